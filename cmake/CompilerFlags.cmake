@@ -1,0 +1,21 @@
+# Warnings and hardening apply to our own targets only (tavu_own_code);
+# generated and third-party code keeps its own flags.
+add_library(tavu_own_flags INTERFACE)
+target_compile_options(tavu_own_flags INTERFACE
+    -Wall -Wextra -Wshadow -Wformat=2 -Werror
+    -fstack-protector-strong
+    $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+
+if(TAVU_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(TAVU_TEST_TIME_SCALE)
+    add_compile_definitions(TAVU_TEST_TIME_SCALE=1)
+endif()
+
+# Marks a target as ours: strict warnings, hardening.
+function(tavu_own_code target)
+    target_link_libraries(${target} PRIVATE tavu_own_flags)
+endfunction()

@@ -1,0 +1,102 @@
+#include "Platform/Clock.h"
+
+#include <atomic>
+#include <thread>
+
+#ifdef TAVU_TEST_TIME_SCALE
+#include <cstdlib>
+#include <string>
+#endif
+
+namespace tavu::platform {
+namespace {
+
+double readScale()
+{
+#ifdef TAVU_TEST_TIME_SCALE
+    const char* text = std::getenv("TAVU_TEST_TIME_SCALE");
+    if (text == nullptr || *text == '\0') {
+        return 1.0;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(value > 0.0)) {
+        return 1.0;
+    }
+    return value;
+#else
+    return 1.0;
+#endif
+}
+
+// Real time, divided by the scale: with a scale of 100 a wait of ten seconds
+// takes a tenth of a second and now() advances a hundred times faster, so
+// deadline loops stay consistent with their pauses.
+class RealClock final : public Clock {
+public:
+    RealClock() : scale_(readScale()), origin_(std::chrono::steady_clock::now()) {}
+
+    TimePoint now() override
+    {
+        const auto real = std::chrono::steady_clock::now();
+        if (scale_ == 1.0) {
+            return real;
+        }
+        const auto elapsed = std::chrono::duration<double>(real - origin_) * scale_;
+        return origin_ + std::chrono::duration_cast<Duration>(elapsed);
+    }
+
+    void sleepFor(Duration duration) override
+    {
+        if (duration <= Duration::zero()) {
+            return;
+        }
+        if (scale_ == 1.0) {
+            std::this_thread::sleep_for(duration);
+            return;
+        }
+        std::this_thread::sleep_for(
+            std::chrono::duration_cast<Duration>(std::chrono::duration<double>(duration) / scale_));
+    }
+
+    double scale() const { return scale_; }
+
+private:
+    const double scale_;
+    const TimePoint origin_;
+};
+
+RealClock& realClock()
+{
+    static RealClock instance;
+    return instance;
+}
+
+std::atomic<Clock*> current{nullptr};
+
+} // namespace
+
+Clock& clock()
+{
+    Clock* installed = current.load(std::memory_order_acquire);
+    return installed != nullptr ? *installed : realClock();
+}
+
+void sleepMs(std::uint32_t delayMs)
+{
+    clock().sleepFor(std::chrono::milliseconds(delayMs));
+}
+
+ScopedClock::ScopedClock(Clock& replacement) : previous_(current.exchange(&replacement)) {}
+
+ScopedClock::~ScopedClock()
+{
+    current.store(previous_);
+}
+
+double timeScale()
+{
+    return realClock().scale();
+}
+
+} // namespace tavu::platform

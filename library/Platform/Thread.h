@@ -1,0 +1,40 @@
+// Threads, ids and the re-entrant lock that the library's shared records use.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+namespace tavu::platform {
+
+// The kernel's id of the calling thread (gettid), as written into log records
+// and crash reports.
+[[nodiscard]] std::uint32_t currentThreadId() noexcept;
+
+// The id of this process.
+[[nodiscard]] std::uint32_t currentProcessId() noexcept;
+
+// A lock the owning thread may enter again while it holds it: the library
+// takes its locks from nested calls (a logged failure inside a locked call).
+class CriticalSection {
+public:
+    CriticalSection() = default;
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+
+    void enter() { mutex_.lock(); }
+    [[nodiscard]] bool tryEnter() { return mutex_.try_lock(); }
+    void leave() { mutex_.unlock(); }
+
+    // BasicLockable, so std::lock_guard and std::unique_lock work.
+    void lock() { enter(); }
+    void unlock() { leave(); }
+    [[nodiscard]] bool try_lock() { return tryEnter(); }
+
+private:
+    std::recursive_mutex mutex_;
+};
+
+// Gives up the rest of the calling thread's time slice.
+void yieldThread() noexcept;
+
+} // namespace tavu::platform
