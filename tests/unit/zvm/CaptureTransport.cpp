@@ -1,13 +1,11 @@
 #include "CaptureTransport.h"
 
-#include <stdsoap2.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
+#include <sstream>
+#include <stdsoap2.h>
 
 namespace tavu::test {
 
@@ -52,28 +50,28 @@ std::string CaptureTransport::sentField(std::string_view name) const
     return sent_.substr(valueBegin, sent_.find("\r\n", valueBegin) - valueBegin);
 }
 
-int CaptureTransport::onSend(struct soap *soap, const char *data, std::size_t size)
+int CaptureTransport::onSend(struct soap* soap, const char* data, std::size_t size)
 {
-    static_cast<CaptureTransport *>(soap->user)->sent_.append(data, size);
+    static_cast<CaptureTransport*>(soap->user)->sent_.append(data, size);
     return SOAP_OK;
 }
 
-std::size_t CaptureTransport::onReceive(struct soap *soap, char *buffer, std::size_t size)
+std::size_t CaptureTransport::onReceive(struct soap* soap, char* buffer, std::size_t size)
 {
-    auto *self = static_cast<CaptureTransport *>(soap->user);
+    auto* self = static_cast<CaptureTransport*>(soap->user);
     const std::size_t n = std::min(size, self->reply_.size() - self->replyPos_);
     std::memcpy(buffer, self->reply_.data() + self->replyPos_, n);
     self->replyPos_ += n;
     return n;
 }
 
-int CaptureTransport::onOpen(struct soap * /*soap*/, const char * /*endpoint*/,
-                             const char * /*host*/, int /*port*/)
+int CaptureTransport::onOpen(struct soap* /*soap*/, const char* /*endpoint*/, const char* /*host*/,
+                             int /*port*/)
 {
     return SOAP_OK;
 }
 
-int CaptureTransport::onClose(struct soap * /*soap*/)
+int CaptureTransport::onClose(struct soap* /*soap*/)
 {
     return SOAP_OK;
 }
@@ -82,13 +80,13 @@ std::string httpReply(std::string_view xml, int status, std::string_view content
 {
     std::ostringstream out;
     out << "HTTP/1.1 " << status << (status == 200 ? " OK" : " Internal Server Error")
-        << "\r\nContent-Type: " << contentType << "; charset=utf-8\r\nContent-Length: "
-        << xml.size() << "\r\nConnection: close\r\n\r\n"
+        << "\r\nContent-Type: " << contentType
+        << "; charset=utf-8\r\nContent-Length: " << xml.size() << "\r\nConnection: close\r\n\r\n"
         << xml;
     return out.str();
 }
 
-std::string fixture(const std::string &name)
+std::string fixture(const std::string& name)
 {
     std::ifstream in(std::string(TAVU_ZVM_FIXTURE_DIR) + "/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << "cannot read fixture " << name;
@@ -97,7 +95,7 @@ std::string fixture(const std::string &name)
     return text.str();
 }
 
-std::string elementText(const std::string &xml, const std::string &tag)
+std::string elementText(const std::string& xml, const std::string& tag)
 {
     const auto begin = xml.find("<" + tag);
     const std::string close = "</" + tag + ">";

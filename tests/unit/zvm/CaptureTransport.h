@@ -10,32 +10,31 @@ struct soap;
 
 namespace tavu::test {
 
-class CaptureTransport
-{
+class CaptureTransport {
 public:
     // reply: the complete HTTP response the peer gives to the next call.
     explicit CaptureTransport(std::string reply = {});
     ~CaptureTransport();
-    CaptureTransport(const CaptureTransport &) = delete;
-    CaptureTransport &operator=(const CaptureTransport &) = delete;
+    CaptureTransport(const CaptureTransport&) = delete;
+    CaptureTransport& operator=(const CaptureTransport&) = delete;
 
-    [[nodiscard]] struct soap *soap() const { return soap_; }
+    [[nodiscard]] struct soap* soap() const { return soap_; }
     void setReply(std::string reply);
 
     // Everything sent since the last setReply.
-    [[nodiscard]] const std::string &sent() const { return sent_; }
+    [[nodiscard]] const std::string& sent() const { return sent_; }
     // The XML after the HTTP header block of what was sent.
     [[nodiscard]] std::string sentXml() const;
     // The value of an HTTP header field of what was sent, empty when missing.
     [[nodiscard]] std::string sentField(std::string_view name) const;
 
 private:
-    static int onSend(struct soap *soap, const char *data, std::size_t size);
-    static std::size_t onReceive(struct soap *soap, char *buffer, std::size_t size);
-    static int onOpen(struct soap *soap, const char *endpoint, const char *host, int port);
-    static int onClose(struct soap *soap);
+    static int onSend(struct soap* soap, const char* data, std::size_t size);
+    static std::size_t onReceive(struct soap* soap, char* buffer, std::size_t size);
+    static int onOpen(struct soap* soap, const char* endpoint, const char* host, int port);
+    static int onClose(struct soap* soap);
 
-    struct soap *soap_;
+    struct soap* soap_;
     std::string sent_;
     std::string reply_;
     std::size_t replyPos_ = 0;
@@ -46,9 +45,9 @@ private:
                                     std::string_view contentType = "application/soap+xml");
 
 // The text of a file under the test's fixture directory; fails the test when unreadable.
-[[nodiscard]] std::string fixture(const std::string &name);
+[[nodiscard]] std::string fixture(const std::string& name);
 
 // The element text between the first "<tag" and the matching "</tag>", both included.
-[[nodiscard]] std::string elementText(const std::string &xml, const std::string &tag);
+[[nodiscard]] std::string elementText(const std::string& xml, const std::string& tag);
 
 } // namespace tavu::test

@@ -2,7 +2,6 @@
 // program may send values it does not know, and that must not fail a whole reply.
 
 #include "CaptureTransport.h"
-
 #include "zvmH.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +12,8 @@ using tavu::test::CaptureTransport;
 
 constexpr int kUntouched = 12345;
 
-template <typename Enum, int (*Read)(struct soap *, const char *, Enum *)>
-int readAs(struct soap *soap, const char *text, int *value)
+template <typename Enum, int (*Read)(struct soap*, const char*, Enum*)>
+int readAs(struct soap* soap, const char* text, int* value)
 {
     auto held = static_cast<Enum>(*value);
     const int rc = Read(soap, text, &held);
@@ -22,7 +21,7 @@ int readAs(struct soap *soap, const char *text, int *value)
     return rc;
 }
 
-using Reader = int (*)(struct soap *, const char *, int *);
+using Reader = int (*)(struct soap*, const char*, int*);
 const Reader power = &readAs<zvm::qvzvm__Power, &zvm::soap_s2qvzvm__Power>;
 const Reader fcSpeed = &readAs<zvm::qvzvm__FcSpeed, &zvm::soap_s2qvzvm__FcSpeed>;
 const Reader physLayer =
@@ -31,11 +30,10 @@ const Reader fcoeSpeed =
     &readAs<zvm::qvzvd__FCoEPreDefinedPortSpeed, &zvm::soap_s2qvzvd__FCoEPreDefinedPortSpeed>;
 const Reader dcbxReason = &readAs<zvm::qvzvd__DCBXReason, &zvm::soap_s2qvzvd__DCBXReason>;
 
-struct ReadCase
-{
-    const char *what;
+struct ReadCase {
+    const char* what;
     Reader read;
-    const char *text;
+    const char* text;
     bool strict;
     int rc;
     int value; // kUntouched: nothing stored
@@ -71,10 +69,10 @@ const ReadCase readCases[] = {
 
 TEST(ZvmEnumReading, FollowsTheLenientRules)
 {
-    for (const auto &c : readCases) {
+    for (const auto& c : readCases) {
         SCOPED_TRACE(c.what);
         CaptureTransport transport;
-        struct soap *soap = transport.soap();
+        struct soap* soap = transport.soap();
         if (c.strict) {
             soap_set_mode(soap, SOAP_XML_STRICT);
         }
@@ -96,7 +94,7 @@ TEST(ZvmEnumReading, NullTextKeepsValueAndError)
 TEST(ZvmEnumWriting, GivesTheTextOrTheNumber)
 {
     CaptureTransport transport;
-    struct soap *soap = transport.soap();
+    struct soap* soap = transport.soap();
     EXPECT_STREQ(zvm::soap_qvzvm__Power2s(soap, zvm::qvzvm__Power__POWER_STAGED_OFF),
                  "POWER-STAGED-OFF");
     EXPECT_STREQ(zvm::soap_qvzvm__Power2s(soap, static_cast<zvm::qvzvm__Power>(9)), "9");

@@ -4,18 +4,18 @@
 
 namespace tavu::test {
 
-void attachZvmSessionKey(struct soap *soap, const char *key)
+void attachZvmSessionKey(struct soap* soap, const char* key)
 {
-    auto *token = soap_new__qvzvm__QvZvmSessionKeyToken(soap);
+    auto* token = soap_new__qvzvm__QvZvmSessionKeyToken(soap);
     token->zvmSessionKey = key ? soap_strdup(soap, key) : nullptr;
-    auto *security = soap_new__wsse__Security(soap);
+    auto* security = soap_new__wsse__Security(soap);
     security->qvzvm__QvZvmSessionKeyToken = token;
-    auto *header = soap_new_SOAP_ENV__Header(soap);
+    auto* header = soap_new_SOAP_ENV__Header(soap);
     header->wsse__Security = security;
     soap->header = header;
 }
 
-const char *replyZvmSessionKey(const struct soap *soap)
+const char* replyZvmSessionKey(const struct soap* soap)
 {
     if (!soap->header || !soap->header->wsse__Security ||
         !soap->header->wsse__Security->qvzvm__QvZvmSessionKeyToken) {
@@ -24,7 +24,7 @@ const char *replyZvmSessionKey(const struct soap *soap)
     return soap->header->wsse__Security->qvzvm__QvZvmSessionKeyToken->zvmSessionKey;
 }
 
-const char *faultReasonText(const struct soap *soap)
+const char* faultReasonText(const struct soap* soap)
 {
     if (!soap->fault || !soap->fault->SOAP_ENV__Reason) {
         return nullptr;
@@ -32,7 +32,7 @@ const char *faultReasonText(const struct soap *soap)
     return soap->fault->SOAP_ENV__Reason->SOAP_ENV__Text;
 }
 
-const char *faultString(const struct soap *soap)
+const char* faultString(const struct soap* soap)
 {
     return soap->fault ? soap->fault->faultstring : nullptr;
 }

@@ -8,15 +8,15 @@ namespace tavu::test {
 
 // Attaches a security header carrying the domain manager's session key (null: a nil key).
 // The records live in the context's memory.
-void attachZvmSessionKey(struct soap *soap, const char *key);
+void attachZvmSessionKey(struct soap* soap, const char* key);
 
 // The session key of the token in the header the last reply carried, or null.
-[[nodiscard]] const char *replyZvmSessionKey(const struct soap *soap);
+[[nodiscard]] const char* replyZvmSessionKey(const struct soap* soap);
 
 // The SOAP 1.2 reason text of the fault the last call received, or null.
-[[nodiscard]] const char *faultReasonText(const struct soap *soap);
+[[nodiscard]] const char* faultReasonText(const struct soap* soap);
 
 // The SOAP 1.1 fault string of the fault the last call received, or null.
-[[nodiscard]] const char *faultString(const struct soap *soap);
+[[nodiscard]] const char* faultString(const struct soap* soap);
 
 } // namespace tavu::test

@@ -5,22 +5,20 @@
 
 #include "CaptureTransport.h"
 #include "GlobalBinding.h"
-
 #include "zvmH.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
 using tavu::test::CaptureTransport;
 
-constexpr const char *kEndpoint = "https://127.0.0.1/zv";
+constexpr const char* kEndpoint = "https://127.0.0.1/zv";
 
 // Feeds the fixture as the peer's reply to one call of the stub and returns the stub's result.
 template <typename Request, typename Response, typename Stub>
-int receive(CaptureTransport &transport, const char *name, Stub stub, Response &response,
+int receive(CaptureTransport& transport, const char* name, Stub stub, Response& response,
             int status = 200)
 {
     const std::string xml = tavu::test::fixture(std::string("replies/") + name);
@@ -31,8 +29,8 @@ int receive(CaptureTransport &transport, const char *name, Stub stub, Response &
     return stub(transport.soap(), kEndpoint, nullptr, &request, &response);
 }
 
-int receiveDomainMode(CaptureTransport &transport, const char *name,
-                      zvm::_qvzvm__getDomainModeResponse &response)
+int receiveDomainMode(CaptureTransport& transport, const char* name,
+                      zvm::_qvzvm__getDomainModeResponse& response)
 {
     return receive<zvm::_qvzvm__getDomainMode>(transport, name,
                                                zvm::soap_call___qvzvm__getDomainMode, response);
@@ -116,9 +114,9 @@ TEST(ZvmReplyReading, DomainOverviewWithOptionalMembersMissing)
 {
     CaptureTransport transport;
     zvm::_qvzvd__showDomainOverviewResponse r;
-    ASSERT_EQ(receive<zvm::_qvzvd__showDomainOverview>(
-                  transport, "showDomainOverview-partial.xml",
-                  zvm::soap_call___qvzvm__showDomainOverview, r),
+    ASSERT_EQ(receive<zvm::_qvzvd__showDomainOverview>(transport, "showDomainOverview-partial.xml",
+                                                       zvm::soap_call___qvzvm__showDomainOverview,
+                                                       r),
               SOAP_OK);
     EXPECT_EQ(r.domainConfigurationState,
               zvm::qvzvd__DomainConfigurationState__CREATED_CONFIGURED_PROFILES);
@@ -147,7 +145,7 @@ TEST(ZvmReplyReading, EnclosureTree)
     ASSERT_EQ(receive<zvm::_qvzvm__showEnclosure>(transport, "showEnclosure-tree.xml",
                                                   zvm::soap_call___qvzvm__showEnclosure, r),
               SOAP_OK);
-    const zvm::qvzvm__Enclosure *enclosure = r.enclosure;
+    const zvm::qvzvm__Enclosure* enclosure = r.enclosure;
     ASSERT_NE(enclosure, nullptr);
     EXPECT_EQ(enclosure->id, "enc0");
     EXPECT_EQ(enclosure->overallStatus, zvm::qvzvm__OperationalStatus__DEGRADED);
@@ -162,7 +160,7 @@ TEST(ZvmReplyReading, EnclosureTree)
     EXPECT_EQ(enclosure->status->importStatus, zvm::qvzvm__ImportStatus__IMPORTED);
     ASSERT_NE(enclosure->enetModules, nullptr);
     ASSERT_EQ(enclosure->enetModules->item.size(), 2U);
-    const zvm::qvzvm__EnetZvModuleG1 *second = enclosure->enetModules->item[1];
+    const zvm::qvzvm__EnetZvModuleG1* second = enclosure->enetModules->item[1];
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->id, "enc0:2");
     ASSERT_NE(second->info, nullptr);
@@ -180,14 +178,14 @@ TEST(ZvmReplyReading, ManagedObjectsTree)
 {
     CaptureTransport transport;
     zvm::_qvzvd__showManagedObjectsResponse r;
-    ASSERT_EQ(receive<zvm::_qvzvd__showManagedObjects>(
-                  transport, "showManagedObjects-tree.xml",
-                  zvm::soap_call___qvzvm__showManagedObjects, r),
+    ASSERT_EQ(receive<zvm::_qvzvd__showManagedObjects>(transport, "showManagedObjects-tree.xml",
+                                                       zvm::soap_call___qvzvm__showManagedObjects,
+                                                       r),
               SOAP_OK);
     ASSERT_NE(r.managedObjects, nullptr);
     ASSERT_NE(r.managedObjects->enclosures, nullptr);
     ASSERT_EQ(r.managedObjects->enclosures->enclosure.size(), 1U);
-    const zvm::qvzvd__Enclosure *enclosure = r.managedObjects->enclosures->enclosure[0];
+    const zvm::qvzvd__Enclosure* enclosure = r.managedObjects->enclosures->enclosure[0];
     EXPECT_EQ(enclosure->serialNumber, "SN0001");
     EXPECT_EQ(enclosure->numberOfIoBays, 8);
     ASSERT_NE(enclosure->importStatus, nullptr);
@@ -195,7 +193,7 @@ TEST(ZvmReplyReading, ManagedObjectsTree)
     ASSERT_NE(enclosure->enetZvModuleG1s, nullptr);
     EXPECT_TRUE(enclosure->enetZvModuleG1s->full_list);
     ASSERT_EQ(enclosure->enetZvModuleG1s->module.size(), 1U);
-    const zvm::qvzvd__EnetZvModuleG1 *module = enclosure->enetZvModuleG1s->module[0];
+    const zvm::qvzvd__EnetZvModuleG1* module = enclosure->enetZvModuleG1s->module[0];
     ASSERT_NE(module->commonAttrs, nullptr);
     EXPECT_EQ(module->commonAttrs->overallStatus, zvm::qvzvd__OperationalStatus__OK);
     ASSERT_NE(module->commonIoModuleAttrs, nullptr);
@@ -224,13 +222,13 @@ TEST(ZvmReplyReading, BaseConfigurationWithRoleOperations)
               SOAP_OK);
     ASSERT_NE(r.baseConfig, nullptr);
     EXPECT_EQ(r.baseConfig->version, "4.10");
-    const zvm::qvzvd__AccessConfig *access = r.baseConfig->accessConfig;
+    const zvm::qvzvd__AccessConfig* access = r.baseConfig->accessConfig;
     ASSERT_NE(access, nullptr);
     ASSERT_NE(access->primaryLoginMethod, nullptr);
     EXPECT_EQ(*access->primaryLoginMethod, zvm::qvzvd__PrimaryLoginMethod__LDAP);
     ASSERT_NE(access->roleOperations, nullptr);
     ASSERT_EQ(access->roleOperations->operationCfgList.size(), 1U);
-    const zvm::qvzvd__RoleOperationConfig *role = access->roleOperations->operationCfgList[0];
+    const zvm::qvzvd__RoleOperationConfig* role = access->roleOperations->operationCfgList[0];
     EXPECT_EQ(role->roleType, zvm::qvzvd__RoleType__ROLE_SERVER);
     ASSERT_NE(role->operationList, nullptr);
     ASSERT_EQ(role->operationList->operationList.size(), 2U);
@@ -252,7 +250,7 @@ TEST(ZvmReplyReading, InterconnectLinksOverSoap11)
               SOAP_OK);
     ASSERT_NE(r.interconnects, nullptr);
     ASSERT_EQ(r.interconnects->item.size(), 1U);
-    const zvm::qvzvm__EnetInterConnectLink *link = r.interconnects->item[0];
+    const zvm::qvzvm__EnetInterConnectLink* link = r.interconnects->item[0];
     ASSERT_NE(link->end1, nullptr);
     ASSERT_NE(link->end1->status, nullptr);
     EXPECT_EQ(link->end1->status->linkStatus, zvm::qvzvm__LinkStatus__LINKED_ACTIVE);
@@ -268,26 +266,25 @@ TEST(ZvmReplyReading, InterconnectLinksOverSoap11)
 
 TEST(ZvmReplyReading, FaultsInPlaceOfResponses)
 {
-    struct FaultCase
-    {
-        const char *fixture;
-        const char *reason; // SOAP 1.2 reason text, null when the fault has none
-        const char *faultString;
+    struct FaultCase {
+        const char* fixture;
+        const char* reason; // SOAP 1.2 reason text, null when the fault has none
+        const char* faultString;
     };
     const FaultCase cases[] = {
         {"fault-soap12.xml", "PERMISSION-DENIED: operation needs the domain role", nullptr},
         {"fault-soap11.xml", nullptr, "NOT-FOUND: no such enclosure"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
         CaptureTransport transport;
         zvm::_qvzvd__showExternalManagerResponse response;
-        EXPECT_EQ(receive<zvm::_qvzvd__showExternalManager>(
-                      transport, c.fixture, zvm::soap_call___qvzvm__showExternalManager,
-                      response, 500),
-                  SOAP_FAULT);
+        EXPECT_EQ(
+            receive<zvm::_qvzvd__showExternalManager>(
+                transport, c.fixture, zvm::soap_call___qvzvm__showExternalManager, response, 500),
+            SOAP_FAULT);
         EXPECT_EQ(response.userInfo, nullptr);
-        const char *reason = tavu::test::faultReasonText(transport.soap());
+        const char* reason = tavu::test::faultReasonText(transport.soap());
         if (c.reason) {
             ASSERT_NE(reason, nullptr);
             EXPECT_STREQ(reason, c.reason);

@@ -4,13 +4,11 @@
 
 #include "CaptureTransport.h"
 #include "GlobalBinding.h"
-
 #include "zvmH.h"
 
 #include <functional>
-#include <string>
-
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -18,12 +16,12 @@ using tavu::test::CaptureTransport;
 using tavu::test::elementText;
 using tavu::test::fixture;
 
-constexpr const char *kEndpoint = "https://127.0.0.1/zv";
-constexpr const char *kModelUri = "https://zvm.tavu.invalid/dvz/net/zvm/resourceModel";
-constexpr const char *kDomainUri = "https://zvm.tavu.invalid/dvz/net/zvm/resourceDomain";
+constexpr const char* kEndpoint = "https://127.0.0.1/zv";
+constexpr const char* kModelUri = "https://zvm.tavu.invalid/dvz/net/zvm/resourceModel";
+constexpr const char* kDomainUri = "https://zvm.tavu.invalid/dvz/net/zvm/resourceDomain";
 
 // A reply carrying only the empty response element, so the call completes.
-std::string emptyResponse(const std::string &element, bool domainNamespace)
+std::string emptyResponse(const std::string& element, bool domainNamespace)
 {
     return tavu::test::httpReply(
         std::string("<?xml version=\"1.0\"?><e:Envelope"
@@ -40,17 +38,16 @@ std::string trimmed(std::string text)
     return text;
 }
 
-struct RequestCase
-{
-    const char *operation;
-    const char *golden;
+struct RequestCase {
+    const char* operation;
+    const char* golden;
     bool domainNamespace; // request and response elements of the resource domain
     bool loggedIn;        // a session key is attached before the call
-    std::function<int(struct soap *)> call;
+    std::function<int(struct soap*)> call;
 };
 
 template <typename Request, typename Response, typename Stub>
-int callWith(struct soap *soap, Stub stub, const std::function<void(Request &)> &fill = {})
+int callWith(struct soap* soap, Stub stub, const std::function<void(Request&)>& fill = {})
 {
     Request request;
     Response response;
@@ -65,65 +62,65 @@ char password[] = "s3cr&t<1";
 
 const RequestCase requestCases[] = {
     {"userLogIn", "userLogIn.xml", false, false,
-     [](struct soap *soap) {
+     [](struct soap* soap) {
          return callWith<zvm::_qvzvm__userLogIn, zvm::_qvzvm__userLogInResponse>(
-             soap, zvm::soap_call___qvzvm__userLogIn, [](zvm::_qvzvm__userLogIn &r) {
+             soap, zvm::soap_call___qvzvm__userLogIn, [](zvm::_qvzvm__userLogIn& r) {
                  r.username = "operator";
                  r.password = password;
              });
      }},
     {"userLogIn", "userLogIn-no-password.xml", false, false,
-     [](struct soap *soap) {
+     [](struct soap* soap) {
          return callWith<zvm::_qvzvm__userLogIn, zvm::_qvzvm__userLogInResponse>(
              soap, zvm::soap_call___qvzvm__userLogIn,
-             [](zvm::_qvzvm__userLogIn &r) { r.username = "operator"; });
+             [](zvm::_qvzvm__userLogIn& r) { r.username = "operator"; });
      }},
     {"userLogOut", "userLogOut.xml", false, true,
-     [](struct soap *soap) {
+     [](struct soap* soap) {
          return callWith<zvm::_qvzvm__userLogOut, zvm::_qvzvm__userLogOutResponse>(
              soap, zvm::soap_call___qvzvm__userLogOut);
      }},
     {"getDomainMode", "getDomainMode.xml", false, true,
-     [](struct soap *soap) {
+     [](struct soap* soap) {
          return callWith<zvm::_qvzvm__getDomainMode, zvm::_qvzvm__getDomainModeResponse>(
              soap, zvm::soap_call___qvzvm__getDomainMode);
      }},
     {"getCurrentAccessLevel", "getCurrentAccessLevel.xml", false, true,
-     [](struct soap *soap) {
+     [](struct soap* soap) {
          return callWith<zvm::_qvzvm__getCurrentAccessLevel,
                          zvm::_qvzvm__getCurrentAccessLevelResponse>(
              soap, zvm::soap_call___qvzvm__getCurrentAccessLevel);
      }},
     {"getUserInfo", "getUserInfo.xml", false, true,
-     [](struct soap *soap) {
+     [](struct soap* soap) {
          return callWith<zvm::_qvzvm__getUserInfo, zvm::_qvzvm__getUserInfoResponse>(
              soap, zvm::soap_call___qvzvm__getUserInfo,
-             [](zvm::_qvzvm__getUserInfo &r) { r.username = "viewer"; });
+             [](zvm::_qvzvm__getUserInfo& r) { r.username = "viewer"; });
      }},
     {"showZvDomain", "showZvDomain.xml", false, true,
-     [](struct soap *soap) {
+     [](struct soap* soap) {
          return callWith<zvm::_qvzvm__showZvDomain, zvm::_qvzvm__showZvDomainResponse>(
-             soap, zvm::soap_call___qvzvm__showZvDomain, [](zvm::_qvzvm__showZvDomain &r) {
+             soap, zvm::soap_call___qvzvm__showZvDomain, [](zvm::_qvzvm__showZvDomain& r) {
                  r.toDepth = 1;
                  r.showConfig = true;
                  r.showStatus = true;
              });
      }},
     {"showEnetInterConnectLinks", "showEnetInterConnectLinks.xml", false, true,
-     [](struct soap *soap) {
+     [](struct soap* soap) {
          return callWith<zvm::_qvzvm__showEnetInterConnectLinks,
                          zvm::_qvzvm__showEnetInterConnectLinksResponse>(
              soap, zvm::soap_call___qvzvm__showEnetInterConnectLinks,
-             [](zvm::_qvzvm__showEnetInterConnectLinks &r) {
+             [](zvm::_qvzvm__showEnetInterConnectLinks& r) {
                  r.depth = 3;
                  r.showInformation = true;
                  r.showStatus = true;
              });
      }},
     {"showEnclosure", "showEnclosure.xml", false, true,
-     [](struct soap *soap) {
+     [](struct soap* soap) {
          return callWith<zvm::_qvzvm__showEnclosure, zvm::_qvzvm__showEnclosureResponse>(
-             soap, zvm::soap_call___qvzvm__showEnclosure, [](zvm::_qvzvm__showEnclosure &r) {
+             soap, zvm::soap_call___qvzvm__showEnclosure, [](zvm::_qvzvm__showEnclosure& r) {
                  r.id = "enc-0";
                  r.toDepth = 2;
                  r.showInformation = true;
@@ -131,35 +128,33 @@ const RequestCase requestCases[] = {
              });
      }},
     {"getZvUniqueConfiguration", "getZvUniqueConfiguration.xml", true, true,
-     [](struct soap *soap) {
+     [](struct soap* soap) {
          return callWith<zvm::_qvzvd__getZvUniqueConfiguration,
                          zvm::_qvzvd__getZvUniqueConfigurationResponse>(
              soap, zvm::soap_call___qvzvm__getZvUniqueConfiguration);
      }},
     {"showDomainOverview", "showDomainOverview.xml", true, true,
-     [](struct soap *soap) {
-         return callWith<zvm::_qvzvd__showDomainOverview,
-                         zvm::_qvzvd__showDomainOverviewResponse>(
+     [](struct soap* soap) {
+         return callWith<zvm::_qvzvd__showDomainOverview, zvm::_qvzvd__showDomainOverviewResponse>(
              soap, zvm::soap_call___qvzvm__showDomainOverview);
      }},
     {"showExternalManager", "showExternalManager.xml", true, true,
-     [](struct soap *soap) {
+     [](struct soap* soap) {
          return callWith<zvm::_qvzvd__showExternalManager,
                          zvm::_qvzvd__showExternalManagerResponse>(
              soap, zvm::soap_call___qvzvm__showExternalManager);
      }},
     {"getZvBaseConfiguration", "getZvBaseConfiguration.xml", true, true,
-     [](struct soap *soap) {
+     [](struct soap* soap) {
          return callWith<zvm::_qvzvd__getZvBaseConfiguration,
                          zvm::_qvzvd__getZvBaseConfigurationResponse>(
              soap, zvm::soap_call___qvzvm__getZvBaseConfiguration);
      }},
     {"showManagedObjects", "showManagedObjects.xml", true, true,
-     [](struct soap *soap) {
-         return callWith<zvm::_qvzvd__showManagedObjects,
-                         zvm::_qvzvd__showManagedObjectsResponse>(
+     [](struct soap* soap) {
+         return callWith<zvm::_qvzvd__showManagedObjects, zvm::_qvzvd__showManagedObjectsResponse>(
              soap, zvm::soap_call___qvzvm__showManagedObjects,
-             [](zvm::_qvzvd__showManagedObjects &r) {
+             [](zvm::_qvzvd__showManagedObjects& r) {
                  r.showEnclosures = true;
                  r.showEnetZvModuleG1s = true;
              });
@@ -168,10 +163,10 @@ const RequestCase requestCases[] = {
 
 TEST(ZvmRequestWriting, ThirteenOperations)
 {
-    for (const auto &c : requestCases) {
+    for (const auto& c : requestCases) {
         SCOPED_TRACE(c.golden);
-        const std::string element = std::string(c.domainNamespace ? "qvzvd:" : "qvzvm:") +
-                                    c.operation;
+        const std::string element =
+            std::string(c.domainNamespace ? "qvzvd:" : "qvzvm:") + c.operation;
         CaptureTransport transport(emptyResponse(c.operation, c.domainNamespace));
         if (c.loggedIn) {
             tavu::test::attachZvmSessionKey(transport.soap(), "k<3&y");
@@ -187,8 +182,7 @@ TEST(ZvmRequestWriting, ThirteenOperations)
                   "<SOAP-ENV:Body>" + elementText(xml, element) + "</SOAP-ENV:Body>")
             << "the request element is the body's only child";
         if (c.loggedIn) {
-            EXPECT_EQ(elementText(xml, "SOAP-ENV:Header"),
-                      trimmed(fixture("security-header.xml")));
+            EXPECT_EQ(elementText(xml, "SOAP-ENV:Header"), trimmed(fixture("security-header.xml")));
         } else {
             EXPECT_EQ(xml.find("SOAP-ENV:Header"), std::string::npos);
         }

@@ -8,14 +8,16 @@
 
 namespace {
 
-struct Catalogued
-{
-    const char *name;
+struct Catalogued {
+    const char* name;
     long id;
     long position; // place in the declaration order, counted from 21
 };
 
-#define CATALOGUED(cls, position) {#cls, zvm::cls().soap_type(), position}
+#define CATALOGUED(cls, position)                                                                  \
+    {                                                                                              \
+#cls, zvm::cls().soap_type(), position                                                     \
+    }
 
 TEST(ZvmTypeOrder, ClassesKeepTheirCataloguePlaces)
 {
@@ -65,7 +67,7 @@ TEST(ZvmTypeOrder, ClassesKeepTheirCataloguePlaces)
     };
     const long first = classes[0].id;
     EXPECT_GT(first, 0) << "ids are plain again, not hashed";
-    for (const auto &c : classes) {
+    for (const auto& c : classes) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.id - first, c.position - 21);
     }
