@@ -8,9 +8,9 @@
 --lenient-enums  Enumeration readers accept any word that is not a value of the enumeration as
                  value 0, and any decimal number as that value; the range check on numbers only
                  holds in strict mode. A text that starts with a digit but is no number still
-                 fails the element. Writers give a value without a text as a signed number: the
-                 compiler may make an enumeration without negative values unsigned, and -1
-                 must not go out as 4294967295.
+                 fails the element. Every enumeration gets int as its underlying type: a lenient
+                 reader may store any number, which must be a valid value of the type, and a
+                 negative value must be written with its sign.
 
 Every step checks its own result and fails the build when the generator's output does not
 have the expected shape, so a changed generator cannot silently leave code unadjusted.
@@ -67,29 +67,25 @@ LENIENT_ENUM_TAIL = (
     '\t}\n')
 
 
-STOCK_ENUM_NUMBER = re.compile(
-    r'(SOAP_FMAC3S const char\* SOAP_FMAC4S soap_\w+2s\(struct soap \*soap, enum \w+ n\)\n'
-    r'\{\n\tconst char \*s = soap_code_str\(soap_codes_\w+, \(long\)n\);\n'
-    r'\tif \(s\)\n\t\treturn s;\n'
-    r'\treturn soap_long2s\(soap, \(long\))n\);')
+ENUM_DEFINITION = re.compile(r'^(enum \w+) \{$', re.M)
 
 
 def lenient_enums(texts):
-    readers = writers = lenient = signed = 0
+    readers = lenient = enums = signed = 0
     for path, text in texts.items():
         readers += len(re.findall(r'^SOAP_FMAC3S int SOAP_FMAC4S soap_s2\w+\(struct soap \*soap, '
                                   r'const char \*s, enum \w+ \*a\)$', text, re.M))
-        writers += len(re.findall(r'^SOAP_FMAC3S const char\* SOAP_FMAC4S soap_\w+2s\('
-                                  r'struct soap \*soap, enum \w+ n\)$', text, re.M))
+        enums += len(re.findall(r'^static const struct soap_code_map '
+                                r'soap_codes_(?!bool\b)\w+\[\] =$', text, re.M))
         text, n = STOCK_ENUM_TAIL.subn(lambda m: LENIENT_ENUM_TAIL % m.groupdict(), text)
         lenient += n
-        text, n = STOCK_ENUM_NUMBER.subn(r'\1(int)n);', text)
+        text, n = ENUM_DEFINITION.subn(r'\1 : int {', text)
         signed += n
         texts[path] = text
     if readers == 0 or lenient != readers:
         fail('%d enumeration readers, %d made lenient' % (readers, lenient))
-    if signed != writers:
-        fail('%d enumeration writers, %d made signed' % (writers, signed))
+    if signed != enums:
+        fail('%d enumerations, %d given int as their type' % (enums, signed))
     return readers
 
 
@@ -97,7 +93,6 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--renumber', metavar='NAMESPACE')
     ap.add_argument('--lenient-enums', action='store_true')
-    ap.add_argument('--stamp', help='file to touch when done')
     ap.add_argument('files', nargs='+')
     args = ap.parse_args()
     texts = {p: open(p, encoding='utf-8').read() for p in args.files}
@@ -108,8 +103,6 @@ def main():
     for path, text in texts.items():
         with open(path, 'w', encoding='utf-8') as f:
             f.write(text)
-    if args.stamp:
-        open(args.stamp, 'w').close()
 
 
 if __name__ == '__main__':
