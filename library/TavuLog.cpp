@@ -1,11 +1,12 @@
 #include "TavuLog.h"
 
+#include "ProcessUtil.h"
+
 #include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <mutex>
 #include <new>
 #include <sstream>
@@ -18,22 +19,6 @@ constexpr std::size_t formatBufferSize = 1024;
 TavuLog* theLogger = nullptr;
 // Only the building and destroying of the logger; records take the log's own lock.
 std::mutex theLoggerGuard;
-
-// ctime's text without its line end: "Sat Dec 12 04:49:02 2026".
-std::string ctimeText()
-{
-    const std::time_t now = std::time(nullptr);
-    std::array<char, 64> text{};
-    if (ctime_r(&now, text.data()) == nullptr) {
-        return {};
-    }
-    std::string result(text.data());
-    const std::size_t newline = result.find('\n');
-    if (newline != std::string::npos) {
-        result.erase(newline);
-    }
-    return result;
-}
 
 std::string formatInto(const char* format, va_list arguments)
 {
@@ -117,7 +102,7 @@ void writeLogRecord(TavuLog* logger, std::string_view message, std::string_view 
         return;
     }
     std::ostringstream record;
-    record << '[' << ctimeText() << "] (" << tavu::platform::currentThreadId() << ")["
+    record << '[' << getTimestamp() << "] (" << tavu::platform::currentThreadId() << ")["
            << sourceFile << ':' << line << "] : " << message;
     std::string text = record.str();
     const std::size_t nul = text.find('\0');
