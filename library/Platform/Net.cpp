@@ -3,6 +3,7 @@
 #include "Platform/Clock.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -40,8 +41,17 @@ private:
 int resolve(const std::string& address, std::uint16_t port, int flags, AddressList& out,
             int& errorOut)
 {
+    // The resolver's numeric parsing also takes the old IPv4 shorthands
+    // ("1.2.3", octal and hexadecimal parts), each naming some other host;
+    // only the plain dotted quad counts.
+    const bool ipv6 = address.find(':') != std::string::npos;
+    in_addr ipv4{};
+    if (!ipv6 && inet_pton(AF_INET, address.c_str(), &ipv4) != 1) {
+        errorOut = EAI_NONAME;
+        return netResolveFailed;
+    }
     addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
+    hints.ai_family = ipv6 ? AF_INET6 : AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV | flags;
     addrinfo* found = nullptr;

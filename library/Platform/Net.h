@@ -1,6 +1,6 @@
 // Bounded TCP probes: can an address be reached on a port, and is a local
-// port free to listen on. Addresses are numeric (IPv4 or IPv6); no probe
-// ever waits on a name lookup.
+// port free to listen on. Addresses are numeric: a plain dotted quad or an
+// IPv6 literal; no probe ever waits on a name lookup.
 #pragma once
 
 #include <cstdint>
