@@ -36,6 +36,12 @@ TavuLog::TavuLog() : enabled_(true) {}
 
 TavuLog::~TavuLog()
 {
+    {
+        std::lock_guard loggerGuard(theLoggerGuard);
+        if (theLogger == this) {
+            theLogger = nullptr;
+        }
+    }
     std::lock_guard guard(lock_);
     path_.clear();
     enabled_ = false;

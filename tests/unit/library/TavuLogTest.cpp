@@ -69,6 +69,15 @@ TEST_F(TavuLogTest, RecordsBeforeThePathIsSetAreDroppedQuietly)
     EXPECT_NE(lines[0].find("] : after"), std::string::npos);
 }
 
+TEST_F(TavuLogTest, DestroyedLoggerComesBackWithAnEmptyPath)
+{
+    TAVU_LOG("before clean-up");
+    delete getLogger();
+    TAVU_LOG("after clean-up");
+    EXPECT_EQ(getLogger()->getPath(), "");
+    EXPECT_EQ(readLines(logPath_).size(), 1U);
+}
+
 TEST_F(TavuLogTest, UnwritablePathDropsTheRecordAndGoesOn)
 {
     getLogger()->setPath(dir_.file("missing/tavu.log"));
