@@ -77,7 +77,7 @@ std::uint16_t unansweringPort(Listener& listener)
 {
     int error = 0;
     for (int i = 0; i < 8; ++i) {
-        if (tcpConnectTest("127.0.0.1", listener.port(), 200, error) == netTimedOut) {
+        if (tcpConnectTest("127.0.0.1", listener.port(), 500, error) == netTimedOut) {
             return listener.port();
         }
     }
