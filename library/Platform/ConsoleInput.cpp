@@ -27,8 +27,7 @@ constexpr unsigned char kEndOfTransmission = 4; // Ctrl-D
 constexpr int kEscapeFollowMs = 50;
 constexpr int kMaxEscapeBytes = 16;
 
-void restoreAndReraise(int number)
-{
+void restoreAndReraise(int number) {
     restoreConsoleSettings();
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
@@ -36,11 +35,10 @@ void restoreAndReraise(int number)
     ::sigaction(number, &action, nullptr);
     // Blocked while this handler runs; delivered with the default action as
     // soon as it returns.
-    ::raise(number);
+    (void)::raise(number);
 }
 
-int guardKillSignals()
-{
+int guardKillSignals() {
     int guarded = 0;
     for (std::size_t i = 0; i < std::size(kKillSignals); ++i) {
         struct sigaction current {};
@@ -58,8 +56,7 @@ int guardKillSignals()
     return guarded;
 }
 
-void unguardKillSignals(int guarded)
-{
+void unguardKillSignals(int guarded) {
     for (std::size_t i = 0; i < std::size(kKillSignals); ++i) {
         if ((guarded & (1 << i)) == 0) {
             continue;
@@ -71,8 +68,7 @@ void unguardKillSignals(int guarded)
     }
 }
 
-KeyKind csiKind(const unsigned char* parameters, int count, unsigned char final)
-{
+KeyKind csiKind(const unsigned char* parameters, int count, unsigned char final) {
     if (final != '~') {
         return KeyKind::other; // arrows, Home, End and friends
     }
@@ -91,16 +87,14 @@ KeyKind csiKind(const unsigned char* parameters, int count, unsigned char final)
 
 } // namespace
 
-void restoreConsoleSettings() noexcept
-{
+void restoreConsoleSettings() noexcept {
     const int fd = activeFd.exchange(-1);
     if (fd >= 0) {
         ::tcsetattr(fd, TCSANOW, &activeSaved);
     }
 }
 
-RawConsole::RawConsole(int fd) : fd_(fd)
-{
+RawConsole::RawConsole(int fd) : fd_(fd) {
     terminal_ = ::isatty(fd_) == 1;
     if (!terminal_ || ::tcgetattr(fd_, &saved_) != 0) {
         return;
@@ -121,16 +115,14 @@ RawConsole::RawConsole(int fd) : fd_(fd)
     raw_ = true;
 }
 
-RawConsole::~RawConsole()
-{
+RawConsole::~RawConsole() {
     if (raw_) {
         restoreConsoleSettings();
         unguardKillSignals(guardedSignals_);
     }
 }
 
-int RawConsole::readByte(unsigned char& byte, int& errnoOut)
-{
+int RawConsole::readByte(unsigned char& byte, int& errnoOut) {
     for (;;) {
         const ssize_t count = ::read(fd_, &byte, 1);
         if (count == 1) {
@@ -146,8 +138,7 @@ int RawConsole::readByte(unsigned char& byte, int& errnoOut)
     }
 }
 
-bool RawConsole::byteFollows()
-{
+bool RawConsole::byteFollows() {
     struct pollfd entry {};
     entry.fd = fd_;
     entry.events = POLLIN;
@@ -160,8 +151,7 @@ bool RawConsole::byteFollows()
     return ready > 0 && (entry.revents & POLLIN) != 0;
 }
 
-void RawConsole::decodeEscape(Key& key)
-{
+void RawConsole::decodeEscape(Key& key) {
     key = Key{KeyKind::other, static_cast<char>(kEscape)};
     unsigned char introducer = 0;
     int ignored = 0;
@@ -193,8 +183,7 @@ void RawConsole::decodeEscape(Key& key)
     }
 }
 
-int RawConsole::readKey(Key& key, int& errnoOut)
-{
+int RawConsole::readKey(Key& key, int& errnoOut) {
     errnoOut = 0;
     unsigned char byte = 0;
     const int result = readByte(byte, errnoOut);

@@ -16,12 +16,12 @@
 namespace tavu::platform {
 
 enum class KeyKind {
-    character, // a byte to take as typed (ch); on a pipe every byte but the ones below
-    enter,     // Return: "\n", and "\r" on a terminal ("\r\n" from a pipe is one enter)
-    backspace, // Backspace (127 or 8)
-    deleteKey, // the Delete key
+    character,   // a byte to take as typed (ch); on a pipe every byte but the ones below
+    enter,       // Return: "\n", and "\r" on a terminal ("\r\n" from a pipe is one enter)
+    backspace,   // Backspace (127 or 8)
+    deleteKey,   // the Delete key
     functionKey, // F1 .. F12
-    other,     // any other key or control byte; ch holds the byte if there is one
+    other,       // any other key or control byte; ch holds the byte if there is one
 };
 
 struct Key {

@@ -16,8 +16,7 @@
 namespace tavu::platform {
 namespace {
 
-void keepFirst(int& firstError, int error)
-{
+void keepFirst(int& firstError, int error) {
     if (firstError == 0) {
         firstError = error;
     }
@@ -25,8 +24,7 @@ void keepFirst(int& firstError, int error)
 
 // The components of an absolute path without "" and "."; false when the
 // path is relative or has a ".." component.
-bool splitAbsolute(const std::string& path, std::vector<std::string_view>& components)
-{
+bool splitAbsolute(const std::string& path, std::vector<std::string_view>& components) {
     if (path.empty() || path.front() != '/') {
         return false;
     }
@@ -45,8 +43,7 @@ bool splitAbsolute(const std::string& path, std::vector<std::string_view>& compo
     return true;
 }
 
-bool isDirectoryEntry(int parentFd, const dirent& entry)
-{
+bool isDirectoryEntry(int parentFd, const dirent& entry) {
     if (entry.d_type != DT_UNKNOWN) {
         return entry.d_type == DT_DIR;
     }
@@ -57,8 +54,7 @@ bool isDirectoryEntry(int parentFd, const dirent& entry)
 
 void removeDirectory(int parentFd, const char* name, int& firstError);
 
-void removeContents(int directoryFd, int& firstError)
-{
+void removeContents(int directoryFd, int& firstError) {
     DIR* directory = ::fdopendir(directoryFd);
     if (directory == nullptr) {
         keepFirst(firstError, errno);
@@ -85,8 +81,7 @@ void removeContents(int directoryFd, int& firstError)
     ::closedir(directory);
 }
 
-void removeDirectory(int parentFd, const char* name, int& firstError)
-{
+void removeDirectory(int parentFd, const char* name, int& firstError) {
     const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         keepFirst(firstError, errno);
@@ -100,8 +95,7 @@ void removeDirectory(int parentFd, const char* name, int& firstError)
 
 } // namespace
 
-int removeDirectoryTree(const std::string& absolutePath, int& errnoOut)
-{
+int removeDirectoryTree(const std::string& absolutePath, int& errnoOut) {
     errnoOut = 0;
     std::vector<std::string_view> components;
     if (!splitAbsolute(absolutePath, components) || components.empty()) {

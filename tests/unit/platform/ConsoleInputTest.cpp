@@ -1,11 +1,11 @@
 #include "Platform/ConsoleInput.h"
+
 #include "Platform/Result.h"
 #include "ScratchDirectory.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -23,8 +23,7 @@ struct Expected {
 };
 
 // Reads keys until the end of input and checks every one and the end.
-void expectKeys(RawConsole& console, const std::vector<Expected>& expected)
-{
+void expectKeys(RawConsole& console, const std::vector<Expected>& expected) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(::testing::Message() << "key " << i);
         Key key;
@@ -37,23 +36,19 @@ void expectKeys(RawConsole& console, const std::vector<Expected>& expected)
 
 class Pipe {
 public:
-    Pipe()
-    {
+    Pipe() {
         if (::pipe(fds_) != 0) {
             ADD_FAILURE() << "pipe";
         }
     }
-    ~Pipe()
-    {
+    ~Pipe() {
         closeWriter();
         ::close(fds_[0]);
     }
-    void write(const std::string& bytes)
-    {
+    void write(const std::string& bytes) {
         ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
-    void closeWriter()
-    {
+    void closeWriter() {
         if (fds_[1] >= 0) {
             ::close(fds_[1]);
             fds_[1] = -1;
@@ -65,17 +60,16 @@ private:
     int fds_[2] = {-1, -1};
 };
 
-TEST(ConsoleInputTest, PipeGivesKeysThenEndOfInputForEver)
-{
+TEST(ConsoleInputTest, PipeGivesKeysThenEndOfInputForEver) {
     Pipe input;
     input.write(std::string("a Z~{\r\n\x7f\b\x03\xe9", 11));
-    input.write("\x1b[3~"    // Delete
-                "\x1b[A"     // arrow up: not a letter
-                "\x1bOP"     // F1
-                "\x1b[15~"   // F5
-                "\x1b[24~"   // F12
-                "\x1b[5~"    // Page Up
-                "\x04"       // Ctrl-D is only the end on a terminal
+    input.write("\x1b[3~"  // Delete
+                "\x1b[A"   // arrow up: not a letter
+                "\x1bOP"   // F1
+                "\x1b[15~" // F5
+                "\x1b[24~" // F12
+                "\x1b[5~"  // Page Up
+                "\x04"     // Ctrl-D is only the end on a terminal
                 "x\n");
     input.closeWriter();
 
@@ -83,26 +77,16 @@ TEST(ConsoleInputTest, PipeGivesKeysThenEndOfInputForEver)
     EXPECT_FALSE(console.isTerminal());
     EXPECT_FALSE(console.echoDisabled());
     expectKeys(console, {
-                            {KeyKind::character, 'a'},
-                            {KeyKind::character, ' '},
-                            {KeyKind::character, 'Z'},
-                            {KeyKind::character, '~'},
-                            {KeyKind::character, '{'},
-                            {KeyKind::other, '\r'},
-                            {KeyKind::enter, '\n'},
-                            {KeyKind::backspace, '\x7f'},
-                            {KeyKind::backspace, '\b'},
-                            {KeyKind::other, '\x03'},
-                            {KeyKind::character, '\xe9'},
-                            {KeyKind::deleteKey, '\x1b'},
-                            {KeyKind::other, '\x1b'},
-                            {KeyKind::functionKey, '\x1b'},
-                            {KeyKind::functionKey, '\x1b'},
-                            {KeyKind::functionKey, '\x1b'},
-                            {KeyKind::other, '\x1b'},
-                            {KeyKind::other, '\x04'},
-                            {KeyKind::character, 'x'},
-                            {KeyKind::enter, '\n'},
+                            {KeyKind::character, 'a'},      {KeyKind::character, ' '},
+                            {KeyKind::character, 'Z'},      {KeyKind::character, '~'},
+                            {KeyKind::character, '{'},      {KeyKind::other, '\r'},
+                            {KeyKind::enter, '\n'},         {KeyKind::backspace, '\x7f'},
+                            {KeyKind::backspace, '\b'},     {KeyKind::other, '\x03'},
+                            {KeyKind::character, '\xe9'},   {KeyKind::deleteKey, '\x1b'},
+                            {KeyKind::other, '\x1b'},       {KeyKind::functionKey, '\x1b'},
+                            {KeyKind::functionKey, '\x1b'}, {KeyKind::functionKey, '\x1b'},
+                            {KeyKind::other, '\x1b'},       {KeyKind::other, '\x04'},
+                            {KeyKind::character, 'x'},      {KeyKind::enter, '\n'},
                         });
     for (int round = 0; round < 3; ++round) {
         Key key;
@@ -111,8 +95,7 @@ TEST(ConsoleInputTest, PipeGivesKeysThenEndOfInputForEver)
     }
 }
 
-TEST(ConsoleInputTest, LoneEscapeAtTheEndIsAKeyOfItsOwn)
-{
+TEST(ConsoleInputTest, LoneEscapeAtTheEndIsAKeyOfItsOwn) {
     Pipe input;
     input.write("\x1b");
     input.closeWriter();
@@ -123,8 +106,7 @@ TEST(ConsoleInputTest, LoneEscapeAtTheEndIsAKeyOfItsOwn)
     EXPECT_EQ(console.readKey(key, error), kEndOfInput);
 }
 
-TEST(ConsoleInputTest, ReadErrorIsReportedWithErrno)
-{
+TEST(ConsoleInputTest, ReadErrorIsReportedWithErrno) {
     RawConsole console(-1);
     Key key;
     int error = 0;
@@ -136,8 +118,7 @@ TEST(ConsoleInputTest, ReadErrorIsReportedWithErrno)
 // screen, the other side is what the program reads.
 class PseudoTerminal {
 public:
-    PseudoTerminal()
-    {
+    PseudoTerminal() {
         controller_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (controller_ < 0 || ::grantpt(controller_) != 0 || ::unlockpt(controller_) != 0) {
             ADD_FAILURE() << "no pseudo-terminal, errno " << errno;
@@ -148,18 +129,15 @@ public:
             ADD_FAILURE() << "cannot open the terminal side, errno " << errno;
         }
     }
-    ~PseudoTerminal()
-    {
+    ~PseudoTerminal() {
         ::close(terminal_);
         ::close(controller_);
     }
-    void type(const std::string& keys)
-    {
+    void type(const std::string& keys) {
         ASSERT_EQ(::write(controller_, keys.data(), keys.size()), ssize_t(keys.size()));
     }
     // What the terminal shows, within a short time (an echo would be there).
-    std::string screen()
-    {
+    std::string screen() {
         std::string shown;
         pollfd entry{controller_, POLLIN, 0};
         while (::poll(&entry, 1, 100) > 0 && (entry.revents & POLLIN) != 0) {
@@ -172,8 +150,7 @@ public:
         }
         return shown;
     }
-    [[nodiscard]] tcflag_t localFlags() const
-    {
+    [[nodiscard]] tcflag_t localFlags() const {
         termios settings{};
         ::tcgetattr(terminal_, &settings);
         return settings.c_lflag;
@@ -185,8 +162,7 @@ private:
     int terminal_ = -1;
 };
 
-TEST(ConsoleInputTest, TerminalReadsKeysWithoutEchoAndRestoresIt)
-{
+TEST(ConsoleInputTest, TerminalReadsKeysWithoutEchoAndRestoresIt) {
     PseudoTerminal pty;
     ASSERT_NE(pty.localFlags() & ECHO, 0u);
     {
@@ -224,8 +200,7 @@ TEST(ConsoleInputTest, TerminalReadsKeysWithoutEchoAndRestoresIt)
 
 // The operator interrupts a password prompt before the library took over the
 // interrupt: the process ends as before, but the terminal echoes again.
-TEST(ConsoleInputTest, InterruptDuringRawInputRestoresTheTerminal)
-{
+TEST(ConsoleInputTest, InterruptDuringRawInputRestoresTheTerminal) {
     struct Case {
         int signalNumber;
     };
@@ -238,7 +213,7 @@ TEST(ConsoleInputTest, InterruptDuringRawInputRestoresTheTerminal)
             if (!console.echoDisabled()) {
                 ::_exit(3);
             }
-            ::raise(entry.signalNumber);
+            (void)::raise(entry.signalNumber);
             ::_exit(4);
         });
         ASSERT_TRUE(WIFSIGNALED(child.status));
@@ -247,8 +222,7 @@ TEST(ConsoleInputTest, InterruptDuringRawInputRestoresTheTerminal)
     }
 }
 
-TEST(ConsoleInputTest, CrashPathRestoresTheTerminal)
-{
+TEST(ConsoleInputTest, CrashPathRestoresTheTerminal) {
     PseudoTerminal pty;
     RawConsole console(pty.terminal());
     ASSERT_TRUE(console.echoDisabled());

@@ -1,12 +1,12 @@
 #include "Platform/CrashHandler.h"
+
 #include "Platform/Result.h"
 #include "Platform/Thread.h"
 #include "Platform/WorkerThread.h"
 #include "ScratchDirectory.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdexcept>
 #include <string>
@@ -18,16 +18,19 @@
 namespace tavu::platform {
 namespace {
 
-const std::string kScreenStart = "\r" + std::string(65, ' ') + "\r" +
-                                 "ERROR: An unexpected problem occurred that prevents the firmware\n"
-                                 "update operation from continuing.\n\n";
-const std::string kCreatedLine = "A minidump file has been created in the current directory.\n";
+constexpr char kCreatedLine[] = "A minidump file has been created in the current directory.\n";
+
+// The console lines before the one about the report file.
+std::string screenStart() {
+    return "\r" + std::string(65, ' ') + "\r" +
+           "ERROR: An unexpected problem occurred that prevents the firmware\n"
+           "update operation from continuing.\n\n";
+}
 
 // Far beyond any thread stack; volatile so the recursion stays a recursion.
 volatile int stackDepthLimit = 1 << 30;
 
-int overflowStack(int depth)
-{
+int overflowStack(int depth) {
     volatile char frame[1024];
     frame[0] = static_cast<char>(depth);
     if (depth > stackDepthLimit) {
@@ -36,8 +39,7 @@ int overflowStack(int depth)
     return overflowStack(depth + 1) + frame[0];
 }
 
-void touchForbiddenPage()
-{
+void touchForbiddenPage() {
     void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     *static_cast<volatile int*>(page) = 1;
 }
@@ -45,8 +47,7 @@ void touchForbiddenPage()
 // Runs fault on a worker thread of a child whose current directory is the
 // scratch directory; returns the child's result. The worker writes its id
 // into the pipe first so the test can find it in the report.
-test::ChildResult crashInWorker(const std::string& directory, std::function<void()> fault)
-{
+test::ChildResult crashInWorker(const std::string& directory, std::function<void()> fault) {
     return test::runInChild([&directory, &fault] {
         if (::chdir(directory.c_str()) != 0) {
             ::_exit(10);
@@ -63,13 +64,11 @@ test::ChildResult crashInWorker(const std::string& directory, std::function<void
 
 // As if the exception left main: nothing above catches it (the test
 // framework in this child would).
-void escapeUncaught(void (*thrower)()) noexcept
-{
+void escapeUncaught(void (*thrower)()) noexcept {
     thrower();
 }
 
-std::string reportLine(const std::string& report, const std::string& label)
-{
+std::string reportLine(const std::string& report, const std::string& label) {
     const std::size_t at = report.find("\n" + label);
     if (at == std::string::npos) {
         return "";
@@ -78,8 +77,7 @@ std::string reportLine(const std::string& report, const std::string& label)
     return report.substr(at + 1, end - at - 1);
 }
 
-TEST(CrashHandlerTest, WorkerCrashesAreReportedAndEndTheProcess)
-{
+TEST(CrashHandlerTest, WorkerCrashesAreReportedAndEndTheProcess) {
     struct Case {
         const char* name;
         std::function<void()> fault;
@@ -89,9 +87,9 @@ TEST(CrashHandlerTest, WorkerCrashesAreReportedAndEndTheProcess)
     const Case cases[] = {
         {"segmentation fault", touchForbiddenPage, SIGSEGV, "Reason: signal 11 (SIGSEGV)"},
         {"stack overflow", [] { (void)overflowStack(0); }, SIGSEGV, "Reason: signal 11 (SIGSEGV)"},
-        {"raised SIGBUS", [] { ::raise(SIGBUS); }, SIGBUS, "Reason: signal 7 (SIGBUS)"},
-        {"raised SIGFPE", [] { ::raise(SIGFPE); }, SIGFPE, "Reason: signal 8 (SIGFPE)"},
-        {"raised SIGILL", [] { ::raise(SIGILL); }, SIGILL, "Reason: signal 4 (SIGILL)"},
+        {"raised SIGBUS", [] { (void)::raise(SIGBUS); }, SIGBUS, "Reason: signal 7 (SIGBUS)"},
+        {"raised SIGFPE", [] { (void)::raise(SIGFPE); }, SIGFPE, "Reason: signal 8 (SIGFPE)"},
+        {"raised SIGILL", [] { (void)::raise(SIGILL); }, SIGILL, "Reason: signal 4 (SIGILL)"},
         {"abort", [] { ::abort(); }, SIGABRT, "Reason: signal 6 (SIGABRT)"},
         {"uncaught exception", [] { throw std::runtime_error("bay 3 went away"); }, SIGABRT,
          "Reason: uncaught exception: bay 3 went away"},
@@ -103,7 +101,7 @@ TEST(CrashHandlerTest, WorkerCrashesAreReportedAndEndTheProcess)
         ASSERT_TRUE(WIFSIGNALED(child.status))
             << "exit status " << (WIFEXITED(child.status) ? WEXITSTATUS(child.status) : -1);
         EXPECT_EQ(WTERMSIG(child.status), entry.signalNumber);
-        EXPECT_EQ(child.output, kScreenStart + kCreatedLine);
+        EXPECT_EQ(child.output, screenStart() + kCreatedLine);
 
         const std::string report = test::readFile(scratch.at(kCrashReportFileName));
         EXPECT_EQ(report.rfind("tavu crash report\n", 0), 0u) << report;
@@ -121,24 +119,21 @@ TEST(CrashHandlerTest, WorkerCrashesAreReportedAndEndTheProcess)
     }
 }
 
-TEST(CrashHandlerTest, FaultAddressIsInTheReport)
-{
+TEST(CrashHandlerTest, FaultAddressIsInTheReport) {
     test::ScratchDirectory scratch;
-    const test::ChildResult child =
-        crashInWorker(scratch.path(), [] {
-            volatile std::uintptr_t address = 8;
-            *reinterpret_cast<volatile int*>(address) = 1;
-        });
+    const test::ChildResult child = crashInWorker(scratch.path(), [] {
+        volatile std::uintptr_t address = 8;
+        *reinterpret_cast<volatile int*>(address) = 1;
+    });
     ASSERT_TRUE(WIFSIGNALED(child.status));
     const std::string report = test::readFile(scratch.at(kCrashReportFileName));
     EXPECT_EQ(reportLine(report, "Fault address: "), "Fault address: 0x8");
 }
 
-TEST(CrashHandlerTest, OldReportIsReplaced)
-{
+TEST(CrashHandlerTest, OldReportIsReplaced) {
     test::ScratchDirectory scratch;
     test::writeFile(scratch.at(kCrashReportFileName), std::string(100000, 'o'));
-    const test::ChildResult child = crashInWorker(scratch.path(), [] { ::raise(SIGSEGV); });
+    const test::ChildResult child = crashInWorker(scratch.path(), [] { (void)::raise(SIGSEGV); });
     ASSERT_TRUE(WIFSIGNALED(child.status));
     const std::string report = test::readFile(scratch.at(kCrashReportFileName));
     EXPECT_EQ(report.find("ooo"), std::string::npos);
@@ -147,21 +142,19 @@ TEST(CrashHandlerTest, OldReportIsReplaced)
 
 // Telling the operator a report exists when there is none would send them
 // looking for a file: the last line says it could not be written.
-TEST(CrashHandlerTest, UnwritableReportIsNotAnnouncedAsWritten)
-{
+TEST(CrashHandlerTest, UnwritableReportIsNotAnnouncedAsWritten) {
     test::ScratchDirectory scratch;
     ASSERT_EQ(::mkdir(scratch.at(kCrashReportFileName).c_str(), 0700), 0);
-    const test::ChildResult child = crashInWorker(scratch.path(), [] { ::raise(SIGSEGV); });
+    const test::ChildResult child = crashInWorker(scratch.path(), [] { (void)::raise(SIGSEGV); });
     ASSERT_TRUE(WIFSIGNALED(child.status));
     EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
     EXPECT_EQ(child.output,
-              kScreenStart + "A minidump file could not be created in the current directory.\n");
+              screenStart() + "A minidump file could not be created in the current directory.\n");
 }
 
-TEST(CrashHandlerTest, MainThreadCrashAfterInstallIsReportedOnce)
-{
+TEST(CrashHandlerTest, MainThreadCrashAfterInstallIsReportedOnce) {
     test::ScratchDirectory scratch;
-    const std::string directory = scratch.path();
+    const std::string& directory = scratch.path();
     const test::ChildResult child = test::runInChild([&directory] {
         int error = 0;
         if (::chdir(directory.c_str()) != 0 || installCrashHandler(error) != kOk) {
@@ -172,7 +165,7 @@ TEST(CrashHandlerTest, MainThreadCrashAfterInstallIsReportedOnce)
     });
     ASSERT_TRUE(WIFSIGNALED(child.status));
     EXPECT_EQ(WTERMSIG(child.status), SIGABRT);
-    EXPECT_EQ(child.output, kScreenStart + kCreatedLine);
+    EXPECT_EQ(child.output, screenStart() + kCreatedLine);
     const std::string report = test::readFile(scratch.at(kCrashReportFileName));
     EXPECT_EQ(reportLine(report, "Reason:"), "Reason: uncaught exception: main gave up");
     EXPECT_EQ(reportLine(report, "Thread id: ").substr(11),

@@ -2,10 +2,9 @@
 
 #include "ScratchDirectory.h"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -16,17 +15,19 @@
 namespace tavu::platform {
 namespace {
 
-TEST(PrivilegeTest, ParsesTheKernelPortStartSetting)
-{
+TEST(PrivilegeTest, ParsesTheKernelPortStartSetting) {
     struct Case {
         const char* text;
         int value;
     };
     const Case cases[] = {
-        {"1024\n", 1024}, {"0\n", 0},      {"21", 21},      {"65536\n", 65536},
-        {"", -1},         {"\n", -1},      {"abc\n", -1},   {"-1\n", -1},
-        {"65537\n", -1},  {"99999999999999\n", -1},         {" 21\n", -1},
-        {"21 \n", -1},    {"21\n\n", -1},  {"+21\n", -1},
+        {"1024\n", 1024}, {"0\n", 0},
+        {"21", 21},       {"65536\n", 65536},
+        {"", -1},         {"\n", -1},
+        {"abc\n", -1},    {"-1\n", -1},
+        {"65537\n", -1},  {"99999999999999\n", -1},
+        {" 21\n", -1},    {"21 \n", -1},
+        {"21\n\n", -1},   {"+21\n", -1},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(std::string("text '") + entry.text + "'");
@@ -37,8 +38,7 @@ TEST(PrivilegeTest, ParsesTheKernelPortStartSetting)
 // The answer must match what the kernel does when we try: that is all a
 // caller relies on when it chooses between port 21 and a high port.
 // true when they agree.
-bool answerAgreesWithBind()
-{
+bool answerAgreesWithBind() {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         return false;
@@ -56,8 +56,7 @@ bool answerAgreesWithBind()
     return bound == -1 && error == EACCES;
 }
 
-bool dropNetBindCapability()
-{
+bool dropNetBindCapability() {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
     if (::syscall(SYS_capget, &header, data) != 0) {
@@ -67,8 +66,7 @@ bool dropNetBindCapability()
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
-TEST(PrivilegeTest, AnswerAgreesWithBindingPort21OnLoopback)
-{
+TEST(PrivilegeTest, AnswerAgreesWithBindingPort21OnLoopback) {
     const PortPrivilege inputs = readPortPrivilege();
     SCOPED_TRACE(::testing::Message()
                  << "root " << inputs.effectiveRoot << ", capability " << inputs.netBindCapability
@@ -77,8 +75,7 @@ TEST(PrivilegeTest, AnswerAgreesWithBindingPort21OnLoopback)
 }
 
 // Root without the capability (a container that dropped it) may not bind.
-TEST(PrivilegeTest, AnswerAgreesOnceTheCapabilityIsDropped)
-{
+TEST(PrivilegeTest, AnswerAgreesOnceTheCapabilityIsDropped) {
     const int portStart = readPortPrivilege().unprivilegedPortStart;
     const test::ChildResult child = test::runInChild([portStart] {
         if (!dropNetBindCapability()) {

@@ -1,13 +1,13 @@
+#include "Platform/Signals.h"
+
 #include "Platform/Clock.h"
 #include "Platform/Result.h"
-#include "Platform/Signals.h"
 #include "Platform/Thread.h"
 #include "ScratchDirectory.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +22,7 @@ struct Seen {
     std::vector<std::uint32_t> threads;
 };
 
-bool waitForCount(Seen& seen, std::size_t count)
-{
+bool waitForCount(Seen& seen, std::size_t count) {
     const auto deadline = clock().now() + std::chrono::seconds(10);
     while (clock().now() < deadline) {
         {
@@ -37,8 +36,7 @@ bool waitForCount(Seen& seen, std::size_t count)
     return false;
 }
 
-TEST(SignalsTest, InterruptReachesTheCallbackOnTheWatcherAndTheProcessLives)
-{
+TEST(SignalsTest, InterruptReachesTheCallbackOnTheWatcherAndTheProcessLives) {
     Seen seen;
     int error = -1;
     ASSERT_EQ(installInterruptWatcher(
@@ -68,8 +66,7 @@ TEST(SignalsTest, InterruptReachesTheCallbackOnTheWatcherAndTheProcessLives)
     EXPECT_EQ(::sigismember(&mask, SIGINT), 0);
 }
 
-TEST(SignalsTest, WatcherCanBeInstalledAgainAfterUninstall)
-{
+TEST(SignalsTest, WatcherCanBeInstalledAgainAfterUninstall) {
     int error = 0;
     EXPECT_EQ(installInterruptWatcher(InterruptCallback{}, error), kInvalidArgument);
     uninstallInterruptWatcher(); // none installed: no effect
@@ -89,18 +86,16 @@ TEST(SignalsTest, WatcherCanBeInstalledAgainAfterUninstall)
     }
 }
 
-TEST(SignalsTest, WithoutTheWatcherTheInterruptStillEndsTheProcess)
-{
+TEST(SignalsTest, WithoutTheWatcherTheInterruptStillEndsTheProcess) {
     const test::ChildResult child = test::runInChild([] {
-        ::raise(SIGINT);
+        (void)::raise(SIGINT);
         ::_exit(0);
     });
     ASSERT_TRUE(WIFSIGNALED(child.status));
     EXPECT_EQ(WTERMSIG(child.status), SIGINT);
 }
 
-TEST(SignalsTest, BrokenPipeIsAnErrorNotDeath)
-{
+TEST(SignalsTest, BrokenPipeIsAnErrorNotDeath) {
     const test::ChildResult child = test::runInChild([] {
         ignoreBrokenPipe();
         int fds[2];
