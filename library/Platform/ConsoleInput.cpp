@@ -96,7 +96,14 @@ void restoreConsoleSettings() noexcept {
 
 RawConsole::RawConsole(int fd) : fd_(fd) {
     terminal_ = ::isatty(fd_) == 1;
-    if (!terminal_ || ::tcgetattr(fd_, &saved_) != 0) {
+    if (!terminal_) {
+        return;
+    }
+    if (activeFd.load() == fd_) {
+        raw_ = true; // an outer RawConsole owns the settings
+        return;
+    }
+    if (activeFd.load() >= 0 || ::tcgetattr(fd_, &saved_) != 0) {
         return;
     }
     struct termios raw = saved_;
@@ -113,10 +120,11 @@ RawConsole::RawConsole(int fd) : fd_(fd) {
         return;
     }
     raw_ = true;
+    owner_ = true;
 }
 
 RawConsole::~RawConsole() {
-    if (raw_) {
+    if (owner_) {
         restoreConsoleSettings();
         unguardKillSignals(guardedSignals_);
     }

@@ -1,8 +1,11 @@
 #include "Platform/ConsoleInput.h"
 
+#include "Platform/Clock.h"
 #include "Platform/Result.h"
+#include "Platform/Signals.h"
 #include "ScratchDirectory.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -220,6 +223,49 @@ TEST(ConsoleInputTest, InterruptDuringRawInputRestoresTheTerminal) {
         EXPECT_EQ(WTERMSIG(child.status), entry.signalNumber);
         EXPECT_NE(pty.localFlags() & ECHO, 0u);
     }
+}
+
+TEST(ConsoleInputTest, NestedConsoleLeavesTheSettingsToTheOuterOne) {
+    PseudoTerminal pty;
+    {
+        RawConsole outer(pty.terminal());
+        ASSERT_TRUE(outer.echoDisabled());
+        {
+            RawConsole inner(pty.terminal());
+            EXPECT_TRUE(inner.echoDisabled());
+            pty.type("k");
+            expectKeys(inner, {{KeyKind::character, 'k'}});
+        }
+        EXPECT_EQ(pty.localFlags() & ECHO, 0u) << "inner console ended the outer one's mode";
+        pty.type("j");
+        expectKeys(outer, {{KeyKind::character, 'j'}});
+        EXPECT_EQ(pty.screen(), "");
+    }
+    EXPECT_NE(pty.localFlags() & ECHO, 0u) << "echo not restored after nesting";
+}
+
+// After library start-up the interrupt is the watcher's: a prompt goes on
+// reading, still without echo.
+TEST(ConsoleInputTest, InterruptTakenByTheWatcherLeavesThePromptReading) {
+    PseudoTerminal pty;
+    std::atomic<int> interrupts{0};
+    int error = 0;
+    ASSERT_EQ(installInterruptWatcher([&interrupts](int) { ++interrupts; }, error), kOk);
+    {
+        RawConsole console(pty.terminal());
+        ASSERT_TRUE(console.echoDisabled());
+        ASSERT_EQ(::kill(::getpid(), SIGINT), 0);
+        const auto deadline = clock().now() + std::chrono::seconds(10);
+        while (interrupts.load() == 0 && clock().now() < deadline) {
+            sleepMs(1);
+        }
+        EXPECT_EQ(interrupts.load(), 1);
+        EXPECT_EQ(pty.localFlags() & ECHO, 0u);
+        pty.type("q");
+        expectKeys(console, {{KeyKind::character, 'q'}});
+    }
+    uninstallInterruptWatcher();
+    EXPECT_NE(pty.localFlags() & ECHO, 0u);
 }
 
 TEST(ConsoleInputTest, CrashPathRestoresTheTerminal) {
