@@ -27,7 +27,8 @@ constexpr unsigned char kEndOfTransmission = 4; // Ctrl-D
 constexpr int kEscapeFollowMs = 50;
 constexpr int kMaxEscapeBytes = 16;
 
-void restoreAndReraise(int number) {
+void restoreAndReraise(int number)
+{
     restoreConsoleSettings();
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
@@ -38,7 +39,8 @@ void restoreAndReraise(int number) {
     (void)::raise(number);
 }
 
-int guardKillSignals() {
+int guardKillSignals()
+{
     int guarded = 0;
     for (std::size_t i = 0; i < std::size(kKillSignals); ++i) {
         struct sigaction current {};
@@ -56,7 +58,8 @@ int guardKillSignals() {
     return guarded;
 }
 
-void unguardKillSignals(int guarded) {
+void unguardKillSignals(int guarded)
+{
     for (std::size_t i = 0; i < std::size(kKillSignals); ++i) {
         if ((guarded & (1 << i)) == 0) {
             continue;
@@ -68,7 +71,8 @@ void unguardKillSignals(int guarded) {
     }
 }
 
-KeyKind csiKind(const unsigned char* parameters, int count, unsigned char final) {
+KeyKind csiKind(const unsigned char* parameters, int count, unsigned char final)
+{
     if (final != '~') {
         return KeyKind::other; // arrows, Home, End and friends
     }
@@ -87,14 +91,16 @@ KeyKind csiKind(const unsigned char* parameters, int count, unsigned char final)
 
 } // namespace
 
-void restoreConsoleSettings() noexcept {
+void restoreConsoleSettings() noexcept
+{
     const int fd = activeFd.exchange(-1);
     if (fd >= 0) {
         ::tcsetattr(fd, TCSANOW, &activeSaved);
     }
 }
 
-RawConsole::RawConsole(int fd) : fd_(fd) {
+RawConsole::RawConsole(int fd) : fd_(fd)
+{
     terminal_ = ::isatty(fd_) == 1;
     if (!terminal_) {
         return;
@@ -123,14 +129,16 @@ RawConsole::RawConsole(int fd) : fd_(fd) {
     owner_ = true;
 }
 
-RawConsole::~RawConsole() {
+RawConsole::~RawConsole()
+{
     if (owner_) {
         restoreConsoleSettings();
         unguardKillSignals(guardedSignals_);
     }
 }
 
-int RawConsole::readByte(unsigned char& byte, int& errnoOut) {
+int RawConsole::readByte(unsigned char& byte, int& errnoOut)
+{
     for (;;) {
         const ssize_t count = ::read(fd_, &byte, 1);
         if (count == 1) {
@@ -146,7 +154,8 @@ int RawConsole::readByte(unsigned char& byte, int& errnoOut) {
     }
 }
 
-bool RawConsole::byteFollows() {
+bool RawConsole::byteFollows()
+{
     struct pollfd entry {};
     entry.fd = fd_;
     entry.events = POLLIN;
@@ -159,7 +168,8 @@ bool RawConsole::byteFollows() {
     return ready > 0 && (entry.revents & POLLIN) != 0;
 }
 
-void RawConsole::decodeEscape(Key& key) {
+void RawConsole::decodeEscape(Key& key)
+{
     key = Key{KeyKind::other, static_cast<char>(kEscape)};
     unsigned char introducer = 0;
     int ignored = 0;
@@ -191,7 +201,8 @@ void RawConsole::decodeEscape(Key& key) {
     }
 }
 
-int RawConsole::readKey(Key& key, int& errnoOut) {
+int RawConsole::readKey(Key& key, int& errnoOut)
+{
     errnoOut = 0;
     unsigned char byte = 0;
     const int result = readByte(byte, errnoOut);

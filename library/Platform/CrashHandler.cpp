@@ -48,7 +48,8 @@ std::atomic<std::uint32_t> reportingThread{0};
 // what() of the uncaught exception, copied before the report starts.
 char exceptionText[512];
 
-void writeAll(int fd, const char* text, std::size_t length) {
+void writeAll(int fd, const char* text, std::size_t length)
+{
     while (length > 0) {
         const ssize_t written = ::write(fd, text, length);
         if (written < 0 && errno == EINTR) {
@@ -62,11 +63,13 @@ void writeAll(int fd, const char* text, std::size_t length) {
     }
 }
 
-void writeText(int fd, const char* text) {
+void writeText(int fd, const char* text)
+{
     writeAll(fd, text, std::strlen(text));
 }
 
-void writeNumber(int fd, unsigned long long value, unsigned base) {
+void writeNumber(int fd, unsigned long long value, unsigned base)
+{
     char digits[24];
     std::size_t at = sizeof(digits);
     do {
@@ -76,7 +79,8 @@ void writeNumber(int fd, unsigned long long value, unsigned base) {
     writeAll(fd, digits + at, sizeof(digits) - at);
 }
 
-const char* signalName(int number) {
+const char* signalName(int number)
+{
     for (const FatalSignal& entry : kFatalSignals) {
         if (entry.number == number) {
             return entry.name;
@@ -85,11 +89,13 @@ const char* signalName(int number) {
     return "unknown";
 }
 
-bool hasFaultAddress(int number) {
+bool hasFaultAddress(int number)
+{
     return number == SIGSEGV || number == SIGBUS || number == SIGFPE || number == SIGILL;
 }
 
-void writeReason(int fd, int number, const void* faultAddress, bool fromException) {
+void writeReason(int fd, int number, const void* faultAddress, bool fromException)
+{
     if (fromException) {
         writeText(fd, "Reason: uncaught exception: ");
         writeText(fd, exceptionText);
@@ -108,7 +114,8 @@ void writeReason(int fd, int number, const void* faultAddress, bool fromExceptio
     }
 }
 
-bool writeReport(int number, const void* faultAddress, bool fromException) {
+bool writeReport(int number, const void* faultAddress, bool fromException)
+{
     const int fd =
         ::open(kCrashReportFileName, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -129,7 +136,8 @@ bool writeReport(int number, const void* faultAddress, bool fromException) {
     return ::close(fd) == 0;
 }
 
-[[noreturn]] void dieBy(int number) {
+[[noreturn]] void dieBy(int number)
+{
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     ::sigemptyset(&action.sa_mask);
@@ -142,7 +150,8 @@ bool writeReport(int number, const void* faultAddress, bool fromException) {
     ::_exit(128 + number);
 }
 
-[[noreturn]] void reportAndDie(int number, const void* faultAddress, bool fromException) {
+[[noreturn]] void reportAndDie(int number, const void* faultAddress, bool fromException)
+{
     const std::uint32_t self = currentThreadId();
     std::uint32_t expected = 0;
     if (!reportingThread.compare_exchange_strong(expected, self)) {
@@ -164,11 +173,13 @@ bool writeReport(int number, const void* faultAddress, bool fromException) {
     dieBy(number);
 }
 
-void onFatalSignal(int number, siginfo_t* info, void* /*context*/) {
+void onFatalSignal(int number, siginfo_t* info, void* /*context*/)
+{
     reportAndDie(number, info != nullptr ? info->si_addr : nullptr, false);
 }
 
-void onTerminate() {
+void onTerminate()
+{
     std::strncpy(exceptionText, "not a std::exception", sizeof(exceptionText) - 1);
     if (const std::exception_ptr current = std::current_exception()) {
         try {
@@ -184,7 +195,8 @@ void onTerminate() {
     reportAndDie(SIGABRT, nullptr, true);
 }
 
-int installProcessHandlers() {
+int installProcessHandlers()
+{
     // The first backtrace loads the unwinder, which allocates: do it now.
     void* frames[2];
     (void)::backtrace(frames, 2);
@@ -209,7 +221,8 @@ int installProcessHandlers() {
 // sanitizers keep their own) comes back when the thread ends.
 class AltStack {
 public:
-    int install() {
+    int install()
+    {
         if (memory_ != nullptr) {
             return 0;
         }
@@ -232,7 +245,8 @@ public:
         return 0;
     }
 
-    ~AltStack() {
+    ~AltStack()
+    {
         if (memory_ == nullptr) {
             return;
         }
@@ -254,7 +268,8 @@ private:
 
 } // namespace
 
-int installCrashHandler(int& errnoOut) {
+int installCrashHandler(int& errnoOut)
+{
     errnoOut = 0;
     static std::once_flag once;
     static int processError = 0;

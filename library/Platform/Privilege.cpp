@@ -13,7 +13,8 @@ namespace {
 constexpr char kUnprivilegedPortStartFile[] = "/proc/sys/net/ipv4/ip_unprivileged_port_start";
 constexpr int kHighestPortStart = 65536; // the kernel accepts 0..65536
 
-bool hasNetBindCapability() {
+bool hasNetBindCapability()
+{
     __user_cap_header_struct header{};
     header.version = _LINUX_CAPABILITY_VERSION_3;
     header.pid = 0;
@@ -25,7 +26,8 @@ bool hasNetBindCapability() {
     return (data[bit / 32].effective & (1U << (bit % 32))) != 0;
 }
 
-int readUnprivilegedPortStart() {
+int readUnprivilegedPortStart()
+{
     const int fd = ::open(kUnprivilegedPortStartFile, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return -1;
@@ -44,7 +46,8 @@ int readUnprivilegedPortStart() {
 
 } // namespace
 
-int parseUnprivilegedPortStart(const std::string& text) noexcept {
+int parseUnprivilegedPortStart(const std::string& text) noexcept
+{
     std::size_t length = text.size();
     if (length > 0 && text[length - 1] == '\n') {
         --length;
@@ -62,7 +65,8 @@ int parseUnprivilegedPortStart(const std::string& text) noexcept {
     return value;
 }
 
-PortPrivilege readPortPrivilege() noexcept {
+PortPrivilege readPortPrivilege() noexcept
+{
     PortPrivilege privilege;
     privilege.effectiveRoot = ::geteuid() == 0;
     privilege.netBindCapability = hasNetBindCapability();
@@ -70,7 +74,8 @@ PortPrivilege readPortPrivilege() noexcept {
     return privilege;
 }
 
-bool isAdminOrPowerUser() noexcept {
+bool isAdminOrPowerUser() noexcept
+{
     const PortPrivilege privilege = readPortPrivilege();
     return privilege.netBindCapability || (privilege.unprivilegedPortStart >= 0 &&
                                            privilege.unprivilegedPortStart <= kFtpControlPort);

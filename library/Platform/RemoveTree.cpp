@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +17,8 @@
 namespace tavu::platform {
 namespace {
 
-void keepFirst(int& firstError, int error) {
+void keepFirst(int& firstError, int error)
+{
     if (firstError == 0) {
         firstError = error;
     }
@@ -24,7 +26,8 @@ void keepFirst(int& firstError, int error) {
 
 // The components of an absolute path without "" and "."; false when the
 // path is relative or has a ".." component.
-bool splitAbsolute(const std::string& path, std::vector<std::string_view>& components) {
+bool splitAbsolute(const std::string& path, std::vector<std::string_view>& components)
+{
     if (path.empty() || path.front() != '/') {
         return false;
     }
@@ -43,7 +46,8 @@ bool splitAbsolute(const std::string& path, std::vector<std::string_view>& compo
     return true;
 }
 
-bool isDirectoryEntry(int parentFd, const dirent& entry) {
+bool isDirectoryEntry(int parentFd, const dirent& entry)
+{
     if (entry.d_type != DT_UNKNOWN) {
         return entry.d_type == DT_DIR;
     }
@@ -54,13 +58,22 @@ bool isDirectoryEntry(int parentFd, const dirent& entry) {
 
 void removeDirectory(int parentFd, const char* name, int& firstError);
 
-void removeContents(int directoryFd, int& firstError) {
+struct Entry {
+    std::string name;
+    bool directory;
+};
+
+// The whole listing first, removal afterwards: removing entries while
+// reading the directory may make some file systems skip entries.
+void removeContents(int directoryFd, int& firstError)
+{
     DIR* directory = ::fdopendir(directoryFd);
     if (directory == nullptr) {
         keepFirst(firstError, errno);
         ::close(directoryFd);
         return;
     }
+    std::vector<Entry> entries;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(directory);
@@ -69,19 +82,22 @@ void removeContents(int directoryFd, int& firstError) {
             break;
         }
         const std::string_view name(entry->d_name);
-        if (name == "." || name == "..") {
-            continue;
+        if (name != "." && name != "..") {
+            entries.push_back({std::string(name), isDirectoryEntry(directoryFd, *entry)});
         }
-        if (isDirectoryEntry(directoryFd, *entry)) {
-            removeDirectory(directoryFd, entry->d_name, firstError);
-        } else if (::unlinkat(directoryFd, entry->d_name, 0) != 0) {
+    }
+    for (const Entry& entry : entries) {
+        if (entry.directory) {
+            removeDirectory(directoryFd, entry.name.c_str(), firstError);
+        } else if (::unlinkat(directoryFd, entry.name.c_str(), 0) != 0) {
             keepFirst(firstError, errno);
         }
     }
     ::closedir(directory);
 }
 
-void removeDirectory(int parentFd, const char* name, int& firstError) {
+void removeDirectory(int parentFd, const char* name, int& firstError)
+{
     const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         keepFirst(firstError, errno);
@@ -95,7 +111,8 @@ void removeDirectory(int parentFd, const char* name, int& firstError) {
 
 } // namespace
 
-int removeDirectoryTree(const std::string& absolutePath, int& errnoOut) {
+int removeDirectoryTree(const std::string& absolutePath, int& errnoOut)
+{
     errnoOut = 0;
     std::vector<std::string_view> components;
     if (!splitAbsolute(absolutePath, components) || components.empty()) {

@@ -20,19 +20,22 @@ struct Watcher {
     std::atomic<bool> stopping{false};
 };
 
-Watcher& watcher() {
+Watcher& watcher()
+{
     static Watcher instance;
     return instance;
 }
 
-sigset_t interruptSet() {
+sigset_t interruptSet()
+{
     sigset_t set;
     ::sigemptyset(&set);
     ::sigaddset(&set, SIGINT);
     return set;
 }
 
-void* watchInterrupts(void* argument) noexcept {
+void* watchInterrupts(void* argument) noexcept
+{
     auto* state = static_cast<Watcher*>(argument);
     const sigset_t set = interruptSet();
     for (;;) {
@@ -50,19 +53,22 @@ void* watchInterrupts(void* argument) noexcept {
 
 } // namespace
 
-void ignoreBrokenPipe() noexcept {
+void ignoreBrokenPipe() noexcept
+{
     struct sigaction action {};
     action.sa_handler = SIG_IGN;
     ::sigemptyset(&action.sa_mask);
     ::sigaction(SIGPIPE, &action, nullptr);
 }
 
-void blockInterruptSignals(sigset_t& previousOut) noexcept {
+void blockInterruptSignals(sigset_t& previousOut) noexcept
+{
     const sigset_t set = interruptSet();
     ::pthread_sigmask(SIG_BLOCK, &set, &previousOut);
 }
 
-int installInterruptWatcher(InterruptCallback callback, int& errnoOut) {
+int installInterruptWatcher(InterruptCallback callback, int& errnoOut)
+{
     errnoOut = 0;
     Watcher& state = watcher();
     std::lock_guard<std::mutex> guard(state.lock);
@@ -83,7 +89,8 @@ int installInterruptWatcher(InterruptCallback callback, int& errnoOut) {
     return kOk;
 }
 
-void uninstallInterruptWatcher() noexcept {
+void uninstallInterruptWatcher() noexcept
+{
     Watcher& state = watcher();
     std::lock_guard<std::mutex> guard(state.lock);
     if (!state.installed) {

@@ -34,17 +34,20 @@ struct HeldLock {
     std::string address;
 };
 
-HeldLock& held() {
+HeldLock& held()
+{
     static HeldLock instance;
     return instance;
 }
 
-bool isSafeByte(unsigned char byte) {
+bool isSafeByte(unsigned char byte)
+{
     return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
            (byte >= '0' && byte <= '9') || byte == '.' || byte == '-' || byte == '_';
 }
 
-std::uint64_t fnv1a(const std::string& text) {
+std::uint64_t fnv1a(const std::string& text)
+{
     std::uint64_t hash = 14695981039346656037ULL;
     for (const char c : text) {
         hash ^= static_cast<unsigned char>(c);
@@ -53,13 +56,15 @@ std::uint64_t fnv1a(const std::string& text) {
     return hash;
 }
 
-void appendHex(std::string& out, std::uint64_t value, int digits) {
+void appendHex(std::string& out, std::uint64_t value, int digits)
+{
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
         out += "0123456789ABCDEF"[(value >> shift) & 0xF];
     }
 }
 
-struct flock wholeFileLock(short type) {
+struct flock wholeFileLock(short type)
+{
     struct flock range {};
     range.l_type = type;
     range.l_whence = SEEK_SET;
@@ -69,7 +74,8 @@ struct flock wholeFileLock(short type) {
     return range;
 }
 
-bool sameFile(int fd, const std::string& path) {
+bool sameFile(int fd, const std::string& path)
+{
     struct stat opened {};
     struct stat named {};
     return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
@@ -78,7 +84,8 @@ bool sameFile(int fd, const std::string& path) {
 
 // Opens the lock file, creating it when missing. Plain open first: in a
 // sticky directory the kernel may refuse O_CREAT on another user's file.
-int openLockFile(const std::string& path, int& errnoOut) {
+int openLockFile(const std::string& path, int& errnoOut)
+{
     constexpr int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC;
     for (int round = 0; round < kAcquireRounds; ++round) {
         int fd = ::open(path.c_str(), flags);
@@ -102,7 +109,8 @@ int openLockFile(const std::string& path, int& errnoOut) {
 }
 
 // One round: kOk with fdOut locked, kBusy, kSystemError, or -1 to go again.
-int tryLock(const std::string& path, int& fdOut, int& errnoOut) {
+int tryLock(const std::string& path, int& fdOut, int& errnoOut)
+{
     const int fd = openLockFile(path, errnoOut);
     if (fd < 0) {
         return kSystemError;
@@ -125,7 +133,8 @@ int tryLock(const std::string& path, int& fdOut, int& errnoOut) {
     return kOk;
 }
 
-bool isStickyWorldWritable(const char* directory) {
+bool isStickyWorldWritable(const char* directory)
+{
     struct stat status {};
     return ::stat(directory, &status) == 0 && S_ISDIR(status.st_mode) &&
            (status.st_mode & S_ISVTX) != 0 && (status.st_mode & S_IWOTH) != 0;
@@ -133,11 +142,13 @@ bool isStickyWorldWritable(const char* directory) {
 
 } // namespace
 
-std::string updateLockDirectory() {
+std::string updateLockDirectory()
+{
     return isStickyWorldWritable(kUpdateLockDirectory) ? kUpdateLockDirectory : kFallbackDirectory;
 }
 
-std::string updateLockFileName(const std::string& address) {
+std::string updateLockFileName(const std::string& address)
+{
     std::string encoded;
     for (const char c : address) {
         const auto byte = static_cast<unsigned char>(c);
@@ -156,11 +167,13 @@ std::string updateLockFileName(const std::string& address) {
     return kLockPrefix + encoded;
 }
 
-int acquireUpdateMutex(const std::string& address, int& errnoOut) {
+int acquireUpdateMutex(const std::string& address, int& errnoOut)
+{
     return acquireUpdateMutex(address, updateLockDirectory(), errnoOut);
 }
 
-int acquireUpdateMutex(const std::string& address, const std::string& directory, int& errnoOut) {
+int acquireUpdateMutex(const std::string& address, const std::string& directory, int& errnoOut)
+{
     errnoOut = 0;
     HeldLock& state = held();
     std::lock_guard<std::mutex> guard(state.lock);
@@ -186,12 +199,14 @@ int acquireUpdateMutex(const std::string& address, const std::string& directory,
     return kBusy;
 }
 
-int mutexExists(const std::string& address, bool& heldOut, int& errnoOut) {
+int mutexExists(const std::string& address, bool& heldOut, int& errnoOut)
+{
     return mutexExists(address, updateLockDirectory(), heldOut, errnoOut);
 }
 
 int mutexExists(const std::string& address, const std::string& directory, bool& heldOut,
-                int& errnoOut) {
+                int& errnoOut)
+{
     heldOut = false;
     errnoOut = 0;
     if (address.empty()) {
@@ -218,7 +233,8 @@ int mutexExists(const std::string& address, const std::string& directory, bool& 
     return kOk;
 }
 
-void releaseUpdateMutex() noexcept {
+void releaseUpdateMutex() noexcept
+{
     HeldLock& state = held();
     std::lock_guard<std::mutex> guard(state.lock);
     if (state.fd < 0) {

@@ -28,7 +28,8 @@ namespace {
 
 // noexcept: an exception leaving the body calls std::terminate right here,
 // with the throwing frames still on the stack for the crash report.
-void* runWorker(void* argument) noexcept {
+void* runWorker(void* argument) noexcept
+{
     auto* state = static_cast<WorkerThread::State*>(argument);
     int crashErrno = 0;
     // A thread without its own crash stack still crashes loudly through the
@@ -45,13 +46,15 @@ void* runWorker(void* argument) noexcept {
 
 } // namespace
 
-WorkerThread::~WorkerThread() {
+WorkerThread::~WorkerThread()
+{
     if (joinable()) {
         (void)join();
     }
 }
 
-int WorkerThread::start(Body body, int& errnoOut) {
+int WorkerThread::start(Body body, int& errnoOut)
+{
     errnoOut = 0;
     if (!body || joinable()) {
         return kInvalidArgument;
@@ -79,7 +82,8 @@ int WorkerThread::start(Body body, int& errnoOut) {
     return kOk;
 }
 
-int WorkerThread::join() {
+int WorkerThread::join()
+{
     if (!joinable() || ::pthread_equal(state_->handle, ::pthread_self()) != 0) {
         return kInvalidArgument;
     }
@@ -88,21 +92,25 @@ int WorkerThread::join() {
     return kOk;
 }
 
-bool WorkerThread::joinable() const noexcept {
+bool WorkerThread::joinable() const noexcept
+{
     return state_ != nullptr && state_->running;
 }
 
-std::uint32_t WorkerThread::threadId() const noexcept {
+std::uint32_t WorkerThread::threadId() const noexcept
+{
     return state_ != nullptr ? state_->threadId.load() : 0;
 }
 
-void WorkerThread::requestStop() noexcept {
+void WorkerThread::requestStop() noexcept
+{
     if (state_ != nullptr) {
         state_->stop.store(true);
     }
 }
 
-bool WorkerThread::stopRequested() const noexcept {
+bool WorkerThread::stopRequested() const noexcept
+{
     return state_ != nullptr && state_->stop.load();
 }
 

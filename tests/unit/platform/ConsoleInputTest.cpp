@@ -26,7 +26,8 @@ struct Expected {
 };
 
 // Reads keys until the end of input and checks every one and the end.
-void expectKeys(RawConsole& console, const std::vector<Expected>& expected) {
+void expectKeys(RawConsole& console, const std::vector<Expected>& expected)
+{
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(::testing::Message() << "key " << i);
         Key key;
@@ -39,19 +40,23 @@ void expectKeys(RawConsole& console, const std::vector<Expected>& expected) {
 
 class Pipe {
 public:
-    Pipe() {
+    Pipe()
+    {
         if (::pipe(fds_) != 0) {
             ADD_FAILURE() << "pipe";
         }
     }
-    ~Pipe() {
+    ~Pipe()
+    {
         closeWriter();
         ::close(fds_[0]);
     }
-    void write(const std::string& bytes) {
+    void write(const std::string& bytes)
+    {
         ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
-    void closeWriter() {
+    void closeWriter()
+    {
         if (fds_[1] >= 0) {
             ::close(fds_[1]);
             fds_[1] = -1;
@@ -63,7 +68,8 @@ private:
     int fds_[2] = {-1, -1};
 };
 
-TEST(ConsoleInputTest, PipeGivesKeysThenEndOfInputForEver) {
+TEST(ConsoleInputTest, PipeGivesKeysThenEndOfInputForEver)
+{
     Pipe input;
     input.write(std::string("a Z~{\r\n\x7f\b\x03\xe9", 11));
     input.write("\x1b[3~"  // Delete
@@ -98,7 +104,8 @@ TEST(ConsoleInputTest, PipeGivesKeysThenEndOfInputForEver) {
     }
 }
 
-TEST(ConsoleInputTest, LoneEscapeAtTheEndIsAKeyOfItsOwn) {
+TEST(ConsoleInputTest, LoneEscapeAtTheEndIsAKeyOfItsOwn)
+{
     Pipe input;
     input.write("\x1b");
     input.closeWriter();
@@ -109,7 +116,8 @@ TEST(ConsoleInputTest, LoneEscapeAtTheEndIsAKeyOfItsOwn) {
     EXPECT_EQ(console.readKey(key, error), kEndOfInput);
 }
 
-TEST(ConsoleInputTest, ReadErrorIsReportedWithErrno) {
+TEST(ConsoleInputTest, ReadErrorIsReportedWithErrno)
+{
     RawConsole console(-1);
     Key key;
     int error = 0;
@@ -121,7 +129,8 @@ TEST(ConsoleInputTest, ReadErrorIsReportedWithErrno) {
 // screen, the other side is what the program reads.
 class PseudoTerminal {
 public:
-    PseudoTerminal() {
+    PseudoTerminal()
+    {
         controller_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (controller_ < 0 || ::grantpt(controller_) != 0 || ::unlockpt(controller_) != 0) {
             ADD_FAILURE() << "no pseudo-terminal, errno " << errno;
@@ -132,15 +141,18 @@ public:
             ADD_FAILURE() << "cannot open the terminal side, errno " << errno;
         }
     }
-    ~PseudoTerminal() {
+    ~PseudoTerminal()
+    {
         ::close(terminal_);
         ::close(controller_);
     }
-    void type(const std::string& keys) {
+    void type(const std::string& keys)
+    {
         ASSERT_EQ(::write(controller_, keys.data(), keys.size()), ssize_t(keys.size()));
     }
     // What the terminal shows, within a short time (an echo would be there).
-    std::string screen() {
+    std::string screen()
+    {
         std::string shown;
         pollfd entry{controller_, POLLIN, 0};
         while (::poll(&entry, 1, 100) > 0 && (entry.revents & POLLIN) != 0) {
@@ -153,7 +165,8 @@ public:
         }
         return shown;
     }
-    [[nodiscard]] tcflag_t localFlags() const {
+    [[nodiscard]] tcflag_t localFlags() const
+    {
         termios settings{};
         ::tcgetattr(terminal_, &settings);
         return settings.c_lflag;
@@ -165,7 +178,8 @@ private:
     int terminal_ = -1;
 };
 
-TEST(ConsoleInputTest, TerminalReadsKeysWithoutEchoAndRestoresIt) {
+TEST(ConsoleInputTest, TerminalReadsKeysWithoutEchoAndRestoresIt)
+{
     PseudoTerminal pty;
     ASSERT_NE(pty.localFlags() & ECHO, 0u);
     {
@@ -203,7 +217,8 @@ TEST(ConsoleInputTest, TerminalReadsKeysWithoutEchoAndRestoresIt) {
 
 // The operator interrupts a password prompt before the library took over the
 // interrupt: the process ends as before, but the terminal echoes again.
-TEST(ConsoleInputTest, InterruptDuringRawInputRestoresTheTerminal) {
+TEST(ConsoleInputTest, InterruptDuringRawInputRestoresTheTerminal)
+{
     struct Case {
         int signalNumber;
     };
@@ -225,7 +240,8 @@ TEST(ConsoleInputTest, InterruptDuringRawInputRestoresTheTerminal) {
     }
 }
 
-TEST(ConsoleInputTest, NestedConsoleLeavesTheSettingsToTheOuterOne) {
+TEST(ConsoleInputTest, NestedConsoleLeavesTheSettingsToTheOuterOne)
+{
     PseudoTerminal pty;
     {
         RawConsole outer(pty.terminal());
@@ -246,7 +262,8 @@ TEST(ConsoleInputTest, NestedConsoleLeavesTheSettingsToTheOuterOne) {
 
 // After library start-up the interrupt is the watcher's: a prompt goes on
 // reading, still without echo.
-TEST(ConsoleInputTest, InterruptTakenByTheWatcherLeavesThePromptReading) {
+TEST(ConsoleInputTest, InterruptTakenByTheWatcherLeavesThePromptReading)
+{
     PseudoTerminal pty;
     std::atomic<int> interrupts{0};
     int error = 0;
@@ -268,7 +285,8 @@ TEST(ConsoleInputTest, InterruptTakenByTheWatcherLeavesThePromptReading) {
     EXPECT_NE(pty.localFlags() & ECHO, 0u);
 }
 
-TEST(ConsoleInputTest, CrashPathRestoresTheTerminal) {
+TEST(ConsoleInputTest, CrashPathRestoresTheTerminal)
+{
     PseudoTerminal pty;
     RawConsole console(pty.terminal());
     ASSERT_TRUE(console.echoDisabled());

@@ -21,7 +21,8 @@ namespace {
 constexpr char kCreatedLine[] = "A minidump file has been created in the current directory.\n";
 
 // The console lines before the one about the report file.
-std::string screenStart() {
+std::string screenStart()
+{
     return "\r" + std::string(65, ' ') + "\r" +
            "ERROR: An unexpected problem occurred that prevents the firmware\n"
            "update operation from continuing.\n\n";
@@ -30,7 +31,8 @@ std::string screenStart() {
 // Far beyond any thread stack; volatile so the recursion stays a recursion.
 volatile int stackDepthLimit = 1 << 30;
 
-int overflowStack(int depth) {
+int overflowStack(int depth)
+{
     volatile char frame[1024];
     frame[0] = static_cast<char>(depth);
     if (depth > stackDepthLimit) {
@@ -39,7 +41,8 @@ int overflowStack(int depth) {
     return overflowStack(depth + 1) + frame[0];
 }
 
-void touchForbiddenPage() {
+void touchForbiddenPage()
+{
     void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     *static_cast<volatile int*>(page) = 1;
 }
@@ -47,7 +50,8 @@ void touchForbiddenPage() {
 // Runs fault on a worker thread of a child whose current directory is the
 // scratch directory; returns the child's result. The worker writes its id
 // into the pipe first so the test can find it in the report.
-test::ChildResult crashInWorker(const std::string& directory, std::function<void()> fault) {
+test::ChildResult crashInWorker(const std::string& directory, std::function<void()> fault)
+{
     return test::runInChild([&directory, &fault] {
         if (::chdir(directory.c_str()) != 0) {
             ::_exit(10);
@@ -64,11 +68,13 @@ test::ChildResult crashInWorker(const std::string& directory, std::function<void
 
 // As if the exception left main: nothing above catches it (the test
 // framework in this child would).
-void escapeUncaught(void (*thrower)()) noexcept {
+void escapeUncaught(void (*thrower)()) noexcept
+{
     thrower();
 }
 
-std::string reportLine(const std::string& report, const std::string& label) {
+std::string reportLine(const std::string& report, const std::string& label)
+{
     const std::size_t at = report.find("\n" + label);
     if (at == std::string::npos) {
         return "";
@@ -77,7 +83,8 @@ std::string reportLine(const std::string& report, const std::string& label) {
     return report.substr(at + 1, end - at - 1);
 }
 
-TEST(CrashHandlerTest, WorkerCrashesAreReportedAndEndTheProcess) {
+TEST(CrashHandlerTest, WorkerCrashesAreReportedAndEndTheProcess)
+{
     struct Case {
         const char* name;
         std::function<void()> fault;
@@ -119,7 +126,8 @@ TEST(CrashHandlerTest, WorkerCrashesAreReportedAndEndTheProcess) {
     }
 }
 
-TEST(CrashHandlerTest, FaultAddressIsInTheReport) {
+TEST(CrashHandlerTest, FaultAddressIsInTheReport)
+{
     test::ScratchDirectory scratch;
     const test::ChildResult child = crashInWorker(scratch.path(), [] {
         volatile std::uintptr_t address = 8;
@@ -130,7 +138,8 @@ TEST(CrashHandlerTest, FaultAddressIsInTheReport) {
     EXPECT_EQ(reportLine(report, "Fault address: "), "Fault address: 0x8");
 }
 
-TEST(CrashHandlerTest, OldReportIsReplaced) {
+TEST(CrashHandlerTest, OldReportIsReplaced)
+{
     test::ScratchDirectory scratch;
     test::writeFile(scratch.at(kCrashReportFileName), std::string(100000, 'o'));
     const test::ChildResult child = crashInWorker(scratch.path(), [] { (void)::raise(SIGSEGV); });
@@ -142,7 +151,8 @@ TEST(CrashHandlerTest, OldReportIsReplaced) {
 
 // Telling the operator a report exists when there is none would send them
 // looking for a file: the last line says it could not be written.
-TEST(CrashHandlerTest, UnwritableReportIsNotAnnouncedAsWritten) {
+TEST(CrashHandlerTest, UnwritableReportIsNotAnnouncedAsWritten)
+{
     test::ScratchDirectory scratch;
     ASSERT_EQ(::mkdir(scratch.at(kCrashReportFileName).c_str(), 0700), 0);
     const test::ChildResult child = crashInWorker(scratch.path(), [] { (void)::raise(SIGSEGV); });
@@ -152,7 +162,8 @@ TEST(CrashHandlerTest, UnwritableReportIsNotAnnouncedAsWritten) {
               screenStart() + "A minidump file could not be created in the current directory.\n");
 }
 
-TEST(CrashHandlerTest, MainThreadCrashAfterInstallIsReportedOnce) {
+TEST(CrashHandlerTest, MainThreadCrashAfterInstallIsReportedOnce)
+{
     test::ScratchDirectory scratch;
     const std::string& directory = scratch.path();
     const test::ChildResult child = test::runInChild([&directory] {

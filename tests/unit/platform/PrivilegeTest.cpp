@@ -15,7 +15,8 @@
 namespace tavu::platform {
 namespace {
 
-TEST(PrivilegeTest, ParsesTheKernelPortStartSetting) {
+TEST(PrivilegeTest, ParsesTheKernelPortStartSetting)
+{
     struct Case {
         const char* text;
         int value;
@@ -38,7 +39,8 @@ TEST(PrivilegeTest, ParsesTheKernelPortStartSetting) {
 // The answer must match what the kernel does when we try: that is all a
 // caller relies on when it chooses between port 21 and a high port.
 // true when they agree.
-bool answerAgreesWithBind() {
+bool answerAgreesWithBind()
+{
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         return false;
@@ -56,7 +58,8 @@ bool answerAgreesWithBind() {
     return bound == -1 && error == EACCES;
 }
 
-bool dropNetBindCapability() {
+bool dropNetBindCapability()
+{
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
     if (::syscall(SYS_capget, &header, data) != 0) {
@@ -66,7 +69,8 @@ bool dropNetBindCapability() {
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
-TEST(PrivilegeTest, AnswerAgreesWithBindingPort21OnLoopback) {
+TEST(PrivilegeTest, AnswerAgreesWithBindingPort21OnLoopback)
+{
     const PortPrivilege inputs = readPortPrivilege();
     SCOPED_TRACE(::testing::Message()
                  << "root " << inputs.effectiveRoot << ", capability " << inputs.netBindCapability
@@ -75,7 +79,8 @@ TEST(PrivilegeTest, AnswerAgreesWithBindingPort21OnLoopback) {
 }
 
 // Root without the capability (a container that dropped it) may not bind.
-TEST(PrivilegeTest, AnswerAgreesOnceTheCapabilityIsDropped) {
+TEST(PrivilegeTest, AnswerAgreesOnceTheCapabilityIsDropped)
+{
     const int portStart = readPortPrivilege().unprivilegedPortStart;
     const test::ChildResult child = test::runInChild([portStart] {
         if (!dropNetBindCapability()) {

@@ -14,7 +14,8 @@ namespace {
 using test::ScratchDirectory;
 using test::writeFile;
 
-bool exists(const std::string& path) {
+bool exists(const std::string& path)
+{
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0;
 }
@@ -25,7 +26,8 @@ struct TreeWithEscapes {
     std::string tree = scratch.at("tree");
     std::string outside = scratch.at("outside");
 
-    TreeWithEscapes() {
+    TreeWithEscapes()
+    {
         ::mkdir(outside.c_str(), 0700);
         writeFile(outside + "/keep.txt", "operator data");
         ::mkdir(tree.c_str(), 0700);
@@ -44,7 +46,8 @@ struct TreeWithEscapes {
     }
 };
 
-TEST(RemoveTreeTest, RemovesNestedTreeButNothingBehindItsLinks) {
+TEST(RemoveTreeTest, RemovesNestedTreeButNothingBehindItsLinks)
+{
     TreeWithEscapes fixture;
     int error = -1;
     EXPECT_EQ(removeDirectoryTree(fixture.tree, error), kOk);
@@ -55,7 +58,8 @@ TEST(RemoveTreeTest, RemovesNestedTreeButNothingBehindItsLinks) {
     EXPECT_TRUE(exists(fixture.scratch.path()));
 }
 
-TEST(RemoveTreeTest, AcceptsRedundantSlashesAndDotComponents) {
+TEST(RemoveTreeTest, AcceptsRedundantSlashesAndDotComponents)
+{
     TreeWithEscapes fixture;
     int error = -1;
     EXPECT_EQ(removeDirectoryTree(fixture.scratch.path() + "//./tree/", error), kOk);
@@ -63,7 +67,8 @@ TEST(RemoveTreeTest, AcceptsRedundantSlashesAndDotComponents) {
     EXPECT_TRUE(exists(fixture.outside + "/keep.txt"));
 }
 
-TEST(RemoveTreeTest, PathThatIsALinkLosesOnlyTheLink) {
+TEST(RemoveTreeTest, PathThatIsALinkLosesOnlyTheLink)
+{
     TreeWithEscapes fixture;
     const std::string link = fixture.scratch.at("workLink");
     ASSERT_EQ(::symlink(fixture.outside.c_str(), link.c_str()), 0);
@@ -73,7 +78,8 @@ TEST(RemoveTreeTest, PathThatIsALinkLosesOnlyTheLink) {
     EXPECT_TRUE(exists(fixture.outside + "/keep.txt"));
 }
 
-TEST(RemoveTreeTest, RefusesPathsThatAreNotAnAbsoluteSubtree) {
+TEST(RemoveTreeTest, RefusesPathsThatAreNotAnAbsoluteSubtree)
+{
     ScratchDirectory scratch;
     const std::string victim = scratch.at("victim");
     ::mkdir(victim.c_str(), 0700);
@@ -96,7 +102,8 @@ TEST(RemoveTreeTest, RefusesPathsThatAreNotAnAbsoluteSubtree) {
     ASSERT_EQ(::chdir(previous), 0);
 }
 
-TEST(RemoveTreeTest, ReportsMissingPathsAndNonDirectories) {
+TEST(RemoveTreeTest, ReportsMissingPathsAndNonDirectories)
+{
     ScratchDirectory scratch;
     const std::string file = scratch.at("plain");
     writeFile(file, "keep");

@@ -12,7 +12,8 @@
 
 namespace tavu::platform::test {
 
-ScratchDirectory::ScratchDirectory() {
+ScratchDirectory::ScratchDirectory()
+{
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
                           "/tavu-platform-test-XXXXXX";
@@ -25,7 +26,8 @@ ScratchDirectory::ScratchDirectory() {
     path_ = buffer.data();
 }
 
-ScratchDirectory::~ScratchDirectory() {
+ScratchDirectory::~ScratchDirectory()
+{
     if (!path_.empty()) {
         std::error_code ignored;
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
@@ -34,11 +36,13 @@ ScratchDirectory::~ScratchDirectory() {
     }
 }
 
-std::string ScratchDirectory::at(const std::string& name) const {
+std::string ScratchDirectory::at(const std::string& name) const
+{
     return path_ + "/" + name;
 }
 
-ChildResult runInChild(const std::function<void()>& body, unsigned alarmSeconds) {
+ChildResult runInChild(const std::function<void()>& body, unsigned alarmSeconds)
+{
     ChildResult result;
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) {
@@ -70,13 +74,15 @@ ChildResult runInChild(const std::function<void()>& body, unsigned alarmSeconds)
     return result;
 }
 
-void writeFile(const std::string& path, const std::string& text) {
+void writeFile(const std::string& path, const std::string& text)
+{
     std::ofstream out(path, std::ios::binary);
     out << text;
     ASSERT_TRUE(out.good()) << path;
 }
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

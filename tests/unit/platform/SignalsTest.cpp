@@ -22,7 +22,8 @@ struct Seen {
     std::vector<std::uint32_t> threads;
 };
 
-bool waitForCount(Seen& seen, std::size_t count) {
+bool waitForCount(Seen& seen, std::size_t count)
+{
     const auto deadline = clock().now() + std::chrono::seconds(10);
     while (clock().now() < deadline) {
         {
@@ -36,7 +37,8 @@ bool waitForCount(Seen& seen, std::size_t count) {
     return false;
 }
 
-TEST(SignalsTest, InterruptReachesTheCallbackOnTheWatcherAndTheProcessLives) {
+TEST(SignalsTest, InterruptReachesTheCallbackOnTheWatcherAndTheProcessLives)
+{
     Seen seen;
     int error = -1;
     ASSERT_EQ(installInterruptWatcher(
@@ -66,7 +68,8 @@ TEST(SignalsTest, InterruptReachesTheCallbackOnTheWatcherAndTheProcessLives) {
     EXPECT_EQ(::sigismember(&mask, SIGINT), 0);
 }
 
-TEST(SignalsTest, WatcherCanBeInstalledAgainAfterUninstall) {
+TEST(SignalsTest, WatcherCanBeInstalledAgainAfterUninstall)
+{
     int error = 0;
     EXPECT_EQ(installInterruptWatcher(InterruptCallback{}, error), kInvalidArgument);
     uninstallInterruptWatcher(); // none installed: no effect
@@ -86,7 +89,8 @@ TEST(SignalsTest, WatcherCanBeInstalledAgainAfterUninstall) {
     }
 }
 
-TEST(SignalsTest, WithoutTheWatcherTheInterruptStillEndsTheProcess) {
+TEST(SignalsTest, WithoutTheWatcherTheInterruptStillEndsTheProcess)
+{
     const test::ChildResult child = test::runInChild([] {
         (void)::raise(SIGINT);
         ::_exit(0);
@@ -95,7 +99,8 @@ TEST(SignalsTest, WithoutTheWatcherTheInterruptStillEndsTheProcess) {
     EXPECT_EQ(WTERMSIG(child.status), SIGINT);
 }
 
-TEST(SignalsTest, BrokenPipeIsAnErrorNotDeath) {
+TEST(SignalsTest, BrokenPipeIsAnErrorNotDeath)
+{
     const test::ChildResult child = test::runInChild([] {
         ignoreBrokenPipe();
         int fds[2];

@@ -16,7 +16,8 @@ namespace {
 
 using test::ScratchDirectory;
 
-int entryCount(const std::string& directory) {
+int entryCount(const std::string& directory)
+{
     DIR* listing = ::opendir(directory.c_str());
     if (listing == nullptr) {
         return -1;
@@ -39,7 +40,8 @@ struct ReleaseAtEnd {
 // killed). The pipes make the order of events certain without any pause.
 class LockHolder {
 public:
-    LockHolder(const std::string& address, const std::string& directory) {
+    LockHolder(const std::string& address, const std::string& directory)
+    {
         int ready[2];
         int release[2];
         if (::pipe(ready) != 0 || ::pipe(release) != 0) {
@@ -74,7 +76,8 @@ public:
     [[nodiscard]] int childResult() const { return childResult_; }
 
     // 'r': release and exit; 'x': exit holding it (the kernel drops it).
-    void finish(char how) {
+    void finish(char how)
+    {
         if (pid_ <= 0) {
             return;
         }
@@ -85,7 +88,8 @@ public:
         pid_ = -1;
     }
 
-    void kill() {
+    void kill()
+    {
         ::kill(pid_, SIGKILL);
         int status = 0;
         ::waitpid(pid_, &status, 0);
@@ -99,7 +103,8 @@ private:
     int childResult_ = -1;
 };
 
-TEST(UpdateMutexTest, FileNamesAreSafeAndDistinct) {
+TEST(UpdateMutexTest, FileNamesAreSafeAndDistinct)
+{
     struct Case {
         std::string address;
         std::string name;
@@ -128,7 +133,8 @@ TEST(UpdateMutexTest, FileNamesAreSafeAndDistinct) {
     EXPECT_EQ(nameA.find('/'), std::string::npos);
 }
 
-TEST(UpdateMutexTest, SecondProcessIsRefusedUntilTheHolderEnds) {
+TEST(UpdateMutexTest, SecondProcessIsRefusedUntilTheHolderEnds)
+{
     ScratchDirectory scratch;
     ReleaseAtEnd cleanup;
     LockHolder holder("127.0.0.1", scratch.path());
@@ -153,7 +159,8 @@ TEST(UpdateMutexTest, SecondProcessIsRefusedUntilTheHolderEnds) {
     EXPECT_EQ(acquireUpdateMutex("127.0.0.1", scratch.path(), error), kOk);
 }
 
-TEST(UpdateMutexTest, KilledHolderLeavesTheLockFree) {
+TEST(UpdateMutexTest, KilledHolderLeavesTheLockFree)
+{
     ScratchDirectory scratch;
     ReleaseAtEnd cleanup;
     LockHolder holder("bw.example", scratch.path());
@@ -164,7 +171,8 @@ TEST(UpdateMutexTest, KilledHolderLeavesTheLockFree) {
     EXPECT_EQ(acquireUpdateMutex("bw.example", scratch.path(), error), kOk);
 }
 
-TEST(UpdateMutexTest, ReleasedLockIsFreeAndItsFileGone) {
+TEST(UpdateMutexTest, ReleasedLockIsFreeAndItsFileGone)
+{
     ScratchDirectory scratch;
     ReleaseAtEnd cleanup;
     LockHolder holder("127.0.0.2", scratch.path());
@@ -178,7 +186,8 @@ TEST(UpdateMutexTest, ReleasedLockIsFreeAndItsFileGone) {
     EXPECT_FALSE(held);
 }
 
-TEST(UpdateMutexTest, TestingForALockCreatesNothing) {
+TEST(UpdateMutexTest, TestingForALockCreatesNothing)
+{
     ScratchDirectory scratch;
     int error = 0;
     bool held = true;
@@ -187,7 +196,8 @@ TEST(UpdateMutexTest, TestingForALockCreatesNothing) {
     EXPECT_EQ(entryCount(scratch.path()), 0);
 }
 
-TEST(UpdateMutexTest, OneProcessHoldsOneLockAndSeesItAsTaken) {
+TEST(UpdateMutexTest, OneProcessHoldsOneLockAndSeesItAsTaken)
+{
     ScratchDirectory scratch;
     ReleaseAtEnd cleanup;
     int error = 0;
@@ -214,7 +224,8 @@ TEST(UpdateMutexTest, OneProcessHoldsOneLockAndSeesItAsTaken) {
     EXPECT_EQ(acquireUpdateMutex("127.0.0.5", scratch.path(), error), kOk);
 }
 
-TEST(UpdateMutexTest, RefusesEmptyAddressAndPlantedLinks) {
+TEST(UpdateMutexTest, RefusesEmptyAddressAndPlantedLinks)
+{
     ScratchDirectory scratch;
     ReleaseAtEnd cleanup;
     int error = 0;
@@ -233,14 +244,16 @@ TEST(UpdateMutexTest, RefusesEmptyAddressAndPlantedLinks) {
     EXPECT_EQ(error, ELOOP);
 }
 
-TEST(UpdateMutexTest, MissingLockDirectoryIsASystemError) {
+TEST(UpdateMutexTest, MissingLockDirectoryIsASystemError)
+{
     ScratchDirectory scratch;
     int error = 0;
     EXPECT_EQ(acquireUpdateMutex("127.0.0.7", scratch.at("missing"), error), kSystemError);
     EXPECT_EQ(error, ENOENT);
 }
 
-TEST(UpdateMutexTest, DefaultDirectoryIsASharedStickyDirectory) {
+TEST(UpdateMutexTest, DefaultDirectoryIsASharedStickyDirectory)
+{
     const std::string directory = updateLockDirectory();
     struct stat status {};
     ASSERT_EQ(::stat(directory.c_str(), &status), 0);

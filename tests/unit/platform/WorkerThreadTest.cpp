@@ -11,7 +11,8 @@
 namespace tavu::platform {
 namespace {
 
-TEST(WorkerThreadTest, IdIsKnownWhenStartReturns) {
+TEST(WorkerThreadTest, IdIsKnownWhenStartReturns)
+{
     std::atomic<std::uint32_t> seen{0};
     std::atomic<bool> go{false};
     WorkerThread worker;
@@ -37,7 +38,8 @@ TEST(WorkerThreadTest, IdIsKnownWhenStartReturns) {
     EXPECT_EQ(worker.threadId(), id);
 }
 
-TEST(WorkerThreadTest, StopIsCooperative) {
+TEST(WorkerThreadTest, StopIsCooperative)
+{
     WorkerThread worker;
     std::atomic<int> rounds{0};
     int error = 0;
@@ -57,7 +59,8 @@ TEST(WorkerThreadTest, StopIsCooperative) {
     EXPECT_FALSE(worker.joinable());
 }
 
-TEST(WorkerThreadTest, RefusesMisuse) {
+TEST(WorkerThreadTest, RefusesMisuse)
+{
     WorkerThread worker;
     int error = 0;
     EXPECT_EQ(worker.join(), kInvalidArgument) << "never started";
@@ -85,7 +88,8 @@ TEST(WorkerThreadTest, RefusesMisuse) {
     EXPECT_EQ(worker.join(), kOk);
 }
 
-TEST(WorkerThreadTest, OwnerGoingAwayWaitsForTheThread) {
+TEST(WorkerThreadTest, OwnerGoingAwayWaitsForTheThread)
+{
     std::atomic<bool> finished{false};
     {
         WorkerThread worker;
@@ -101,7 +105,8 @@ TEST(WorkerThreadTest, OwnerGoingAwayWaitsForTheThread) {
     EXPECT_TRUE(finished.load());
 }
 
-TEST(WorkerThreadTest, InterruptIsBlockedInWorkers) {
+TEST(WorkerThreadTest, InterruptIsBlockedInWorkers)
+{
     std::atomic<int> blocked{-1};
     WorkerThread worker;
     int error = 0;
@@ -121,7 +126,8 @@ TEST(WorkerThreadTest, InterruptIsBlockedInWorkers) {
     EXPECT_EQ(::sigismember(&mine, SIGINT), 0);
 }
 
-TEST(WorkerThreadTest, WorkersHaveTheirOwnCrashStack) {
+TEST(WorkerThreadTest, WorkersHaveTheirOwnCrashStack)
+{
     std::atomic<bool> hasStack{false};
     WorkerThread worker;
     int error = 0;
