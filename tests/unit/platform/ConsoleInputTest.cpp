@@ -3,6 +3,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Result.h"
 #include "Platform/Signals.h"
+#include "PseudoTerminal.h"
 #include "ScratchDirectory.h"
 
 #include <atomic>
@@ -19,6 +20,8 @@
 
 namespace tavu::platform {
 namespace {
+
+using test::PseudoTerminal;
 
 struct Expected {
     KeyKind kind;
@@ -124,59 +127,6 @@ TEST(ConsoleInputTest, ReadErrorIsReportedWithErrno)
     EXPECT_EQ(console.readKey(key, error), kSystemError);
     EXPECT_EQ(error, EBADF);
 }
-
-// A pseudo-terminal: the controller side plays the operator's keyboard and
-// screen, the other side is what the program reads.
-class PseudoTerminal {
-public:
-    PseudoTerminal()
-    {
-        controller_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (controller_ < 0 || ::grantpt(controller_) != 0 || ::unlockpt(controller_) != 0) {
-            ADD_FAILURE() << "no pseudo-terminal, errno " << errno;
-            return;
-        }
-        terminal_ = ::open(::ptsname(controller_), O_RDWR | O_NOCTTY);
-        if (terminal_ < 0) {
-            ADD_FAILURE() << "cannot open the terminal side, errno " << errno;
-        }
-    }
-    ~PseudoTerminal()
-    {
-        ::close(terminal_);
-        ::close(controller_);
-    }
-    void type(const std::string& keys)
-    {
-        ASSERT_EQ(::write(controller_, keys.data(), keys.size()), ssize_t(keys.size()));
-    }
-    // What the terminal shows, within a short time (an echo would be there).
-    std::string screen()
-    {
-        std::string shown;
-        pollfd entry{controller_, POLLIN, 0};
-        while (::poll(&entry, 1, 100) > 0 && (entry.revents & POLLIN) != 0) {
-            char buffer[256];
-            const ssize_t count = ::read(controller_, buffer, sizeof(buffer));
-            if (count <= 0) {
-                break;
-            }
-            shown.append(buffer, std::size_t(count));
-        }
-        return shown;
-    }
-    [[nodiscard]] tcflag_t localFlags() const
-    {
-        termios settings{};
-        ::tcgetattr(terminal_, &settings);
-        return settings.c_lflag;
-    }
-    [[nodiscard]] int terminal() const { return terminal_; }
-
-private:
-    int controller_ = -1;
-    int terminal_ = -1;
-};
 
 TEST(ConsoleInputTest, TerminalReadsKeysWithoutEchoAndRestoresIt)
 {

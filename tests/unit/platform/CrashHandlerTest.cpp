@@ -1,8 +1,10 @@
 #include "Platform/CrashHandler.h"
 
+#include "Platform/ConsoleInput.h"
 #include "Platform/Result.h"
 #include "Platform/Thread.h"
 #include "Platform/WorkerThread.h"
+#include "PseudoTerminal.h"
 #include "ScratchDirectory.h"
 
 #include <functional>
@@ -181,6 +183,31 @@ TEST(CrashHandlerTest, MainThreadCrashAfterInstallIsReportedOnce)
     EXPECT_EQ(reportLine(report, "Reason:"), "Reason: uncaught exception: main gave up");
     EXPECT_EQ(reportLine(report, "Thread id: ").substr(11),
               reportLine(report, "Process id: ").substr(12));
+}
+
+// A crash while a password prompt has echo off must not leave the
+// operator's terminal without echo.
+TEST(CrashHandlerTest, CrashDuringAPromptRestoresTheTerminal)
+{
+    test::ScratchDirectory scratch;
+    test::PseudoTerminal pty;
+    const int terminal = pty.terminal();
+    const std::string& directory = scratch.path();
+    const test::ChildResult child = test::runInChild([terminal, &directory] {
+        RawConsole console(terminal);
+        if (!console.echoDisabled() || ::chdir(directory.c_str()) != 0) {
+            ::_exit(10);
+        }
+        int error = 0;
+        if (installCrashHandler(error) != kOk) {
+            ::_exit(11);
+        }
+        (void)::raise(SIGSEGV);
+    });
+    ASSERT_TRUE(WIFSIGNALED(child.status));
+    EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
+    EXPECT_NE(pty.localFlags() & ECHO, 0u);
+    EXPECT_NE(pty.localFlags() & ICANON, 0u);
 }
 
 } // namespace
