@@ -1,7 +1,9 @@
 #include "TavuErrors.h"
+#include "TavuInterface.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -47,9 +49,11 @@ TEST(ErrorTable, TextsAreExactlyAsOperatorsKnowThem)
         {241, "FIPS bit is set on one or more modules. Update cannot proceed."},
         {242, "TAVU_ERROR_MAX"},
     };
+    TavuInterfaceBase interface;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_STREQ(tavuErrorMessages[c.code], c.text);
+        EXPECT_EQ(interface.getErrorString(c.code), c.text);
     }
 }
 
@@ -60,6 +64,15 @@ TEST(ErrorTable, DowngradeTextKeepsItsFourBlanks)
                     "version    is not supported and would result in destruction of the domain. "
                     "Manually delete the Zevrin domain and run the Zevrin Support Utility again.");
     EXPECT_NE(text.find("version    is"), std::string::npos);
+}
+
+TEST(ErrorTable, CodesOutsideTheTableGetAFixedText)
+{
+    TavuInterfaceBase interface;
+    for (const int code : {-1, 243, 1000, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(interface.getErrorString(code), tavuUnknownErrorText);
+    }
 }
 
 } // namespace
