@@ -133,7 +133,9 @@ TEST(CrashHandlerTest, FaultAddressIsInTheReport)
 {
     test::ScratchDirectory scratch;
     const test::ChildResult child = crashInWorker(scratch.path(), [] {
+        // A real fault at a known address the compiler cannot prove null.
         volatile std::uintptr_t address = 8;
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the bad pointer is the point
         *reinterpret_cast<volatile int*>(address) = 1;
     });
     ASSERT_TRUE(WIFSIGNALED(child.status));
