@@ -193,6 +193,15 @@ TEST_F(StartUp, AGivenLogPathReceivesTheLibraryLog)
     EXPECT_EQ(readFile(frontEndLog()), "[front end] line\n");
 }
 
+TEST_F(StartUp, APeerClosingItsSocketCannotEndTheProcess)
+{
+    TavuInterface interface;
+    ASSERT_EQ(initializeLibrary(interface, ""), 0);
+    struct sigaction current {};
+    ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &current), 0);
+    EXPECT_EQ(current.sa_handler, SIG_IGN);
+}
+
 TEST_F(StartUp, AConsoleInterruptIsLoggedAndIgnored)
 {
     TavuInterface interface;
