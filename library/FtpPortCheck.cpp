@@ -18,16 +18,16 @@ int check_ftp_inUse(int port, int& inUse)
     // once, never listened on.
     const int result =
         tavu::platform::tcpBindTest("0.0.0.0", static_cast<std::uint16_t>(port), errorValue);
-    if (result == tavu::platform::netOk) {
+    if (result == tavu::platform::kNetOk) {
         inUse = 0;
         return 0;
     }
-    if (result == tavu::platform::netSocketFailed) {
+    if (result == tavu::platform::kNetSocketFailed) {
         TAVU_LOG("Failed to create socket");
         return 1;
     }
     TAVU_LOG("could not bind to port %d - %s", port, std::strerror(errorValue));
-    if (result == tavu::platform::netBindFailed && errorValue == EADDRINUSE) {
+    if (result == tavu::platform::kNetBindFailed && errorValue == EADDRINUSE) {
         inUse = 1;
         return 0;
     }

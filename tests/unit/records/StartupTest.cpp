@@ -63,7 +63,7 @@ TEST_F(StartUp, ContextStartsWithFourEmptyEnclosures)
     EXPECT_EQ(context.zvemMode, ZVEM_NOT_DETERMINED);
     EXPECT_TRUE(context.zvmInitOk);
     EXPECT_EQ(context.zvmInitResult, 1);
-    EXPECT_EQ(context.zvemFirmwareMode.buildNumber(), -1);
+    EXPECT_EQ(context.zvemFirmwareMode.build, -1);
     EXPECT_TRUE(context.allFcSupportFtpPort);
     EXPECT_FALSE(context.someFcSupportFtpPort);
     EXPECT_FALSE(context.logPathGiven);
