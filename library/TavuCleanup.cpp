@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -25,12 +26,21 @@ bool isTemporaryBwUser(const std::string& user)
 }
 
 // The front-end log as the front end names it: in the start directory, else
-// in a temporary directory. When none exists yet, the merged log goes next
-// to the work directory, a place known to be writable.
+// in the first of $TEMP, $TMPDIR and /tmp that took it. When none exists, the
+// merged log goes next to the work directory, a place known to be writable.
 std::string frontEndLogPath()
 {
     const std::string name = "tavu-" + getProcessIdString() + ".log";
-    for (const std::string& directory : {initialDirectory, tavuTempDirectory()}) {
+    std::vector<std::string> directories{initialDirectory};
+    for (const char* variable : {"TEMP", "TMPDIR"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') {
+            // As the front end read it: relative to the start directory.
+            directories.push_back(makeAbsolutePath(initialDirectory, value));
+        }
+    }
+    directories.emplace_back("/tmp");
+    for (const std::string& directory : directories) {
         if (!directory.empty() && fileExists(directory + "/" + name)) {
             return directory + "/" + name;
         }

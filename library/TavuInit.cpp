@@ -138,6 +138,9 @@ int tavuInit(TavuContext& context, const std::string& logFileName)
     TAVU_LOG("TAVU Library Version: %d.%d.%d.%d", 1, 11, 1, 9);
     installInterruptHandling();
     context.isAdmin = tavuCheckAdmin();
+    // The network start-up: a peer that closes its end must fail the write,
+    // not end the process.
+    tavu::platform::ignoreBrokenPipe();
     return TAVU_SUCCESS;
 }
 

@@ -108,6 +108,30 @@ TEST_F(StartUp, CleanUpMergesTheLogAndLeavesTheStartDirectoryAlone)
                                               processName() + ".log"}));
 }
 
+TEST_F(StartUp, TheLibraryLogJoinsTheFrontEndLogWhereverItIs)
+{
+    const fs::path other = root() / "other";
+    fs::create_directory(other);
+    setEnvironment("TMPDIR", other.string());
+    const std::string name = processName() + ".log";
+    for (const fs::path& directory : {start(), temp(), other}) {
+        SCOPED_TRACE(directory.string());
+        writeFile(directory / name, "[front end] line\n");
+        {
+            TavuInterface interface;
+            ASSERT_EQ(initializeLibrary(interface, ""), 0);
+        }
+        const std::vector<std::string> lines = readLines(directory / name);
+        ASSERT_GE(lines.size(), 2U);
+        EXPECT_EQ(lines[0], "[front end] line");
+        EXPECT_TRUE(fileHasLine(directory / name, "TAVU Library Version"));
+        fs::remove(directory / name);
+        for (const fs::path& elsewhere : {start(), temp(), other}) {
+            EXPECT_FALSE(fs::exists(elsewhere / name));
+        }
+    }
+}
+
 TEST_F(StartUp, ALeftoverDirectoryOfTheSameNameIsNeitherUsedNorRemoved)
 {
     const fs::path stale = start() / processName();
@@ -191,6 +215,15 @@ TEST_F(StartUp, AGivenLogPathReceivesTheLibraryLog)
     }
     EXPECT_TRUE(fileHasLine(start() / "run.log", "TAVU Library Version"));
     EXPECT_EQ(readFile(frontEndLog()), "[front end] line\n");
+}
+
+TEST_F(StartUp, APeerClosingItsSocketCannotEndTheProcess)
+{
+    TavuInterface interface;
+    ASSERT_EQ(initializeLibrary(interface, ""), 0);
+    struct sigaction current {};
+    ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &current), 0);
+    EXPECT_EQ(current.sa_handler, SIG_IGN);
 }
 
 TEST_F(StartUp, AConsoleInterruptIsLoggedAndIgnored)
