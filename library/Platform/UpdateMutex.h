@@ -1,4 +1,5 @@
-// One firmware update per Bayward on this machine: a lock on a file whose
+// One firmware update per Bayward on this machine: a lock (an open file
+// description lock, which can be tested without taking it) on a file whose
 // name is derived from the Bayward address exactly as the operator gave it
 // (two spellings of one Bayward are two locks). The kernel releases the lock
 // when the process ends, however it ends, so a crashed run never blocks the
