@@ -7,7 +7,8 @@ typedef int xsd__int;
 typedef short xsd__short;
 // Not serialized: it only makes soapcpp2 meet the built-in unsigned int here,
 // before unsigned char, which keeps ids 11 to 13 as the dispatchers expect.
-const unsigned int qvbw_typeOrderAnchor = 0;
+// (static: soapcpp2 copies it into its headers, one copy per translation unit)
+static const unsigned int qvbw_typeOrderAnchor = 0;
 typedef unsigned char xsd__byte;
 typedef char *xsd__dateTime;
 typedef time_t xsd__dateTime_;
