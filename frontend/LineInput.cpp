@@ -70,6 +70,11 @@ int readConsoleLine(KeySource& keys, std::FILE* echo, std::string& text, std::si
     }
 }
 
+std::unique_ptr<KeySource> consoleKeys()
+{
+    return std::make_unique<ConsoleKeys>();
+}
+
 int readConsoleLine(std::FILE* echo, std::string& text, std::size_t maxLength, bool masked)
 {
     ConsoleKeys keys;

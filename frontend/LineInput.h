@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // Returned instead of a length when the input ended (a closed or exhausted
@@ -30,6 +31,10 @@ public:
 // text, or kEndOfInput when the input ended with nothing typed.
 [[nodiscard]] int readConsoleLine(KeySource& keys, std::FILE* echo, std::string& text,
                                   std::size_t maxLength, bool masked);
+
+// The process's console as a key source: a terminal stays in raw, no-echo
+// mode for the object's lifetime.
+[[nodiscard]] std::unique_ptr<KeySource> consoleKeys();
 
 // The same from the process's console (stdin), echoing to `echo`.
 [[nodiscard]] int readConsoleLine(std::FILE* echo, std::string& text, std::size_t maxLength,

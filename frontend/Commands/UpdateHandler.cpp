@@ -1,6 +1,7 @@
 #include "Commands/UpdateHandler.h"
 
 #include "Commands/UsageText.h"
+#include "StringUtil.h"
 
 UpdateHandler::UpdateHandler()
 {
@@ -93,4 +94,22 @@ void UpdateHandler::printUsage()
                  usage::kWindowsPackage,
              std::string("tavu -a update -i ") + usage::kIpv6 + login + " -l " +
                  usage::kUnixPackage}));
+}
+
+bool UpdateHandler::confirmUpdate(ConsoleWriter& console, KeySource& keys)
+{
+    console.print("Please verify the above report before continuing.");
+    console.printEmptyLine();
+    std::string answer;
+    while (answer.empty()) {
+        console.print("Would you like to continue with this update? [YES/NO]: ", false);
+        if (readConsoleLine(keys, console.output(), answer, 3, false) == kEndOfInput) {
+            break;
+        }
+    }
+    if (!equalsIgnoreCase(answer, "yes")) {
+        console.print("User has canceled the firmware update");
+        return false;
+    }
+    return true;
 }

@@ -150,7 +150,9 @@ bool writeReport(int number, const void* faultAddress, bool fromException)
     ::_exit(128 + number);
 }
 
-[[noreturn]] void reportAndDie(int number, const void* faultAddress, bool fromException)
+// Makes the calling thread the one that reports. Another crashing thread
+// waits for it to end the process; a fault inside the report ends it at once.
+void claimReport(int number)
 {
     const std::uint32_t self = currentThreadId();
     std::uint32_t expected = 0;
@@ -164,6 +166,10 @@ bool writeReport(int number, const void* faultAddress, bool fromException)
             ::pause();
         }
     }
+}
+
+[[noreturn]] void reportAndDie(int number, const void* faultAddress, bool fromException)
+{
     restoreConsoleSettings();
     writeText(STDOUT_FILENO, kBlankLine);
     writeText(STDOUT_FILENO, kCrashLine1);
@@ -175,11 +181,13 @@ bool writeReport(int number, const void* faultAddress, bool fromException)
 
 void onFatalSignal(int number, siginfo_t* info, void* /*context*/)
 {
+    claimReport(number);
     reportAndDie(number, info != nullptr ? info->si_addr : nullptr, false);
 }
 
 void onTerminate()
 {
+    claimReport(SIGABRT); // before exceptionText is written
     std::strncpy(exceptionText, "not a std::exception", sizeof(exceptionText) - 1);
     if (const std::exception_ptr current = std::current_exception()) {
         try {

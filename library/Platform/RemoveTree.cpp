@@ -34,13 +34,13 @@ bool splitAbsolute(const std::string& path, std::vector<std::string_view>& compo
     std::string_view rest(path);
     while (!rest.empty()) {
         const std::size_t slash = rest.find('/');
-        const std::string_view piece = rest.substr(0, slash);
+        const std::string_view part = rest.substr(0, slash);
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        if (piece == "..") {
+        if (part == "..") {
             return false;
         }
-        if (!piece.empty() && piece != ".") {
-            components.push_back(piece);
+        if (!part.empty() && part != ".") {
+            components.push_back(part);
         }
     }
     return true;

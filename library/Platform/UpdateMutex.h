@@ -7,9 +7,9 @@
 //
 // The lock files live in kUpdateLockDirectory when that is a world-writable
 // sticky directory (it is a tmpfs emptied at boot), else in /tmp. Every user
-// of the machine sees the same directory, so the lock is machine-wide like
-// the named mutex it replaces. Files are opened without following symlinks
-// and unlinked by their holder on release.
+// of the machine sees the same directory, so the lock is machine-wide.
+// Files are opened without following symlinks and unlinked by their holder
+// on release.
 #pragma once
 
 #include <string>

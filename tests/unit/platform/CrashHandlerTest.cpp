@@ -7,6 +7,7 @@
 #include "PseudoTerminal.h"
 #include "ScratchDirectory.h"
 
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -132,7 +133,9 @@ TEST(CrashHandlerTest, FaultAddressIsInTheReport)
 {
     test::ScratchDirectory scratch;
     const test::ChildResult child = crashInWorker(scratch.path(), [] {
+        // A real fault at a known address the compiler cannot prove null.
         volatile std::uintptr_t address = 8;
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the bad pointer is the point
         *reinterpret_cast<volatile int*>(address) = 1;
     });
     ASSERT_TRUE(WIFSIGNALED(child.status));
@@ -183,6 +186,37 @@ TEST(CrashHandlerTest, MainThreadCrashAfterInstallIsReportedOnce)
     EXPECT_EQ(reportLine(report, "Reason:"), "Reason: uncaught exception: main gave up");
     EXPECT_EQ(reportLine(report, "Thread id: ").substr(11),
               reportLine(report, "Process id: ").substr(12));
+}
+
+TEST(CrashHandlerTest, ThreadsCrashingTogetherGiveOneReport)
+{
+    test::ScratchDirectory scratch;
+    const std::string& directory = scratch.path();
+    const test::ChildResult child = test::runInChild([&directory] {
+        if (::chdir(directory.c_str()) != 0) {
+            ::_exit(10);
+        }
+        std::atomic<bool> go{false};
+        WorkerThread first;
+        WorkerThread second;
+        const auto crash = [&go](WorkerThread&) {
+            while (!go.load()) {
+                yieldThread();
+            }
+            touchForbiddenPage();
+        };
+        int error = 0;
+        if (first.start(crash, error) != kOk || second.start(crash, error) != kOk) {
+            ::_exit(11);
+        }
+        go = true;
+        (void)first.join();
+        (void)second.join();
+        ::_exit(12);
+    });
+    ASSERT_TRUE(WIFSIGNALED(child.status));
+    EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
+    EXPECT_EQ(child.output, screenStart() + kCreatedLine);
 }
 
 // A crash while a password prompt has echo off must not leave the

@@ -68,7 +68,7 @@ public:
             ADD_FAILURE() << "lock holder did not report";
         }
         ::close(ready[0]);
-        childResult_ = result;
+        childResult_ = static_cast<unsigned char>(result);
     }
 
     ~LockHolder() { finish('x'); }
