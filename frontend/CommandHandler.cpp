@@ -2,6 +2,7 @@
 
 #include "CommandObject.h"
 #include "LineInput.h"
+#include "TavuInit.h"
 
 namespace {
 
@@ -26,6 +27,24 @@ std::string shownValue(const std::string& name, const std::string& value)
 int CommandHandler::execute(CommandObject& /*command*/)
 {
     return kNotImplemented;
+}
+
+int CommandHandler::startLibrary()
+{
+    return reportResult(initializeLibrary(iface_, ""));
+}
+
+int CommandHandler::reportResult(int code)
+{
+    if (code != 0) {
+        console_->printError(iface_.getErrorString(code));
+    }
+    return code;
+}
+
+int CommandHandler::reportUnbuilt(int code)
+{
+    return reportResult(code != 0 ? code : kNotImplemented);
 }
 
 void CommandHandler::addStringOption(const std::string& name, const std::string& description,
