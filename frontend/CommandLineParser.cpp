@@ -22,28 +22,6 @@ bool startsWith(const std::string& text, char character)
     return !text.empty() && text.front() == character;
 }
 
-// Lower-cases A-Z only, as the action comparison expects.
-std::string lowerAscii(std::string text)
-{
-    for (char& character : text) {
-        if (character >= 'A' && character <= 'Z') {
-            character = static_cast<char>(character - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
-// Removes every double quote at both ends.
-std::string stripQuotes(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of('"');
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    const std::size_t last = text.find_last_not_of('"');
-    return text.substr(first, last - first + 1);
-}
-
 } // namespace
 
 bool CommandObject::isValidAction(const std::string& word)
@@ -151,7 +129,7 @@ int CommandObject::tokenizeOptions(const std::string& text)
                         break;
                     }
                 }
-                candidate = stripQuotes(candidate);
+                trimInPlace("\"", candidate);
             }
             if (!startsWith(candidate, '-')) {
                 option.setValue(candidate);
@@ -159,7 +137,8 @@ int CommandObject::tokenizeOptions(const std::string& text)
             }
         }
         if (option.getName() == "a") {
-            action_ = lowerAscii(option.getValue());
+            action_ = option.getValue();
+            toLowerInPlace(action_);
         }
         options_.push_back(option);
         result = 0;
