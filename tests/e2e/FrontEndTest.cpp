@@ -78,15 +78,37 @@ TEST(FrontEndTest, EveryActionShowsItsUsageWhenARequiredOptionIsMissing)
     }
 }
 
-TEST(FrontEndTest, AnEmptyPasswordAnswerEndsWithOneAndTheUsage)
+TEST(FrontEndTest, StarPasswordsArePromptedForBeforeTheValuesAreChecked)
 {
-    ScratchDirectory scratch;
-    const TavuRun run =
-        runIn(scratch, {"-a", "version", "-i", "127.0.0.1", "-u", "admin", "-p", "*"}, "\n");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(afterBanner(screenLines(run.output)),
-              concat({"Please enter Bayward Password: ", "ERROR: Invalid input"},
-                     golden("usage-version")));
+    const Lines version = {"-a", "version", "-i", "127.0.0.1", "-u", "admin", "-p", "*"};
+    const std::string prompt = "Please enter Bayward Password: ";
+    const struct {
+        const char* name;
+        Lines arguments;
+        std::string input;
+        int exitCode;
+        Lines screen;
+    } cases[] = {
+        {"an empty answer", version, "\n", 1,
+         concat({prompt, "ERROR: Invalid input"}, golden("usage-version"))},
+        {"no answer at all", version, "", 1,
+         concat({prompt, "ERROR: Invalid input"}, golden("usage-version"))},
+        {"a short answer is checked like a typed value", version, "ab\n", 36,
+         concat({prompt + "**", "ERROR: The specified option is not valid: -p ********",
+                 "The option value is too short. The minimum length allowed is: 3"},
+                golden("usage-version"))},
+        {"an action without -p still asks, then refuses the option",
+         {"-a", "packageinfo", "-l", "/tmp/pkg.bin", "-p", "*"}, "abc\n", 36,
+         concat({prompt + "***", "ERROR: The specified option is not valid: -p ********"},
+                golden("usage-packageinfo"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        const TavuRun run = runIn(scratch, c.arguments, c.input);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(afterBanner(screenLines(run.output)), c.screen);
+    }
 }
 
 // Each console line is one "[time] line" record; a typed password is neither
