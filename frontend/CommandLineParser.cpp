@@ -93,13 +93,17 @@ int CommandObject::tokenizeOptions(const std::string& text)
     int index = 0;
     while (index < count) {
         const std::string token = tokenizer.tokenAt(index);
+        // A stray word right after a password is most likely the rest of a
+        // password typed with a blank and without quotes: never show it.
+        const std::string shown = !options_.empty() ? shownValue(options_.back().getName(), token)
+                                                    : token;
         if (token.size() < 2) {
-            reportParseError("Invalid option format", token);
+            reportParseError("Invalid option format", shown);
             return kSyntaxError;
         }
         if (token.front() != '-') {
             if (index != 0 || !isValidAction(token)) {
-                reportParseError("Invalid option format", token);
+                reportParseError("Invalid option format", shown);
                 return kSyntaxError;
             }
             action_ = token;

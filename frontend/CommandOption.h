@@ -21,3 +21,17 @@ private:
     std::string name_;
     std::string value_;
 };
+
+// Options whose values are secrets (the Bayward, domain and backup
+// passwords): where a value has to be shown, it is shown masked.
+[[nodiscard]] inline bool isSecretOption(const std::string& name)
+{
+    return name == "p" || name == "zvp" || name == "cp";
+}
+
+// The value as the console and the log may show it: a fixed mask, which
+// tells neither the secret nor its length, for a non-empty secret.
+[[nodiscard]] inline std::string shownValue(const std::string& name, const std::string& value)
+{
+    return isSecretOption(name) && !value.empty() ? std::string("********") : value;
+}
