@@ -2,6 +2,8 @@
 // without its leading "-" and the value, which may be empty.
 #pragma once
 
+#include "StringUtil.h"
+
 #include <string>
 
 class CommandOption {
@@ -23,10 +25,12 @@ private:
 };
 
 // Options whose values are secrets (the Bayward, domain and backup
-// passwords): where a value has to be shown, it is shown masked.
+// passwords): where a value has to be shown, it is shown masked. Any letter
+// case counts, so a password given as -P is not shown either.
 [[nodiscard]] inline bool isSecretOption(const std::string& name)
 {
-    return name == "p" || name == "zvp" || name == "cp";
+    return equalsIgnoreCase(name, "p") || equalsIgnoreCase(name, "zvp") ||
+           equalsIgnoreCase(name, "cp");
 }
 
 // The value as the console and the log may show it: a fixed mask, which
