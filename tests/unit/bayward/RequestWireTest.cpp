@@ -294,4 +294,31 @@ TEST(BaywardRequests, EmptyBayListsWriteEmptyListElements) {
                            "</qvbw:bays></qvbw:addUserBayAccess>"));
 }
 
+TEST(BaywardRequests, ExtraDataCarriesItsNameOnlyWhenSet) {
+    CaptureTransport transport;
+    struct soap* ctx = transport.context();
+    transport.setReply("");
+    _qvbw__extraData extra[2];
+    soap_default__qvbw__extraData(ctx, &extra[0]);
+    soap_default__qvbw__extraData(ctx, &extra[1]);
+    extra[0].name = text(ctx, "origin");
+    extra[0].__item = text(ctx, "tavu");
+    extra[1].__item = text(ctx, "unnamed");
+    _qvbw__enclosureBaysSelection bays;
+    soap_default__qvbw__enclosureBaysSelection(ctx, &bays);
+    bays.__sizeExtraData = 2;
+    bays.extraData = extra;
+    _qvbw__addUserBayAccessResponse response;
+    (void)soap_call_qvbw__addUserBayAccess(ctx, kEndpoint, "", text(ctx, "tavu_tmp"), bays,
+                                           &response);
+    EXPECT_EQ(transport.sentXml(),
+              envelope("", "<qvbw:addUserBayAccess><qvbw:username>tavu_tmp</qvbw:username>"
+                           "<qvbw:bays><qvbw:bwAccess>false</qvbw:bwAccess>"
+                           "<qvbw:bladeBays></qvbw:bladeBays>"
+                           "<qvbw:interconnectTrayBays></qvbw:interconnectTrayBays>"
+                           "<qvbw:extraData qvbw:name=\"origin\">tavu</qvbw:extraData>"
+                           "<qvbw:extraData>unnamed</qvbw:extraData>"
+                           "</qvbw:bays></qvbw:addUserBayAccess>"));
+}
+
 } // namespace
