@@ -7,6 +7,12 @@
 // order of every declaration here and in the imported files is part of the
 // interface: never reorder, insert or remove a declaration; a new type goes
 // at the end of this file.
+//
+// Notation: a member marked 1 is required (written as xsi:nil when null, and
+// demanded when reading strictly); a text member with = "" keeps the empty
+// text when a reply leaves it out. Text attributes are never marked 1: this
+// generator then writes an empty attribute for a null text, where the
+// Bayward leaves the attribute out.
 
 //gsoap qvbw schema namespace: qvbw.xsd
 //gsoap qvbw schema elementForm: qualified
@@ -37,6 +43,7 @@
 #import "interface/Certificates.h"
 #import "interface/Media.h"
 #import "interface/Events.h"
+#import "interface/Fault.h"
 
 // The domain-manager binding appends its session token to the security
 // header here, after the last Bayward declaration, as a second declaration
