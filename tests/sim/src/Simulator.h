@@ -1,0 +1,62 @@
+// The whole simulator of one scenario: the live state, the fault plan, the
+// journal, the control channel and the listeners on every simulated address.
+#pragma once
+
+#include "ControlChannel.h"
+#include "FaultPlan.h"
+#include "Journal.h"
+#include "ProbeListeners.h"
+#include "SimState.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tavu::sim {
+
+struct SimulatorOptions {
+    std::string scenarioPath;
+    std::string controlPath; // Unix socket of the control channel
+    std::string journalPath; // empty: no journal
+    std::uint16_t port = 443;
+};
+
+class Simulator {
+public:
+    Simulator() = default;
+    ~Simulator() { stop(); }
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Loads the scenario and starts every listener and the control channel.
+    // Returns 0, or 1 with `error` saying what could not be started; what was
+    // started is stopped again then.
+    [[nodiscard]] int start(const SimulatorOptions& options, std::string& error);
+    void stop();
+
+    // The addresses served by plain listeners, by the Bayward service and by
+    // the domain manager (the latter two from the scenario).
+    [[nodiscard]] const std::vector<std::string>& probeAddresses() const { return probeAddresses_; }
+    [[nodiscard]] const std::vector<std::string>& baywardAddresses() const
+    {
+        return baywardAddresses_;
+    }
+    [[nodiscard]] const std::string& domainManagerAddress() const { return domainAddress_; }
+
+    [[nodiscard]] SimState& state() { return *state_; }
+    [[nodiscard]] FaultPlan& faults() { return faults_; }
+    [[nodiscard]] Journal& journal() { return journal_; }
+    [[nodiscard]] ProbeListeners& probes() { return probes_; }
+
+private:
+    std::unique_ptr<SimState> state_;
+    FaultPlan faults_;
+    Journal journal_;
+    std::unique_ptr<ControlChannel> control_;
+    ProbeListeners probes_;
+    std::vector<std::string> probeAddresses_;
+    std::vector<std::string> baywardAddresses_;
+    std::string domainAddress_;
+};
+
+} // namespace tavu::sim
