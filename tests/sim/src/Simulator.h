@@ -19,6 +19,7 @@ struct SimulatorOptions {
     std::string controlPath; // Unix socket of the control channel
     std::string journalPath; // empty: no journal
     std::uint16_t port = 443;
+    std::string certificatePath; // PEM with the server key and certificate
 };
 
 class Simulator {

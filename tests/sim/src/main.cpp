@@ -2,7 +2,11 @@
 // stop (SIGTERM, SIGINT or SIGHUP).
 //
 //   tavu-sim --scenario FILE --control SOCKET [--journal FILE] [--ready FILE]
-//            [--port N]
+//            [--port N] [--certificate PEM]
+//   tavu-sim --addresses FILE
+//
+// The second form checks a scenario and prints the addresses it uses, one a
+// line, for the lab to put on its loopback device.
 //
 // --ready names a file that is created once every listener is up, so a
 // starter can wait for it instead of guessing. Exit codes: 0 after a stop,
@@ -23,7 +27,8 @@ constexpr int kUsageError = 2;
 void usage()
 {
     std::fprintf(stderr, "usage: tavu-sim --scenario FILE --control SOCKET [--journal FILE] "
-                         "[--ready FILE] [--port N]\n");
+                         "[--ready FILE] [--port N] [--certificate PEM]\n"
+                         "       tavu-sim --addresses FILE\n");
 }
 
 bool parseArguments(int argc, char** argv, tavu::sim::SimulatorOptions& options,
@@ -44,6 +49,8 @@ bool parseArguments(int argc, char** argv, tavu::sim::SimulatorOptions& options,
             options.journalPath = value;
         } else if (name == "--ready") {
             readyPath = value;
+        } else if (name == "--certificate") {
+            options.certificatePath = value;
         } else if (name == "--port") {
             unsigned port = 0;
             const auto parsed = std::from_chars(value.data(), value.data() + value.size(), port);
@@ -76,10 +83,27 @@ bool writeReadyFile(const std::string& path)
     return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
+int printAddresses(const char* path)
+{
+    tavu::sim::Scenario scenario;
+    std::string error;
+    if (tavu::sim::loadScenarioFile(path, scenario, error) != 0) {
+        std::fprintf(stderr, "tavu-sim: %s\n", error.c_str());
+        return 1;
+    }
+    for (const std::string& address : tavu::sim::scenarioAddresses(scenario)) {
+        std::printf("%s\n", address.c_str());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--addresses") == 0) {
+        return printAddresses(argv[2]);
+    }
     tavu::sim::SimulatorOptions options;
     std::string readyPath;
     if (!parseArguments(argc, argv, options, readyPath)) {
