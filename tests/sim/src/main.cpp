@@ -118,6 +118,9 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A client that hangs up while TLS writes to it must cost that write, not
+    // the process.
+    std::signal(SIGPIPE, SIG_IGN);
 
     tavu::sim::Simulator simulator;
     std::string error;
