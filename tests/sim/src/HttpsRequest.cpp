@@ -93,6 +93,7 @@ bool HttpsServer::serveOne(soap* context)
 {
     ConnectionContext connection;
     connection.localAddress = address_;
+    connection.peer = hooks_.peer;
     context->user = &connection;
     soap_begin(context);
     if (soap_begin_recv(context) != SOAP_OK) {

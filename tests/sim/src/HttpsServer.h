@@ -11,6 +11,7 @@
 #include "FaultPlan.h"
 #include "Journal.h"
 #include "SimState.h"
+#include "Simulator.h"
 #include "UniqueFd.h"
 
 #include <atomic>
@@ -39,11 +40,15 @@ struct SoapServiceHooks {
     // The session key of the request's security header, read after the
     // header; nullopt when there is none. For the journal.
     std::function<std::optional<std::string>(soap*)> sessionKey;
+    // The simulated peer the operations run on (a BaywardPeer or a
+    // DomainPeer); handed to them through ConnectionContext::peer.
+    void* peer = nullptr;
 };
 
 // What the operations of one request tell the frame, through soap::user.
 struct ConnectionContext {
     std::string localAddress;  // the address the request came to
+    void* peer = nullptr;      // SoapServiceHooks::peer
     nlohmann::json parameters = nlohmann::json::object(); // for the journal
     std::optional<Fault> fault; // the fault the operation answered with
     bool drop = false;         // close without answering
@@ -61,10 +66,10 @@ inline constexpr int kMaxConnections = 32;
 // A connection idle or stalled this long is closed.
 inline constexpr int kConnectionTimeoutSeconds = 30;
 
-class HttpsServer {
+class HttpsServer final : public RunningService {
 public:
     HttpsServer(Journal& journal, FaultPlan& faults) : journal_(journal), faults_(faults) {}
-    ~HttpsServer() { stop(); }
+    ~HttpsServer() override { stop(); }
     HttpsServer(const HttpsServer&) = delete;
     HttpsServer& operator=(const HttpsServer&) = delete;
 
@@ -75,7 +80,7 @@ public:
                             std::string& error);
 
     // Stops accepting, cuts the open connections and waits for their threads.
-    void stop();
+    void stop() override;
 
     [[nodiscard]] std::uint16_t port() const { return port_; }
 

@@ -2,13 +2,16 @@
 // journal, the control channel and the listeners on every simulated address.
 #pragma once
 
+#include "BaywardPeer.h"
 #include "ControlChannel.h"
+#include "DomainPeer.h"
 #include "FaultPlan.h"
 #include "Journal.h"
 #include "ProbeListeners.h"
 #include "SimState.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +25,34 @@ struct SimulatorOptions {
     std::string certificatePath; // PEM with the server key and certificate
 };
 
+// A service the simulator started and stops on its way down.
+class RunningService {
+public:
+    virtual ~RunningService() = default;
+    virtual void stop() = 0;
+};
+
+// What a SOAP service needs besides its peer.
+struct ServiceContext {
+    Journal& journal;
+    FaultPlan& faults;
+    std::uint16_t port;
+    std::string certificatePath;
+};
+
+// The SOAP services of a program built with the bindings: each starts the
+// service of a peer on an address, or returns null with `error` set. An empty
+// one leaves that service's addresses unserved. (Kept apart from the core so
+// the core links without generated code.)
+template <typename Peer>
+using ServiceStarter = std::function<std::unique_ptr<RunningService>(
+    const std::string& address, Peer& peer, const ServiceContext& context, std::string& error)>;
+
+struct SoapServices {
+    ServiceStarter<BaywardPeer> bayward;
+    ServiceStarter<DomainPeer> domainManager;
+};
+
 class Simulator {
 public:
     Simulator() = default;
@@ -32,7 +63,8 @@ public:
     // Loads the scenario and starts every listener and the control channel.
     // Returns 0, or 1 with `error` saying what could not be started; what was
     // started is stopped again then.
-    [[nodiscard]] int start(const SimulatorOptions& options, std::string& error);
+    [[nodiscard]] int start(const SimulatorOptions& options, const SoapServices& services,
+                            std::string& error);
     void stop();
 
     // The addresses served by plain listeners, by the Bayward service and by
@@ -50,7 +82,13 @@ public:
     [[nodiscard]] ProbeListeners& probes() { return probes_; }
 
 private:
+    int startServices(const SimulatorOptions& options, const SoapServices& services,
+                      std::string& error);
+
     std::unique_ptr<SimState> state_;
+    std::vector<std::unique_ptr<BaywardPeer>> baywards_; // one per enclosure
+    std::unique_ptr<DomainPeer> domain_;
+    std::vector<std::unique_ptr<RunningService>> servers_;
     FaultPlan faults_;
     Journal journal_;
     std::unique_ptr<ControlChannel> control_;

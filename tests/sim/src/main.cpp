@@ -11,6 +11,7 @@
 // --ready names a file that is created once every listener is up, so a
 // starter can wait for it instead of guessing. Exit codes: 0 after a stop,
 // 2 for bad arguments, 1 when the simulator could not start.
+#include "Services.h"
 #include "Simulator.h"
 
 #include <charconv>
@@ -124,7 +125,7 @@ int main(int argc, char** argv)
 
     tavu::sim::Simulator simulator;
     std::string error;
-    if (simulator.start(options, error) != 0) {
+    if (simulator.start(options, tavu::sim::soapServices(), error) != 0) {
         std::fprintf(stderr, "tavu-sim: %s\n", error.c_str());
         return 1;
     }
