@@ -50,7 +50,10 @@ int Simulator::start(const SimulatorOptions& options, const SoapServices& servic
             baywardAddresses_.push_back(bay.address);
         }
         for (const auto& [bay, module] : enclosure.modules) {
-            if (!module.address.empty() && module.address != domainAddress_) {
+            // Without the domain-manager service its address still answers
+            // the reachability test.
+            if (!module.address.empty() &&
+                (module.address != domainAddress_ || !services.domainManager)) {
                 probeAddresses_.push_back(module.address);
             }
         }
