@@ -7,6 +7,9 @@ target_compile_options(tavu_own_flags INTERFACE
     $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
 
 if(TAVU_SANITIZE)
+    # GCC's maybe-uninitialized analysis gives false alarms inside libstdc++
+    # (std::regex, std::function) once ASan instruments the code.
+    target_compile_options(tavu_own_flags INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()

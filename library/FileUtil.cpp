@@ -23,12 +23,15 @@ using Directory = std::unique_ptr<DIR, DirectoryCloser>;
 void copyLines(std::istream& in, std::ostream& out)
 {
     std::string line;
-    while (!in.eof()) {
+    for (;;) {
         std::getline(in, line);
-        if (in.bad()) {
-            break;
+        if (in.bad() || (in.fail() && !in.eof())) {
+            return; // a read error, not the end: stop rather than loop
         }
         out << line << '\n';
+        if (in.eof()) {
+            return;
+        }
     }
 }
 

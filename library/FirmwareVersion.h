@@ -22,12 +22,7 @@ public:
     // 4.10 < 4.10.0.
     [[nodiscard]] bool operator<(const FirmwareVersion& other) const;
 
-    [[nodiscard]] int majorNumber() const { return major_; }
-    [[nodiscard]] int minorNumber() const { return minor_; }
-    [[nodiscard]] int buildNumber() const { return build_; }
-
-private:
-    int major_ = 0;
-    int minor_ = 0;
-    int build_ = -1;
+    int major = 0;
+    int minor = 0;
+    int build = -1; // -1: the version has no third part
 };

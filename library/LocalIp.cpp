@@ -44,12 +44,12 @@ int getLocalIpAddress(int port, const std::string& address)
     const int rc = tavu::platform::tcpConnectTest(target, static_cast<std::uint16_t>(port),
                                                   reachabilityTimeoutMs, error);
     switch (rc) {
-    case tavu::platform::netOk:
+    case tavu::platform::kNetOk:
         return 0;
-    case tavu::platform::netResolveFailed:
+    case tavu::platform::kNetResolveFailed:
         TAVU_LOG("Failed to get address info");
         return resultFailed;
-    case tavu::platform::netSocketFailed:
+    case tavu::platform::kNetSocketFailed:
         TAVU_LOG("Failed to create socket");
         return resultFailed;
     default:

@@ -6,7 +6,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <new>
 #include <sstream>
@@ -36,6 +35,12 @@ TavuLog::TavuLog() : enabled_(true) {}
 
 TavuLog::~TavuLog()
 {
+    {
+        std::lock_guard loggerGuard(theLoggerGuard);
+        if (theLogger == this) {
+            theLogger = nullptr;
+        }
+    }
     std::lock_guard guard(lock_);
     path_.clear();
     enabled_ = false;

@@ -36,7 +36,7 @@ void restoreAndReraise(int number)
     ::sigaction(number, &action, nullptr);
     // Blocked while this handler runs; delivered with the default action as
     // soon as it returns.
-    ::raise(number);
+    (void)::raise(number);
 }
 
 int guardKillSignals()
@@ -102,7 +102,14 @@ void restoreConsoleSettings() noexcept
 RawConsole::RawConsole(int fd) : fd_(fd)
 {
     terminal_ = ::isatty(fd_) == 1;
-    if (!terminal_ || ::tcgetattr(fd_, &saved_) != 0) {
+    if (!terminal_) {
+        return;
+    }
+    if (activeFd.load() == fd_) {
+        raw_ = true; // an outer RawConsole owns the settings
+        return;
+    }
+    if (activeFd.load() >= 0 || ::tcgetattr(fd_, &saved_) != 0) {
         return;
     }
     struct termios raw = saved_;
@@ -119,11 +126,12 @@ RawConsole::RawConsole(int fd) : fd_(fd)
         return;
     }
     raw_ = true;
+    owner_ = true;
 }
 
 RawConsole::~RawConsole()
 {
-    if (raw_) {
+    if (owner_) {
         restoreConsoleSettings();
         unguardKillSignals(guardedSignals_);
     }

@@ -16,12 +16,12 @@
 namespace tavu::platform {
 
 enum class KeyKind {
-    character, // a byte to take as typed (ch); on a pipe every byte but the ones below
-    enter,     // Return: "\n", and "\r" on a terminal ("\r\n" from a pipe is one enter)
-    backspace, // Backspace (127 or 8)
-    deleteKey, // the Delete key
+    character,   // a byte to take as typed (ch); on a pipe every byte but the ones below
+    enter,       // Return: "\n", and "\r" on a terminal ("\r\n" from a pipe is one enter)
+    backspace,   // Backspace (127 or 8)
+    deleteKey,   // the Delete key
     functionKey, // F1 .. F12
-    other,     // any other key or control byte; ch holds the byte if there is one
+    other,       // any other key or control byte; ch holds the byte if there is one
 };
 
 struct Key {
@@ -29,7 +29,8 @@ struct Key {
     char ch = '\0';
 };
 
-// One RawConsole at a time, on the thread that prompts.
+// Used on the thread that prompts. A RawConsole made while another one is
+// active reads in the mode the outer one set and leaves the settings to it.
 class RawConsole {
 public:
     // Takes the terminal behind fd (standard input by default) into raw,
@@ -59,6 +60,7 @@ private:
     int fd_;
     bool terminal_ = false;
     bool raw_ = false;
+    bool owner_ = false; // this object changed the settings and puts them back
     struct termios saved_ {};
     int guardedSignals_ = 0; // bit per entry of the kill-signal table
 };

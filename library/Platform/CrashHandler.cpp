@@ -29,7 +29,7 @@ struct FatalSignal {
     const char* name;
 };
 constexpr FatalSignal kFatalSignals[] = {
-    {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGFPE, "SIGFPE"},
+    {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"},   {SIGFPE, "SIGFPE"},
     {SIGILL, "SIGILL"},   {SIGABRT, "SIGABRT"},
 };
 
@@ -40,7 +40,7 @@ constexpr char kCrashLine2[] = "update operation from continuing.\n\n";
 constexpr char kReportWritten[] = "A minidump file has been created in the current directory.\n";
 constexpr char kReportFailed[] = "A minidump file could not be created in the current directory.\n";
 
-constexpr std::size_t kAltStackBytes = 64 * 1024;
+constexpr std::size_t kAltStackBytes = std::size_t{64} * 1024;
 constexpr int kMaxFrames = 64;
 
 // The thread that is writing the report; 0 while nobody is.
@@ -116,8 +116,8 @@ void writeReason(int fd, int number, const void* faultAddress, bool fromExceptio
 
 bool writeReport(int number, const void* faultAddress, bool fromException)
 {
-    const int fd = ::open(kCrashReportFileName, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(kCrashReportFileName, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         return false;
     }
@@ -146,11 +146,13 @@ bool writeReport(int number, const void* faultAddress, bool fromException)
     ::sigemptyset(&set);
     ::sigaddset(&set, number);
     ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    ::raise(number);
+    (void)::raise(number);
     ::_exit(128 + number);
 }
 
-[[noreturn]] void reportAndDie(int number, const void* faultAddress, bool fromException)
+// Makes the calling thread the one that reports. Another crashing thread
+// waits for it to end the process; a fault inside the report ends it at once.
+void claimReport(int number)
 {
     const std::uint32_t self = currentThreadId();
     std::uint32_t expected = 0;
@@ -164,6 +166,10 @@ bool writeReport(int number, const void* faultAddress, bool fromException)
             ::pause();
         }
     }
+}
+
+[[noreturn]] void reportAndDie(int number, const void* faultAddress, bool fromException)
+{
     restoreConsoleSettings();
     writeText(STDOUT_FILENO, kBlankLine);
     writeText(STDOUT_FILENO, kCrashLine1);
@@ -175,11 +181,13 @@ bool writeReport(int number, const void* faultAddress, bool fromException)
 
 void onFatalSignal(int number, siginfo_t* info, void* /*context*/)
 {
+    claimReport(number);
     reportAndDie(number, info != nullptr ? info->si_addr : nullptr, false);
 }
 
 void onTerminate()
 {
+    claimReport(SIGABRT); // before exceptionText is written
     std::strncpy(exceptionText, "not a std::exception", sizeof(exceptionText) - 1);
     if (const std::exception_ptr current = std::current_exception()) {
         try {
@@ -228,8 +236,8 @@ public:
         }
         const long minimum = ::sysconf(_SC_SIGSTKSZ);
         size_ = std::max<std::size_t>(kAltStackBytes, minimum > 0 ? std::size_t(minimum) : 0);
-        void* memory = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                              -1, 0);
+        void* memory =
+            ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED) {
             return errno;
         }

@@ -48,7 +48,7 @@ int resolve(const std::string& address, std::uint16_t port, int flags, AddressLi
     in_addr ipv4{};
     if (!ipv6 && inet_pton(AF_INET, address.c_str(), &ipv4) != 1) {
         errorOut = EAI_NONAME;
-        return netResolveFailed;
+        return kNetResolveFailed;
     }
     addrinfo hints{};
     hints.ai_family = ipv6 ? AF_INET6 : AF_INET;
@@ -59,10 +59,10 @@ int resolve(const std::string& address, std::uint16_t port, int flags, AddressLi
     const int rc = getaddrinfo(address.c_str(), service.c_str(), &hints, &found);
     if (rc != 0 || found == nullptr) {
         errorOut = rc != 0 ? rc : EAI_NONAME;
-        return netResolveFailed;
+        return kNetResolveFailed;
     }
     out.reset(found);
-    return netOk;
+    return kNetOk;
 }
 
 // Waits for a non-blocking connect to finish, in clock-seam time.
@@ -74,7 +74,7 @@ int awaitConnect(int fd, std::uint32_t timeoutMs, int& errorOut)
         const int ready = ::poll(&entry, 1, 0);
         if (ready < 0 && errno != EINTR) {
             errorOut = errno;
-            return netConnectFailed;
+            return kNetConnectFailed;
         }
         if (ready > 0) {
             int soError = 0;
@@ -83,12 +83,12 @@ int awaitConnect(int fd, std::uint32_t timeoutMs, int& errorOut)
                 soError = errno;
             }
             errorOut = soError;
-            return soError == 0 ? netOk : netConnectFailed;
+            return soError == 0 ? kNetOk : kNetConnectFailed;
         }
         const auto left = deadline - clock().now();
         if (left <= Clock::Duration::zero()) {
             errorOut = ETIMEDOUT;
-            return netTimedOut;
+            return kNetTimedOut;
         }
         const auto leftMs = std::chrono::ceil<std::chrono::milliseconds>(left).count();
         sleepMs(static_cast<std::uint32_t>(
@@ -103,8 +103,8 @@ int tcpConnectTest(const std::string& address, std::uint16_t port, std::uint32_t
 {
     errorOut = 0;
     AddressList list(nullptr, &freeaddrinfo);
-    if (resolve(address, port, 0, list, errorOut) != netOk) {
-        return netResolveFailed;
+    if (resolve(address, port, 0, list, errorOut) != kNetOk) {
+        return kNetResolveFailed;
     }
     const addrinfo& first = *list;
     const Socket socket(
@@ -112,14 +112,14 @@ int tcpConnectTest(const std::string& address, std::uint16_t port, std::uint32_t
                  first.ai_protocol));
     if (socket.fd() < 0) {
         errorOut = errno;
-        return netSocketFailed;
+        return kNetSocketFailed;
     }
     if (::connect(socket.fd(), first.ai_addr, first.ai_addrlen) == 0) {
-        return netOk;
+        return kNetOk;
     }
     if (errno != EINPROGRESS && errno != EINTR) {
         errorOut = errno;
-        return netConnectFailed;
+        return kNetConnectFailed;
     }
     return awaitConnect(socket.fd(), timeoutMs, errorOut);
 }
@@ -128,26 +128,26 @@ int tcpBindTest(const std::string& address, std::uint16_t port, int& errorOut)
 {
     errorOut = 0;
     AddressList list(nullptr, &freeaddrinfo);
-    if (resolve(address, port, AI_PASSIVE, list, errorOut) != netOk) {
-        return netResolveFailed;
+    if (resolve(address, port, AI_PASSIVE, list, errorOut) != kNetOk) {
+        return kNetResolveFailed;
     }
     const addrinfo& first = *list;
     const Socket socket(
         ::socket(first.ai_family, first.ai_socktype | SOCK_CLOEXEC, first.ai_protocol));
     if (socket.fd() < 0) {
         errorOut = errno;
-        return netSocketFailed;
+        return kNetSocketFailed;
     }
     const int on = 1;
     if (::setsockopt(socket.fd(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) {
         errorOut = errno;
-        return netSocketFailed;
+        return kNetSocketFailed;
     }
     if (::bind(socket.fd(), first.ai_addr, first.ai_addrlen) != 0) {
         errorOut = errno;
-        return netBindFailed;
+        return kNetBindFailed;
     }
-    return netOk;
+    return kNetOk;
 }
 
 } // namespace tavu::platform

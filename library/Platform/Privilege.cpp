@@ -77,9 +77,8 @@ PortPrivilege readPortPrivilege() noexcept
 bool isAdminOrPowerUser() noexcept
 {
     const PortPrivilege privilege = readPortPrivilege();
-    return privilege.netBindCapability ||
-           (privilege.unprivilegedPortStart >= 0 &&
-            privilege.unprivilegedPortStart <= kFtpControlPort);
+    return privilege.netBindCapability || (privilege.unprivilegedPortStart >= 0 &&
+                                           privilege.unprivilegedPortStart <= kFtpControlPort);
 }
 
 } // namespace tavu::platform

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,13 +34,13 @@ bool splitAbsolute(const std::string& path, std::vector<std::string_view>& compo
     std::string_view rest(path);
     while (!rest.empty()) {
         const std::size_t slash = rest.find('/');
-        const std::string_view piece = rest.substr(0, slash);
+        const std::string_view part = rest.substr(0, slash);
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        if (piece == "..") {
+        if (part == "..") {
             return false;
         }
-        if (!piece.empty() && piece != ".") {
-            components.push_back(piece);
+        if (!part.empty() && part != ".") {
+            components.push_back(part);
         }
     }
     return true;
@@ -57,6 +58,13 @@ bool isDirectoryEntry(int parentFd, const dirent& entry)
 
 void removeDirectory(int parentFd, const char* name, int& firstError);
 
+struct Entry {
+    std::string name;
+    bool directory;
+};
+
+// The whole listing first, removal afterwards: removing entries while
+// reading the directory may make some file systems skip entries.
 void removeContents(int directoryFd, int& firstError)
 {
     DIR* directory = ::fdopendir(directoryFd);
@@ -65,6 +73,7 @@ void removeContents(int directoryFd, int& firstError)
         ::close(directoryFd);
         return;
     }
+    std::vector<Entry> entries;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(directory);
@@ -73,12 +82,14 @@ void removeContents(int directoryFd, int& firstError)
             break;
         }
         const std::string_view name(entry->d_name);
-        if (name == "." || name == "..") {
-            continue;
+        if (name != "." && name != "..") {
+            entries.push_back({std::string(name), isDirectoryEntry(directoryFd, *entry)});
         }
-        if (isDirectoryEntry(directoryFd, *entry)) {
-            removeDirectory(directoryFd, entry->d_name, firstError);
-        } else if (::unlinkat(directoryFd, entry->d_name, 0) != 0) {
+    }
+    for (const Entry& entry : entries) {
+        if (entry.directory) {
+            removeDirectory(directoryFd, entry.name.c_str(), firstError);
+        } else if (::unlinkat(directoryFd, entry.name.c_str(), 0) != 0) {
             keepFirst(firstError, errno);
         }
     }

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <functional>
-
 #include <signal.h>
 
 namespace tavu::platform {

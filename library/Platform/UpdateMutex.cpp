@@ -144,8 +144,7 @@ bool isStickyWorldWritable(const char* directory)
 
 std::string updateLockDirectory()
 {
-    return isStickyWorldWritable(kUpdateLockDirectory) ? kUpdateLockDirectory
-                                                       : kFallbackDirectory;
+    return isStickyWorldWritable(kUpdateLockDirectory) ? kUpdateLockDirectory : kFallbackDirectory;
 }
 
 std::string updateLockFileName(const std::string& address)

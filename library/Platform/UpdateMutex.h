@@ -1,4 +1,5 @@
-// One firmware update per Bayward on this machine: a lock on a file whose
+// One firmware update per Bayward on this machine: a lock (an open file
+// description lock, which can be tested without taking it) on a file whose
 // name is derived from the Bayward address exactly as the operator gave it
 // (two spellings of one Bayward are two locks). The kernel releases the lock
 // when the process ends, however it ends, so a crashed run never blocks the
@@ -6,9 +7,9 @@
 //
 // The lock files live in kUpdateLockDirectory when that is a world-writable
 // sticky directory (it is a tmpfs emptied at boot), else in /tmp. Every user
-// of the machine sees the same directory, so the lock is machine-wide like
-// the named mutex it replaces. Files are opened without following symlinks
-// and unlinked by their holder on release.
+// of the machine sees the same directory, so the lock is machine-wide.
+// Files are opened without following symlinks and unlinked by their holder
+// on release.
 #pragma once
 
 #include <string>

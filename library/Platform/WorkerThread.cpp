@@ -17,7 +17,8 @@ struct WorkerThread::State {
     Body body;
     WorkerThread* owner = nullptr;
     pthread_t handle{};
-    bool running = false; // guarded by the owner's calls (start/join)
+    // Set before the thread exists (its body may ask joinable()), cleared by join.
+    std::atomic<bool> running{false};
     std::atomic<std::uint32_t> threadId{0};
     std::atomic<bool> stop{false};
     std::mutex startedLock;
@@ -64,6 +65,7 @@ int WorkerThread::start(Body body, int& errnoOut)
     state->owner = this;
 
     // In place before the thread runs: its body may ask stopRequested().
+    state->running = true;
     state_ = state;
 
     // The new thread inherits the mask, so the interrupt never lands on it.
@@ -76,7 +78,6 @@ int WorkerThread::start(Body body, int& errnoOut)
         errnoOut = created;
         return kSystemError;
     }
-    state->running = true;
     std::unique_lock<std::mutex> guard(state->startedLock);
     state->started.wait(guard, [&state] { return state->threadId.load() != 0; });
     return kOk;

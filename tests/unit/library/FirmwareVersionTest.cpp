@@ -32,9 +32,9 @@ TEST(FirmwareVersionTest, ParseAndPrint)
     for (const Case& c : cases) {
         SCOPED_TRACE("text '" + c.text + "'");
         const FirmwareVersion version(c.text);
-        EXPECT_EQ(version.majorNumber(), c.major);
-        EXPECT_EQ(version.minorNumber(), c.minor);
-        EXPECT_EQ(version.buildNumber(), c.build);
+        EXPECT_EQ(version.major, c.major);
+        EXPECT_EQ(version.minor, c.minor);
+        EXPECT_EQ(version.build, c.build);
         EXPECT_EQ(version.toString(), c.printed);
         EXPECT_EQ(version.isZero(), c.zero);
     }

@@ -1,11 +1,11 @@
 #include "ProcessUtil.h"
 
+#include "LogRecord.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <regex>
 #include <string>
 #include <unistd.h>
 
@@ -54,9 +54,7 @@ TEST(ProcessUtilTest, ProcessTextsAndFiles)
 {
     EXPECT_EQ(getProcessIdString(), std::to_string(getpid()));
     const std::string stamp = getTimestamp();
-    EXPECT_TRUE(std::regex_match(
-        stamp, std::regex(R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9:]{8} [0-9]{4})")))
-        << stamp;
+    EXPECT_TRUE(tavu::test::isCtimeText(stamp)) << stamp;
 
     tavu::test::TempDir dir;
     tavu::test::writeFile(dir.file("f"), "x");

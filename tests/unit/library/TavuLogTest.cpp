@@ -1,26 +1,24 @@
 #include "TavuLog.h"
 
 #include "Platform/Thread.h"
+#include "LogRecord.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
+using tavu::test::LogRecord;
+using tavu::test::parseLogRecord;
 using tavu::test::readLines;
 using tavu::test::TempDir;
-
-// "[Sat Dec 12 04:49:02 2026] (1234)[TavuLogTest.cpp:56] : message"
-const std::regex recordPattern(
-    R"(^\[[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\] )"
-    R"(\(([0-9]+)\)\[([^\]:/\\]+):([0-9]+)\] : (.*)$)");
 
 class TavuLogTest : public ::testing::Test {
 protected:
@@ -43,12 +41,12 @@ TEST_F(TavuLogTest, RecordCarriesTimeThreadBaseNameLineAndMessage)
 
     const auto lines = readLines(logPath_);
     ASSERT_EQ(lines.size(), 1U);
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(lines[0], match, recordPattern)) << lines[0];
-    EXPECT_EQ(match[1].str(), std::to_string(tavu::platform::currentThreadId()));
-    EXPECT_EQ(match[2].str(), "TavuLogTest.cpp");
-    EXPECT_EQ(match[3].str(), std::to_string(line));
-    EXPECT_EQ(match[4].str(), "Bay 3: ready");
+    LogRecord record;
+    ASSERT_TRUE(parseLogRecord(lines[0], record)) << lines[0];
+    EXPECT_EQ(record.thread, std::to_string(tavu::platform::currentThreadId()));
+    EXPECT_EQ(record.file, "TavuLogTest.cpp");
+    EXPECT_EQ(record.line, std::to_string(line));
+    EXPECT_EQ(record.message, "Bay 3: ready");
 }
 
 TEST_F(TavuLogTest, BaseNameDropsEitherKindOfDirectory)
@@ -69,6 +67,15 @@ TEST_F(TavuLogTest, RecordsBeforeThePathIsSetAreDroppedQuietly)
     const auto lines = readLines(logPath_);
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_NE(lines[0].find("] : after"), std::string::npos);
+}
+
+TEST_F(TavuLogTest, DestroyedLoggerComesBackWithAnEmptyPath)
+{
+    TAVU_LOG("before clean-up");
+    delete getLogger();
+    TAVU_LOG("after clean-up");
+    EXPECT_EQ(getLogger()->getPath(), "");
+    EXPECT_EQ(readLines(logPath_).size(), 1U);
 }
 
 TEST_F(TavuLogTest, UnwritablePathDropsTheRecordAndGoesOn)
@@ -94,9 +101,9 @@ TEST_F(TavuLogTest, LongMessagesAreCutAt1023Characters)
 
     const auto lines = readLines(logPath_);
     ASSERT_EQ(lines.size(), 1U);
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(lines[0], match, recordPattern));
-    EXPECT_EQ(match[4].str(), std::string(1023, 'x'));
+    LogRecord record;
+    ASSERT_TRUE(parseLogRecord(lines[0], record));
+    EXPECT_EQ(record.message, std::string(1023, 'x'));
 }
 
 TEST_F(TavuLogTest, MessageIsTakenUpToItsFirstNul)
@@ -140,14 +147,14 @@ TEST_F(TavuLogTest, ConcurrentWritersNeverMixRecords)
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(threadCount * recordsPerThread));
     std::map<int, int> nextIndex;
     for (const auto& line : lines) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(line, match, recordPattern)) << line.substr(0, 120);
+        LogRecord record;
+        ASSERT_TRUE(parseLogRecord(line, record)) << line.substr(0, 120);
         int t = -1;
         int i = -1;
-        ASSERT_EQ(std::sscanf(match[4].str().c_str(), "T%d #%d", &t, &i), 2);
+        ASSERT_EQ(std::sscanf(record.message.c_str(), "T%d #%d", &t, &i), 2);
         ASSERT_TRUE(t >= 0 && t < threadCount);
         const std::string body(900, static_cast<char>('a' + t));
-        EXPECT_TRUE(match[4].str().ends_with(" " + body));
+        EXPECT_TRUE(record.message.ends_with(" " + body));
         // Each thread's records appear in the order it wrote them.
         EXPECT_EQ(i, nextIndex[t]++);
     }

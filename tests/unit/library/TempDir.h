@@ -16,9 +16,11 @@ public:
     {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tavu-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
+        // Without its own directory a test would write beside other files.
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
         }
+        path_ = pattern;
     }
     ~TempDir()
     {

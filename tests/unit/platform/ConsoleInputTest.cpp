@@ -1,11 +1,15 @@
 #include "Platform/ConsoleInput.h"
+
+#include "Platform/Clock.h"
 #include "Platform/Result.h"
+#include "Platform/Signals.h"
+#include "PseudoTerminal.h"
 #include "ScratchDirectory.h"
 
-#include <gtest/gtest.h>
-
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -16,6 +20,8 @@
 
 namespace tavu::platform {
 namespace {
+
+using test::PseudoTerminal;
 
 struct Expected {
     KeyKind kind;
@@ -69,13 +75,13 @@ TEST(ConsoleInputTest, PipeGivesKeysThenEndOfInputForEver)
 {
     Pipe input;
     input.write(std::string("a Z~{\r\n\x7f\b\x03\xe9", 11));
-    input.write("\x1b[3~"    // Delete
-                "\x1b[A"     // arrow up: not a letter
-                "\x1bOP"     // F1
-                "\x1b[15~"   // F5
-                "\x1b[24~"   // F12
-                "\x1b[5~"    // Page Up
-                "\x04"       // Ctrl-D is only the end on a terminal
+    input.write("\x1b[3~"  // Delete
+                "\x1b[A"   // arrow up: not a letter
+                "\x1bOP"   // F1
+                "\x1b[15~" // F5
+                "\x1b[24~" // F12
+                "\x1b[5~"  // Page Up
+                "\x04"     // Ctrl-D is only the end on a terminal
                 "x\n");
     input.closeWriter();
 
@@ -83,26 +89,16 @@ TEST(ConsoleInputTest, PipeGivesKeysThenEndOfInputForEver)
     EXPECT_FALSE(console.isTerminal());
     EXPECT_FALSE(console.echoDisabled());
     expectKeys(console, {
-                            {KeyKind::character, 'a'},
-                            {KeyKind::character, ' '},
-                            {KeyKind::character, 'Z'},
-                            {KeyKind::character, '~'},
-                            {KeyKind::character, '{'},
-                            {KeyKind::other, '\r'},
-                            {KeyKind::enter, '\n'},
-                            {KeyKind::backspace, '\x7f'},
-                            {KeyKind::backspace, '\b'},
-                            {KeyKind::other, '\x03'},
-                            {KeyKind::character, '\xe9'},
-                            {KeyKind::deleteKey, '\x1b'},
-                            {KeyKind::other, '\x1b'},
-                            {KeyKind::functionKey, '\x1b'},
-                            {KeyKind::functionKey, '\x1b'},
-                            {KeyKind::functionKey, '\x1b'},
-                            {KeyKind::other, '\x1b'},
-                            {KeyKind::other, '\x04'},
-                            {KeyKind::character, 'x'},
-                            {KeyKind::enter, '\n'},
+                            {KeyKind::character, 'a'},      {KeyKind::character, ' '},
+                            {KeyKind::character, 'Z'},      {KeyKind::character, '~'},
+                            {KeyKind::character, '{'},      {KeyKind::other, '\r'},
+                            {KeyKind::enter, '\n'},         {KeyKind::backspace, '\x7f'},
+                            {KeyKind::backspace, '\b'},     {KeyKind::other, '\x03'},
+                            {KeyKind::character, '\xe9'},   {KeyKind::deleteKey, '\x1b'},
+                            {KeyKind::other, '\x1b'},       {KeyKind::functionKey, '\x1b'},
+                            {KeyKind::functionKey, '\x1b'}, {KeyKind::functionKey, '\x1b'},
+                            {KeyKind::other, '\x1b'},       {KeyKind::other, '\x04'},
+                            {KeyKind::character, 'x'},      {KeyKind::enter, '\n'},
                         });
     for (int round = 0; round < 3; ++round) {
         Key key;
@@ -131,59 +127,6 @@ TEST(ConsoleInputTest, ReadErrorIsReportedWithErrno)
     EXPECT_EQ(console.readKey(key, error), kSystemError);
     EXPECT_EQ(error, EBADF);
 }
-
-// A pseudo-terminal: the controller side plays the operator's keyboard and
-// screen, the other side is what the program reads.
-class PseudoTerminal {
-public:
-    PseudoTerminal()
-    {
-        controller_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (controller_ < 0 || ::grantpt(controller_) != 0 || ::unlockpt(controller_) != 0) {
-            ADD_FAILURE() << "no pseudo-terminal, errno " << errno;
-            return;
-        }
-        terminal_ = ::open(::ptsname(controller_), O_RDWR | O_NOCTTY);
-        if (terminal_ < 0) {
-            ADD_FAILURE() << "cannot open the terminal side, errno " << errno;
-        }
-    }
-    ~PseudoTerminal()
-    {
-        ::close(terminal_);
-        ::close(controller_);
-    }
-    void type(const std::string& keys)
-    {
-        ASSERT_EQ(::write(controller_, keys.data(), keys.size()), ssize_t(keys.size()));
-    }
-    // What the terminal shows, within a short time (an echo would be there).
-    std::string screen()
-    {
-        std::string shown;
-        pollfd entry{controller_, POLLIN, 0};
-        while (::poll(&entry, 1, 100) > 0 && (entry.revents & POLLIN) != 0) {
-            char buffer[256];
-            const ssize_t count = ::read(controller_, buffer, sizeof(buffer));
-            if (count <= 0) {
-                break;
-            }
-            shown.append(buffer, std::size_t(count));
-        }
-        return shown;
-    }
-    [[nodiscard]] tcflag_t localFlags() const
-    {
-        termios settings{};
-        ::tcgetattr(terminal_, &settings);
-        return settings.c_lflag;
-    }
-    [[nodiscard]] int terminal() const { return terminal_; }
-
-private:
-    int controller_ = -1;
-    int terminal_ = -1;
-};
 
 TEST(ConsoleInputTest, TerminalReadsKeysWithoutEchoAndRestoresIt)
 {
@@ -238,13 +181,58 @@ TEST(ConsoleInputTest, InterruptDuringRawInputRestoresTheTerminal)
             if (!console.echoDisabled()) {
                 ::_exit(3);
             }
-            ::raise(entry.signalNumber);
+            (void)::raise(entry.signalNumber);
             ::_exit(4);
         });
         ASSERT_TRUE(WIFSIGNALED(child.status));
         EXPECT_EQ(WTERMSIG(child.status), entry.signalNumber);
         EXPECT_NE(pty.localFlags() & ECHO, 0u);
     }
+}
+
+TEST(ConsoleInputTest, NestedConsoleLeavesTheSettingsToTheOuterOne)
+{
+    PseudoTerminal pty;
+    {
+        RawConsole outer(pty.terminal());
+        ASSERT_TRUE(outer.echoDisabled());
+        {
+            RawConsole inner(pty.terminal());
+            EXPECT_TRUE(inner.echoDisabled());
+            pty.type("k");
+            expectKeys(inner, {{KeyKind::character, 'k'}});
+        }
+        EXPECT_EQ(pty.localFlags() & ECHO, 0u) << "inner console ended the outer one's mode";
+        pty.type("j");
+        expectKeys(outer, {{KeyKind::character, 'j'}});
+        EXPECT_EQ(pty.screen(), "");
+    }
+    EXPECT_NE(pty.localFlags() & ECHO, 0u) << "echo not restored after nesting";
+}
+
+// After library start-up the interrupt is the watcher's: a prompt goes on
+// reading, still without echo.
+TEST(ConsoleInputTest, InterruptTakenByTheWatcherLeavesThePromptReading)
+{
+    PseudoTerminal pty;
+    std::atomic<int> interrupts{0};
+    int error = 0;
+    ASSERT_EQ(installInterruptWatcher([&interrupts](int) { ++interrupts; }, error), kOk);
+    {
+        RawConsole console(pty.terminal());
+        ASSERT_TRUE(console.echoDisabled());
+        ASSERT_EQ(::kill(::getpid(), SIGINT), 0);
+        const auto deadline = clock().now() + std::chrono::seconds(10);
+        while (interrupts.load() == 0 && clock().now() < deadline) {
+            sleepMs(1);
+        }
+        EXPECT_EQ(interrupts.load(), 1);
+        EXPECT_EQ(pty.localFlags() & ECHO, 0u);
+        pty.type("q");
+        expectKeys(console, {{KeyKind::character, 'q'}});
+    }
+    uninstallInterruptWatcher();
+    EXPECT_NE(pty.localFlags() & ECHO, 0u);
 }
 
 TEST(ConsoleInputTest, CrashPathRestoresTheTerminal)

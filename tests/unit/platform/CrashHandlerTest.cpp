@@ -1,12 +1,15 @@
 #include "Platform/CrashHandler.h"
+
+#include "Platform/ConsoleInput.h"
 #include "Platform/Result.h"
 #include "Platform/Thread.h"
 #include "Platform/WorkerThread.h"
+#include "PseudoTerminal.h"
 #include "ScratchDirectory.h"
 
-#include <gtest/gtest.h>
-
+#include <atomic>
 #include <functional>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdexcept>
 #include <string>
@@ -18,10 +21,15 @@
 namespace tavu::platform {
 namespace {
 
-const std::string kScreenStart = "\r" + std::string(65, ' ') + "\r" +
-                                 "ERROR: An unexpected problem occurred that prevents the firmware\n"
-                                 "update operation from continuing.\n\n";
-const std::string kCreatedLine = "A minidump file has been created in the current directory.\n";
+constexpr char kCreatedLine[] = "A minidump file has been created in the current directory.\n";
+
+// The console lines before the one about the report file.
+std::string screenStart()
+{
+    return "\r" + std::string(65, ' ') + "\r" +
+           "ERROR: An unexpected problem occurred that prevents the firmware\n"
+           "update operation from continuing.\n\n";
+}
 
 // Far beyond any thread stack; volatile so the recursion stays a recursion.
 volatile int stackDepthLimit = 1 << 30;
@@ -89,9 +97,9 @@ TEST(CrashHandlerTest, WorkerCrashesAreReportedAndEndTheProcess)
     const Case cases[] = {
         {"segmentation fault", touchForbiddenPage, SIGSEGV, "Reason: signal 11 (SIGSEGV)"},
         {"stack overflow", [] { (void)overflowStack(0); }, SIGSEGV, "Reason: signal 11 (SIGSEGV)"},
-        {"raised SIGBUS", [] { ::raise(SIGBUS); }, SIGBUS, "Reason: signal 7 (SIGBUS)"},
-        {"raised SIGFPE", [] { ::raise(SIGFPE); }, SIGFPE, "Reason: signal 8 (SIGFPE)"},
-        {"raised SIGILL", [] { ::raise(SIGILL); }, SIGILL, "Reason: signal 4 (SIGILL)"},
+        {"raised SIGBUS", [] { (void)::raise(SIGBUS); }, SIGBUS, "Reason: signal 7 (SIGBUS)"},
+        {"raised SIGFPE", [] { (void)::raise(SIGFPE); }, SIGFPE, "Reason: signal 8 (SIGFPE)"},
+        {"raised SIGILL", [] { (void)::raise(SIGILL); }, SIGILL, "Reason: signal 4 (SIGILL)"},
         {"abort", [] { ::abort(); }, SIGABRT, "Reason: signal 6 (SIGABRT)"},
         {"uncaught exception", [] { throw std::runtime_error("bay 3 went away"); }, SIGABRT,
          "Reason: uncaught exception: bay 3 went away"},
@@ -103,7 +111,7 @@ TEST(CrashHandlerTest, WorkerCrashesAreReportedAndEndTheProcess)
         ASSERT_TRUE(WIFSIGNALED(child.status))
             << "exit status " << (WIFEXITED(child.status) ? WEXITSTATUS(child.status) : -1);
         EXPECT_EQ(WTERMSIG(child.status), entry.signalNumber);
-        EXPECT_EQ(child.output, kScreenStart + kCreatedLine);
+        EXPECT_EQ(child.output, screenStart() + kCreatedLine);
 
         const std::string report = test::readFile(scratch.at(kCrashReportFileName));
         EXPECT_EQ(report.rfind("tavu crash report\n", 0), 0u) << report;
@@ -124,11 +132,12 @@ TEST(CrashHandlerTest, WorkerCrashesAreReportedAndEndTheProcess)
 TEST(CrashHandlerTest, FaultAddressIsInTheReport)
 {
     test::ScratchDirectory scratch;
-    const test::ChildResult child =
-        crashInWorker(scratch.path(), [] {
-            volatile std::uintptr_t address = 8;
-            *reinterpret_cast<volatile int*>(address) = 1;
-        });
+    const test::ChildResult child = crashInWorker(scratch.path(), [] {
+        // A real fault at a known address the compiler cannot prove null.
+        volatile std::uintptr_t address = 8;
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the bad pointer is the point
+        *reinterpret_cast<volatile int*>(address) = 1;
+    });
     ASSERT_TRUE(WIFSIGNALED(child.status));
     const std::string report = test::readFile(scratch.at(kCrashReportFileName));
     EXPECT_EQ(reportLine(report, "Fault address: "), "Fault address: 0x8");
@@ -138,7 +147,7 @@ TEST(CrashHandlerTest, OldReportIsReplaced)
 {
     test::ScratchDirectory scratch;
     test::writeFile(scratch.at(kCrashReportFileName), std::string(100000, 'o'));
-    const test::ChildResult child = crashInWorker(scratch.path(), [] { ::raise(SIGSEGV); });
+    const test::ChildResult child = crashInWorker(scratch.path(), [] { (void)::raise(SIGSEGV); });
     ASSERT_TRUE(WIFSIGNALED(child.status));
     const std::string report = test::readFile(scratch.at(kCrashReportFileName));
     EXPECT_EQ(report.find("ooo"), std::string::npos);
@@ -151,17 +160,17 @@ TEST(CrashHandlerTest, UnwritableReportIsNotAnnouncedAsWritten)
 {
     test::ScratchDirectory scratch;
     ASSERT_EQ(::mkdir(scratch.at(kCrashReportFileName).c_str(), 0700), 0);
-    const test::ChildResult child = crashInWorker(scratch.path(), [] { ::raise(SIGSEGV); });
+    const test::ChildResult child = crashInWorker(scratch.path(), [] { (void)::raise(SIGSEGV); });
     ASSERT_TRUE(WIFSIGNALED(child.status));
     EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
     EXPECT_EQ(child.output,
-              kScreenStart + "A minidump file could not be created in the current directory.\n");
+              screenStart() + "A minidump file could not be created in the current directory.\n");
 }
 
 TEST(CrashHandlerTest, MainThreadCrashAfterInstallIsReportedOnce)
 {
     test::ScratchDirectory scratch;
-    const std::string directory = scratch.path();
+    const std::string& directory = scratch.path();
     const test::ChildResult child = test::runInChild([&directory] {
         int error = 0;
         if (::chdir(directory.c_str()) != 0 || installCrashHandler(error) != kOk) {
@@ -172,11 +181,67 @@ TEST(CrashHandlerTest, MainThreadCrashAfterInstallIsReportedOnce)
     });
     ASSERT_TRUE(WIFSIGNALED(child.status));
     EXPECT_EQ(WTERMSIG(child.status), SIGABRT);
-    EXPECT_EQ(child.output, kScreenStart + kCreatedLine);
+    EXPECT_EQ(child.output, screenStart() + kCreatedLine);
     const std::string report = test::readFile(scratch.at(kCrashReportFileName));
     EXPECT_EQ(reportLine(report, "Reason:"), "Reason: uncaught exception: main gave up");
     EXPECT_EQ(reportLine(report, "Thread id: ").substr(11),
               reportLine(report, "Process id: ").substr(12));
+}
+
+TEST(CrashHandlerTest, ThreadsCrashingTogetherGiveOneReport)
+{
+    test::ScratchDirectory scratch;
+    const std::string& directory = scratch.path();
+    const test::ChildResult child = test::runInChild([&directory] {
+        if (::chdir(directory.c_str()) != 0) {
+            ::_exit(10);
+        }
+        std::atomic<bool> go{false};
+        WorkerThread first;
+        WorkerThread second;
+        const auto crash = [&go](WorkerThread&) {
+            while (!go.load()) {
+                yieldThread();
+            }
+            touchForbiddenPage();
+        };
+        int error = 0;
+        if (first.start(crash, error) != kOk || second.start(crash, error) != kOk) {
+            ::_exit(11);
+        }
+        go = true;
+        (void)first.join();
+        (void)second.join();
+        ::_exit(12);
+    });
+    ASSERT_TRUE(WIFSIGNALED(child.status));
+    EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
+    EXPECT_EQ(child.output, screenStart() + kCreatedLine);
+}
+
+// A crash while a password prompt has echo off must not leave the
+// operator's terminal without echo.
+TEST(CrashHandlerTest, CrashDuringAPromptRestoresTheTerminal)
+{
+    test::ScratchDirectory scratch;
+    test::PseudoTerminal pty;
+    const int terminal = pty.terminal();
+    const std::string& directory = scratch.path();
+    const test::ChildResult child = test::runInChild([terminal, &directory] {
+        RawConsole console(terminal);
+        if (!console.echoDisabled() || ::chdir(directory.c_str()) != 0) {
+            ::_exit(10);
+        }
+        int error = 0;
+        if (installCrashHandler(error) != kOk) {
+            ::_exit(11);
+        }
+        (void)::raise(SIGSEGV);
+    });
+    ASSERT_TRUE(WIFSIGNALED(child.status));
+    EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
+    EXPECT_NE(pty.localFlags() & ECHO, 0u);
+    EXPECT_NE(pty.localFlags() & ICANON, 0u);
 }
 
 } // namespace

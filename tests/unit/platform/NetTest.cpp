@@ -77,7 +77,7 @@ std::uint16_t unansweringPort(Listener& listener)
 {
     int error = 0;
     for (int i = 0; i < 8; ++i) {
-        if (tcpConnectTest("127.0.0.1", listener.port(), 200, error) == netTimedOut) {
+        if (tcpConnectTest("127.0.0.1", listener.port(), 500, error) == kNetTimedOut) {
             return listener.port();
         }
     }
@@ -91,7 +91,7 @@ TEST(NetTest, ConnectsToLoopbackListeners)
         const Listener listener(address, 16);
         ASSERT_NE(listener.port(), 0);
         int error = -1;
-        EXPECT_EQ(tcpConnectTest(address, listener.port(), 2000, error), netOk);
+        EXPECT_EQ(tcpConnectTest(address, listener.port(), 2000, error), kNetOk);
         EXPECT_EQ(error, 0);
     }
 }
@@ -106,7 +106,7 @@ TEST(NetTest, ClosedPortIsRefusedAtOnce)
         listener.close();
         int error = 0;
         const auto start = clock().now();
-        EXPECT_EQ(tcpConnectTest(address, port, 5000, error), netConnectFailed);
+        EXPECT_EQ(tcpConnectTest(address, port, 5000, error), kNetConnectFailed);
         EXPECT_EQ(error, ECONNREFUSED);
         EXPECT_LT(clock().now() - start, std::chrono::seconds(2));
     }
@@ -123,9 +123,9 @@ TEST(NetTest, NamesAndShorthandsAreNotResolved)
                           Case{"0177.0.0.1"}, Case{"0x7f.0.0.1"}, Case{"127.000.000.001"}}) {
         SCOPED_TRACE(c.address);
         int error = 0;
-        EXPECT_EQ(tcpConnectTest(c.address, 443, 100, error), netResolveFailed);
+        EXPECT_EQ(tcpConnectTest(c.address, 443, 100, error), kNetResolveFailed);
         EXPECT_NE(error, 0);
-        EXPECT_EQ(tcpBindTest(c.address, 0, error), netResolveFailed);
+        EXPECT_EQ(tcpBindTest(c.address, 0, error), kNetResolveFailed);
     }
 }
 
@@ -138,7 +138,7 @@ TEST(NetTest, UnansweredConnectEndsAtItsTimeOut)
 
     int error = 0;
     const auto start = clock().now();
-    EXPECT_EQ(tcpConnectTest("127.0.0.1", port, 300, error), netTimedOut);
+    EXPECT_EQ(tcpConnectTest("127.0.0.1", port, 300, error), kNetTimedOut);
     const auto waited = clock().now() - start;
     EXPECT_EQ(error, ETIMEDOUT);
     EXPECT_GE(waited, std::chrono::milliseconds(300));
@@ -157,7 +157,7 @@ TEST(NetTest, TimeOutIsMeasuredByTheClockSeam)
     const auto realStart = std::chrono::steady_clock::now();
     int error = 0;
     // An hour on the test clock passes in no real time.
-    EXPECT_EQ(tcpConnectTest("127.0.0.1", port, 3600 * 1000, error), netTimedOut);
+    EXPECT_EQ(tcpConnectTest("127.0.0.1", port, 3600 * 1000, error), kNetTimedOut);
     EXPECT_EQ(fake.now() - Clock::TimePoint{}, std::chrono::hours(1));
     EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(10));
 }
@@ -170,10 +170,10 @@ TEST(NetTest, BindTestSeesAPortInUse)
         const std::uint16_t port = listener.port();
         ASSERT_NE(port, 0);
         int error = 0;
-        EXPECT_EQ(tcpBindTest(address, port, error), netBindFailed);
+        EXPECT_EQ(tcpBindTest(address, port, error), kNetBindFailed);
         EXPECT_EQ(error, EADDRINUSE);
         listener.close();
-        EXPECT_EQ(tcpBindTest(address, port, error), netOk);
+        EXPECT_EQ(tcpBindTest(address, port, error), kNetOk);
         EXPECT_EQ(error, 0);
     }
 }

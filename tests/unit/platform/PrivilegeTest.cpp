@@ -2,10 +2,9 @@
 
 #include "ScratchDirectory.h"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -23,10 +22,13 @@ TEST(PrivilegeTest, ParsesTheKernelPortStartSetting)
         int value;
     };
     const Case cases[] = {
-        {"1024\n", 1024}, {"0\n", 0},      {"21", 21},      {"65536\n", 65536},
-        {"", -1},         {"\n", -1},      {"abc\n", -1},   {"-1\n", -1},
-        {"65537\n", -1},  {"99999999999999\n", -1},         {" 21\n", -1},
-        {"21 \n", -1},    {"21\n\n", -1},  {"+21\n", -1},
+        {"1024\n", 1024}, {"0\n", 0},
+        {"21", 21},       {"65536\n", 65536},
+        {"", -1},         {"\n", -1},
+        {"abc\n", -1},    {"-1\n", -1},
+        {"65537\n", -1},  {"99999999999999\n", -1},
+        {" 21\n", -1},    {"21 \n", -1},
+        {"21\n\n", -1},   {"+21\n", -1},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(std::string("text '") + entry.text + "'");

@@ -1,10 +1,10 @@
 #include "Platform/RemoveTree.h"
+
 #include "Platform/Result.h"
 #include "ScratchDirectory.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,8 +89,8 @@ TEST(RemoveTreeTest, RefusesPathsThatAreNotAnAbsoluteSubtree)
     ASSERT_EQ(::chdir(scratch.path().c_str()), 0);
 
     const std::string refused[] = {
-        "", "victim", "./victim", "/", "//", "/./", "/.", "/..", "/tmp/..",
-        scratch.path() + "/victim/..",
+        "",    "victim", "./victim", "/",       "//",
+        "/./", "/.",     "/..",      "/tmp/..", scratch.path() + "/victim/..",
     };
     for (const std::string& path : refused) {
         SCOPED_TRACE("path '" + path + "'");

@@ -1,13 +1,13 @@
+#include "Platform/Signals.h"
+
 #include "Platform/Clock.h"
 #include "Platform/Result.h"
-#include "Platform/Signals.h"
 #include "Platform/Thread.h"
 #include "ScratchDirectory.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,7 +92,7 @@ TEST(SignalsTest, WatcherCanBeInstalledAgainAfterUninstall)
 TEST(SignalsTest, WithoutTheWatcherTheInterruptStillEndsTheProcess)
 {
     const test::ChildResult child = test::runInChild([] {
-        ::raise(SIGINT);
+        (void)::raise(SIGINT);
         ::_exit(0);
     });
     ASSERT_TRUE(WIFSIGNALED(child.status));

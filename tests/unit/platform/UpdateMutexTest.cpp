@@ -1,11 +1,11 @@
-#include "Platform/Result.h"
 #include "Platform/UpdateMutex.h"
-#include "ScratchDirectory.h"
 
-#include <gtest/gtest.h>
+#include "Platform/Result.h"
+#include "ScratchDirectory.h"
 
 #include <cerrno>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -68,7 +68,7 @@ public:
             ADD_FAILURE() << "lock holder did not report";
         }
         ::close(ready[0]);
-        childResult_ = result;
+        childResult_ = static_cast<unsigned char>(result);
     }
 
     ~LockHolder() { finish('x'); }

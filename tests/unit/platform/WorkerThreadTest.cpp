@@ -1,11 +1,11 @@
+#include "Platform/WorkerThread.h"
+
 #include "Platform/Clock.h"
 #include "Platform/Result.h"
 #include "Platform/Thread.h"
-#include "Platform/WorkerThread.h"
-
-#include <gtest/gtest.h>
 
 #include <atomic>
+#include <gtest/gtest.h>
 #include <signal.h>
 
 namespace tavu::platform {

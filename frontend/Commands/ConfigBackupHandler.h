@@ -1,0 +1,10 @@
+// The "configbackup" action.
+#pragma once
+
+#include "CommandHandler.h"
+
+class ConfigBackupHandler final : public CommandHandler {
+public:
+    ConfigBackupHandler();
+    void printUsage() override;
+};
