@@ -5,17 +5,18 @@
 // program does not reach yet stand as empty placeholders in their place.
 //
 // The domain manager uses the WS-Security header of the global binding: its session-key token
-// is a member of that binding's wsse:Security block, so this binding declares no header.
+// is a member of that binding's wsse:Security block, so this binding declares no header. The
+// namespace URIs are those of the program's one namespace table (bayward/TavuNamespaces.h).
 
-//gsoap qvzvm schema namespace: https://zvm.tavu.invalid/dvz/net/zvm/resourceModel
+//gsoap qvzvm schema namespace: http://zvm.invalid/dvz/net/zvm/resourceModel
 //gsoap qvzvm schema form: qualified
-//gsoap qvzvd schema namespace: https://zvm.tavu.invalid/dvz/net/zvm/resourceDomain
+//gsoap qvzvd schema namespace: http://zvm.invalid/dvz/net/zvm/resourceDomain
 //gsoap qvzvd schema form: qualified
 
 //gsoap qvzvm service name: zvm
 //gsoap qvzvm service type: zvmPortType
 //gsoap qvzvm service port: https://localhost:18081/zv
-//gsoap qvzvm service namespace: https://zvm.tavu.invalid/dvz/net/zvm/resourceModel
+//gsoap qvzvm service namespace: http://zvm.invalid/dvz/net/zvm/resourceModel
 //gsoap qvzvm service transport: http://schemas.xmlsoap.org/soap/http
 //gsoap qvzvm service style: document
 //gsoap qvzvm service encoding: literal
@@ -4529,55 +4530,55 @@ class _qvzvd__performManagedObjectsOperationResponse { public: struct soap *soap
 
 // Operations of the port type. Every wrapper carries the resource-model prefix, also where
 // the request and response elements belong to the resource domain.
-//gsoap qvzvm service method-action: userLogIn https://zvm.tavu.invalid/dvz/net/zvm/resourceModel/zvmPortType/userLogIn
+//gsoap qvzvm service method-action: userLogIn http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/userLogIn
 int __qvzvm__userLogIn(
     _qvzvm__userLogIn *qvzvm__userLogIn,
     _qvzvm__userLogInResponse *qvzvm__userLogInResponse);
-//gsoap qvzvm service method-action: userLogOut https://zvm.tavu.invalid/dvz/net/zvm/resourceModel/zvmPortType/userLogOut
+//gsoap qvzvm service method-action: userLogOut http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/userLogOut
 int __qvzvm__userLogOut(
     _qvzvm__userLogOut *qvzvm__userLogOut,
     _qvzvm__userLogOutResponse *qvzvm__userLogOutResponse);
-//gsoap qvzvm service method-action: getDomainMode https://zvm.tavu.invalid/dvz/net/zvm/resourceModel/zvmPortType/getDomainMode
+//gsoap qvzvm service method-action: getDomainMode http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getDomainMode
 int __qvzvm__getDomainMode(
     _qvzvm__getDomainMode *qvzvm__getDomainMode,
     _qvzvm__getDomainModeResponse *qvzvm__getDomainModeResponse);
-//gsoap qvzvm service method-action: getCurrentAccessLevel https://zvm.tavu.invalid/dvz/net/zvm/resourceModel/zvmPortType/getCurrentAccessLevel
+//gsoap qvzvm service method-action: getCurrentAccessLevel http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getCurrentAccessLevel
 int __qvzvm__getCurrentAccessLevel(
     _qvzvm__getCurrentAccessLevel *qvzvm__getCurrentAccessLevel,
     _qvzvm__getCurrentAccessLevelResponse *qvzvm__getCurrentAccessLevelResponse);
-//gsoap qvzvm service method-action: getUserInfo https://zvm.tavu.invalid/dvz/net/zvm/resourceModel/zvmPortType/getUserInfo
+//gsoap qvzvm service method-action: getUserInfo http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getUserInfo
 int __qvzvm__getUserInfo(
     _qvzvm__getUserInfo *qvzvm__getUserInfo,
     _qvzvm__getUserInfoResponse *qvzvm__getUserInfoResponse);
-//gsoap qvzvm service method-action: showZvDomain https://zvm.tavu.invalid/dvz/net/zvm/resourceModel/zvmPortType/showZvDomain
+//gsoap qvzvm service method-action: showZvDomain http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showZvDomain
 int __qvzvm__showZvDomain(
     _qvzvm__showZvDomain *qvzvm__showZvDomain,
     _qvzvm__showZvDomainResponse *qvzvm__showZvDomainResponse);
-//gsoap qvzvm service method-action: showEnetInterConnectLinks https://zvm.tavu.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnetInterConnectLinks
+//gsoap qvzvm service method-action: showEnetInterConnectLinks http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnetInterConnectLinks
 int __qvzvm__showEnetInterConnectLinks(
     _qvzvm__showEnetInterConnectLinks *qvzvm__showEnetInterConnectLinks,
     _qvzvm__showEnetInterConnectLinksResponse *qvzvm__showEnetInterConnectLinksResponse);
-//gsoap qvzvm service method-action: showEnclosure https://zvm.tavu.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnclosure
+//gsoap qvzvm service method-action: showEnclosure http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnclosure
 int __qvzvm__showEnclosure(
     _qvzvm__showEnclosure *qvzvm__showEnclosure,
     _qvzvm__showEnclosureResponse *qvzvm__showEnclosureResponse);
-//gsoap qvzvm service method-action: getZvUniqueConfiguration https://zvm.tavu.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvUniqueConfiguration
+//gsoap qvzvm service method-action: getZvUniqueConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvUniqueConfiguration
 int __qvzvm__getZvUniqueConfiguration(
     _qvzvd__getZvUniqueConfiguration *qvzvd__getZvUniqueConfiguration,
     _qvzvd__getZvUniqueConfigurationResponse *qvzvd__getZvUniqueConfigurationResponse);
-//gsoap qvzvm service method-action: showDomainOverview https://zvm.tavu.invalid/dvz/net/zvm/resourceModel/zvmPortType/showDomainOverview
+//gsoap qvzvm service method-action: showDomainOverview http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showDomainOverview
 int __qvzvm__showDomainOverview(
     _qvzvd__showDomainOverview *qvzvd__showDomainOverview,
     _qvzvd__showDomainOverviewResponse *qvzvd__showDomainOverviewResponse);
-//gsoap qvzvm service method-action: showExternalManager https://zvm.tavu.invalid/dvz/net/zvm/resourceModel/zvmPortType/showExternalManager
+//gsoap qvzvm service method-action: showExternalManager http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showExternalManager
 int __qvzvm__showExternalManager(
     _qvzvd__showExternalManager *qvzvd__showExternalManager,
     _qvzvd__showExternalManagerResponse *qvzvd__showExternalManagerResponse);
-//gsoap qvzvm service method-action: getZvBaseConfiguration https://zvm.tavu.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvBaseConfiguration
+//gsoap qvzvm service method-action: getZvBaseConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvBaseConfiguration
 int __qvzvm__getZvBaseConfiguration(
     _qvzvd__getZvBaseConfiguration *qvzvd__getZvBaseConfiguration,
     _qvzvd__getZvBaseConfigurationResponse *qvzvd__getZvBaseConfigurationResponse);
-//gsoap qvzvm service method-action: showManagedObjects https://zvm.tavu.invalid/dvz/net/zvm/resourceModel/zvmPortType/showManagedObjects
+//gsoap qvzvm service method-action: showManagedObjects http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showManagedObjects
 int __qvzvm__showManagedObjects(
     _qvzvd__showManagedObjects *qvzvd__showManagedObjects,
     _qvzvd__showManagedObjectsResponse *qvzvd__showManagedObjectsResponse);

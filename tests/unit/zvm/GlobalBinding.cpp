@@ -1,6 +1,6 @@
 #include "GlobalBinding.h"
 
-#include "envH.h"
+#include "soapH.h"
 
 namespace tavu::test {
 
@@ -11,7 +11,7 @@ void attachZvmSessionKey(struct soap* soap, const char* key)
     auto* security = soap_new__wsse__Security(soap);
     security->qvzvm__QvZvmSessionKeyToken = token;
     auto* header = soap_new_SOAP_ENV__Header(soap);
-    header->wsse__Security = security;
+    header->wsse__Security_ = security; // the member written with mustUnderstand
     soap->header = header;
 }
 

@@ -6,8 +6,8 @@ struct soap;
 
 namespace tavu::test {
 
-// Attaches a security header carrying the domain manager's session key (null: a nil key).
-// The records live in the context's memory.
+// Attaches the security header of a domain-manager request, carrying the session key (null:
+// a nil key). The records live in the context's memory.
 void attachZvmSessionKey(struct soap* soap, const char* key);
 
 // The session key of the token in the header the last reply carried, or null.

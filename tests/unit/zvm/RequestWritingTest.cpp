@@ -4,6 +4,7 @@
 
 #include "CaptureTransport.h"
 #include "GlobalBinding.h"
+#include "TavuNamespaces.h"
 #include "zvmH.h"
 
 #include <functional>
@@ -17,8 +18,8 @@ using tavu::test::elementText;
 using tavu::test::fixture;
 
 constexpr const char* kEndpoint = "https://127.0.0.1/zv";
-constexpr const char* kModelUri = "https://zvm.tavu.invalid/dvz/net/zvm/resourceModel";
-constexpr const char* kDomainUri = "https://zvm.tavu.invalid/dvz/net/zvm/resourceDomain";
+constexpr const char* kModelUri = tavu::soapns::kZvmResourceModelNamespace;
+constexpr const char* kDomainUri = tavu::soapns::kZvmResourceDomainNamespace;
 
 // A reply carrying only the empty response element, so the call completes.
 std::string emptyResponse(const std::string& element, bool domainNamespace)

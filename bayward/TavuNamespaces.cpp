@@ -1,10 +1,14 @@
-// The runtime's default namespace table, as the program defines it once for both bindings.
-// The domain-manager rows accept any scheme and host on input: the peer writes its maker's
-// own host, which only the path identifies.
+#include "TavuNamespaces.h"
+
 #include <stdsoap2.h>
 
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the runtime links to it
-SOAP_NMAC struct Namespace namespaces[] = {
+// Requests go out as SOAP 1.2 (rows 0 and 1 carry the 1.2 URIs); the second
+// column is what the runtime also accepts on input, so SOAP 1.1 replies and
+// older XML Schema years are read too. Only URIs count on input, never the
+// peer's prefixes. The domain-manager rows accept any scheme and authority
+// before their fixed path: a real domain manager writes its own host there.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the runtime's extern table
+struct Namespace namespaces[] = {
     {"SOAP-ENV", "http://www.w3.org/2003/05/soap-envelope",
      "http://schemas.xmlsoap.org/soap/envelope/", nullptr},
     {"SOAP-ENC", "http://www.w3.org/2003/05/soap-encoding",
@@ -16,11 +20,9 @@ SOAP_NMAC struct Namespace namespaces[] = {
      nullptr, nullptr},
     {"wsse", "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd",
      nullptr, nullptr},
-    {"qvbw", "qvbw.xsd", nullptr, nullptr},
-    {"qvzvm", "https://zvm.tavu.invalid/dvz/net/zvm/resourceModel", "*/dvz/net/zvm/resourceModel",
-     nullptr},
-    {"qvzvd", "https://zvm.tavu.invalid/dvz/net/zvm/resourceDomain", "*/dvz/net/zvm/resourceDomain",
-     nullptr},
+    {"qvbw", tavu::soapns::kBaywardNamespace, nullptr, nullptr},
+    {"qvzvm", tavu::soapns::kZvmResourceModelNamespace, "*/dvz/net/zvm/resourceModel", nullptr},
+    {"qvzvd", tavu::soapns::kZvmResourceDomainNamespace, "*/dvz/net/zvm/resourceDomain", nullptr},
     {"ds", "http://www.w3.org/2000/09/xmldsig#", nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr},
 };

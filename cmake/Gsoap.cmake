@@ -1,0 +1,88 @@
+# Builds a SOAP binding from a gSOAP interface definition at build time.
+#
+#   tavu_gsoap_binding(NAME <target> DEFINITION <file.h>
+#                      [NAMESPACE <c++ namespace>] [SERVER]
+#                      [SOURCES <hand-written sources...>]
+#                      [IMPORTS <files the definition #imports...>]
+#                      [EXTRA_OPTIONS <soapcpp2 options...>])
+#
+# soapcpp2 runs into ${CMAKE_CURRENT_BINARY_DIR}/<target>; the generated code
+# never enters the source tree. The static library <target> holds the generated
+# serializers plus the client stubs (or, with SERVER, the server skeletons for a
+# simulator) and the given hand-written sources, and exports the generated
+# directory as an include path. The generated code is compiled with the flags
+# of gsoapssl++ only: our warning set is not applied to code we do not write.
+
+find_program(TAVU_SOAPCPP2 soapcpp2 REQUIRED)
+pkg_check_modules(GSOAPSSLPP REQUIRED IMPORTED_TARGET gsoapssl++)
+
+# Type ids and wire behaviour depend on the generator's exact version, so a
+# different one must stop the configure step instead of yielding a binding
+# whose ids silently disagree with the catalogue.
+set(TAVU_GSOAP_VERSION 2.8.124)
+execute_process(COMMAND ${TAVU_SOAPCPP2} -V
+    OUTPUT_VARIABLE _tavu_soapcpp2_version ERROR_VARIABLE _tavu_soapcpp2_version
+    RESULT_VARIABLE _tavu_soapcpp2_rc)
+string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+" _tavu_soapcpp2_version "${_tavu_soapcpp2_version}")
+if(NOT _tavu_soapcpp2_version STREQUAL TAVU_GSOAP_VERSION)
+    message(FATAL_ERROR "soapcpp2 ${TAVU_GSOAP_VERSION} is required, found "
+        "'${_tavu_soapcpp2_version}' at ${TAVU_SOAPCPP2}")
+endif()
+if(NOT GSOAPSSLPP_VERSION VERSION_EQUAL TAVU_GSOAP_VERSION)
+    message(FATAL_ERROR "gsoapssl++ ${TAVU_GSOAP_VERSION} is required, found ${GSOAPSSLPP_VERSION}")
+endif()
+
+# -2: SOAP 1.2 envelopes. -L: no soapClientLib/soapServerLib. -x -w: no sample
+# messages, WSDL or schemas. -z3: a text member declared with a default (such
+# as returnCodeOk = "") keeps that default when the reply omits the element
+# (without any -z level the reader resets it to null), a required pointer that
+# is null goes out as xsi:nil="true" instead of an empty element, and strict
+# reading refuses a missing required element but accepts a nil one. -z4 keeps
+# the default too but writes required nulls as empty elements.
+set(TAVU_GSOAP_OPTIONS -2 -L -x -w -z3)
+
+set(_tavu_gsoap_runner "${CMAKE_CURRENT_LIST_DIR}/RunSoapcpp2.cmake")
+
+function(tavu_gsoap_binding)
+    cmake_parse_arguments(ARG "SERVER" "NAME;DEFINITION;NAMESPACE"
+        "SOURCES;IMPORTS;EXTRA_OPTIONS" ${ARGN})
+    if(NOT ARG_NAME OR NOT ARG_DEFINITION)
+        message(FATAL_ERROR "tavu_gsoap_binding: NAME and DEFINITION are required")
+    endif()
+    get_filename_component(definition "${ARG_DEFINITION}" ABSOLUTE)
+    get_filename_component(definition_dir "${definition}" DIRECTORY)
+    set(outdir "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}")
+
+    set(options ${TAVU_GSOAP_OPTIONS})
+    set(prefix soap)
+    if(ARG_NAMESPACE)
+        # With -q the generator names its files after the namespace.
+        list(APPEND options "-q${ARG_NAMESPACE}")
+        set(prefix ${ARG_NAMESPACE})
+    endif()
+    if(ARG_SERVER)
+        list(APPEND options -S)
+        set(stubs "${outdir}/${prefix}Server.cpp")
+    else()
+        list(APPEND options -C)
+        set(stubs "${outdir}/${prefix}Client.cpp")
+    endif()
+    list(APPEND options ${ARG_EXTRA_OPTIONS})
+
+    set(generated
+        "${outdir}/${prefix}Stub.h" "${outdir}/${prefix}H.h" "${outdir}/${prefix}C.cpp" "${stubs}")
+    add_custom_command(
+        OUTPUT ${generated}
+        COMMAND ${CMAKE_COMMAND} -DSOAPCPP2=${TAVU_SOAPCPP2} -DOUTDIR=${outdir}
+            "-DOPTIONS=${options};-I${definition_dir}" -DDEFINITION=${definition}
+            -P "${_tavu_gsoap_runner}"
+        DEPENDS "${definition}" ${ARG_IMPORTS} "${CMAKE_CURRENT_FUNCTION_LIST_FILE}"
+            "${_tavu_gsoap_runner}"
+        COMMENT "Generating SOAP binding ${ARG_NAME} from ${ARG_DEFINITION}"
+        VERBATIM)
+
+    add_library(${ARG_NAME} STATIC ${generated} ${ARG_SOURCES})
+    target_include_directories(${ARG_NAME} PUBLIC "${outdir}")
+    target_link_libraries(${ARG_NAME} PUBLIC PkgConfig::GSOAPSSLPP)
+    set_target_properties(${ARG_NAME} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()

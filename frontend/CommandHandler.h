@@ -1,0 +1,95 @@
+// The base of every action: its name and description, the options it
+// accepts, the library interface it reaches the library through, and the
+// common checking step that runs before the action.
+#pragma once
+
+#include "CommandOption.h"
+#include "CommandOptionSpec.h"
+#include "ConsoleWriter.h"
+#include "TavuInterface.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CommandObject;
+
+class CommandHandler {
+public:
+    // The answer of an action that the library cannot perform yet.
+    static constexpr int kNotImplemented = 28;
+
+    CommandHandler() = default;
+    virtual ~CommandHandler() = default;
+    CommandHandler(const CommandHandler&) = delete;
+    CommandHandler& operator=(const CommandHandler&) = delete;
+
+    // The action's usage text; the base has none.
+    virtual void printUsage() {}
+    // Checks the options: required ones present, "*" passwords asked for,
+    // every value accepted by its spec. 0, 1 (an empty "*" answer) or 36.
+    [[nodiscard]] virtual int prepare(CommandObject& command);
+    // Performs the action; the result is the process exit code.
+    [[nodiscard]] virtual int execute(CommandObject& command);
+
+    [[nodiscard]] const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
+    [[nodiscard]] const std::string& getDescription() const { return description_; }
+    void setDescription(const std::string& description) { description_ = description; }
+    [[nodiscard]] const std::string& getValidationMessage() const { return validationMessage_; }
+    void setValidationMessage(const std::string& message) { validationMessage_ = message; }
+    [[nodiscard]] const std::string& getStartDirectory() const { return startDirectory_; }
+    void setStartDirectory(const std::string& directory) { startDirectory_ = directory; }
+    void setConsole(ConsoleWriter* console) { console_ = console; }
+    [[nodiscard]] const std::vector<std::unique_ptr<CommandOptionSpec>>& optionSpecs() const
+    {
+        return optionSpecs_;
+    }
+
+    // True when at least one required option is missing; each missing one is
+    // reported.
+    [[nodiscard]] bool checkRequiredOptions(const CommandObject& command);
+    // True when the action declares the option and accepts the value.
+    [[nodiscard]] bool validateOption(const std::string& name, const std::string& value);
+
+protected:
+    void addStringOption(const std::string& name, const std::string& description, bool required,
+                         std::uint32_t minLength, std::uint32_t maxLength,
+                         const std::string& allowedCharacters);
+    void addValuemapOption(const std::string& name, const std::string& description, bool required,
+                           const std::string& allowedWords);
+    void addNumberOption(const std::string& name, const std::string& description, bool required,
+                         std::int32_t minimum, std::int32_t maximum);
+    void addFlagOption(const std::string& name, const std::string& description, bool required);
+    // -a, -i, -u, -p, -zvu, -zvp: the options of every action that talks to
+    // an enclosure. Call after setName: -a accepts only the handler's name.
+    void addCommonOptions();
+
+    // Starts the library for this action (work directory, library log). 0,
+    // or the start-up's result code after its error line.
+    [[nodiscard]] int startLibrary();
+    // Shows a failing library result as one error line with its text and
+    // hands the code back unchanged; 0 shows nothing.
+    [[nodiscard]] int reportResult(int code);
+    // For an action whose own steps are not built yet: the answer of the
+    // library operation it was asked for, shown as an error line. A success
+    // still ends with 28, so an unfinished action never looks done.
+    [[nodiscard]] int reportUnbuilt(int code);
+
+    [[nodiscard]] ConsoleWriter& console() { return *console_; }
+    [[nodiscard]] TavuInterface& iface() { return iface_; }
+
+private:
+    [[nodiscard]] int promptPassword(CommandObject& command, CommandOption& option);
+
+    // Declared first so that it is destroyed last: the specs go before the
+    // library is ended.
+    TavuInterface iface_;
+    ConsoleWriter* console_ = nullptr;
+    std::string name_;
+    std::string description_;
+    std::string validationMessage_;
+    std::string startDirectory_;
+    std::vector<std::unique_ptr<CommandOptionSpec>> optionSpecs_;
+};

@@ -1,0 +1,11 @@
+// The "packageinfo" action.
+#pragma once
+
+#include "CommandHandler.h"
+
+class PackageInfoHandler final : public CommandHandler {
+public:
+    PackageInfoHandler();
+    void printUsage() override;
+    [[nodiscard]] int execute(CommandObject& command) override;
+};

@@ -1,0 +1,46 @@
+#include "Commands/ResetZvmHandler.h"
+
+#include "Commands/UsageText.h"
+#include "CommandObject.h"
+
+ResetZvmHandler::ResetZvmHandler()
+{
+    setName("resetzvm");
+    setDescription("Reset the Zevrin Manager on the remote management configuration");
+    addCommonOptions();
+}
+
+void ResetZvmHandler::printUsage()
+{
+    const std::string command = "tavu -a resetzvm -i ";
+    console().print(
+        "\n"
+        " Usage:\n"
+        " tavu -a resetzvm -i <IP> -u <USER> -p <PWD> [-zvu <ZVM USER> -zvp <ZVM PASS>] \n"
+        " \n"
+        "     IP   = IP Address of the active Bayward in enclosure\n"
+        " \n"
+        "     USER = Name of the Bayward user with Administrator\n"
+        "            privileges to access all enclosure interconnect bays\n"
+        " \n"
+        "     PWD  = Password of the Bayward user\n"
+        "            Use * to prompt for password\n"
+        " \n"
+        " ZVM USER = Name of Zevrin Manager user with Domain privileges\n"
+        "            Required if Enclosure is in a Zevrin Manager Domain\n"
+        "            N/A if Enclosure is not in a Zevrin Manager Domain\n"
+        " \n"
+        " ZVM PASS = Password for Zevrin Manager user\n"
+        " \n" +
+        usage::examples(
+            {command + usage::kIpv4 + usage::kLogin, command + usage::kIpv6 + usage::kLogin}) +
+        "\n");
+}
+
+int ResetZvmHandler::execute(CommandObject& /*command*/)
+{
+    if (const int started = startLibrary(); started != 0) {
+        return started;
+    }
+    return reportUnbuilt(iface().resetComponent(2));
+}

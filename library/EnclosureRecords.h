@@ -1,0 +1,127 @@
+// The library's model of an enclosure and its interconnect bays.
+#pragma once
+
+#include "BwWrap.h"
+#include "ModuleModels.h"
+#include "SecureBuffer.h"
+#include "UpdateRecords.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+enum EnclosureType : int {
+    ENCLOSURE_TYPE_LARGE = 0,        // 8 interconnect bays
+    ENCLOSURE_TYPE_SMALL = 1,        // 4 interconnect bays
+    ENCLOSURE_TYPE_RACK_MANAGER = 2, // bay count from the Bayward
+    ENCLOSURE_TYPE_UNSUPPORTED = 3,
+};
+
+// Domain role of an Ethernet module.
+enum ZvmMode : int {
+    ZVM_MODE_SLAVE = 0,
+    ZVM_MODE_AUTO = 1,
+    ZVM_MODE_PRIMARY = 2,
+    ZVM_MODE_BACKUP = 4,
+    ZVM_MODE_UNINTEGRATED = 8,
+};
+
+enum UpdateState : int {
+    UPDATE_STATE_NONE = 0,
+    UPDATE_STATE_TRANSFERRING = 1,
+    UPDATE_STATE_UPDATING = 2,
+    UPDATE_STATE_ACTIVATING = 3,
+    UPDATE_STATE_SUCCESS = 4,
+    UPDATE_STATE_FAILED = 5,
+    UPDATE_STATE_NOT_ATTEMPTED = 6,
+};
+
+inline constexpr int maxInterconnectBays = 8;
+
+// One interconnect bay. The update threads write the update fields without a
+// lock while the front end polls them; each field is written by one thread.
+struct BayInfo_t {
+    int moduleType = 0;
+    int bayNumber = 0;
+    std::string moduleName;
+    // Version number without its build, e.g. "4.30".
+    std::string firmwareRevision;
+    std::string previousFirmwareRevision;
+    // Version and build joined by a blank.
+    std::string firmwareVersion;
+    std::string previousFirmwareVersion;
+    std::string altFirmwareVersion;
+    std::string altFirmwareRevision;
+    int presence = 1;
+    int operationalStatus = 0;
+    int powerState = 1;
+    std::string moduleAddress;
+    SecureBuffer modulePassword;
+    std::string partNumber;
+    int firmwareSupportedInEnclosure = 0;
+    int packageSupportsModule = 0;
+    // The package image for this module, relative to the work directory.
+    std::string packageImageName;
+    int applicationSupportsModule = 0;
+    int ftpPortUsable = 0;
+    int okToUpgrade = 0;
+    int moduleInfoAvailable = 0;
+    bool toBeUpdated = false;
+    bool imageApplied = false;
+    bool rebooted = false;
+    int checkpointValid = 0;
+    std::int64_t configArchiveTime = 0;
+    int update_result = 0;
+    int updateThreadStatus = 1;
+    std::string resultText;
+    int zvmMode = 0;
+    int previousUpdateComplete = 0;
+    int percent = 0;
+    // SSH sessions that could not be opened while polling the module.
+    int failedAttempts = 0;
+    int hardResetRequired = 0;
+    int updateState = UPDATE_STATE_NONE;
+    int modelGeneration = 0;
+    int discoveryGeneration = 0;
+    bool generatedFtpPortSupported = false;
+    bool vlanIdPresent = false;
+    int vlanId = 0;
+    bool createDomain = false;
+    int altDiscoveryGeneration = 0;
+    bool firmwareIncompatible = false;
+    std::unique_ptr<ModuleUpdateContext> updateContext;
+    bool missingModule = false;
+    int ipv6AddressKind = 11;
+    bool fipsBit = false;
+};
+
+// One enclosure. Its bays and its Bayward session are owned here, so an
+// enclosure that is dropped on any path releases them.
+struct EnclosureInfo_t {
+    std::string productName;
+    std::string partNumber;
+    int enclosureType = ENCLOSURE_TYPE_LARGE;
+    bool primary = false;
+    int bayCount = 0;
+    int zvMode = 0;
+    // Index = bay number - 1.
+    std::array<std::unique_ptr<BayInfo_t>, maxInterconnectBays> bays;
+    BwSessionPtr bwSession;
+    // 2 while the module updates run, 3 from activation on.
+    int runStage = 0;
+    bool progressReported = false;
+    int updatePercent = 0;
+    std::string serialNumber;
+    std::string name;
+    int configModelGeneration = 0;
+    int configDiscoveryGeneration = 0;
+    // Bay positions (bay number - 1) of the domain's primary and backup
+    // modules; -1 when not known.
+    int primaryModuleIndex = -1;
+    int backupModuleIndex = -1;
+
+    EnclosureInfo_t() = default;
+    EnclosureInfo_t(const EnclosureInfo_t&) = delete;
+    EnclosureInfo_t& operator=(const EnclosureInfo_t&) = delete;
+};

@@ -1,0 +1,40 @@
+// Directory listing and the line-oriented text-file helpers of the log merge
+// and of the configuration-archive repair. Missing or unreadable files are
+// simply not used; none of these report or log.
+#pragma once
+
+#include "SecureBuffer.h"
+
+#include <string>
+#include <vector>
+
+// Lists `directory` (entries whose names begin with '.' are skipped); paths are
+// directory + "/" + name. With `recursive`, each sub-directory's directories
+// and files follow its own entry. Symbolic links are listed as files and never
+// followed, so a link cannot loop the walk or lead it out of the tree.
+// Returns the number of files, 0 when the directory cannot be read.
+int listDirectory(const std::string& directory, std::vector<std::string>& directories,
+                  std::vector<std::string>& files, bool recursive);
+
+// Writes the lines of `first`, then those of `second`, to `output`, each line
+// followed by "\n". A file that ends with a line end contributes one empty
+// line after its content. When either input cannot be opened, `output` is
+// left untouched. Returns 0, or 1 when nothing (or not everything) was written.
+[[nodiscard]] int concatenateFiles(const std::string& first, const std::string& second,
+                                   const std::string& output);
+
+// Zeroes `out`, then reads up to out.length() bytes of the file into it. The
+// caller sizes `out` beforehand; a missing file leaves it zeroed.
+void readFileToBuffer(SecureBuffer& out, const std::string& path);
+
+// Rewrites `path` through "tempConfig.dat" in the current directory: empty
+// lines are dropped and in every other line the first `from` becomes `to`
+// (not where `to` already stands there and is the longer, so a second run
+// changes nothing). `path` is only replaced once the rewritten copy is
+// complete. Returns 0, or 1 when the file was left as it was (or, should the
+// copy back fail, when "tempConfig.dat" is kept as the complete copy).
+[[nodiscard]] int rewriteTempConfig(const std::string& path, const std::string& from,
+                                    const std::string& to);
+
+// Some non-empty line of the file contains `text`.
+[[nodiscard]] bool fileContainsText(const std::string& path, const std::string& text);

@@ -1,0 +1,153 @@
+#include "Platform/Net.h"
+
+#include "Platform/Clock.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <netdb.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tavu::platform {
+namespace {
+
+// How often a pending connect is looked at; short against any time-out.
+constexpr std::uint32_t connectPollStepMs = 10;
+
+using AddressList = std::unique_ptr<addrinfo, decltype(&freeaddrinfo)>;
+
+class Socket {
+public:
+    explicit Socket(int fd) : fd_(fd) {}
+    ~Socket()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    [[nodiscard]] int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+int resolve(const std::string& address, std::uint16_t port, int flags, AddressList& out,
+            int& errorOut)
+{
+    // The resolver's numeric parsing also takes the old IPv4 shorthands
+    // ("1.2.3", octal and hexadecimal parts), each naming some other host;
+    // only the plain dotted quad counts.
+    const bool ipv6 = address.find(':') != std::string::npos;
+    in_addr ipv4{};
+    if (!ipv6 && inet_pton(AF_INET, address.c_str(), &ipv4) != 1) {
+        errorOut = EAI_NONAME;
+        return kNetResolveFailed;
+    }
+    addrinfo hints{};
+    hints.ai_family = ipv6 ? AF_INET6 : AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV | flags;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    const int rc = getaddrinfo(address.c_str(), service.c_str(), &hints, &found);
+    if (rc != 0 || found == nullptr) {
+        errorOut = rc != 0 ? rc : EAI_NONAME;
+        return kNetResolveFailed;
+    }
+    out.reset(found);
+    return kNetOk;
+}
+
+// Waits for a non-blocking connect to finish, in clock-seam time.
+int awaitConnect(int fd, std::uint32_t timeoutMs, int& errorOut)
+{
+    const auto deadline = clock().now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        pollfd entry{fd, POLLOUT, 0};
+        const int ready = ::poll(&entry, 1, 0);
+        if (ready < 0 && errno != EINTR) {
+            errorOut = errno;
+            return kNetConnectFailed;
+        }
+        if (ready > 0) {
+            int soError = 0;
+            socklen_t length = sizeof soError;
+            if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) != 0) {
+                soError = errno;
+            }
+            errorOut = soError;
+            return soError == 0 ? kNetOk : kNetConnectFailed;
+        }
+        const auto left = deadline - clock().now();
+        if (left <= Clock::Duration::zero()) {
+            errorOut = ETIMEDOUT;
+            return kNetTimedOut;
+        }
+        const auto leftMs = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+        sleepMs(static_cast<std::uint32_t>(
+            std::min<std::int64_t>(leftMs, static_cast<std::int64_t>(connectPollStepMs))));
+    }
+}
+
+} // namespace
+
+int tcpConnectTest(const std::string& address, std::uint16_t port, std::uint32_t timeoutMs,
+                   int& errorOut)
+{
+    errorOut = 0;
+    AddressList list(nullptr, &freeaddrinfo);
+    if (resolve(address, port, 0, list, errorOut) != kNetOk) {
+        return kNetResolveFailed;
+    }
+    const addrinfo& first = *list;
+    const Socket socket(
+        ::socket(first.ai_family, first.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                 first.ai_protocol));
+    if (socket.fd() < 0) {
+        errorOut = errno;
+        return kNetSocketFailed;
+    }
+    if (::connect(socket.fd(), first.ai_addr, first.ai_addrlen) == 0) {
+        return kNetOk;
+    }
+    if (errno != EINPROGRESS && errno != EINTR) {
+        errorOut = errno;
+        return kNetConnectFailed;
+    }
+    return awaitConnect(socket.fd(), timeoutMs, errorOut);
+}
+
+int tcpBindTest(const std::string& address, std::uint16_t port, int& errorOut)
+{
+    errorOut = 0;
+    AddressList list(nullptr, &freeaddrinfo);
+    if (resolve(address, port, AI_PASSIVE, list, errorOut) != kNetOk) {
+        return kNetResolveFailed;
+    }
+    const addrinfo& first = *list;
+    const Socket socket(
+        ::socket(first.ai_family, first.ai_socktype | SOCK_CLOEXEC, first.ai_protocol));
+    if (socket.fd() < 0) {
+        errorOut = errno;
+        return kNetSocketFailed;
+    }
+    const int on = 1;
+    if (::setsockopt(socket.fd(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) {
+        errorOut = errno;
+        return kNetSocketFailed;
+    }
+    if (::bind(socket.fd(), first.ai_addr, first.ai_addrlen) != 0) {
+        errorOut = errno;
+        return kNetBindFailed;
+    }
+    return kNetOk;
+}
+
+} // namespace tavu::platform

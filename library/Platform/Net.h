@@ -1,0 +1,34 @@
+// Bounded TCP probes: can an address be reached on a port, and is a local
+// port free to listen on. Addresses are numeric: a plain dotted quad or an
+// IPv6 literal; no probe ever waits on a name lookup.
+#pragma once
+
+#include "Platform/Result.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tavu::platform {
+
+// Result codes of the probes, apart from the layer's common ones because the
+// caller reports each stage in its own words. `errorOut` carries the detail:
+// the resolver's EAI_* code for kNetResolveFailed, ETIMEDOUT for
+// kNetTimedOut, otherwise errno.
+inline constexpr int kNetOk = kOk;
+inline constexpr int kNetResolveFailed = 10; // not a numeric address
+inline constexpr int kNetSocketFailed = 11;
+inline constexpr int kNetConnectFailed = 12; // refused, unreachable, ...
+inline constexpr int kNetTimedOut = 13;
+inline constexpr int kNetBindFailed = 14; // EADDRINUSE when the port is taken
+
+// Opens a TCP connection to `address`:`port` and closes it again without
+// sending anything. Gives up after `timeoutMs` as measured by the clock seam;
+// it polls in short steps so that a test clock decides when time is up.
+[[nodiscard]] int tcpConnectTest(const std::string& address, std::uint16_t port,
+                                 std::uint32_t timeoutMs, int& errorOut);
+
+// Binds a TCP socket to `address`:`port` the way a listener would
+// (SO_REUSEADDR) and releases it again. kNetOk when the port is free.
+[[nodiscard]] int tcpBindTest(const std::string& address, std::uint16_t port, int& errorOut);
+
+} // namespace tavu::platform

@@ -1,0 +1,53 @@
+// One firmware update per Bayward on this machine: a lock (an open file
+// description lock, which can be tested without taking it) on a file whose
+// name is derived from the Bayward address exactly as the operator gave it
+// (two spellings of one Bayward are two locks). The kernel releases the lock
+// when the process ends, however it ends, so a crashed run never blocks the
+// next one.
+//
+// The lock files live in kUpdateLockDirectory when that is a world-writable
+// sticky directory (it is a tmpfs emptied at boot), else in /tmp. Every user
+// of the machine sees the same directory, so the lock is machine-wide.
+// Files are opened without following symlinks and unlinked by their holder
+// on release.
+#pragma once
+
+#include <string>
+
+namespace tavu::platform {
+
+inline constexpr const char* kUpdateLockDirectory = "/run/lock";
+
+// The directory the lock files of this process go to (see above).
+[[nodiscard]] std::string updateLockDirectory();
+
+// The lock file name for an address: "tavu-update-" and the address with
+// every byte outside [A-Za-z0-9.-_] written as %XX, so distinct addresses
+// give distinct names and no name can leave the directory; an address too
+// long for one file name is cut and completed by a hash of the whole text.
+[[nodiscard]] std::string updateLockFileName(const std::string& address);
+
+// Takes the update lock of the address for this process. Results:
+// - kOk: held until releaseUpdateMutex or the end of the process;
+// - kBusy: an update already holds it (another process, or this one);
+// - kInvalidArgument: empty address, or this process already holds the lock
+//   of another address (one process runs one update);
+// - kSystemError with errnoOut: the lock file cannot be opened or locked.
+[[nodiscard]] int acquireUpdateMutex(const std::string& address, int& errnoOut);
+
+// Same, with the lock directory given (tests use a scratch directory).
+[[nodiscard]] int acquireUpdateMutex(const std::string& address, const std::string& directory,
+                                     int& errnoOut);
+
+// Whether an update holds the lock of the address, in any process including
+// this one. Creates nothing when no lock exists. Results: kOk with heldOut
+// set; kInvalidArgument for an empty address; kSystemError with errnoOut
+// when the lock file exists but cannot be examined.
+[[nodiscard]] int mutexExists(const std::string& address, bool& heldOut, int& errnoOut);
+[[nodiscard]] int mutexExists(const std::string& address, const std::string& directory,
+                              bool& heldOut, int& errnoOut);
+
+// Releases the lock this process holds, if any, and removes its file.
+void releaseUpdateMutex() noexcept;
+
+} // namespace tavu::platform

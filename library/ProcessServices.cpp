@@ -1,0 +1,54 @@
+#include "ProcessServices.h"
+
+#include "Platform/Privilege.h"
+#include "Platform/RemoveTree.h"
+#include "Platform/Result.h"
+#include "Platform/UpdateMutex.h"
+#include "TavuLog.h"
+
+#include <cstring>
+
+bool isAdminOrPowerUser() { return tavu::platform::isAdminOrPowerUser(); }
+
+bool acquireUpdateMutex(const std::string& name)
+{
+    int errnoValue = 0;
+    const int result = tavu::platform::acquireUpdateMutex(name, errnoValue);
+    if (result == tavu::platform::kOk) {
+        return true;
+    }
+    if (result == tavu::platform::kSystemError) {
+        TAVU_LOG("Could not take the update lock for %s: %s", name.c_str(),
+                 std::strerror(errnoValue));
+    }
+    return false;
+}
+
+bool mutexExists(const std::string& name)
+{
+    int errnoValue = 0;
+    bool held = false;
+    const int result = tavu::platform::mutexExists(name, held, errnoValue);
+    if (result == tavu::platform::kSystemError) {
+        // An update lock that cannot be examined may well be held: saying
+        // "no update running" could start a second one.
+        TAVU_LOG("Could not examine the update lock for %s: %s", name.c_str(),
+                 std::strerror(errnoValue));
+        return true;
+    }
+    return result == tavu::platform::kOk && held;
+}
+
+void releaseUpdateMutex() { tavu::platform::releaseUpdateMutex(); }
+
+int deleteDirectoryTree(const std::string& absolutePath)
+{
+    int errnoValue = 0;
+    const int result = tavu::platform::removeDirectoryTree(absolutePath, errnoValue);
+    if (result == tavu::platform::kOk) {
+        return 0;
+    }
+    TAVU_LOG("Could not remove directory %s: %s", absolutePath.c_str(),
+             std::strerror(errnoValue));
+    return 1;
+}

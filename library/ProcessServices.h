@@ -1,0 +1,26 @@
+// The library's view of the process services it needs from the operating
+// system: the port-21 right, the per-Bayward update lock and the removal of a
+// directory tree. Thin shells over the POSIX layer that log what went wrong.
+#pragma once
+
+#include <string>
+
+// Whether this process may run its FTP server on port 21.
+[[nodiscard]] bool isAdminOrPowerUser();
+
+// true when this process now holds the update lock of the Bayward named
+// `name` (its address exactly as the operator gave it); false when another
+// update holds it or it cannot be taken (logged). Held until
+// releaseUpdateMutex or the end of the process.
+[[nodiscard]] bool acquireUpdateMutex(const std::string& name);
+
+// true when an update holds the lock of `name`; creates nothing.
+[[nodiscard]] bool mutexExists(const std::string& name);
+
+// Ends this process's hold on its update lock, if any.
+void releaseUpdateMutex();
+
+// Removes the directory at `absolutePath` with everything below it, never
+// following links out of it. Relative paths and "/" are refused. 0, or 1
+// after a log line naming the path and the reason.
+[[nodiscard]] int deleteDirectoryTree(const std::string& absolutePath);

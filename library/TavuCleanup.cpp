@@ -1,0 +1,168 @@
+#include "BwWrap.h"
+#include "PackageFiles.h"
+#include "ProcessServices.h"
+#include "ProcessUtil.h"
+#include "TavuContext.h"
+#include "TavuErrors.h"
+#include "TavuInit.h"
+#include "TavuInterface.h"
+#include "TavuLog.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+bool isTemporaryBwUser(const std::string& user)
+{
+    return user == "zvmuser-tavu" || user == "zvmuser";
+}
+
+// The front-end log as the front end names it: in the start directory, else
+// in the first of $TEMP, $TMPDIR and /tmp that took it. When none exists, the
+// merged log goes next to the work directory, a place known to be writable.
+std::string frontEndLogPath()
+{
+    const std::string name = "tavu-" + getProcessIdString() + ".log";
+    std::vector<std::string> directories{initialDirectory};
+    for (const char* variable : {"TEMP", "TMPDIR"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') {
+            // As the front end read it: relative to the start directory.
+            directories.push_back(makeAbsolutePath(initialDirectory, value));
+        }
+    }
+    directories.emplace_back("/tmp");
+    for (const std::string& directory : directories) {
+        if (!directory.empty() && fileExists(directory + "/" + name)) {
+            return directory + "/" + name;
+        }
+    }
+    const std::string fallback = workDirectory.empty()
+                                     ? initialDirectory
+                                     : std::filesystem::path(workDirectory).parent_path().string();
+    return fallback + "/" + name;
+}
+
+// Appends the library log to `target`, creating it when it is missing.
+void appendLibraryLog(const std::string& libraryLogPath, const std::string& target)
+{
+    std::ifstream source(libraryLogPath, std::ios::binary);
+    if (!source) {
+        return;
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::app);
+    out << source.rdbuf();
+    out.flush();
+    if (!out) {
+        TAVU_LOG("Could not merge the library log into %s", target.c_str());
+    }
+}
+
+void leaveWorkDirectory()
+{
+    if (!initialDirectory.empty() && ::chdir(initialDirectory.c_str()) == 0) {
+        return;
+    }
+    const std::string parent = std::filesystem::path(workDirectory).parent_path().string();
+    if (::chdir(parent.c_str()) != 0 && ::chdir("/") != 0) {
+        TAVU_LOG("Could not leave work directory %s", workDirectory.c_str());
+    }
+}
+
+} // namespace
+
+void terminateLibrary(TavuInterface& interface)
+{
+    std::unique_ptr<TavuContext> context = interface.releaseContext();
+    if (!context) {
+        return;
+    }
+    const bool bwInitialised = context->bwInitialised;
+    bool anyFailed = false;
+    for (std::unique_ptr<EnclosureInfo_t>& enclosure : context->enclosures) {
+        if (enclosure && enclosure->bwSession) {
+            const int status = tavuCleanUp(context->bwPassword, enclosure.get(),
+                                           context->bwUser, bwInitialised);
+            anyFailed = anyFailed || status != TAVU_SUCCESS;
+        }
+        enclosure.reset();
+    }
+    if (anyFailed) {
+        TAVU_LOG("Cleanup failed for one or more reasons");
+    }
+    TavuLog* logger = getLogger();
+    TAVU_ASSERT(logger != nullptr);
+    tavuMergeLogs(logger->getPath(), *context);
+    destroyLogger();
+    context->package.reset();
+    context->monitorContext.reset();
+}
+
+int tavuCleanUp(const SecureBuffer& password, EnclosureInfo_t* enclosure,
+                const std::string& user, bool bwInitialised)
+{
+    TAVU_ASSERT(enclosure != nullptr);
+    bw_info_t* session = enclosure->bwSession.get();
+    int result = TAVU_SUCCESS;
+    if (bwInitialised && session != nullptr) {
+        result = fw_bw_userLogOut(session);
+        if (result != TAVU_SUCCESS) {
+            TAVU_LOG("tavuCleanUp::Could not logout(User) of BW");
+        } else if (!isTemporaryBwUser(session->loginUser)) {
+            TAVU_LOG("Logged in as Administrator");
+        } else if ((result = fw_bw_userLogIn(session, user, password)) != TAVU_SUCCESS) {
+            TAVU_LOG("tavuCleanUp::Could not login to BW");
+        } else {
+            if (fw_bw_removeUser(session, session->loginUser) != TAVU_SUCCESS) {
+                TAVU_LOG("tavuCleanUp::Could not delete the user");
+            }
+            result = fw_bw_userLogOut(session);
+            if (result != TAVU_SUCCESS) {
+                TAVU_LOG("tavuCleanUp::Could not logout of BW");
+            }
+        }
+    }
+    enclosure->bwSession.reset();
+    freeEnclosureBays(enclosure);
+    return result;
+}
+
+void freeEnclosureBays(EnclosureInfo_t* enclosure)
+{
+    TAVU_ASSERT(enclosure != nullptr);
+    // Every slot, not only the first bayCount: a count the Bayward reported
+    // must not decide how far we reach into the table.
+    for (std::unique_ptr<BayInfo_t>& bay : enclosure->bays) {
+        bay.reset();
+    }
+}
+
+void tavuMergeLogs(const std::string& libraryLogPath, TavuContext& context)
+{
+    std::string target = frontEndLogPath();
+    if (context.logPathGiven && !context.logPath.empty() && context.logPath != libraryLogPath) {
+        target = context.logPath;
+    }
+    if (!libraryLogPath.empty()) {
+        appendLibraryLog(libraryLogPath, target);
+    }
+    if (workDirectory.empty()) {
+        return;
+    }
+    // Package members are deleted by name from the current directory, so
+    // only from inside the work directory: never from the operator's.
+    if (::chdir(workDirectory.c_str()) == 0) {
+        deletePackageFiles();
+    }
+    leaveWorkDirectory();
+    (void)deleteDirectoryTree(workDirectory);
+    workDirectory.clear();
+}

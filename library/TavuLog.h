@@ -1,0 +1,117 @@
+// The library log: one process-wide text file that every library function
+// and the front end's handlers append their diagnostics to.
+//
+// Each record is opened, written, flushed and closed under the log's lock, so
+// records from concurrent threads never mix and everything written so far is
+// on disk when the process ends abruptly (fatal assertion, crash handler).
+#pragma once
+
+#include "Platform/Thread.h"
+
+#include <cstddef>
+#include <fstream>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+class TavuLog {
+public:
+    TavuLog();
+    ~TavuLog();
+    TavuLog(const TavuLog&) = delete;
+    TavuLog& operator=(const TavuLog&) = delete;
+
+    // Replaces the file the records go to. Until a path is set, records are
+    // dropped.
+    void setPath(const std::string& path);
+    [[nodiscard]] std::string getPath();
+
+    // Appends one record and a line end. A file that cannot be opened drops
+    // the record silently: logging must never stop the program.
+    void appendLine(std::string_view record);
+
+private:
+    tavu::platform::CriticalSection lock_; // guards path_ and stream_
+    std::string path_;
+    bool enabled_ = false;
+    std::ofstream stream_;
+};
+
+// The process's logger, built on first use. Null only when it cannot be
+// allocated. The object stays owned by the log module.
+[[nodiscard]] TavuLog* getLogger();
+
+// Destroys the process's logger (library clean-up); a later getLogger builds
+// a fresh one with an empty path.
+void destroyLogger();
+
+// Builds "[time] (thread)[file:line] : message" and appends it. The message
+// is taken up to its first NUL.
+void writeLogRecord(TavuLog* logger, std::string_view message, std::string_view sourceFile,
+                    int line);
+
+// Formats printf-style into `out`, keeping at most 1023 characters, and
+// returns out.c_str() so the result can be passed on directly.
+const char* formatString(std::string& out, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// The same formatting, returned as a new text.
+[[nodiscard]] std::string formatText(const char* format, ...)
+    __attribute__((format(printf, 1, 2)));
+
+// The base name of a source path (after its last '/' or '\').
+[[nodiscard]] constexpr std::string_view sourceBaseName(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Writes "** ASSERT: (thread) file[line]" to standard error and ends the
+// process with exit code 1. For programmer errors and missing loggers only;
+// peer and file input never reach it.
+[[noreturn]] void tavuFatalAssert(std::string_view sourceFile, int line);
+
+// Appends one formatted record to the library log with the caller's file and
+// line; a missing logger is the fatal assertion.
+#define TAVU_LOG(...)                                                                              \
+    do {                                                                                           \
+        TavuLog* tavuLogger_ = getLogger();                                                        \
+        if (tavuLogger_ == nullptr) {                                                              \
+            tavuFatalAssert(sourceBaseName(__FILE__), __LINE__);                                   \
+        }                                                                                          \
+        std::string tavuLogText_;                                                                  \
+        writeLogRecord(tavuLogger_, formatString(tavuLogText_, __VA_ARGS__),                       \
+                       sourceBaseName(__FILE__), __LINE__);                                        \
+    } while (false)
+
+// Ends the process through the fatal assertion when `condition` is false.
+#define TAVU_ASSERT(condition)                                                                     \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            tavuFatalAssert(sourceBaseName(__FILE__), __LINE__);                                   \
+        }                                                                                          \
+    } while (false)
+
+// Guarded copy and append into the library's fixed-size text fields. A source
+// that does not fit (with its NUL) is a programming error that would corrupt
+// the record: it prints "ERROR: An exception occurred. TAVU cannot continue.",
+// logs the source, size and destination, and ends the process with code 1.
+// A null source counts as the empty text.
+void guardedCopy(char* destination, std::size_t size, const char* source,
+                 std::source_location where = std::source_location::current());
+void guardedAppend(char* destination, std::size_t size, const char* source,
+                   std::source_location where = std::source_location::current());
+
+template <std::size_t N>
+void guardedCopy(char (&destination)[N], const char* source,
+                 std::source_location where = std::source_location::current())
+{
+    guardedCopy(destination, N, source, where);
+}
+
+template <std::size_t N>
+void guardedAppend(char (&destination)[N], const char* source,
+                   std::source_location where = std::source_location::current())
+{
+    guardedAppend(destination, N, source, where);
+}

@@ -1,0 +1,231 @@
+// The tavu binary as an operator meets it: exact screens, exit codes, the
+// front-end log, and the library started and cleaned up around an action.
+#include "FrontEndSupport.h"
+
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    Lines arguments;
+    int exitCode;
+    Lines screen; // after the banner
+};
+
+TEST(FrontEndTest, CommandLinesGiveTheirScreensAndExitCodes)
+{
+    const Lines help = golden("help");
+    const Lines invalidAction = {"ERROR: Invalid command action specified"};
+    const ScreenCase cases[] = {
+        {"help", {"-a", "help"}, 0, help},
+        {"help in capitals", {"-a", "HELP"}, 0, help},
+        {"bare help word", {"help"}, 0, help},
+        {"no action", {"-q"}, 36, concat(invalidAction, help)},
+        {"only an empty argument", {""}, 36, concat(invalidAction, help)},
+        {"action outside the list", {"-a", "bogus"}, 36, concat(invalidAction, help)},
+        {"accepted word without a handler", {"-a", "powercontrol"}, 36, invalidAction},
+        {"bare word in capitals",
+         {"Update", "-i", "x"},
+         36,
+         concat({"ERROR: Invalid option format : Update"}, concat(invalidAction, help))},
+        {"bad token after a valid action",
+         {"-a", "discover", "x"},
+         36,
+         concat({"ERROR: Invalid option format : x"}, golden("usage-discover"))},
+        {"undeclared option",
+         {"-a", "packageinfo", "-l", "/tmp/pkg.bin", "-i", "127.0.0.1"},
+         36,
+         concat({"ERROR: The specified option is not valid: -i 127.0.0.1"},
+                golden("usage-packageinfo"))},
+        {"password outside its character set is masked",
+         {"-a", "version", "-i", "127.0.0.1", "-u", "admin", "-p", "x|y"},
+         36,
+         concat({"ERROR: The specified option is not valid: -p ********",
+                 "The option value contains invalid characters. The following characters are",
+                 "allowed: abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.",
+                 "!\"#$%&'()*+,-./:;<=>?@[\\]^_`~"},
+                golden("usage-version"))},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        const TavuRun run = runIn(scratch, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(afterBanner(screenLines(run.output)), c.screen);
+        EXPECT_EQ(run.errors, "");
+    }
+}
+
+TEST(FrontEndTest, EveryActionShowsItsUsageWhenARequiredOptionIsMissing)
+{
+    const std::vector<std::pair<std::string, Lines>> actions = {
+        {"update", {"-i", "-u", "-p", "-l"}}, {"discover", {"-s", "-e"}},
+        {"collect", {"-i", "-u", "-p"}},      {"configbackup", {"-i", "-u", "-p"}},
+        {"healthcheck", {"-i", "-u", "-p"}},  {"packageinfo", {"-l"}},
+        {"report", {"-i", "-u", "-p", "-l"}}, {"resetzvm", {"-i", "-u", "-p"}},
+        {"supportdump", {"-i", "-u", "-p"}},  {"version", {"-i", "-u", "-p"}},
+    };
+    for (const auto& [action, missing] : actions) {
+        SCOPED_TRACE(action);
+        ScratchDirectory scratch;
+        const TavuRun run = runIn(scratch, {"-a", action});
+        EXPECT_EQ(run.exitCode, 36);
+        Lines expected;
+        for (const std::string& option : missing) {
+            expected.push_back("ERROR: Missing required option: " + option);
+        }
+        EXPECT_EQ(afterBanner(screenLines(run.output)),
+                  concat(expected, golden("usage-" + action)));
+    }
+}
+
+TEST(FrontEndTest, StarPasswordsArePromptedForBeforeTheValuesAreChecked)
+{
+    const Lines version = {"-a", "version", "-i", "127.0.0.1", "-u", "admin", "-p", "*"};
+    const std::string prompt = "Please enter Bayward Password: ";
+    const struct {
+        const char* name;
+        Lines arguments;
+        std::string input;
+        int exitCode;
+        Lines screen;
+    } cases[] = {
+        {"an empty answer", version, "\n", 1,
+         concat({prompt, "ERROR: Invalid input"}, golden("usage-version"))},
+        {"no answer at all", version, "", 1,
+         concat({prompt, "ERROR: Invalid input"}, golden("usage-version"))},
+        {"a short answer is checked like a typed value", version, "ab\n", 36,
+         concat({prompt + "**", "ERROR: The specified option is not valid: -p ********",
+                 "The option value is too short. The minimum length allowed is: 3"},
+                golden("usage-version"))},
+        {"an action without -p still asks, then refuses the option",
+         {"-a", "packageinfo", "-l", "/tmp/pkg.bin", "-p", "*"}, "abc\n", 36,
+         concat({prompt + "***", "ERROR: The specified option is not valid: -p ********"},
+                golden("usage-packageinfo"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        const TavuRun run = runIn(scratch, c.arguments, c.input);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(afterBanner(screenLines(run.output)), c.screen);
+    }
+}
+
+// Each console line is one "[time] line" record; a typed password is neither
+// echoed nor logged.
+TEST(FrontEndTest, LogHoldsOneTimedRecordPerConsoleLineAndNoTypedPassword)
+{
+    ScratchDirectory scratch;
+    const TavuRun run = runIn(
+        scratch, {"-a", "version", "-i", "127.0.0.1", "-u", "admin", "-p", "*", "-zvp", "*"},
+        "s3cretPW\nz0nePW\n");
+    const Lines screen = screenLines(run.output);
+    const std::string logPath = logPathIn(scratch.path());
+    ASSERT_FALSE(logPath.empty());
+    const Lines log = fileLines(logPath);
+    const std::regex record(R"(^\[\w{3} \w{3} [ \d]\d \d\d:\d\d:\d\d \d{4}\] (.*)$)");
+    Lines logged;
+    for (const std::string& line : log) {
+        std::smatch match;
+        if (std::regex_match(line, match, record)) {
+            logged.push_back(match[1]);
+        }
+    }
+    Lines expected;
+    for (std::string line : screen) {
+        // The masked echo after a password prompt is the console's alone.
+        if (line.find("Password: *") != std::string::npos) {
+            line.erase(line.find_last_not_of('*') + 1);
+        }
+        expected.push_back(line);
+    }
+    ASSERT_GE(logged.size(), expected.size());
+    EXPECT_EQ(Lines(logged.begin(), logged.begin() + static_cast<long>(expected.size())),
+              expected);
+    EXPECT_NE(std::find(screen.begin(), screen.end(), "Please enter Bayward Password: ********"),
+              screen.end());
+    EXPECT_NE(std::find(screen.begin(), screen.end(), "Password: ******"), screen.end());
+    for (const char* secret : {"s3cretPW", "z0nePW"}) {
+        EXPECT_EQ(run.output.find(secret), std::string::npos);
+        for (const std::string& line : log) {
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        }
+    }
+}
+
+TEST(FrontEndTest, WithoutAWritableStartDirectoryTheLogGoesToTheTemporaryDirectory)
+{
+    ScratchDirectory scratch;
+    ScratchDirectory temporary;
+    const std::string start = scratch.path() + "/gone";
+    std::filesystem::create_directory(start);
+    TavuLaunch launch;
+    launch.arguments = {"-a", "version", "-i", "127.0.0.1", "-u", "admin", "-p", "abc"};
+    launch.directory = start;
+    launch.removeStartDirectory = true;
+    launch.environment = {{"TEMP", temporary.path()}};
+    const TavuRun run = runTavu(launch);
+    EXPECT_EQ(run.exitCode, 28);
+    const std::string logPath = logPathIn(temporary.path());
+    ASSERT_FALSE(logPath.empty());
+    std::string shown;
+    for (const std::string& line : screenLines(run.output)) {
+        shown += line + " ";
+    }
+    EXPECT_NE(shown.find("TAVU log file is available at the following location: " + logPath),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("Total execution time: 00:00:0"), std::string::npos);
+}
+
+// Until their own steps are built, the actions start the library, ask it for
+// their first operation and end with its answer; start-up and clean-up run
+// for real around that.
+TEST(FrontEndTest, ActionsNotBuiltYetEndWithTheLibrarysAnswerAndCleanUp)
+{
+    const Lines login = {"-i", "127.0.0.1", "-u", "admin", "-p", "abc"};
+    const std::vector<std::pair<std::string, Lines>> actions = {
+        {"update", concat(login, {"-l", "/tmp/pkg.bin"})},
+        {"discover", {"-s", "127.0.0.1", "-e", "127.0.0.9"}},
+        {"collect", login},
+        {"configbackup", login},
+        {"healthcheck", login},
+        {"packageinfo", {"-l", "/tmp/pkg.bin"}},
+        {"report", concat(login, {"-l", "/tmp/pkg.bin"})},
+        {"resetzvm", login},
+        {"supportdump", login},
+        {"version", login},
+    };
+    for (const auto& [action, options] : actions) {
+        SCOPED_TRACE(action);
+        ScratchDirectory scratch;
+        const TavuRun run = runIn(scratch, concat({"-a", action}, options));
+        EXPECT_EQ(run.exitCode, 28);
+        const Lines screen = afterBanner(screenLines(run.output));
+        ASSERT_GE(screen.size(), 5u);
+        EXPECT_EQ(screen[0], "ERROR: The specified operation is not currently implemented");
+        EXPECT_EQ(screen[1], "");
+        EXPECT_TRUE(std::regex_match(screen[2], std::regex(R"(Total execution time: 00:00:0\d)")))
+            << screen[2];
+        EXPECT_EQ(screen[3], "");
+        const std::string logPath = logPathIn(scratch.path());
+        std::string location;
+        for (std::size_t i = 4; i < screen.size(); ++i) {
+            location += (i == 4 ? "" : " ") + screen[i];
+        }
+        EXPECT_EQ(location, "TAVU log file is available at the following location: " + logPath);
+        // The work directory is gone; only the log stays, with the library's
+        // own records joined after ours.
+        std::size_t entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+            EXPECT_EQ(entry.path().string(), logPath);
+            ++entries;
+        }
+        EXPECT_EQ(entries, 1u);
+        const Lines log = fileLines(logPath);
+        ASSERT_FALSE(log.empty());
+        EXPECT_NE(log.back().find("] : "), std::string::npos) << log.back();
+    }
+}
+
+} // namespace

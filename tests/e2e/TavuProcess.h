@@ -1,0 +1,35 @@
+// Runs the real tavu binary as a child process: in a given directory, with
+// stdin from a pipe, capturing what it prints.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TavuRun {
+    int exitCode = -1;  // -1: did not exit on its own (killed at the deadline)
+    std::string output; // stdout, byte for byte
+    std::string errors; // stderr
+};
+
+struct TavuLaunch {
+    std::vector<std::string> arguments; // without the program name
+    std::string input;                   // written to stdin, which is then closed
+    std::string directory;               // the start directory
+    // Environment variables set (or, with a null-like empty value, removed)
+    // for the child only.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // Remove the start directory after entering it, so the child starts in a
+    // directory that no longer exists.
+    bool removeStartDirectory = false;
+};
+
+[[nodiscard]] TavuRun runTavu(const TavuLaunch& launch);
+
+// What a terminal would show: the output without the sequences that blank a
+// console line before each print, split into lines (a last line without a
+// line end is kept).
+[[nodiscard]] std::vector<std::string> screenLines(const std::string& output);
+
+// The lines of a file; empty when it cannot be read.
+[[nodiscard]] std::vector<std::string> fileLines(const std::string& path);

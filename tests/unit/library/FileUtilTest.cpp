@@ -1,0 +1,167 @@
+#include "FileUtil.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tavu::test::readFile;
+using tavu::test::TempDir;
+using tavu::test::writeFile;
+
+namespace fs = std::filesystem;
+
+// rewriteTempConfig works through a file in the current directory.
+class ScopedCurrentDirectory {
+public:
+    explicit ScopedCurrentDirectory(const fs::path& directory) : previous_(fs::current_path())
+    {
+        fs::current_path(directory);
+    }
+    ~ScopedCurrentDirectory() { fs::current_path(previous_); }
+    ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
+    ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+std::vector<std::string> sorted(std::vector<std::string> paths)
+{
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+TEST(FileUtilTest, ListDirectorySkipsDotNamesAndNeverFollowsLinks)
+{
+    TempDir dir;
+    const std::string root = dir.path().string();
+    fs::create_directories(dir.path() / "sub" / "deep");
+    fs::create_directories(dir.path() / ".hidden");
+    writeFile(dir.file("a.bin"), "a");
+    writeFile(dir.file(".profile"), "x");
+    writeFile(dir.file("sub/b.xml"), "b");
+    writeFile(dir.file("sub/deep/c.txt"), "c");
+    writeFile(dir.file(".hidden/d"), "d");
+    // A link back to the root would make a following walk endless.
+    fs::create_directory_symlink(dir.path(), dir.path() / "sub" / "loop");
+
+    std::vector<std::string> directories;
+    std::vector<std::string> files;
+    EXPECT_EQ(listDirectory(root, directories, files, false), 1);
+    EXPECT_EQ(directories, std::vector<std::string>{root + "/sub"});
+    EXPECT_EQ(files, std::vector<std::string>{root + "/a.bin"});
+
+    directories.clear();
+    files.clear();
+    EXPECT_EQ(listDirectory(root, directories, files, true), 4);
+    EXPECT_EQ(sorted(directories),
+              (std::vector<std::string>{root + "/sub", root + "/sub/deep"}));
+    EXPECT_EQ(sorted(files), (std::vector<std::string>{root + "/a.bin", root + "/sub/b.xml",
+                                                       root + "/sub/deep/c.txt",
+                                                       root + "/sub/loop"}));
+    // A sub-directory's own entry comes before its contents.
+    const auto sub = std::find(directories.begin(), directories.end(), root + "/sub");
+    const auto deep = std::find(directories.begin(), directories.end(), root + "/sub/deep");
+    EXPECT_LT(sub, deep);
+
+    directories.clear();
+    files.clear();
+    EXPECT_EQ(listDirectory(root + "/missing", directories, files, true), 0);
+    EXPECT_TRUE(directories.empty() && files.empty());
+}
+
+TEST(FileUtilTest, ConcatenateAddsAnEmptyLineAfterEachFileEndingInALineEnd)
+{
+    TempDir dir;
+    writeFile(dir.file("front.log"), "f1\nf2\n");
+    writeFile(dir.file("tavu.log"), "l1\nl2\n");
+    writeFile(dir.file("plain.log"), "p1\np2");
+
+    ASSERT_EQ(concatenateFiles(dir.file("front.log"), dir.file("tavu.log"), dir.file("out")), 0);
+    EXPECT_EQ(readFile(dir.file("out")), "f1\nf2\n\nl1\nl2\n\n");
+    ASSERT_EQ(concatenateFiles(dir.file("plain.log"), dir.file("plain.log"), dir.file("out")), 0);
+    EXPECT_EQ(readFile(dir.file("out")), "p1\np2\np1\np2\n");
+}
+
+TEST(FileUtilTest, ConcatenateWithAMissingInputLeavesTheOutputAlone)
+{
+    TempDir dir;
+    writeFile(dir.file("front.log"), "f1\n");
+    writeFile(dir.file("out"), "keep me\n");
+    EXPECT_EQ(concatenateFiles(dir.file("front.log"), dir.file("gone"), dir.file("out")), 1);
+    EXPECT_EQ(concatenateFiles(dir.file("gone"), dir.file("front.log"), dir.file("out")), 1);
+    EXPECT_EQ(readFile(dir.file("out")), "keep me\n");
+}
+
+TEST(FileUtilTest, ReadFileToBufferFillsUpToTheBufferLength)
+{
+    TempDir dir;
+    writeFile(dir.file("key"), "0123456789");
+    SecureBuffer buffer;
+    ASSERT_EQ(buffer.resize(4), 0);
+    readFileToBuffer(buffer, dir.file("key"));
+    EXPECT_STREQ(buffer.c_str(), "0123");
+
+    ASSERT_EQ(buffer.resize(20), 0);
+    readFileToBuffer(buffer, dir.file("key"));
+    EXPECT_STREQ(buffer.c_str(), "0123456789");
+
+    readFileToBuffer(buffer, dir.file("missing"));
+    EXPECT_EQ(std::string(buffer.data(), buffer.length()), std::string(20, '\0'));
+
+    SecureBuffer empty;
+    readFileToBuffer(empty, dir.file("key")); // no block: nothing to write through
+    EXPECT_EQ(empty.data(), nullptr);
+}
+
+TEST(FileUtilTest, RewriteTempConfigReplacesOnceAndDropsEmptyLines)
+{
+    TempDir dir;
+    const ScopedCurrentDirectory here(dir.path());
+    const std::string path = dir.file("config.txt");
+    writeFile(path, "name=bay1 bay1\n\nother\nbay1\n\n");
+
+    ASSERT_EQ(rewriteTempConfig(path, "bay1", "bay1-old"), 0);
+    EXPECT_EQ(readFile(path), "name=bay1-old bay1\nother\nbay1-old\n");
+    // `from` is a prefix of `to`: a second run finds `to` in place and stops.
+    ASSERT_EQ(rewriteTempConfig(path, "bay1", "bay1-old"), 0);
+    EXPECT_EQ(readFile(path), "name=bay1-old bay1\nother\nbay1-old\n");
+    EXPECT_FALSE(fs::exists(dir.file("tempConfig.dat")));
+
+    ASSERT_EQ(rewriteTempConfig(path, "bay1-old", "b"), 0);
+    EXPECT_EQ(readFile(path), "name=b bay1\nother\nb\n");
+    EXPECT_EQ(rewriteTempConfig(dir.file("missing"), "a", "b"), 1);
+    EXPECT_FALSE(fs::exists(dir.file("missing")));
+}
+
+TEST(FileUtilTest, RewriteTempConfigLeavesTheFileWhenTheCopyCannotBeWritten)
+{
+    TempDir dir;
+    const ScopedCurrentDirectory here(dir.path());
+    const std::string path = dir.file("config.txt");
+    writeFile(path, "a=1\na=2\n");
+    // A directory in the way: the working copy cannot be created.
+    fs::create_directory(dir.path() / "tempConfig.dat");
+    EXPECT_EQ(rewriteTempConfig(path, "a", "b"), 1);
+    EXPECT_EQ(readFile(path), "a=1\na=2\n");
+}
+
+TEST(FileUtilTest, FileContainsTextLooksAtNonEmptyLines)
+{
+    TempDir dir;
+    writeFile(dir.file("f"), "alpha\n\nbeta gamma\n");
+    EXPECT_TRUE(fileContainsText(dir.file("f"), "gamma"));
+    EXPECT_TRUE(fileContainsText(dir.file("f"), "ph"));
+    EXPECT_FALSE(fileContainsText(dir.file("f"), "delta"));
+    EXPECT_FALSE(fileContainsText(dir.file("f"), "alpha\nbeta"));
+    EXPECT_FALSE(fileContainsText(dir.file("missing"), ""));
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+#include "Platform/UpdateMutex.h"
+
+#include "Platform/Result.h"
+#include "ScratchDirectory.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tavu::platform {
+namespace {
+
+using test::ScratchDirectory;
+
+int entryCount(const std::string& directory)
+{
+    DIR* listing = ::opendir(directory.c_str());
+    if (listing == nullptr) {
+        return -1;
+    }
+    int count = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        count += name != "." && name != ".." ? 1 : 0;
+    }
+    ::closedir(listing);
+    return count;
+}
+
+// Releases whatever a test took, so the next test in this process starts clean.
+struct ReleaseAtEnd {
+    ~ReleaseAtEnd() { releaseUpdateMutex(); }
+};
+
+// Another process that takes the lock and holds it until told to go (or is
+// killed). The pipes make the order of events certain without any pause.
+class LockHolder {
+public:
+    LockHolder(const std::string& address, const std::string& directory)
+    {
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) {
+            ADD_FAILURE() << "pipe";
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::alarm(20);
+            int error = 0;
+            const char result = static_cast<char>(acquireUpdateMutex(address, directory, error));
+            char go = 0;
+            if (::write(ready[1], &result, 1) == 1 && ::read(release[0], &go, 1) == 1 &&
+                go == 'r') {
+                releaseUpdateMutex();
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        releaseFd_ = release[1];
+        char result = -1;
+        if (::read(ready[0], &result, 1) != 1) {
+            ADD_FAILURE() << "lock holder did not report";
+        }
+        ::close(ready[0]);
+        childResult_ = static_cast<unsigned char>(result);
+    }
+
+    ~LockHolder() { finish('x'); }
+
+    [[nodiscard]] int childResult() const { return childResult_; }
+
+    // 'r': release and exit; 'x': exit holding it (the kernel drops it).
+    void finish(char how)
+    {
+        if (pid_ <= 0) {
+            return;
+        }
+        EXPECT_EQ(::write(releaseFd_, &how, 1), 1);
+        ::close(releaseFd_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+    void kill()
+    {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        ::close(releaseFd_);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int releaseFd_ = -1;
+    int childResult_ = -1;
+};
+
+TEST(UpdateMutexTest, FileNamesAreSafeAndDistinct)
+{
+    struct Case {
+        std::string address;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", "tavu-update-127.0.0.1"},
+        {"bw-1.example_site", "tavu-update-bw-1.example_site"},
+        {"::1", "tavu-update-%3A%3A1"},
+        {"fe80::1%lo", "tavu-update-fe80%3A%3A1%25lo"},
+        {"../../etc/passwd", "tavu-update-..%2F..%2Fetc%2Fpasswd"},
+        {"a b\n", "tavu-update-a%20b%0A"},
+        {"\xff", "tavu-update-%FF"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.address);
+        EXPECT_EQ(updateLockFileName(entry.address), entry.name);
+    }
+    // Case and spelling matter: each text is its own lock.
+    EXPECT_NE(updateLockFileName("BW"), updateLockFileName("bw"));
+
+    const std::string longA(300, 'a');
+    const std::string longB = longA + "b";
+    const std::string nameA = updateLockFileName(longA);
+    EXPECT_LE(nameA.size(), 255u);
+    EXPECT_NE(nameA, updateLockFileName(longB));
+    EXPECT_EQ(nameA.find('/'), std::string::npos);
+}
+
+TEST(UpdateMutexTest, SecondProcessIsRefusedUntilTheHolderEnds)
+{
+    ScratchDirectory scratch;
+    ReleaseAtEnd cleanup;
+    LockHolder holder("127.0.0.1", scratch.path());
+    ASSERT_EQ(holder.childResult(), kOk);
+
+    int error = 0;
+    bool held = false;
+    EXPECT_EQ(mutexExists("127.0.0.1", scratch.path(), held, error), kOk);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(acquireUpdateMutex("127.0.0.1", scratch.path(), error), kBusy);
+    EXPECT_EQ(error, 0);
+
+    // Another spelling of the same Bayward is another lock.
+    EXPECT_EQ(mutexExists("localhost", scratch.path(), held, error), kOk);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(acquireUpdateMutex("localhost", scratch.path(), error), kOk);
+    releaseUpdateMutex();
+
+    holder.finish('x'); // ends without releasing: the kernel lets go
+    EXPECT_EQ(mutexExists("127.0.0.1", scratch.path(), held, error), kOk);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(acquireUpdateMutex("127.0.0.1", scratch.path(), error), kOk);
+}
+
+TEST(UpdateMutexTest, KilledHolderLeavesTheLockFree)
+{
+    ScratchDirectory scratch;
+    ReleaseAtEnd cleanup;
+    LockHolder holder("bw.example", scratch.path());
+    ASSERT_EQ(holder.childResult(), kOk);
+    int error = 0;
+    EXPECT_EQ(acquireUpdateMutex("bw.example", scratch.path(), error), kBusy);
+    holder.kill();
+    EXPECT_EQ(acquireUpdateMutex("bw.example", scratch.path(), error), kOk);
+}
+
+TEST(UpdateMutexTest, ReleasedLockIsFreeAndItsFileGone)
+{
+    ScratchDirectory scratch;
+    ReleaseAtEnd cleanup;
+    LockHolder holder("127.0.0.2", scratch.path());
+    ASSERT_EQ(holder.childResult(), kOk);
+    EXPECT_EQ(entryCount(scratch.path()), 1);
+    holder.finish('r');
+    EXPECT_EQ(entryCount(scratch.path()), 0);
+    int error = 0;
+    bool held = true;
+    EXPECT_EQ(mutexExists("127.0.0.2", scratch.path(), held, error), kOk);
+    EXPECT_FALSE(held);
+}
+
+TEST(UpdateMutexTest, TestingForALockCreatesNothing)
+{
+    ScratchDirectory scratch;
+    int error = 0;
+    bool held = true;
+    EXPECT_EQ(mutexExists("127.0.0.3", scratch.path(), held, error), kOk);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(entryCount(scratch.path()), 0);
+}
+
+TEST(UpdateMutexTest, OneProcessHoldsOneLockAndSeesItAsTaken)
+{
+    ScratchDirectory scratch;
+    ReleaseAtEnd cleanup;
+    int error = 0;
+    ASSERT_EQ(acquireUpdateMutex("127.0.0.4", scratch.path(), error), kOk);
+    EXPECT_EQ(acquireUpdateMutex("127.0.0.4", scratch.path(), error), kBusy);
+    EXPECT_EQ(acquireUpdateMutex("127.0.0.5", scratch.path(), error), kInvalidArgument);
+    bool held = false;
+    EXPECT_EQ(mutexExists("127.0.0.4", scratch.path(), held, error), kOk);
+    EXPECT_TRUE(held) << "an update of this process runs against that address";
+    // Asking did not disturb the holder: still held after the test.
+    EXPECT_EQ(mutexExists("127.0.0.4", scratch.path(), held, error), kOk);
+    EXPECT_TRUE(held);
+
+    // Seen from another process as well.
+    const test::ChildResult child = test::runInChild([&scratch] {
+        int childError = 0;
+        bool childHeld = false;
+        const int result = mutexExists("127.0.0.4", scratch.path(), childHeld, childError);
+        ::_exit(result == kOk && childHeld ? 0 : 1);
+    });
+    EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0);
+
+    releaseUpdateMutex();
+    EXPECT_EQ(acquireUpdateMutex("127.0.0.5", scratch.path(), error), kOk);
+}
+
+TEST(UpdateMutexTest, RefusesEmptyAddressAndPlantedLinks)
+{
+    ScratchDirectory scratch;
+    ReleaseAtEnd cleanup;
+    int error = 0;
+    bool held = false;
+    EXPECT_EQ(acquireUpdateMutex("", scratch.path(), error), kInvalidArgument);
+    EXPECT_EQ(mutexExists("", scratch.path(), held, error), kInvalidArgument);
+
+    const std::string target = scratch.at("target");
+    const std::string planted = scratch.at(updateLockFileName("127.0.0.6"));
+    ASSERT_EQ(::symlink(target.c_str(), planted.c_str()), 0);
+    EXPECT_EQ(acquireUpdateMutex("127.0.0.6", scratch.path(), error), kSystemError);
+    EXPECT_EQ(error, ELOOP);
+    struct stat status {};
+    EXPECT_NE(::lstat(target.c_str(), &status), 0) << "the link was followed";
+    EXPECT_EQ(mutexExists("127.0.0.6", scratch.path(), held, error), kSystemError);
+    EXPECT_EQ(error, ELOOP);
+}
+
+TEST(UpdateMutexTest, MissingLockDirectoryIsASystemError)
+{
+    ScratchDirectory scratch;
+    int error = 0;
+    EXPECT_EQ(acquireUpdateMutex("127.0.0.7", scratch.at("missing"), error), kSystemError);
+    EXPECT_EQ(error, ENOENT);
+}
+
+TEST(UpdateMutexTest, DefaultDirectoryIsASharedStickyDirectory)
+{
+    const std::string directory = updateLockDirectory();
+    struct stat status {};
+    ASSERT_EQ(::stat(directory.c_str(), &status), 0);
+    EXPECT_TRUE(directory == kUpdateLockDirectory || directory == "/tmp");
+    EXPECT_NE(status.st_mode & S_ISVTX, 0u);
+}
+
+} // namespace
+} // namespace tavu::platform

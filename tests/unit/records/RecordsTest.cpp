@@ -1,0 +1,78 @@
+#include "ApiRecords.h"
+#include "EnclosureRecords.h"
+#include "UpdateRecords.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Records, FreshModuleIsUndecidedAndOfNoType)
+{
+    const ModuleInfo module;
+    EXPECT_EQ(module.moduleType, MODULE_TYPE_NONE);
+    EXPECT_EQ(module.updateDecision, 7);
+    EXPECT_EQ(module.presence, 2);
+    EXPECT_EQ(module.ipConnectivity, 2);
+    EXPECT_EQ(module.checkpointState, 2);
+    EXPECT_EQ(module.zvmRole, 5);
+    EXPECT_EQ(module.chassisKind, 2);
+    EXPECT_FALSE(module.selected);
+    for (const FirmwareComponent* component : {&module.currentFirmware, &module.packageFirmware}) {
+        EXPECT_TRUE(component->version.empty());
+        EXPECT_TRUE(component->build.empty());
+        EXPECT_EQ(component->major, 0);
+        EXPECT_EQ(component->minor, 0);
+        EXPECT_FALSE(component->fipsCompliant);
+    }
+}
+
+TEST(Records, FreshBayHasNoResultYet)
+{
+    const BayInfo_t bay;
+    EXPECT_EQ(bay.presence, 1);
+    EXPECT_EQ(bay.powerState, 1);
+    EXPECT_EQ(bay.operationalStatus, 0);
+    EXPECT_EQ(bay.updateThreadStatus, 1);
+    EXPECT_EQ(bay.ipv6AddressKind, 11);
+    EXPECT_EQ(bay.update_result, 0);
+    EXPECT_EQ(bay.updateState, UPDATE_STATE_NONE);
+    EXPECT_EQ(bay.updateContext, nullptr);
+    EXPECT_FALSE(bay.toBeUpdated);
+}
+
+TEST(Records, FreshEnclosureKnowsNoDomainModule)
+{
+    const EnclosureInfo_t enclosure;
+    EXPECT_EQ(enclosure.primaryModuleIndex, -1);
+    EXPECT_EQ(enclosure.backupModuleIndex, -1);
+    EXPECT_EQ(enclosure.bayCount, 0);
+    EXPECT_FALSE(enclosure.primary);
+}
+
+TEST(Records, UpdateDefaults)
+{
+    const UpdateOptions options;
+    EXPECT_EQ(options.enetOrderOption, 0);
+    EXPECT_EQ(options.fcOrderOption, 2);
+    EXPECT_EQ(options.enetWaitMinutes, 0);
+    EXPECT_EQ(options.fcWaitMinutes, 0);
+    EXPECT_EQ(options.ftpPortFirst, 1024);
+    EXPECT_EQ(options.ftpPortLast, 65535);
+    EXPECT_EQ(options.forceFlags, 0);
+
+    const UpdateMonitorContext monitor;
+    EXPECT_EQ(monitor.enetOrder, ACTIVATION_ODD_EVEN);
+    EXPECT_EQ(monitor.fcOrder, ACTIVATION_SERIAL);
+    EXPECT_EQ(monitor.contextKind, 2);
+
+    ModuleUpdateContext module;
+    EXPECT_EQ(module.result, 1);
+    EXPECT_EQ(module.running, 0);
+    // The lock is ready to be taken, and a thread other than the taker can
+    // give it back.
+    ASSERT_TRUE(module.lock.try_acquire());
+    EXPECT_FALSE(module.lock.try_acquire());
+    module.lock.release();
+}
+
+} // namespace
