@@ -37,4 +37,13 @@ const char* faultString(const struct soap* soap)
     return soap->fault ? soap->fault->faultstring : nullptr;
 }
 
+int baywardUserExists(struct soap* soap, const char* user, bool* exists)
+{
+    xsd__boolean answer = false_;
+    const int rc = soap_call_qvbw__userExists(soap, "https://127.0.0.1/qvbw", "",
+                                              soap_strdup(soap, user), &answer);
+    *exists = answer == true_;
+    return rc;
+}
+
 } // namespace tavu::test

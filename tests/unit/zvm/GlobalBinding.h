@@ -19,4 +19,8 @@ void attachZvmSessionKey(struct soap* soap, const char* key);
 // The SOAP 1.1 fault string of the fault the last call received, or null.
 [[nodiscard]] const char* faultString(const struct soap* soap);
 
+// Asks the Bayward whether the user exists, through the global binding's stub; returns the
+// stub's result.
+[[nodiscard]] int baywardUserExists(struct soap* soap, const char* user, bool* exists);
+
 } // namespace tavu::test

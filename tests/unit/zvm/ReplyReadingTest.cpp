@@ -100,6 +100,25 @@ TEST(ZvmReplyReading, LoginTokenInBodyAndSecurityHeaderInOneContext)
     EXPECT_STREQ(tavu::test::replyZvmSessionKey(transport.soap()), "from-header");
 }
 
+TEST(ZvmReplyReading, BothBindingsReadIntoOneContext)
+{
+    CaptureTransport transport;
+    transport.setReply(
+        tavu::test::httpReply(tavu::test::fixture("replies/bayward-userExists.xml")));
+    bool exists = false;
+    ASSERT_EQ(tavu::test::baywardUserExists(transport.soap(), "tavu_tmp", &exists), SOAP_OK);
+    EXPECT_TRUE(exists);
+
+    zvm::_qvzvm__showEnclosureResponse r;
+    ASSERT_EQ(receive<zvm::_qvzvm__showEnclosure>(transport, "showEnclosure-tree.xml",
+                                                  zvm::soap_call___qvzvm__showEnclosure, r),
+              SOAP_OK);
+    ASSERT_NE(r.enclosure, nullptr);
+    ASSERT_NE(r.enclosure->enetModules, nullptr);
+    EXPECT_EQ(r.enclosure->enetModules->item.size(), 2U);
+    // The context is released with objects of both bindings in it (see the sanitizer pass).
+}
+
 TEST(ZvmReplyReading, NilLoginTokenIsNoError)
 {
     CaptureTransport transport;
