@@ -26,8 +26,12 @@ def fail(msg):
 
 def renumber(texts, ns):
     define = re.compile(r'^(#define SOAP_TYPE_%s_(\w+) )\((-?\d+)\)$' % re.escape(ns), re.M)
+    any_define = re.compile(r'^#define SOAP_TYPE_%s_\w+ (?!\(-?\d+\)$)' % re.escape(ns), re.M)
     hashed = {}
     for text in texts.values():
+        unexpected = any_define.search(text)
+        if unexpected:
+            fail('type id of unexpected form: %r' % unexpected.group(0))
         for m in define.finditer(text):
             name, value = m.group(2), int(m.group(3))
             if hashed.setdefault(name, value) != value:
