@@ -228,4 +228,35 @@ TEST(FrontEndTest, ActionsNotBuiltYetEndWithTheLibrarysAnswerAndCleanUp)
     }
 }
 
+TEST(FrontEndTest, WhenNoDirectoryTakesTheLogTheProgramEndsWithOneAtOnce)
+{
+    const struct {
+        const char* name;
+        bool temporaryNamed;
+        const char* message;
+    } cases[] = {
+        {"no temporary directory named", false, "Error creating the log file"},
+        {"the named temporary directory fails too", true, "Error creating log file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        ScratchDirectory temporary;
+        TavuLaunch launch;
+        launch.arguments = {"-a", "help"};
+        launch.directory = scratch.path();
+        launch.blockLogFiles = true;
+        launch.environment = {{"TEMP", c.temporaryNamed ? temporary.path() : ""},
+                              {"TMPDIR", ""}};
+        const TavuRun run = runTavu(launch);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(screenLines(run.output), Lines{c.message}) << "no banner, no usage";
+        for (const std::string& directory : {scratch.path(), temporary.path()}) {
+            for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+                EXPECT_TRUE(entry.is_symlink()) << "nothing written through the planted link";
+            }
+        }
+    }
+}
+
 } // namespace

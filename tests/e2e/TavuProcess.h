@@ -22,6 +22,10 @@ struct TavuLaunch {
     // Remove the start directory after entering it, so the child starts in a
     // directory that no longer exists.
     bool removeStartDirectory = false;
+    // Plant a dangling symbolic link under the front-end log's name in every
+    // directory that may take the log (start directory, $TEMP, $TMPDIR,
+    // /tmp), so that no log can be created; removed again afterwards.
+    bool blockLogFiles = false;
 };
 
 [[nodiscard]] TavuRun runTavu(const TavuLaunch& launch);
