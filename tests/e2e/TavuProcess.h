@@ -14,8 +14,8 @@ struct TavuRun {
 
 struct TavuLaunch {
     std::vector<std::string> arguments; // without the program name
-    std::string input;                   // written to stdin, which is then closed
-    std::string directory;               // the start directory
+    std::string input;                  // written to stdin, which is then closed
+    std::string directory;              // the start directory
     // Environment variables set (or, with a null-like empty value, removed)
     // for the child only.
     std::vector<std::pair<std::string, std::string>> environment;
