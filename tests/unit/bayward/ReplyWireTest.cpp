@@ -187,6 +187,19 @@ TEST(BaywardReplies, MissingReturnCodeOkReadsAsEmptyText)
     EXPECT_STREQ(response.returnCodeOk, "");
 }
 
+TEST(BaywardReplies, VendorBlockDataArrivesAsTheTextSent)
+{
+    // The block travels as hexadecimal text and is handed on unconverted:
+    // case and leading zeros stay as the module wrote them.
+    CaptureTransport transport;
+    transport.setReply(reply("getInterconnectTrayVendorInfoBlock.xml"));
+    _qvbw__getInterconnectTrayVendorInfoBlockResponse response;
+    ASSERT_EQ(soap_call_qvbw__getInterconnectTrayVendorInfoBlock(transport.context(), kEndpoint, "",
+                                                                 5, 12, 5, &response),
+              SOAP_OK);
+    EXPECT_TRUE(sameText(response.blockData, "0A1b00FF7e"));
+}
+
 TEST(BaywardReplies, UserExistsFlagDefaultsToFalse)
 {
     struct Case {
