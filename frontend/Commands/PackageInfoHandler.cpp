@@ -1,6 +1,7 @@
 #include "Commands/PackageInfoHandler.h"
 
 #include "Commands/UsageText.h"
+#include "CommandObject.h"
 
 // No enclosure is involved: only the action and the package are accepted.
 PackageInfoHandler::PackageInfoHandler()
@@ -25,4 +26,15 @@ void PackageInfoHandler::printUsage()
                                      command + usage::kUnixPackage, command + usage::kHttpPackage,
                                      command + usage::kFtpPackage}) +
                     "\n");
+}
+
+int PackageInfoHandler::execute(CommandObject& command)
+{
+    if (const int started = startLibrary(); started != 0) {
+        return started;
+    }
+    FirmwarePackageInfo info;
+    bool signatureValid = false;
+    return reportUnbuilt(
+        iface().getFirmwarePackageInfo(command.getOptionValue("l"), info, signatureValid));
 }

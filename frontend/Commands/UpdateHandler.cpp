@@ -1,7 +1,10 @@
 #include "Commands/UpdateHandler.h"
 
 #include "Commands/UsageText.h"
+#include "CommandObject.h"
 #include "StringUtil.h"
+
+#include <vector>
 
 UpdateHandler::UpdateHandler()
 {
@@ -94,6 +97,15 @@ void UpdateHandler::printUsage()
                  usage::kWindowsPackage,
              std::string("tavu -a update -i ") + usage::kIpv6 + login + " -l " +
                  usage::kUnixPackage}));
+}
+
+int UpdateHandler::execute(CommandObject& /*command*/)
+{
+    if (const int started = startLibrary(); started != 0) {
+        return started;
+    }
+    std::vector<ModuleInfo> modules;
+    return reportUnbuilt(iface().getModuleList(modules));
 }
 
 bool UpdateHandler::confirmUpdate(ConsoleWriter& console, KeySource& keys)

@@ -57,6 +57,10 @@ TEST(CommandHandlerTest, PrepareChecksRequiredOptionsThenEveryValueInOrder)
          36,
          "ERROR: The specified option is not valid: -zvp ********\n"
          "The option value is too short. The minimum length allowed is: 3\n"},
+        {"nor a password under an undeclared name", "version",
+         {{"a", "version"}, {"i", "127.0.0.1"}, {"u", "admin"}, {"p", "secret"},
+          {"ZVP", "top{secret"}},
+         36, "ERROR: The specified option is not valid: -ZVP ********\n"},
         {"nor a rejected backup password", "update",
          {{"a", "update"}, {"i", "127.0.0.1"}, {"u", "admin"}, {"p", "secret"}, {"l", "pkg"},
           {"cp", "a|b"}},

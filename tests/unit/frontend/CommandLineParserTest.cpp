@@ -56,6 +56,13 @@ TEST(CommandLineParserTest, TokensBecomeTheActionAndTheOrderedOptions)
         {"single-character token", "-a update - ", 36, "update", {{"a", "update"}},
          "ERROR: Invalid option format : -\n"},
         {"nothing at all", "   ", 36, "", {}, "ERROR: Invalid command action specified\n"},
+        {"the rest of an unquoted password is not shown", "-a version -p my pass ", 36,
+         "version", {{"a", "version"}, {"p", "my"}},
+         "ERROR: Invalid option format : ********\n"},
+        {"nor a one-letter rest", "-a version -zvp my p ", 36, "version",
+         {{"a", "version"}, {"zvp", "my"}}, "ERROR: Invalid option format : ********\n"},
+        {"a stray word after another option is shown", "-a version -u my name ", 36, "version",
+         {{"a", "version"}, {"u", "my"}}, "ERROR: Invalid option format : name\n"},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);

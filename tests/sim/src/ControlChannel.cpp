@@ -1,0 +1,249 @@
+#include "ControlChannel.h"
+
+#include "JsonFields.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <map>
+
+namespace tavu::sim {
+namespace {
+
+// A request line longer than this is refused: no command needs more, and it
+// bounds what a broken client can make the simulator hold.
+constexpr std::size_t kMaxRequestBytes = 1 << 20;
+// A connection that sends nothing for this long is closed, so a stuck client
+// cannot block the channel.
+constexpr int kIdleTimeoutMs = 5000;
+
+nlohmann::json failure(const std::string& error)
+{
+    return nlohmann::json{{"ok", false}, {"error", error}};
+}
+
+nlohmann::json success(nlohmann::json extra = nlohmann::json::object())
+{
+    extra["ok"] = true;
+    return extra;
+}
+
+// A pointer text as RFC 6901 writes it: empty, or "/" tokens with "~"
+// escaped as "~0" and "~1".
+bool validPointer(const std::string& pointer)
+{
+    if (!pointer.empty() && pointer.front() != '/') {
+        return false;
+    }
+    for (std::size_t i = 0; i < pointer.size(); ++i) {
+        if (pointer[i] == '~' &&
+            (i + 1 >= pointer.size() || (pointer[i + 1] != '0' && pointer[i + 1] != '1'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeAll(int fd, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+nlohmann::json ControlChannel::handle(const nlohmann::json& request)
+{
+    if (!request.is_object() || !request.contains("command") || !request["command"].is_string()) {
+        return failure("a request is an object with a \"command\" string");
+    }
+    const std::string command = request["command"].get<std::string>();
+    using Handler = std::function<nlohmann::json(const nlohmann::json&)>;
+    const auto planned = [this](FaultKind kind) {
+        return [this, kind](const nlohmann::json& r) {
+            PlannedFault fault;
+            std::string error;
+            if (plannedFaultFromJson(r, kind, fault, error) != 0) {
+                return failure(error);
+            }
+            faults_.add(std::move(fault));
+            return success();
+        };
+    };
+    const std::map<std::string, Handler> handlers{
+        {"ping", [](const nlohmann::json&) { return success(); }},
+        {"state", [this](const nlohmann::json&) { return success({{"state", state_.snapshot()}}); }},
+        {"sessions",
+         [this](const nlohmann::json&) { return success({{"sessions", state_.sessions()}}); }},
+        {"expireSessions",
+         [this](const nlohmann::json& r) {
+             std::string error;
+             std::string service;
+             std::string key;
+             int enclosure = -1;
+             ObjectReader reader(r, "", error);
+             reader.text("command", service);
+             reader.oneOf("service", service, {"bayward", "zvm"}, true);
+             reader.integer("enclosure", enclosure, 0, 3);
+             reader.text("key", key);
+             if (!reader.noUnknownMembers()) {
+                 return failure(error);
+             }
+             const int expired = state_.expireSessions(service, enclosure, key);
+             return expired < 0 ? failure("no such enclosure")
+                                : success({{"expired", expired}});
+         }},
+        {"fault", planned(FaultKind::Fault)},
+        {"drop", planned(FaultKind::Drop)},
+        {"delay", planned(FaultKind::Delay)},
+        {"clearFaults",
+         [this](const nlohmann::json&) {
+             faults_.clear();
+             return success();
+         }},
+        {"set",
+         [this](const nlohmann::json& r) {
+             if (!r.contains("pointer") || !r["pointer"].is_string() || !r.contains("value") ||
+                 !validPointer(r["pointer"].get<std::string>())) {
+                 return failure("set needs a JSON pointer text \"pointer\" and a \"value\"");
+             }
+             nlohmann::json document = state_.snapshot();
+             try {
+                 document[nlohmann::json::json_pointer(r["pointer"].get<std::string>())] =
+                     r["value"];
+             } catch (const nlohmann::json::exception& e) {
+                 // The JSON library reports a pointer into nothing this way.
+                 return failure(std::string("pointer: ") + e.what());
+             }
+             std::string error;
+             if (state_.replace(document, error) != 0) {
+                 return failure(error);
+             }
+             return success();
+         }},
+    };
+    const auto found = handlers.find(command);
+    if (found == handlers.end()) {
+        return failure("unknown command \"" + command + "\"");
+    }
+    return found->second(request);
+}
+
+int ControlChannel::start(const std::string& path)
+{
+    sockaddr_un address{};
+    if (path.empty() || path.size() >= sizeof(address.sun_path)) {
+        return ENAMETOOLONG;
+    }
+    UniqueFd socketFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socketFd.valid()) {
+        return errno;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ::unlink(path.c_str());
+    if (::bind(socketFd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(socketFd.get(), 16) != 0) {
+        return errno;
+    }
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        return error;
+    }
+    wakeRead_.reset(pipeFds[0]);
+    wakeWrite_.reset(pipeFds[1]);
+    listen_ = std::move(socketFd);
+    path_ = path;
+    thread_ = std::thread([this] { run(); });
+    return 0;
+}
+
+void ControlChannel::stop()
+{
+    if (!thread_.joinable()) {
+        return;
+    }
+    const char wake = 'x';
+    (void)!::write(wakeWrite_.get(), &wake, 1);
+    thread_.join();
+    listen_.reset();
+    ::unlink(path_.c_str());
+}
+
+void ControlChannel::run()
+{
+    for (;;) {
+        pollfd fds[2] = {{listen_.get(), POLLIN, 0}, {wakeRead_.get(), POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        if (fds[1].revents != 0) {
+            return;
+        }
+        UniqueFd connection(::accept4(listen_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (connection.valid()) {
+            serve(connection.get());
+        }
+    }
+}
+
+void ControlChannel::serve(int fd)
+{
+    std::string buffer;
+    char chunk[4096];
+    for (;;) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wakeRead_.get(), POLLIN, 0}};
+        const int ready = ::poll(fds, 2, kIdleTimeoutMs);
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0 || fds[1].revents != 0) {
+            return;
+        }
+        const ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
+        if (n <= 0) {
+            return;
+        }
+        buffer.append(chunk, static_cast<std::size_t>(n));
+        std::size_t newline;
+        while ((newline = buffer.find('\n')) != std::string::npos) {
+            const nlohmann::json request =
+                nlohmann::json::parse(buffer.substr(0, newline), nullptr, false);
+            buffer.erase(0, newline + 1);
+            const nlohmann::json answer =
+                request.is_discarded() ? failure("the request is not valid JSON") : handle(request);
+            if (!writeAll(fd, answer.dump(-1, ' ', false,
+                                          nlohmann::json::error_handler_t::replace) +
+                                  "\n")) {
+                return;
+            }
+        }
+        if (buffer.size() > kMaxRequestBytes) {
+            (void)writeAll(fd, failure("request too long").dump() + "\n");
+            return;
+        }
+    }
+}
+
+} // namespace tavu::sim

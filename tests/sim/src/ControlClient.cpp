@@ -1,0 +1,54 @@
+#include "ControlClient.h"
+
+#include "UniqueFd.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tavu::sim {
+
+int controlRequest(const std::string& path, const nlohmann::json& request, nlohmann::json& answer,
+                   int timeoutMs)
+{
+    sockaddr_un address{};
+    if (path.empty() || path.size() >= sizeof(address.sun_path)) {
+        return ENAMETOOLONG;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd.valid() ||
+        ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        return errno;
+    }
+    const std::string line = request.dump() + "\n";
+    if (::send(fd.get(), line.data(), line.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(line.size())) {
+        return errno != 0 ? errno : EIO;
+    }
+    std::string received;
+    char chunk[4096];
+    while (received.find('\n') == std::string::npos) {
+        pollfd ready{fd.get(), POLLIN, 0};
+        const int polled = ::poll(&ready, 1, timeoutMs);
+        if (polled < 0 && errno == EINTR) {
+            continue;
+        }
+        if (polled <= 0) {
+            return polled == 0 ? ETIMEDOUT : errno;
+        }
+        const ssize_t n = ::recv(fd.get(), chunk, sizeof(chunk), 0);
+        if (n <= 0) {
+            return n == 0 ? ECONNRESET : errno;
+        }
+        received.append(chunk, static_cast<std::size_t>(n));
+    }
+    answer = nlohmann::json::parse(received.substr(0, received.find('\n')), nullptr, false);
+    return answer.is_discarded() ? EPROTO : 0;
+}
+
+} // namespace tavu::sim

@@ -1,0 +1,138 @@
+// One request of a simulated SOAP service: read the envelope start, check
+// what the frame checks, apply a planned fault, dispatch, and journal it.
+#include "HttpsServer.h"
+
+#include <stdsoap2.h>
+
+#include <cstring>
+
+namespace tavu::sim {
+namespace {
+
+constexpr int kHttpNotFound = 404;
+
+// The operation's name: the local part of the body's first element.
+std::string operationName(const char* tag)
+{
+    const char* colon = std::strchr(tag, ':');
+    return colon == nullptr ? tag : colon + 1;
+}
+
+nlohmann::json faultJson(const Fault& fault)
+{
+    return nlohmann::json{{"code", fault.code}, {"subcode", fault.subcode}, {"reason", fault.reason}};
+}
+
+} // namespace
+
+// Returns false when the request was refused (answered, and the connection
+// is to be closed); `event` then says why.
+bool HttpsServer::readEnvelopeStart(soap* context, nlohmann::json& event)
+{
+    if (std::strcmp(context->path, hooks_.path.c_str()) != 0) {
+        event["outcome"] = "refused";
+        event["reason"] = std::string("no service at ") + context->path;
+        soap_send_empty_response(context, kHttpNotFound);
+        return false;
+    }
+    if (soap_envelope_begin_in(context) != SOAP_OK || soap_recv_header(context) != SOAP_OK ||
+        soap_body_begin_in(context) != SOAP_OK) {
+        event["outcome"] = "refused";
+        event["reason"] = "malformed envelope";
+        soap_send_fault(context);
+        return false;
+    }
+    if (context->version != hooks_.soapVersion) {
+        event["outcome"] = "refused";
+        event["reason"] = "SOAP version " + std::to_string(context->version);
+        context->error = SOAP_VERSIONMISMATCH;
+        soap_send_fault(context);
+        return false;
+    }
+    if (hooks_.sessionKey) {
+        const std::optional<std::string> key = hooks_.sessionKey(context);
+        event["sessionKey"] = key ? nlohmann::json(*key) : nlohmann::json(nullptr);
+    }
+    if (soap_peek_element(context) != SOAP_OK) {
+        event["outcome"] = "refused";
+        event["reason"] = "empty body";
+        context->error = SOAP_NO_METHOD;
+        soap_send_fault(context);
+        return false;
+    }
+    return true;
+}
+
+// Returns false when a planned fault answered (or dropped) the request.
+bool HttpsServer::applyPlannedFault(soap* context, const std::string& operation,
+                                    nlohmann::json& event)
+{
+    std::optional<PlannedFault> planned = faults_.take(hooks_.service, address_, operation);
+    while (planned && planned->kind == FaultKind::Delay) {
+        event["delayedMs"] = planned->delayMs;
+        delay(planned->delayMs);
+        planned = faults_.take(hooks_.service, address_, operation);
+    }
+    if (!planned) {
+        return true;
+    }
+    if (planned->kind == FaultKind::Drop) {
+        event["outcome"] = "dropped";
+        return false;
+    }
+    const Fault fault{planned->code, planned->subcode, planned->reason};
+    event["outcome"] = "fault";
+    event["planned"] = true;
+    event["fault"] = faultJson(fault);
+    (void)answerFault(context, fault);
+    soap_send_fault(context);
+    return false;
+}
+
+bool HttpsServer::serveOne(soap* context)
+{
+    ConnectionContext connection;
+    connection.localAddress = address_;
+    connection.peer = hooks_.peer;
+    context->user = &connection;
+    soap_begin(context);
+    if (soap_begin_recv(context) != SOAP_OK) {
+        // The client closed the connection, or sent no HTTP request at all.
+        if (context->error != SOAP_EOF) {
+            soap_send_fault(context);
+        }
+        return false;
+    }
+    nlohmann::json event{{"service", hooks_.service}, {"address", address_}};
+    bool keepOpen = false;
+    if (readEnvelopeStart(context, event)) {
+        const std::string operation = operationName(context->tag);
+        event["operation"] = operation;
+        if (applyPlannedFault(context, operation, event)) {
+            const int result = hooks_.serveRequest(context);
+            event["parameters"] = connection.parameters;
+            if (connection.drop) {
+                event["outcome"] = "dropped";
+            } else if (result != SOAP_OK && result < SOAP_STOP) {
+                event["outcome"] = connection.fault ? "fault" : "refused";
+                if (connection.fault) {
+                    event["fault"] = faultJson(*connection.fault);
+                } else {
+                    const char* const* text = soap_faultstring(context);
+                    event["reason"] = text != nullptr && *text != nullptr ? *text : "";
+                }
+                soap_send_fault(context);
+            } else {
+                event["outcome"] = "ok";
+                keepOpen = context->keep_alive != 0;
+            }
+        }
+    }
+    journal_.record(std::move(event));
+    soap_destroy(context);
+    soap_end(context);
+    context->user = nullptr;
+    return keepOpen;
+}
+
+} // namespace tavu::sim

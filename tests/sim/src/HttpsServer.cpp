@@ -1,0 +1,198 @@
+#include "HttpsServer.h"
+
+#include <stdsoap2.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tavu::sim {
+namespace {
+
+// Deletes a gSOAP context in the runtime's order.
+void releaseContext(soap* context)
+{
+    if (context == nullptr) {
+        return;
+    }
+    soap_destroy(context);
+    soap_end(context);
+    soap_free(context);
+}
+
+std::string soapErrorText(soap* context)
+{
+    const char* const* text = soap_faultstring(context);
+    return text != nullptr && *text != nullptr ? *text : "error " + std::to_string(context->error);
+}
+
+} // namespace
+
+void initialiseTls()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { soap_ssl_init(); });
+}
+
+ConnectionContext& connectionOf(soap* context)
+{
+    return *static_cast<ConnectionContext*>(context->user);
+}
+
+int answerFault(soap* context, const Fault& fault)
+{
+    connectionOf(context).fault = fault;
+    const char* subcode = fault.subcode.empty() ? nullptr : fault.subcode.c_str();
+    if (fault.code == "SOAP-ENV:Receiver") {
+        return soap_receiver_fault_subcode(context, subcode, fault.reason.c_str(), nullptr);
+    }
+    return soap_sender_fault_subcode(context, subcode, fault.reason.c_str(), nullptr);
+}
+
+int HttpsServer::start(const std::string& address, std::uint16_t port,
+                       const std::string& certificatePem, SoapServiceHooks hooks,
+                       std::string& error)
+{
+    initialiseTls();
+    hooks_ = std::move(hooks);
+    address_ = address;
+    listener_ = soap_new();
+    if (listener_ == nullptr) {
+        error = "cannot create a SOAP context";
+        return 1;
+    }
+    soap_set_namespaces(listener_, hooks_.namespaces);
+    listener_->bind_flags = SO_REUSEADDR;
+    listener_->send_timeout = kConnectionTimeoutSeconds;
+    listener_->recv_timeout = kConnectionTimeoutSeconds;
+    listener_->accept_timeout = kConnectionTimeoutSeconds;
+    if (soap_ssl_server_context(listener_, SOAP_SSL_NO_AUTHENTICATION, certificatePem.c_str(),
+                                nullptr, nullptr, nullptr, nullptr, nullptr, "tavu-sim") != 0 ||
+        !soap_valid_socket(soap_bind(listener_, address.c_str(), port, 64))) {
+        error = address + ":" + std::to_string(port) + ": " + soapErrorText(listener_);
+        releaseContext(listener_);
+        listener_ = nullptr;
+        return 1;
+    }
+    sockaddr_storage bound{};
+    socklen_t length = sizeof(bound);
+    ::getsockname(listener_->master, reinterpret_cast<sockaddr*>(&bound), &length);
+    port_ = ntohs(reinterpret_cast<const sockaddr_in*>(&bound)->sin_port);
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        error = std::strerror(errno);
+        releaseContext(listener_);
+        listener_ = nullptr;
+        return 1;
+    }
+    wakeRead_.reset(pipeFds[0]);
+    wakeWrite_.reset(pipeFds[1]);
+    acceptThread_ = std::thread([this] { acceptLoop(); });
+    return 0;
+}
+
+void HttpsServer::stop()
+{
+    if (!acceptThread_.joinable()) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        stopping_ = true;
+        for (Connection& connection : connections_) {
+            if (!connection.done) {
+                ::shutdown(connection.socket, SHUT_RDWR);
+            }
+        }
+    }
+    stopped_.notify_all();
+    const char wake = 'x';
+    (void)!::write(wakeWrite_.get(), &wake, 1);
+    acceptThread_.join();
+    reapFinished(true);
+    releaseContext(listener_);
+    listener_ = nullptr;
+}
+
+void HttpsServer::reapFinished(bool all)
+{
+    std::list<Connection> finished;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        for (auto it = connections_.begin(); it != connections_.end();) {
+            auto next = std::next(it);
+            if (all || it->done) {
+                finished.splice(finished.end(), connections_, it);
+            }
+            it = next;
+        }
+    }
+    for (Connection& connection : finished) {
+        connection.thread.join();
+    }
+}
+
+void HttpsServer::acceptLoop()
+{
+    for (;;) {
+        pollfd fds[2] = {{listener_->master, POLLIN, 0}, {wakeRead_.get(), POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+            return;
+        }
+        if (fds[1].revents != 0) {
+            return;
+        }
+        reapFinished(false);
+        {
+            std::unique_lock<std::mutex> hold(mutex_);
+            if (connections_.size() >= static_cast<std::size_t>(kMaxConnections)) {
+                // Leave the connection in the backlog until a thread is free.
+                hold.unlock();
+                delay(10);
+                continue;
+            }
+        }
+        if (fds[0].revents == 0 || !soap_valid_socket(soap_accept(listener_))) {
+            continue;
+        }
+        soap* context = soap_copy(listener_);
+        if (context == nullptr) {
+            soap_force_closesock(listener_);
+            continue;
+        }
+        const std::lock_guard<std::mutex> hold(mutex_);
+        Connection& connection = connections_.emplace_back();
+        connection.socket = context->socket;
+        listener_->socket = SOAP_INVALID_SOCKET; // the copy owns it now
+        connection.thread = std::thread([this, context, &connection] {
+            serve(context);
+            connection.done = true;
+        });
+    }
+}
+
+void HttpsServer::serve(soap* context)
+{
+    if (soap_ssl_accept(context) == SOAP_OK) {
+        soap_set_imode(context, SOAP_XML_STRICT);
+        // Served one request after another until the client closes, a request
+        // asks to close, or the server stops.
+        while (serveOne(context)) {
+        }
+    }
+    soap_force_closesock(context);
+    releaseContext(context);
+}
+
+void HttpsServer::delay(int delayMs)
+{
+    std::unique_lock<std::mutex> hold(mutex_);
+    stopped_.wait_for(hold, std::chrono::milliseconds(delayMs), [this] { return stopping_; });
+}
+
+} // namespace tavu::sim

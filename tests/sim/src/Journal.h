@@ -1,0 +1,39 @@
+// The event journal: one JSON object per line for every request the peers
+// took, so a test can assert what the program sent, in which order and with
+// which session key. Each line is written whole and flushed at once, so a
+// reader never sees half a record.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace tavu::sim {
+
+class Journal {
+public:
+    // Opens (creates or appends to) the journal file. Returns 0, or errno.
+    [[nodiscard]] int open(const std::string& path);
+
+    // Appends `event` with a sequence number ("seq", from 1). Without an open
+    // file the event is dropped: a simulator may run without a journal.
+    void record(nlohmann::json event);
+
+private:
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::mutex mutex_; // guards file_ and seq_
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    long long seq_ = 0;
+};
+
+// Parameters that are secrets (passwords) in the form the journal keeps: null
+// for a nil value, "" for an empty one, else "(hidden)". Tests can still see
+// whether a password was sent, never what it was.
+[[nodiscard]] nlohmann::json hiddenSecret(const char* value);
+
+} // namespace tavu::sim

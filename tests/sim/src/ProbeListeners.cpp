@@ -1,0 +1,105 @@
+#include "ProbeListeners.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+
+namespace tavu::sim {
+
+UniqueFd listenTcp(const std::string& address, std::uint16_t port, int& error)
+{
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(port);
+    if (::inet_pton(AF_INET, address.c_str(), &where.sin_addr) != 1) {
+        error = EINVAL;
+        return UniqueFd();
+    }
+    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int on = 1;
+    if (!fd.valid() || ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on)) != 0 ||
+        ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&where), sizeof(where)) != 0 ||
+        ::listen(fd.get(), 64) != 0) {
+        error = errno;
+        return UniqueFd();
+    }
+    error = 0;
+    return fd;
+}
+
+int ProbeListeners::start(const std::vector<std::string>& addresses, std::uint16_t port,
+                          std::string& failedAddress)
+{
+    std::vector<UniqueFd> sockets;
+    std::vector<std::uint16_t> ports;
+    for (const std::string& address : addresses) {
+        int error = 0;
+        UniqueFd fd = listenTcp(address, port, error);
+        if (!fd.valid()) {
+            failedAddress = address;
+            return error;
+        }
+        sockaddr_in bound{};
+        socklen_t length = sizeof(bound);
+        ::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&bound), &length);
+        ports.push_back(ntohs(bound.sin_port));
+        sockets.push_back(std::move(fd));
+    }
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        return errno;
+    }
+    wakeRead_.reset(pipeFds[0]);
+    wakeWrite_.reset(pipeFds[1]);
+    sockets_ = std::move(sockets);
+    ports_ = std::move(ports);
+    thread_ = std::thread([this] { run(); });
+    return 0;
+}
+
+void ProbeListeners::stop()
+{
+    if (!thread_.joinable()) {
+        return;
+    }
+    const char wake = 'x';
+    (void)!::write(wakeWrite_.get(), &wake, 1);
+    thread_.join();
+    sockets_.clear();
+}
+
+void ProbeListeners::run()
+{
+    std::vector<pollfd> fds;
+    for (const UniqueFd& socket : sockets_) {
+        fds.push_back(pollfd{socket.get(), POLLIN, 0});
+    }
+    fds.push_back(pollfd{wakeRead_.get(), POLLIN, 0});
+    for (;;) {
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        if (fds.back().revents != 0) {
+            return;
+        }
+        for (std::size_t i = 0; i + 1 < fds.size(); ++i) {
+            if (fds[i].revents == 0) {
+                continue;
+            }
+            // Accepting and closing at once is all a reachability test needs.
+            UniqueFd connection(::accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC));
+            if (connection.valid()) {
+                ++accepted_;
+            }
+        }
+    }
+}
+
+} // namespace tavu::sim

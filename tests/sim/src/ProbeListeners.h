@@ -1,0 +1,51 @@
+// Plain TCP listeners on the management port of every simulated module that
+// runs no SOAP service: the program tests that a module answers a connection
+// there before it talks to it, and these accept and close at once.
+#pragma once
+
+#include "UniqueFd.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tavu::sim {
+
+class ProbeListeners {
+public:
+    ProbeListeners() = default;
+    ~ProbeListeners() { stop(); }
+    ProbeListeners(const ProbeListeners&) = delete;
+    ProbeListeners& operator=(const ProbeListeners&) = delete;
+
+    // Listens on `port` of every address (port 0: a free port each, see
+    // ports()). Returns 0, or the errno of the first bind that failed, with
+    // `failedAddress` naming it; nothing is left listening then.
+    [[nodiscard]] int start(const std::vector<std::string>& addresses, std::uint16_t port,
+                            std::string& failedAddress);
+    void stop();
+
+    // The bound port of each address, in the order given to start().
+    [[nodiscard]] const std::vector<std::uint16_t>& ports() const { return ports_; }
+
+    // Connections accepted so far.
+    [[nodiscard]] long accepted() const { return accepted_.load(); }
+
+private:
+    void run();
+
+    std::vector<UniqueFd> sockets_;
+    std::vector<std::uint16_t> ports_;
+    UniqueFd wakeRead_;
+    UniqueFd wakeWrite_;
+    std::thread thread_;
+    std::atomic<long> accepted_{0};
+};
+
+// Binds and listens on address:port (TCP, SO_REUSEADDR). Returns the socket,
+// or an invalid one with `error` set to errno. Shared with the HTTPS servers.
+[[nodiscard]] UniqueFd listenTcp(const std::string& address, std::uint16_t port, int& error);
+
+} // namespace tavu::sim

@@ -1,0 +1,185 @@
+// The simulated world: enclosures with their Baywards, bays and modules, and
+// the ZV domain that spans some of them. A scenario file describes it in JSON;
+// the simulator keeps the live state in the same records, so a test can read
+// it back or change it through the control channel in the same format.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavu::sim {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Largest vendor information block the simulated modules hold; the program
+// reads and writes at most 45 bytes, so anything far beyond is a client bug.
+inline constexpr int kMaxVendorBlockBytes = 256;
+inline constexpr int kMaxInterconnectBays = 8;
+
+struct BwUser {
+    std::string name;
+    std::string password;
+    std::string fullName;
+    std::string contactInfo;
+    std::string acl = "ADMINISTRATOR"; // qvbw userAcl text
+    bool enabled = true;
+    bool bwAccess = false;
+    std::vector<int> bladeBays;        // 1..16, sorted, unique
+    std::vector<int> interconnectBays; // 1..8, sorted, unique
+};
+
+// One of the two Bayward bays of an enclosure.
+struct BwBay {
+    int bay = 1;
+    std::string address; // IPv4 literal inside 127.0.0.0/8
+    std::string role = "ACTIVE"; // qvbw bwRole text
+    std::string fwVersion = "4.50";
+    std::string macAddress = "02:00:00:00:00:01";
+    std::vector<std::string> extraData; // texts of bwNetworkInfo extraData
+};
+
+struct ExtraData {
+    std::string name;
+    std::string text;
+};
+
+struct DomainModuleState {
+    std::string operationalStatus = "OK"; // domain manager's view
+    std::string managedStatus = "NORMAL";
+    bool fipsConfigured = false;
+};
+
+struct Module {
+    std::string moduleType; // "ZV-ENET", ..., "ZV-FC3"
+    std::string name;       // product name as the Bayward reports it
+    std::string partNumber;
+    std::string serialNumber;
+    std::string trayType; // qvbw interconnectTrayType text
+    std::string address;  // IPv4 management address
+    std::string firmwareVersion;
+    std::string password; // login account; Ethernet kinds only
+    std::string presence = "PRESENT";
+    std::string operationalStatus = "OP_STATUS_OK";
+    std::string power = "POWER_ON";
+    std::vector<ExtraData> extraData; // IPv6 addresses by name
+    std::map<int, Bytes> vendorBlocks;
+    DomainModuleState domain;
+};
+
+struct ZvmModeInfo {
+    bool isZvmMode = false;
+    std::string zvmUrl;
+    std::string zvmDomainId;
+    std::string zvmDomainName;
+};
+
+struct Enclosure {
+    std::string productName;
+    std::string serialNumber;
+    std::string enclosureName;
+    std::string rackName;
+    std::string partNumber;
+    std::string hwVersion;
+    std::string uuid;
+    int interconnectTrayBays = 8;
+    std::string interfaceName = "Bayward SOAP Interface";
+    std::string interfaceVersion = "1.4";
+    std::vector<BwBay> baywards; // one or two, bay numbers 1 and 2
+    ZvmModeInfo zvm;
+    bool vlanEnable = false;
+    std::vector<std::uint16_t> portVlanIds; // getVlanInfo portArray
+    std::vector<BwUser> users;
+    std::map<int, Module> modules; // by interconnect bay, 1..8
+    // Status polls that still report the old power state after a power
+    // request: the program must poll until the change shows.
+    int powerTransitionPolls = 2;
+};
+
+struct DomainUser {
+    std::string name;
+    std::string password;
+    std::string fullName;
+    std::string contactInfo;
+    bool enabled = true;
+    bool domainAdministrator = false;
+    bool networkAdministrator = false;
+    bool storageAdministrator = false;
+    bool serverAdministrator = false;
+};
+
+struct RoleOperations {
+    std::string role;                           // qvzvd RoleType text
+    std::map<std::string, bool> operations;     // qvzvd OperationType text -> enabled
+};
+
+struct DomainEnclosure {
+    std::string id;         // "enc0", "enc1", ...
+    int enclosure = 0;      // index into Scenario::enclosures
+    std::string importStatus = "IMPORTED";
+};
+
+struct ModuleRef {
+    int enclosure = 0;
+    int bay = 1;
+};
+
+struct Domain {
+    std::string name;
+    std::string id;
+    std::string controlMode = "MODE-MASTER-LOCAL";
+    std::string firmwareVersion = "4.30";
+    std::optional<bool> fipsMode;
+    std::string checkpointState = "REDUNDANT";
+    std::string externalManagerLockState = "UNLOCKED";
+    std::optional<bool> zvemOffline;
+    std::string ulmData;
+    std::string externalManagerUser;
+    std::string externalManagerContact;
+    bool stackingConnectionOk = true;
+    bool stackingRedundancyOk = true;
+    ModuleRef primary;
+    std::optional<ModuleRef> backup;
+    std::vector<DomainEnclosure> enclosures;
+    std::vector<DomainUser> users;
+    std::vector<RoleOperations> roleOperations;
+    std::vector<std::string> serverPowerStates; // "On", "Off", ...
+};
+
+struct Scenario {
+    std::string name;
+    int sessionTimeoutSeconds = 600;
+    std::vector<Enclosure> enclosures;
+    std::optional<Domain> domain;
+};
+
+// Reads a scenario from its JSON form. Returns 0, or 1 with `error` naming
+// the offending member by its path ("enclosures/0/modules/3/power: ...").
+// Unknown members are refused too, so a typo in a scenario cannot pass
+// silently. On failure `out` is left unchanged.
+[[nodiscard]] int parseScenario(const nlohmann::json& document, Scenario& out, std::string& error);
+
+// Reads a scenario file. Returns 0, or 1 with `error` set (unreadable file,
+// malformed JSON, or what parseScenario refuses).
+[[nodiscard]] int loadScenarioFile(const std::string& path, Scenario& out, std::string& error);
+
+// The JSON form of a scenario; parseScenario reads it back unchanged.
+[[nodiscard]] nlohmann::json scenarioToJson(const Scenario& scenario);
+
+// The address of the module that runs the domain manager, or empty when the
+// scenario has no domain.
+[[nodiscard]] std::string domainManagerAddress(const Scenario& scenario);
+
+// Every IPv4 address the scenario uses (Baywards and modules), without
+// duplicates, in scenario order.
+[[nodiscard]] std::vector<std::string> scenarioAddresses(const Scenario& scenario);
+
+// True for the Ethernet module kinds, which carry login credentials in
+// vendor block 16 and can run the domain manager.
+[[nodiscard]] bool isEthernetModuleType(const std::string& moduleType);
+
+} // namespace tavu::sim

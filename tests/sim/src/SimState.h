@@ -1,0 +1,72 @@
+// The live state of the simulated world: the scenario records, the session
+// tables of every peer and the pending tray power changes, under one lock.
+// The peer classes (BaywardPeer, DomainPeer) run the SOAP operations on it;
+// the control channel reads and changes it.
+#pragma once
+
+#include "Scenario.h"
+#include "Sessions.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavu::sim {
+
+// How a simulated peer refuses a request: a SOAP fault. `code` is the SOAP
+// 1.2 Code value; `subcode` may be empty (no Subcode element).
+struct Fault {
+    std::string code = "SOAP-ENV:Sender";
+    std::string subcode;
+    std::string reason;
+};
+
+// Result of an operation: empty on success, else the fault to answer with.
+using Refusal = std::optional<Fault>;
+
+[[nodiscard]] Refusal senderFault(std::string reason, std::string subcode = {});
+[[nodiscard]] Refusal authenticationFault(std::string reason);
+
+// A power request whose effect has not yet shown in the tray status.
+struct PowerChange {
+    std::string target; // "POWER_ON" or "POWER_OFF"
+    int pollsLeft = 0;  // status answers that still show the old state
+};
+
+class SimState {
+public:
+    explicit SimState(Scenario scenario);
+
+    // Held by every operation for its whole run; never across a network call.
+    std::mutex mutex;
+
+    // Guarded by `mutex`.
+    Scenario scenario;
+    std::vector<SessionTable> baywardSessions; // one per enclosure
+    SessionTable domainSessions;
+    std::map<std::pair<int, int>, PowerChange> powerChanges; // (enclosure, bay)
+
+    // The scenario in its JSON form, as it stands now (takes the lock).
+    [[nodiscard]] nlohmann::json snapshot();
+
+    // Replaces the scenario by a changed JSON form after validating it; the
+    // number of enclosures must stay. Sessions survive; pending power changes
+    // are dropped. Returns 0, or 1 with `error` set and nothing changed.
+    [[nodiscard]] int replace(const nlohmann::json& document, std::string& error);
+
+    // Ends sessions: `service` "bayward" (of `enclosure`, or of all when
+    // negative) or "zvm"; an empty key ends every session there. Returns the
+    // number ended, or -1 for an unknown service or enclosure.
+    [[nodiscard]] int expireSessions(const std::string& service, int enclosure,
+                                     const std::string& key);
+
+    // Every live session, as JSON records {service, enclosure, user, key}.
+    [[nodiscard]] nlohmann::json sessions();
+};
+
+} // namespace tavu::sim

@@ -1,0 +1,105 @@
+#include "Simulator.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tavu::sim {
+
+int Simulator::startServices(const SimulatorOptions& options, const SoapServices& services,
+                             std::string& error)
+{
+    const ServiceContext context{journal_, faults_, options.port, options.certificatePath};
+    const auto keep = [this](std::unique_ptr<RunningService> server) {
+        if (server == nullptr) {
+            return false;
+        }
+        servers_.push_back(std::move(server));
+        return true;
+    };
+    for (std::size_t e = 0; e < state_->scenario.enclosures.size(); ++e) {
+        baywards_.push_back(std::make_unique<BaywardPeer>(*state_, static_cast<int>(e)));
+        if (!services.bayward) {
+            continue;
+        }
+        for (const BwBay& bay : state_->scenario.enclosures[e].baywards) {
+            if (!keep(services.bayward(bay.address, *baywards_.back(), context, error))) {
+                return 1;
+            }
+        }
+    }
+    domain_ = std::make_unique<DomainPeer>(*state_);
+    if (services.domainManager && !domainAddress_.empty() &&
+        !keep(services.domainManager(domainAddress_, *domain_, context, error))) {
+        return 1;
+    }
+    return 0;
+}
+
+int Simulator::start(const SimulatorOptions& options, const SoapServices& services,
+                     std::string& error)
+{
+    Scenario scenario;
+    if (loadScenarioFile(options.scenarioPath, scenario, error) != 0) {
+        return 1;
+    }
+    domainAddress_ = sim::domainManagerAddress(scenario);
+    baywardAddresses_.clear();
+    probeAddresses_.clear();
+    for (const Enclosure& enclosure : scenario.enclosures) {
+        for (const BwBay& bay : enclosure.baywards) {
+            baywardAddresses_.push_back(bay.address);
+        }
+        for (const auto& [bay, module] : enclosure.modules) {
+            // Without the domain-manager service its address still answers
+            // the reachability test.
+            if (!module.address.empty() &&
+                (module.address != domainAddress_ || !services.domainManager)) {
+                probeAddresses_.push_back(module.address);
+            }
+        }
+    }
+    state_ = std::make_unique<SimState>(std::move(scenario));
+    if (!options.journalPath.empty()) {
+        if (const int failed = journal_.open(options.journalPath); failed != 0) {
+            error = options.journalPath + ": " + std::strerror(failed);
+            return 1;
+        }
+    }
+    if ((services.bayward || services.domainManager) && options.certificatePath.empty()) {
+        error = "the SOAP services need a certificate (--certificate)";
+        return 1;
+    }
+    if (startServices(options, services, error) != 0) {
+        stop();
+        return 1;
+    }
+    std::string failedAddress;
+    if (const int failed = probes_.start(probeAddresses_, options.port, failedAddress);
+        failed != 0) {
+        error = "cannot listen on " + failedAddress + ":" + std::to_string(options.port) + ": " +
+                std::strerror(failed);
+        stop();
+        return 1;
+    }
+    control_ = std::make_unique<ControlChannel>(*state_, faults_);
+    if (const int failed = control_->start(options.controlPath); failed != 0) {
+        error = options.controlPath + ": " + std::strerror(failed);
+        stop();
+        return 1;
+    }
+    return 0;
+}
+
+void Simulator::stop()
+{
+    if (control_) {
+        control_->stop();
+    }
+    probes_.stop();
+    for (auto& server : servers_) {
+        server->stop();
+    }
+    servers_.clear();
+}
+
+} // namespace tavu::sim

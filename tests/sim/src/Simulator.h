@@ -1,0 +1,101 @@
+// The whole simulator of one scenario: the live state, the fault plan, the
+// journal, the control channel and the listeners on every simulated address.
+#pragma once
+
+#include "BaywardPeer.h"
+#include "ControlChannel.h"
+#include "DomainPeer.h"
+#include "FaultPlan.h"
+#include "Journal.h"
+#include "ProbeListeners.h"
+#include "SimState.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tavu::sim {
+
+struct SimulatorOptions {
+    std::string scenarioPath;
+    std::string controlPath; // Unix socket of the control channel
+    std::string journalPath; // empty: no journal
+    std::uint16_t port = 443;
+    std::string certificatePath; // PEM with the server key and certificate
+};
+
+// A service the simulator started and stops on its way down.
+class RunningService {
+public:
+    virtual ~RunningService() = default;
+    virtual void stop() = 0;
+};
+
+// What a SOAP service needs besides its peer.
+struct ServiceContext {
+    Journal& journal;
+    FaultPlan& faults;
+    std::uint16_t port;
+    std::string certificatePath;
+};
+
+// The SOAP services of a program built with the bindings: each starts the
+// service of a peer on an address, or returns null with `error` set. An empty
+// one leaves that service's addresses unserved. (Kept apart from the core so
+// the core links without generated code.)
+template <typename Peer>
+using ServiceStarter = std::function<std::unique_ptr<RunningService>(
+    const std::string& address, Peer& peer, const ServiceContext& context, std::string& error)>;
+
+struct SoapServices {
+    ServiceStarter<BaywardPeer> bayward;
+    ServiceStarter<DomainPeer> domainManager;
+};
+
+class Simulator {
+public:
+    Simulator() = default;
+    ~Simulator() { stop(); }
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Loads the scenario and starts every listener and the control channel.
+    // Returns 0, or 1 with `error` saying what could not be started; what was
+    // started is stopped again then.
+    [[nodiscard]] int start(const SimulatorOptions& options, const SoapServices& services,
+                            std::string& error);
+    void stop();
+
+    // The addresses served by plain listeners, by the Bayward service and by
+    // the domain manager (the latter two from the scenario).
+    [[nodiscard]] const std::vector<std::string>& probeAddresses() const { return probeAddresses_; }
+    [[nodiscard]] const std::vector<std::string>& baywardAddresses() const
+    {
+        return baywardAddresses_;
+    }
+    [[nodiscard]] const std::string& domainManagerAddress() const { return domainAddress_; }
+
+    [[nodiscard]] SimState& state() { return *state_; }
+    [[nodiscard]] FaultPlan& faults() { return faults_; }
+    [[nodiscard]] Journal& journal() { return journal_; }
+    [[nodiscard]] ProbeListeners& probes() { return probes_; }
+
+private:
+    int startServices(const SimulatorOptions& options, const SoapServices& services,
+                      std::string& error);
+
+    std::unique_ptr<SimState> state_;
+    std::vector<std::unique_ptr<BaywardPeer>> baywards_; // one per enclosure
+    std::unique_ptr<DomainPeer> domain_;
+    std::vector<std::unique_ptr<RunningService>> servers_;
+    FaultPlan faults_;
+    Journal journal_;
+    std::unique_ptr<ControlChannel> control_;
+    ProbeListeners probes_;
+    std::vector<std::string> probeAddresses_;
+    std::vector<std::string> baywardAddresses_;
+    std::string domainAddress_;
+};
+
+} // namespace tavu::sim

@@ -1,0 +1,98 @@
+#include "Journal.h"
+#include "ProbeListeners.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+
+namespace tavu::sim {
+namespace {
+
+TEST(JournalTest, WritesOneNumberedObjectPerLine)
+{
+    const std::string path = ::testing::TempDir() + "/journal-" + std::to_string(::getpid());
+    std::remove(path.c_str());
+    {
+        Journal journal;
+        journal.record({{"operation", "dropped without a file"}});
+        ASSERT_EQ(journal.open(path), 0);
+        journal.record({{"operation", "userLogIn"},
+                        {"parameters", {{"username", "Administrator"},
+                                        {"password", hiddenSecret("admin-pw")}}}});
+        journal.record({{"operation", "getBwInfo"}, {"sessionKey", "abc"}});
+    }
+    std::ifstream file(path);
+    std::string line;
+    std::vector<nlohmann::json> events;
+    while (std::getline(file, line)) {
+        events.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["seq"], 1);
+    EXPECT_EQ(events[0]["parameters"]["password"], "(hidden)");
+    EXPECT_EQ(events[1]["seq"], 2);
+    EXPECT_EQ(events[1]["sessionKey"], "abc");
+    std::remove(path.c_str());
+
+    Journal unwritable;
+    EXPECT_EQ(unwritable.open("/nonexistent-dir/journal"), ENOENT);
+}
+
+TEST(JournalTest, SecretsKeepOnlyWhetherTheyWereSent)
+{
+    EXPECT_EQ(hiddenSecret(nullptr), nullptr);
+    EXPECT_EQ(hiddenSecret(""), "");
+    EXPECT_EQ(hiddenSecret("pw"), "(hidden)");
+}
+
+// Connects and waits (bounded) for the listener to accept and close.
+bool acceptedAndClosed(const std::string& address, std::uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const timeval wait{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(port);
+    ::inet_pton(AF_INET, address.c_str(), &where.sin_addr);
+    char byte = 0;
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&where), sizeof(where)) == 0 &&
+                    ::recv(fd, &byte, 1, 0) == 0;
+    ::close(fd);
+    return ok;
+}
+
+TEST(ProbeListenersTest, AcceptsOnEveryAddressUntilStopped)
+{
+    ProbeListeners listeners;
+    std::string failed;
+    const std::vector<std::string> addresses{"127.0.0.1", "127.0.0.2"};
+    ASSERT_EQ(listeners.start(addresses, 0, failed), 0) << failed;
+    ASSERT_EQ(listeners.ports().size(), 2u);
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        EXPECT_TRUE(acceptedAndClosed(addresses[i], listeners.ports()[i]));
+    }
+    const std::vector<std::uint16_t> ports = listeners.ports();
+    listeners.stop();
+    EXPECT_EQ(listeners.accepted(), 2);
+    EXPECT_FALSE(acceptedAndClosed(addresses[0], ports[0]));
+}
+
+TEST(ProbeListenersTest, ABadAddressFailsTheStartAndNamesIt)
+{
+    ProbeListeners listeners;
+    std::string failed;
+    EXPECT_EQ(listeners.start({"127.0.0.1", "127.0.300.1"}, 0, failed), EINVAL);
+    EXPECT_EQ(failed, "127.0.300.1");
+    EXPECT_TRUE(listeners.ports().empty());
+}
+
+} // namespace
+} // namespace tavu::sim
