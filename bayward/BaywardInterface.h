@@ -45,9 +45,13 @@
 #import "interface/Events.h"
 #import "interface/Fault.h"
 
-// The domain-manager binding appends its session token to the security
-// header here, after the last Bayward declaration, as a second declaration
-// of the mutable _wsse__Security, e.g.
-//     mutable struct _wsse__Security { struct _qvzvm__Token *qvzvm__Token; };
-// soapcpp2 merges the members into the struct that already holds id 33, and
-// the only new id (the pointer to the token) lands above every Bayward id.
+// Extension point. The domain-manager binding appends its session token to
+// the security header here, below every Bayward declaration (the fault
+// structs included), as a second declaration of the mutable _wsse__Security:
+//     struct _qvzvm__SessionKeyToken { ... };
+//     mutable struct _wsse__Security {
+//         struct _qvzvm__SessionKeyToken *qvzvm__SessionKeyToken;
+//     };
+// soapcpp2 merges the member into the struct that already holds id 33; the
+// token and the pointer to it take ids from 1804 on, after the two fault
+// pointers, so no Bayward id moves (the type-id catalogue test checks it).
