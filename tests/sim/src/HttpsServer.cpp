@@ -1,14 +1,12 @@
 #include "HttpsServer.h"
 
-#include <stdsoap2.h>
-
-#include <poll.h>
-#include <sys/socket.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <stdsoap2.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace tavu::sim {

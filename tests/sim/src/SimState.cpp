@@ -66,10 +66,8 @@ nlohmann::json SimState::sessions()
     nlohmann::json out = nlohmann::json::array();
     for (std::size_t e = 0; e < baywardSessions.size(); ++e) {
         for (const SessionInfo& info : baywardSessions[e].list()) {
-            out.push_back({{"service", "bayward"},
-                           {"enclosure", e},
-                           {"user", info.user},
-                           {"key", info.key}});
+            out.push_back(
+                {{"service", "bayward"}, {"enclosure", e}, {"user", info.user}, {"key", info.key}});
         }
     }
     for (const SessionInfo& info : domainSessions.list()) {

@@ -1,8 +1,8 @@
 #include "BaywardPeer.h"
-#include "Hex.h"
-#include "SimTestScenario.h"
 
+#include "Hex.h"
 #include "Platform/Clock.h"
+#include "SimTestScenario.h"
 
 #include <gtest/gtest.h>
 
@@ -238,8 +238,8 @@ TEST_F(BaywardPeerTest, VendorBlocksAreStoredAndPadded)
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.reason);
-        const Refusal refused = peer.getInterconnectTrayVendorInfoBlock(key, b.bay, b.block,
-                                                                        b.bytes, hex);
+        const Refusal refused =
+            peer.getInterconnectTrayVendorInfoBlock(key, b.bay, b.block, b.bytes, hex);
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->reason, b.reason);
     }
