@@ -6,6 +6,13 @@ target_compile_options(tavu_own_flags INTERFACE
     -fstack-protector-strong
     $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
 
+# GCC 12 at -O3 reports overlapping copies inside std::string that cannot
+# happen (a known false -Wrestrict alarm of that release); later releases
+# keep the warning on.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(tavu_own_flags INTERFACE -Wno-restrict)
+endif()
+
 if(TAVU_SANITIZE)
     # GCC's maybe-uninitialized analysis gives false alarms inside libstdc++
     # (std::regex, std::function) once ASan instruments the code.

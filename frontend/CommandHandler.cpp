@@ -2,30 +2,36 @@
 
 #include "CommandObject.h"
 #include "LineInput.h"
+#include "TavuInit.h"
 
 namespace {
 
 constexpr int kSyntaxError = 36;
 constexpr std::size_t kPasswordMaxLength = 40;
 
-// Options whose values are secrets: a rejected value is shown masked, on the
-// console and in the log.
-bool isSecretOption(const std::string& name)
-{
-    return name == "p" || name == "zvp" || name == "cp";
-}
-
-// A fixed mask: it tells neither the secret nor its length.
-std::string shownValue(const std::string& name, const std::string& value)
-{
-    return isSecretOption(name) && !value.empty() ? std::string("********") : value;
-}
-
 } // namespace
 
 int CommandHandler::execute(CommandObject& /*command*/)
 {
     return kNotImplemented;
+}
+
+int CommandHandler::startLibrary()
+{
+    return reportResult(initializeLibrary(iface_, ""));
+}
+
+int CommandHandler::reportResult(int code)
+{
+    if (code != 0) {
+        console_->printError(iface_.getErrorString(code));
+    }
+    return code;
+}
+
+int CommandHandler::reportUnbuilt(int code)
+{
+    return reportResult(code != 0 ? code : kNotImplemented);
 }
 
 void CommandHandler::addStringOption(const std::string& name, const std::string& description,
@@ -126,8 +132,8 @@ int CommandHandler::prepare(CommandObject& command)
         CommandOption option;
         (void)command.getOptionAt(i, option);
         validationMessage_.clear();
-        const bool prompted = (option.getName() == "p" || option.getName() == "zvp") &&
-                              option.getValue() == "*";
+        const bool prompted =
+            (option.getName() == "p" || option.getName() == "zvp") && option.getValue() == "*";
         if (prompted && promptPassword(command, option) != 0) {
             return 1;
         }

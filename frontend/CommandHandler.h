@@ -6,6 +6,7 @@
 #include "CommandOption.h"
 #include "CommandOptionSpec.h"
 #include "ConsoleWriter.h"
+#include "TavuInterface.h"
 
 #include <cstdint>
 #include <memory>
@@ -65,12 +66,26 @@ protected:
     // an enclosure. Call after setName: -a accepts only the handler's name.
     void addCommonOptions();
 
+    // Starts the library for this action (work directory, library log). 0,
+    // or the start-up's result code after its error line.
+    [[nodiscard]] int startLibrary();
+    // Shows a failing library result as one error line with its text and
+    // hands the code back unchanged; 0 shows nothing.
+    [[nodiscard]] int reportResult(int code);
+    // For an action whose own steps are not built yet: the answer of the
+    // library operation it was asked for, shown as an error line. A success
+    // still ends with 28, so an unfinished action never looks done.
+    [[nodiscard]] int reportUnbuilt(int code);
 
     [[nodiscard]] ConsoleWriter& console() { return *console_; }
+    [[nodiscard]] TavuInterface& iface() { return iface_; }
 
 private:
     [[nodiscard]] int promptPassword(CommandObject& command, CommandOption& option);
 
+    // Declared first so that it is destroyed last: the specs go before the
+    // library is ended.
+    TavuInterface iface_;
     ConsoleWriter* console_ = nullptr;
     std::string name_;
     std::string description_;

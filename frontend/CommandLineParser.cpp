@@ -1,7 +1,6 @@
 // Joining the argument vector into one command line and splitting it into
 // the action and the ordered option list.
 #include "CommandObject.h"
-
 #include "StringTokenizer.h"
 #include "StringUtil.h"
 #include "TavuLog.h"
@@ -14,34 +13,12 @@ namespace {
 // The action words the command line accepts, in this order. "powercontrol"
 // is accepted although no handler serves it (run() then refuses it).
 constexpr std::array<std::string_view, 12> kActionWords = {
-    "update",   "discover",    "healthcheck", "version", "report", "collect",
-    "configbackup", "supportdump", "packageinfo", "resetzvm", "help", "powercontrol"};
+    "update",       "discover",    "healthcheck", "version",  "report", "collect",
+    "configbackup", "supportdump", "packageinfo", "resetzvm", "help",   "powercontrol"};
 
 bool startsWith(const std::string& text, char character)
 {
     return !text.empty() && text.front() == character;
-}
-
-// Lower-cases A-Z only, as the action comparison expects.
-std::string lowerAscii(std::string text)
-{
-    for (char& character : text) {
-        if (character >= 'A' && character <= 'Z') {
-            character = static_cast<char>(character - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
-// Removes every double quote at both ends.
-std::string stripQuotes(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of('"');
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    const std::size_t last = text.find_last_not_of('"');
-    return text.substr(first, last - first + 1);
 }
 
 } // namespace
@@ -115,13 +92,17 @@ int CommandObject::tokenizeOptions(const std::string& text)
     int index = 0;
     while (index < count) {
         const std::string token = tokenizer.tokenAt(index);
+        // A stray word right after a password is most likely the rest of a
+        // password typed with a blank and without quotes: never show it.
+        const std::string shown =
+            !options_.empty() ? shownValue(options_.back().getName(), token) : token;
         if (token.size() < 2) {
-            reportParseError("Invalid option format", token);
+            reportParseError("Invalid option format", shown);
             return kSyntaxError;
         }
         if (token.front() != '-') {
             if (index != 0 || !isValidAction(token)) {
-                reportParseError("Invalid option format", token);
+                reportParseError("Invalid option format", shown);
                 return kSyntaxError;
             }
             action_ = token;
@@ -141,9 +122,9 @@ int CommandObject::tokenizeOptions(const std::string& text)
                 // closing quote.
                 for (int piece = index + 2; piece < count; ++piece) {
                     const std::string previous = tokenizer.tokenAt(piece - 1);
-                    const int gap = tokenizer.positionOf(piece) -
-                                    (tokenizer.positionOf(piece - 1) +
-                                     static_cast<int>(previous.size()));
+                    const int gap =
+                        tokenizer.positionOf(piece) -
+                        (tokenizer.positionOf(piece - 1) + static_cast<int>(previous.size()));
                     const std::string current = tokenizer.tokenAt(piece);
                     candidate += std::string(static_cast<std::size_t>(gap), ' ') + current;
                     last = piece;
@@ -151,7 +132,7 @@ int CommandObject::tokenizeOptions(const std::string& text)
                         break;
                     }
                 }
-                candidate = stripQuotes(candidate);
+                trimInPlace("\"", candidate);
             }
             if (!startsWith(candidate, '-')) {
                 option.setValue(candidate);
@@ -159,7 +140,8 @@ int CommandObject::tokenizeOptions(const std::string& text)
             }
         }
         if (option.getName() == "a") {
-            action_ = lowerAscii(option.getValue());
+            action_ = option.getValue();
+            toLowerInPlace(action_);
         }
         options_.push_back(option);
         result = 0;

@@ -2,6 +2,8 @@
 // without its leading "-" and the value, which may be empty.
 #pragma once
 
+#include "StringUtil.h"
+
 #include <string>
 
 class CommandOption {
@@ -21,3 +23,19 @@ private:
     std::string name_;
     std::string value_;
 };
+
+// Options whose values are secrets (the Bayward, domain and backup
+// passwords): where a value has to be shown, it is shown masked. Any letter
+// case counts, so a password given as -P is not shown either.
+[[nodiscard]] inline bool isSecretOption(const std::string& name)
+{
+    return equalsIgnoreCase(name, "p") || equalsIgnoreCase(name, "zvp") ||
+           equalsIgnoreCase(name, "cp");
+}
+
+// The value as the console and the log may show it: a fixed mask, which
+// tells neither the secret nor its length, for a non-empty secret.
+[[nodiscard]] inline std::string shownValue(const std::string& name, const std::string& value)
+{
+    return isSecretOption(name) && !value.empty() ? std::string("********") : value;
+}

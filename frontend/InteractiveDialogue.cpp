@@ -12,7 +12,7 @@ namespace {
 
 // The actions the dialogue offers ("help" is answered before the check).
 constexpr std::array<std::string_view, 10> kDialogueActions = {
-    "update",  "discover", "healthcheck", "report",  "resetzvm",
+    "update",      "discover", "healthcheck", "report",  "resetzvm",
     "supportdump", "version",  "packageinfo", "collect", "configbackup"};
 
 bool isDialogueAction(const std::string& action)
@@ -33,15 +33,6 @@ bool isOneOf(const std::string& action, std::initializer_list<std::string_view> 
         }
     }
     return false;
-}
-
-std::string stripQuotes(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of('"');
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    return text.substr(first, text.find_last_not_of('"') - first + 1);
 }
 
 } // namespace
@@ -97,7 +88,8 @@ int CommandObject::askPackageLocation()
     const bool optional = isOneOf(action_, {"configbackup", "supportdump"});
     const char* prompt = optional ? "Please enter the file location (Optional): "
                                   : "Please enter firmware package location: ";
-    const std::string location = stripQuotes(ask(prompt, 1023, false));
+    std::string location = ask(prompt, 1023, false);
+    trimInPlace("\"", location);
     if (location.empty()) {
         if (optional) {
             return 0;

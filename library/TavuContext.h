@@ -9,6 +9,7 @@
 #include "SecureBuffer.h"
 #include "UpdateRecords.h"
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -55,8 +56,8 @@ struct TavuContext {
     bool zvmInitialised = false;
     bool inZvDomain = false;
     bool multiEnclosure = false;
-    // Written by the update monitor thread, polled by the main thread.
-    bool updateFinished = false;
+    // Written by the update monitor thread while the main thread polls it.
+    std::atomic<bool> updateFinished = false;
     bool packageLoaded = false;
     bool logPathGiven = false;
     std::string logPath;
@@ -74,7 +75,8 @@ struct TavuContext {
     bool useGeneratedFtpPort = false;
     bool packageSignatureValid = false;
     std::unique_ptr<FirmwarePackageInfo> package;
-    int updatePhase = 0;
+    // Written by the update engine's threads while the main thread polls it.
+    std::atomic<int> updatePhase = 0;
     std::vector<std::string> selectedModuleIds;
     std::unique_ptr<UpdateMonitorContext> monitorContext;
     // Index 0 is the target's enclosure.

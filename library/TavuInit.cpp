@@ -30,28 +30,23 @@ tavu::platform::CriticalSection vendorBlockLock;
 // network start-up is.
 tavu::platform::CriticalSection sshLock;
 
-namespace {
-
-constexpr int enclosureRecords = 4;
-
-std::string processDirectoryName() { return "tavu-" + getProcessIdString(); }
-
-} // namespace
-
 std::string tavuTempDirectory()
 {
     for (const char* variable : {"TEMP", "TMPDIR"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && value[0] != '\0') {
-            std::error_code error;
-            const std::filesystem::path absolute = std::filesystem::absolute(value, error);
-            return error ? std::string(value) : absolute.lexically_normal().string();
+            // Relative to where the operator started us, whatever the
+            // current directory is by now.
+            const std::string path = makeAbsolutePath(initialDirectory, value);
+            return std::filesystem::path(path).lexically_normal().string();
         }
     }
     return "/tmp";
 }
 
 namespace {
+
+std::string processDirectoryName() { return "tavu-" + getProcessIdString(); }
 
 // Where the work directory may go, in order of preference.
 std::vector<std::string> workDirectoryBases()
@@ -103,7 +98,7 @@ int initializeLibrary(TavuInterface& interface, const std::string& logPath)
     // A second start-up would orphan the first run's work directory.
     TAVU_ASSERT(interface.context() == nullptr);
     auto context = std::make_unique<TavuContext>();
-    for (int i = 0; i < enclosureRecords; ++i) {
+    for (std::size_t i = 0; i < contextEnclosureCount; ++i) {
         context->enclosures.push_back(std::make_unique<EnclosureInfo_t>());
     }
     std::string fileName;
@@ -123,7 +118,7 @@ int tavuInit(TavuContext& context, const std::string& logFileName)
     initialDirectory = error ? std::string() : start.string();
 
     if (tavuMakeWorkDirectory() != 0) {
-        return 24;
+        return TAVU_NO_WRITE_PERMISSION;
     }
     if (::chdir(workDirectory.c_str()) != 0) {
         const int errnoValue = errno;
@@ -131,7 +126,7 @@ int tavuInit(TavuContext& context, const std::string& logFileName)
         TAVU_LOG("Could not enter work directory %s: %s", workDirectory.c_str(),
                  std::strerror(errnoValue));
         workDirectory.clear();
-        return 24;
+        return TAVU_NO_WRITE_PERMISSION;
     }
     (void)tavuSetLogPath(logFileName);
     context.logger = getLogger();

@@ -8,6 +8,7 @@
 #include "SecureBuffer.h"
 
 #include <cstdint>
+#include <atomic>
 #include <cstdio>
 #include <semaphore>
 #include <string>
@@ -44,7 +45,7 @@ struct UpdateMonitorContext {
     bool multiEnclosure = false;
     std::FILE* lockFile = nullptr;
     // The context's updateFinished and updatePhase, written by the monitor.
-    bool* updateFinished = nullptr;
+    std::atomic<bool>* updateFinished = nullptr;
     std::string bwAddress;
     std::string zvmUser;
     SecureBuffer zvmPassword;
@@ -54,7 +55,7 @@ struct UpdateMonitorContext {
     int enetOrder = ACTIVATION_ODD_EVEN;
     int fcOrder = ACTIVATION_SERIAL;
     std::vector<std::string> moduleIds;
-    int* updatePhase = nullptr;
+    std::atomic<int>* updatePhase = nullptr;
     std::vector<EnclosureInfo_t*> enclosures;
     bool downgradeRequested = false;
     bool rollbackRequested = false;

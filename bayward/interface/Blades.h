@@ -365,7 +365,7 @@ struct _qvbw__bladeMpCredentials {
 };
 
 struct _qvbw__bladeDimmInfo {
-    @xsd__string slot 1;
+    @xsd__string slot;
     @xsd__int sizeMb 1;
     @xsd__int speedMHz;
 };

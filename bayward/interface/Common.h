@@ -114,7 +114,7 @@ enum qvbw__testStatus {
 
 struct _qvbw__extraData {
     xsd__string __item;
-    @xsd__string name 1;
+    @xsd__string name;
 };
 
 struct _qvbw__syslog {
@@ -268,7 +268,7 @@ struct _qvbw__diagnosticChecks {
 
 struct _qvbw__diagnosticData {
     enum qvbw__diagnosticStatus __item;
-    @xsd__string name 1;
+    @xsd__string name;
 };
 
 struct _qvbw__diagnosticChecksEx {

@@ -23,8 +23,8 @@ enum qvbw__virtualMediaSupport {
 };
 
 struct _qvbw__virtualMediaProperty {
-    @xsd__string property 1;
-    @xsd__string value 1;
+    @xsd__string property;
+    @xsd__string value;
 };
 
 struct _qvbw__virtualMediaStatus {

@@ -1,5 +1,6 @@
 #include "Commands/CollectHandler.h"
 
+#include "CommandObject.h"
 #include "Commands/UsageText.h"
 
 CollectHandler::CollectHandler()
@@ -33,4 +34,13 @@ void CollectHandler::printUsage()
         usage::examples(
             {command + usage::kIpv4 + usage::kLogin, command + usage::kIpv6 + usage::kLogin}) +
         "\n");
+}
+
+int CollectHandler::execute(CommandObject& /*command*/)
+{
+    if (const int started = startLibrary(); started != 0) {
+        return started;
+    }
+    std::string fileName = "bwShowAll.txt";
+    return reportUnbuilt(iface().collectShowAllFiles(1, fileName));
 }

@@ -7,4 +7,5 @@ class CollectHandler final : public CommandHandler {
 public:
     CollectHandler();
     void printUsage() override;
+    [[nodiscard]] int execute(CommandObject& command) override;
 };

@@ -1,5 +1,6 @@
 #include "Commands/ConfigBackupHandler.h"
 
+#include "CommandObject.h"
 #include "Commands/UsageText.h"
 
 ConfigBackupHandler::ConfigBackupHandler()
@@ -47,4 +48,12 @@ void ConfigBackupHandler::printUsage()
         usage::examples(
             {command + usage::kIpv4 + usage::kLogin, command + usage::kIpv6 + usage::kLogin}) +
         "\n");
+}
+
+int ConfigBackupHandler::execute(CommandObject& /*command*/)
+{
+    if (const int started = startLibrary(); started != 0) {
+        return started;
+    }
+    return reportUnbuilt(kNotImplemented);
 }

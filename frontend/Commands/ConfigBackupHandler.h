@@ -7,4 +7,5 @@ class ConfigBackupHandler final : public CommandHandler {
 public:
     ConfigBackupHandler();
     void printUsage() override;
+    [[nodiscard]] int execute(CommandObject& command) override;
 };

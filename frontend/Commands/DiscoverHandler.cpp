@@ -1,5 +1,6 @@
 #include "Commands/DiscoverHandler.h"
 
+#include "CommandObject.h"
 #include "Commands/UsageText.h"
 
 // Discovery needs no credentials: only the action and the address range.
@@ -24,4 +25,12 @@ void DiscoverHandler::printUsage()
                     "   END IP = Last IP Address in range to search\n"
                     " \n" +
                     usage::examples({"tavu -a discover -s 192.0.2.1 -e 192.0.2.254"}) + "\n");
+}
+
+int DiscoverHandler::execute(CommandObject& /*command*/)
+{
+    if (const int started = startLibrary(); started != 0) {
+        return started;
+    }
+    return reportUnbuilt(kNotImplemented);
 }

@@ -7,4 +7,5 @@ class DiscoverHandler final : public CommandHandler {
 public:
     DiscoverHandler();
     void printUsage() override;
+    [[nodiscard]] int execute(CommandObject& command) override;
 };

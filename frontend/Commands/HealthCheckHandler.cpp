@@ -1,5 +1,6 @@
 #include "Commands/HealthCheckHandler.h"
 
+#include "CommandObject.h"
 #include "Commands/UsageText.h"
 
 HealthCheckHandler::HealthCheckHandler()
@@ -28,4 +29,13 @@ void HealthCheckHandler::printUsage()
         usage::examples(
             {command + usage::kIpv4 + usage::kLogin, command + usage::kIpv6 + usage::kLogin}) +
         "\n");
+}
+
+int HealthCheckHandler::execute(CommandObject& /*command*/)
+{
+    if (const int started = startLibrary(); started != 0) {
+        return started;
+    }
+    HealthInfo modules;
+    return reportUnbuilt(iface().getHealthInfo(modules));
 }

@@ -7,4 +7,5 @@ class HealthCheckHandler final : public CommandHandler {
 public:
     HealthCheckHandler();
     void printUsage() override;
+    [[nodiscard]] int execute(CommandObject& command) override;
 };

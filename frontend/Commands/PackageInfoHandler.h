@@ -7,4 +7,5 @@ class PackageInfoHandler final : public CommandHandler {
 public:
     PackageInfoHandler();
     void printUsage() override;
+    [[nodiscard]] int execute(CommandObject& command) override;
 };

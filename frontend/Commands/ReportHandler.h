@@ -7,4 +7,5 @@ class ReportHandler final : public CommandHandler {
 public:
     ReportHandler();
     void printUsage() override;
+    [[nodiscard]] int execute(CommandObject& command) override;
 };

@@ -1,5 +1,6 @@
 #include "Commands/ResetZvmHandler.h"
 
+#include "CommandObject.h"
 #include "Commands/UsageText.h"
 
 ResetZvmHandler::ResetZvmHandler()
@@ -34,4 +35,12 @@ void ResetZvmHandler::printUsage()
         usage::examples(
             {command + usage::kIpv4 + usage::kLogin, command + usage::kIpv6 + usage::kLogin}) +
         "\n");
+}
+
+int ResetZvmHandler::execute(CommandObject& /*command*/)
+{
+    if (const int started = startLibrary(); started != 0) {
+        return started;
+    }
+    return reportUnbuilt(iface().resetComponent(2));
 }

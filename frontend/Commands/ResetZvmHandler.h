@@ -7,4 +7,5 @@ class ResetZvmHandler final : public CommandHandler {
 public:
     ResetZvmHandler();
     void printUsage() override;
+    [[nodiscard]] int execute(CommandObject& command) override;
 };

@@ -1,5 +1,6 @@
 #include "Commands/SupportDumpHandler.h"
 
+#include "CommandObject.h"
 #include "Commands/UsageText.h"
 
 SupportDumpHandler::SupportDumpHandler()
@@ -48,4 +49,12 @@ void SupportDumpHandler::printUsage()
         usage::examples(
             {command + usage::kIpv4 + usage::kLogin, command + usage::kIpv6 + usage::kLogin}) +
         "\n");
+}
+
+int SupportDumpHandler::execute(CommandObject& /*command*/)
+{
+    if (const int started = startLibrary(); started != 0) {
+        return started;
+    }
+    return reportUnbuilt(kNotImplemented);
 }

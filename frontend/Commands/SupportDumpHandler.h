@@ -7,4 +7,5 @@ class SupportDumpHandler final : public CommandHandler {
 public:
     SupportDumpHandler();
     void printUsage() override;
+    [[nodiscard]] int execute(CommandObject& command) override;
 };

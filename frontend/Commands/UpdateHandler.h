@@ -8,6 +8,7 @@ class UpdateHandler final : public CommandHandler {
 public:
     UpdateHandler();
     void printUsage() override;
+    [[nodiscard]] int execute(CommandObject& command) override;
 
     // The operator's last word before an update starts: asks until an
     // answer is typed; only "yes" (any case) goes on. The end of the input

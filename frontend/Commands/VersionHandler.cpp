@@ -1,6 +1,9 @@
 #include "Commands/VersionHandler.h"
 
+#include "CommandObject.h"
 #include "Commands/UsageText.h"
+
+#include <vector>
 
 VersionHandler::VersionHandler()
 {
@@ -34,4 +37,13 @@ void VersionHandler::printUsage()
         usage::examples(
             {command + usage::kIpv4 + usage::kLogin, command + usage::kIpv6 + usage::kLogin}) +
         "\n");
+}
+
+int VersionHandler::execute(CommandObject& /*command*/)
+{
+    if (const int started = startLibrary(); started != 0) {
+        return started;
+    }
+    std::vector<ModuleInfo> modules;
+    return reportUnbuilt(iface().getModuleList(modules));
 }

@@ -7,4 +7,5 @@ class VersionHandler final : public CommandHandler {
 public:
     VersionHandler();
     void printUsage() override;
+    [[nodiscard]] int execute(CommandObject& command) override;
 };

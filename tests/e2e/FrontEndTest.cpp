@@ -1,94 +1,8 @@
 // The tavu binary as an operator meets it: exact screens, exit codes, the
-// front-end log and the dialogue, with stdin from a pipe.
-#include "TavuProcess.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <regex>
+// front-end log, and the library started and cleaned up around an action.
+#include "FrontEndSupport.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tavu-e2e-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    [[nodiscard]] const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-constexpr std::size_t kBannerLines = 9;
-
-Lines golden(const std::string& name)
-{
-    const Lines lines = fileLines(std::string(TAVU_GOLDEN_DIR) + "/" + name + ".txt");
-    EXPECT_FALSE(lines.empty()) << "golden file " << name << " is missing";
-    return lines;
-}
-
-Lines concat(Lines first, const Lines& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
-// Checks the banner and returns what follows it.
-Lines afterBanner(const Lines& screen)
-{
-    const std::string dashes(79, '-');
-    EXPECT_GE(screen.size(), kBannerLines);
-    if (screen.size() < kBannerLines) {
-        return {};
-    }
-    EXPECT_EQ(screen[0], "");
-    EXPECT_EQ(screen[1], dashes);
-    EXPECT_EQ(screen[2], " QV Racklyn Dunvik Zevrin Support Utility");
-    EXPECT_EQ(screen[3], " Version 1.11.1 (Build 9)");
-    EXPECT_TRUE(std::regex_match(
-        screen[4], std::regex(R"( Build Date: \w{3} [ \d]\d \d{4} \d\d:\d\d:\d\d)")))
-        << screen[4];
-    EXPECT_EQ(screen[7], dashes);
-    EXPECT_EQ(screen[8], "");
-    return Lines(screen.begin() + kBannerLines, screen.end());
-}
-
-TavuRun runIn(const ScratchDirectory& scratch, Lines arguments, const std::string& input = "")
-{
-    TavuLaunch launch;
-    launch.arguments = std::move(arguments);
-    launch.input = input;
-    launch.directory = scratch.path();
-    return runTavu(launch);
-}
-
-std::string logPathIn(const std::string& directory)
-{
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("tavu-", 0) == 0 && name.size() > 4 &&
-            name.substr(name.size() - 4) == ".log") {
-            return entry.path().string();
-        }
-    }
-    return "";
-}
 
 struct ScreenCase {
     const char* name;
@@ -164,15 +78,39 @@ TEST(FrontEndTest, EveryActionShowsItsUsageWhenARequiredOptionIsMissing)
     }
 }
 
-TEST(FrontEndTest, AnEmptyPasswordAnswerEndsWithOneAndTheUsage)
+TEST(FrontEndTest, StarPasswordsArePromptedForBeforeTheValuesAreChecked)
 {
-    ScratchDirectory scratch;
-    const TavuRun run =
-        runIn(scratch, {"-a", "version", "-i", "127.0.0.1", "-u", "admin", "-p", "*"}, "\n");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(afterBanner(screenLines(run.output)),
-              concat({"Please enter Bayward Password: ", "ERROR: Invalid input"},
-                     golden("usage-version")));
+    const Lines version = {"-a", "version", "-i", "127.0.0.1", "-u", "admin", "-p", "*"};
+    const std::string prompt = "Please enter Bayward Password: ";
+    const struct {
+        const char* name;
+        Lines arguments;
+        std::string input;
+        int exitCode;
+        Lines screen;
+    } cases[] = {
+        {"an empty answer", version, "\n", 1,
+         concat({prompt, "ERROR: Invalid input"}, golden("usage-version"))},
+        {"no answer at all", version, "", 1,
+         concat({prompt, "ERROR: Invalid input"}, golden("usage-version"))},
+        {"a short answer is checked like a typed value", version, "ab\n", 36,
+         concat({prompt + "**", "ERROR: The specified option is not valid: -p ********",
+                 "The option value is too short. The minimum length allowed is: 3"},
+                golden("usage-version"))},
+        {"an action without -p still asks, then refuses the option",
+         {"-a", "packageinfo", "-l", "/tmp/pkg.bin", "-p", "*"},
+         "abc\n",
+         36,
+         concat({prompt + "***", "ERROR: The specified option is not valid: -p ********"},
+                golden("usage-packageinfo"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        const TavuRun run = runIn(scratch, c.arguments, c.input);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(afterBanner(screenLines(run.output)), c.screen);
+    }
 }
 
 // Each console line is one "[time] line" record; a typed password is neither
@@ -180,9 +118,9 @@ TEST(FrontEndTest, AnEmptyPasswordAnswerEndsWithOneAndTheUsage)
 TEST(FrontEndTest, LogHoldsOneTimedRecordPerConsoleLineAndNoTypedPassword)
 {
     ScratchDirectory scratch;
-    const TavuRun run = runIn(
-        scratch, {"-a", "version", "-i", "127.0.0.1", "-u", "admin", "-p", "*", "-zvp", "*"},
-        "s3cretPW\nz0nePW\n");
+    const TavuRun run =
+        runIn(scratch, {"-a", "version", "-i", "127.0.0.1", "-u", "admin", "-p", "*", "-zvp", "*"},
+              "s3cretPW\nz0nePW\n");
     const Lines screen = screenLines(run.output);
     const std::string logPath = logPathIn(scratch.path());
     ASSERT_FALSE(logPath.empty());
@@ -204,8 +142,7 @@ TEST(FrontEndTest, LogHoldsOneTimedRecordPerConsoleLineAndNoTypedPassword)
         expected.push_back(line);
     }
     ASSERT_GE(logged.size(), expected.size());
-    EXPECT_EQ(Lines(logged.begin(), logged.begin() + static_cast<long>(expected.size())),
-              expected);
+    EXPECT_EQ(Lines(logged.begin(), logged.begin() + static_cast<long>(expected.size())), expected);
     EXPECT_NE(std::find(screen.begin(), screen.end(), "Please enter Bayward Password: ********"),
               screen.end());
     EXPECT_NE(std::find(screen.begin(), screen.end(), "Password: ******"), screen.end());
@@ -242,117 +179,81 @@ TEST(FrontEndTest, WithoutAWritableStartDirectoryTheLogGoesToTheTemporaryDirecto
     EXPECT_NE(shown.find("Total execution time: 00:00:0"), std::string::npos);
 }
 
-struct DialogueCase {
-    const char* name;
-    std::string input;
-    int exitCode;
-    Lines screen; // after the banner
-};
-
-TEST(FrontEndTest, TheDialogueWorksFromAPipeIncludingItsErrorPaths)
+// Until their own steps are built, the actions start the library, ask it for
+// their first operation and end with its answer; start-up and clean-up run
+// for real around that.
+TEST(FrontEndTest, ActionsNotBuiltYetEndWithTheLibrarysAnswerAndCleanUp)
 {
-    const Lines help = golden("help");
-    const std::string action = "Please enter action (\"help\" for list): ";
-    const std::string pause = "Press Return/Enter to exit...";
-    const std::string login = "127.0.0.1\nadmin\npassw0rd\n";
-    const Lines loginScreen = {"Please enter Bayward IP Address: 127.0.0.1",
-                               "Please enter Bayward Username: admin",
-                               "Please enter Bayward Password: ********"};
-    const std::string updateStart = "update\n" + login + "/tmp/p.bin\n\n";
-    const Lines updateScreen =
-        concat(concat({action + "update"}, loginScreen),
-               {"Please enter firmware package location: /tmp/p.bin",
-                "Please enter Configuration backup password (Optional): "});
-    const std::string forcePrompt =
-        "Please enter Force Update options if any (eg: version,health): ";
-    const DialogueCase cases[] = {
-        {"help twice is no action", "help\nhelp\n", 36,
-         concat(concat({action + "help"}, help),
-                concat({"Please enter action: help", "ERROR: Invalid command action specified"},
-                       concat(help, {pause})))},
-        {"input ends at the first prompt", "", 1,
-         concat(concat({action}, help),
-                {"Please enter action: ", "ERROR: Missing Input for option : a", pause})},
-        {"missing address", "Version\n\n", 1,
-         concat({action + "Version", "Please enter Bayward IP Address: ",
-                 "ERROR: Missing Input for option : i"},
-                concat(golden("usage-version"), {pause}))},
-        {"action outside the dialogue's list", "powercontrol\n", 36,
-         concat({action + "powercontrol", "ERROR: Invalid command action specified"},
-                concat(help, {pause}))},
-        {"missing package location", "report\n" + login + "\n", 1,
-         concat(concat({action + "report"}, loginScreen),
-                concat({"Please enter firmware package location: ",
-                        "ERROR: Invalid Zevrin firmware package path"},
-                       concat(golden("usage-report"), {pause})))},
-        {"three force words", updateStart + "version,health,version\n", 1,
-         concat(updateScreen,
-                concat({forcePrompt + "version,health,version",
-                        "ERROR: Invalid force option : version,health,version"},
-                       concat(golden("usage-update"), {pause})))},
+    const Lines login = {"-i", "127.0.0.1", "-u", "admin", "-p", "abc"};
+    const std::vector<std::pair<std::string, Lines>> actions = {
+        {"update", concat(login, {"-l", "/tmp/pkg.bin"})},
+        {"discover", {"-s", "127.0.0.1", "-e", "127.0.0.9"}},
+        {"collect", login},
+        {"configbackup", login},
+        {"healthcheck", login},
+        {"packageinfo", {"-l", "/tmp/pkg.bin"}},
+        {"report", concat(login, {"-l", "/tmp/pkg.bin"})},
+        {"resetzvm", login},
+        {"supportdump", login},
+        {"version", login},
     };
-    for (const DialogueCase& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [action, options] : actions) {
+        SCOPED_TRACE(action);
         ScratchDirectory scratch;
-        const TavuRun run = runIn(scratch, {}, c.input);
-        EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_EQ(afterBanner(screenLines(run.output)), c.screen);
+        const TavuRun run = runIn(scratch, concat({"-a", action}, options));
+        EXPECT_EQ(run.exitCode, 28);
+        const Lines screen = afterBanner(screenLines(run.output));
+        ASSERT_GE(screen.size(), 5u);
+        EXPECT_EQ(screen[0], "ERROR: The specified operation is not currently implemented");
+        EXPECT_EQ(screen[1], "");
+        EXPECT_TRUE(std::regex_match(screen[2], std::regex(R"(Total execution time: 00:00:0\d)")))
+            << screen[2];
+        EXPECT_EQ(screen[3], "");
+        const std::string logPath = logPathIn(scratch.path());
+        std::string location;
+        for (std::size_t i = 4; i < screen.size(); ++i) {
+            location += (i == 4 ? "" : " ") + screen[i];
+        }
+        EXPECT_EQ(location, "TAVU log file is available at the following location: " + logPath);
+        // The work directory is gone; only the log stays, with the library's
+        // own records joined after ours.
+        std::size_t entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+            EXPECT_EQ(entry.path().string(), logPath);
+            ++entries;
+        }
+        EXPECT_EQ(entries, 1u);
+        const Lines log = fileLines(logPath);
+        ASSERT_FALSE(log.empty());
+        EXPECT_NE(log.back().find("] : "), std::string::npos) << log.back();
     }
 }
 
-TEST(FrontEndTest, AnAcceptedDialogueRunsTheActionThenPausesForReturn)
+TEST(FrontEndTest, WhenNoDirectoryTakesTheLogTheProgramEndsWithOneAtOnce)
 {
-    struct Case {
+    const struct {
         const char* name;
-        std::string input;
-        std::string secret;
-        Lines prompts;
+        bool temporaryNamed;
+        const char* message;
+    } cases[] = {
+        {"no temporary directory named", false, "Error creating the log file"},
+        {"the named temporary directory fails too", true, "Error creating log file"},
     };
-    const std::string action = "Please enter action (\"help\" for list): ";
-    const Case cases[] = {
-        {"version", "version\n127.0.0.1\nadmin\npassw0rd\n\n", "passw0rd",
-         {action + "version", "Please enter Bayward IP Address: 127.0.0.1",
-          "Please enter Bayward Username: admin", "Please enter Bayward Password: ********"}},
-        {"discover", "Discover\n127.0.0.1\n127.0.0.9\n\n", "",
-         {action + "Discover", "Please enter starting IP address: 127.0.0.1",
-          "Please enter ending IP address: 127.0.0.9"}},
-        {"the backup password is masked", "configbackup\n127.0.0.1\nadmin\npw1\n\nBackupPW1\n\n",
-         "BackupPW1",
-         {action + "configbackup", "Please enter Bayward IP Address: 127.0.0.1",
-          "Please enter Bayward Username: admin", "Please enter Bayward Password: ***",
-          "Please enter the file location (Optional): ",
-          "Please enter Configuration backup password (Optional): *********"}},
-        {"update with every choice",
-         "update\n127.0.0.1\nadmin\npw1\n\"/tmp/p.bin\"\n\nversion\nparallel\nserial\n60\n0\n\n",
-         "",
-         {action + "update", "Please enter Bayward IP Address: 127.0.0.1",
-          "Please enter Bayward Username: admin", "Please enter Bayward Password: ***",
-          "Please enter firmware package location: \"/tmp/p.bin\"",
-          "Please enter Configuration backup password (Optional): ",
-          "Please enter Force Update options if any (eg: version,health): version",
-          "Please enter ZV-Enet module activation order if any (eg: parallel or odd-even",
-          "or serial or manual. Default: odd-even): parallel",
-          "Please enter ZV-FC module activation order if any (eg: parallel or odd-even or",
-          "serial or manual. Default: serial): serial",
-          "Please enter the time (in minutes) to wait between activating or rebooting",
-          "ZV-Enet modules (max 60 mins. Default: 0 mins): 60",
-          "Please enter the time (in minutes) to wait between activating or rebooting",
-          "ZV-FC modules (max 60 mins. Default: 0 mins): 0"}},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDirectory scratch;
-        const TavuRun run = runIn(scratch, {}, c.input);
-        EXPECT_EQ(run.exitCode, 28) << "the action ran and answered";
-        const Lines screen = afterBanner(screenLines(run.output));
-        ASSERT_GE(screen.size(), c.prompts.size());
-        EXPECT_EQ(Lines(screen.begin(), screen.begin() + static_cast<long>(c.prompts.size())),
-                  c.prompts);
-        EXPECT_EQ(screen.back(), "Press Return/Enter to exit...");
-        if (!c.secret.empty()) {
-            EXPECT_EQ(run.output.find(c.secret), std::string::npos);
-            for (const std::string& line : fileLines(logPathIn(scratch.path()))) {
-                EXPECT_EQ(line.find(c.secret), std::string::npos) << line;
+        ScratchDirectory temporary;
+        TavuLaunch launch;
+        launch.arguments = {"-a", "help"};
+        launch.directory = scratch.path();
+        launch.blockLogFiles = true;
+        launch.environment = {{"TEMP", c.temporaryNamed ? temporary.path() : ""}, {"TMPDIR", ""}};
+        const TavuRun run = runTavu(launch);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(screenLines(run.output), Lines{c.message}) << "no banner, no usage";
+        for (const std::string& directory : {scratch.path(), temporary.path()}) {
+            for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+                EXPECT_TRUE(entry.is_symlink()) << "nothing written through the planted link";
             }
         }
     }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <stdsoap2.h>
-
 #include <memory>
+#include <stdsoap2.h>
 #include <string>
 
 namespace tavu::test {

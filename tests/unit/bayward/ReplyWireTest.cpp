@@ -6,10 +6,9 @@
 #include "CaptureTransport.h"
 #include "soapH.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
@@ -20,7 +19,8 @@ using tavu::test::CaptureTransport;
 constexpr const char* kEndpoint = "http://127.0.0.1/qvbw";
 constexpr const char* kSoap11ContentType = "text/xml; charset=utf-8";
 
-std::string reply(const std::string& name) {
+std::string reply(const std::string& name)
+{
     std::ifstream in(std::string(TAVU_BAYWARD_REPLIES) + "/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     std::ostringstream content;
@@ -28,7 +28,8 @@ std::string reply(const std::string& name) {
     return content.str();
 }
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+std::string replaceAll(std::string text, const std::string& from, const std::string& to)
+{
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
         text.replace(at, from.size(), to);
         at += to.size();
@@ -36,11 +37,13 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-bool sameText(const char* actual, const char* expected) {
+bool sameText(const char* actual, const char* expected)
+{
     return actual != nullptr && std::strcmp(actual, expected) == 0;
 }
 
-TEST(BaywardReplies, Soap12ReplyFillsTheRecordAndReplacesTheSessionHeader) {
+TEST(BaywardReplies, Soap12ReplyFillsTheRecordAndReplacesTheSessionHeader)
+{
     CaptureTransport transport;
     struct soap* ctx = transport.context();
     transport.setReply(reply("getBwInfo-soap12.xml"));
@@ -67,15 +70,8 @@ TEST(BaywardReplies, Soap12ReplyFillsTheRecordAndReplacesTheSessionHeader) {
                          "9f8e7d6c5b4a3921"));
 }
 
-TEST(BaywardReplies, Soap11ReplyWithThePeersOwnPrefixesIsRead) {
-    CaptureTransport transport;
-    struct soap* ctx = transport.context();
-    transport.setReply(reply("getBwStatus-soap11-own-prefixes.xml"), 200, kSoap11ContentType);
-    _qvbw__getBwStatusResponse response;
-    ASSERT_EQ(soap_call_qvbw__getBwStatus(ctx, kEndpoint, "", 1, &response), SOAP_OK);
-
-    const _qvbw__bwStatus& status = response.bwStatus;
-    EXPECT_EQ(ctx->version, 1);
+void expectFixtureBwStatus(const _qvbw__bwStatus& status)
+{
     EXPECT_EQ(status.bayNumber, 1);
     EXPECT_TRUE(sameText(status.bwName, "OA-0018FE2A"));
     EXPECT_EQ(status.bwRole, qvbw__bwRole__ACTIVE);
@@ -93,7 +89,35 @@ TEST(BaywardReplies, Soap11ReplyWithThePeersOwnPrefixesIsRead) {
     EXPECT_EQ(status.diagnosticChecksEx.diagnosticData[0].__item, qvbw__diagnosticStatus__ERROR);
 }
 
-TEST(BaywardReplies, TheBaywardNamespaceIsMatchedExactly) {
+TEST(BaywardReplies, ReplyWithThePeersOwnPrefixesIsReadInEitherSoapVersion)
+{
+    // The fixture puts the envelope in the default namespace and the
+    // Bayward's elements under a prefix of its own; only the URIs count.
+    struct Case {
+        const char* envelopeUri;
+        const char* contentType;
+        short version;
+    };
+    const Case cases[] = {
+        {"http://schemas.xmlsoap.org/soap/envelope/", kSoap11ContentType, 1},
+        {"http://www.w3.org/2003/05/soap-envelope", "application/soap+xml; charset=utf-8", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.envelopeUri);
+        CaptureTransport transport;
+        struct soap* ctx = transport.context();
+        transport.setReply(replaceAll(reply("getBwStatus-soap11-own-prefixes.xml"),
+                                      "http://schemas.xmlsoap.org/soap/envelope/", c.envelopeUri),
+                           200, c.contentType);
+        _qvbw__getBwStatusResponse response;
+        ASSERT_EQ(soap_call_qvbw__getBwStatus(ctx, kEndpoint, "", 1, &response), SOAP_OK);
+        EXPECT_EQ(ctx->version, c.version);
+        expectFixtureBwStatus(response.bwStatus);
+    }
+}
+
+TEST(BaywardReplies, TheBaywardNamespaceIsMatchedExactly)
+{
     // qvbw.xsd has no input pattern: in capitals it is a foreign namespace,
     // and the reply carries no element the stub can take.
     CaptureTransport transport;
@@ -106,7 +130,8 @@ TEST(BaywardReplies, TheBaywardNamespaceIsMatchedExactly) {
     EXPECT_EQ(response.bwStatus.bwName, nullptr);
 }
 
-TEST(BaywardReplies, NextRequestAfterASoap11ReplyIsSoap12Again) {
+TEST(BaywardReplies, NextRequestAfterASoap11ReplyIsSoap12Again)
+{
     CaptureTransport transport;
     struct soap* ctx = transport.context();
     transport.setReply(reply("getBwStatus-soap11-own-prefixes.xml"), 200, kSoap11ContentType);
@@ -127,13 +152,13 @@ TEST(BaywardReplies, NextRequestAfterASoap11ReplyIsSoap12Again) {
     EXPECT_EQ(sent.find("schemas.xmlsoap.org"), std::string::npos) << sent;
 }
 
-TEST(BaywardReplies, XsiOf1999IsRecognised) {
+TEST(BaywardReplies, XsiOf1999IsRecognised)
+{
     CaptureTransport transport;
     transport.setReply(reply("getUserInfo-xsi1999.xml"));
     _qvbw__getUserInfoResponse response;
     ASSERT_EQ(soap_call_qvbw__getUserInfo(transport.context(), kEndpoint, "",
-                                          soap_strdup(transport.context(), "tavu_tmp"),
-                                          &response),
+                                          soap_strdup(transport.context(), "tavu_tmp"), &response),
               SOAP_OK);
     const _qvbw__userInfo& user = response.userInfo;
     EXPECT_TRUE(sameText(user.username, "tavu_tmp"));
@@ -149,7 +174,8 @@ TEST(BaywardReplies, XsiOf1999IsRecognised) {
     EXPECT_EQ(user.bayPermissions.interconnectTrayBays.interconnectTray[1].access, false_);
 }
 
-TEST(BaywardReplies, MissingReturnCodeOkReadsAsEmptyText) {
+TEST(BaywardReplies, MissingReturnCodeOkReadsAsEmptyText)
+{
     CaptureTransport transport;
     struct soap* ctx = transport.context();
     transport.setReply(reply("addUser-without-returnCodeOk.xml"));
@@ -161,27 +187,41 @@ TEST(BaywardReplies, MissingReturnCodeOkReadsAsEmptyText) {
     EXPECT_STREQ(response.returnCodeOk, "");
 }
 
-TEST(BaywardReplies, UserExistsFlagDefaultsToFalse) {
+TEST(BaywardReplies, VendorBlockDataArrivesAsTheTextSent)
+{
+    // The block travels as hexadecimal text and is handed on unconverted:
+    // case and leading zeros stay as the module wrote them.
+    CaptureTransport transport;
+    transport.setReply(reply("getInterconnectTrayVendorInfoBlock.xml"));
+    _qvbw__getInterconnectTrayVendorInfoBlockResponse response;
+    ASSERT_EQ(soap_call_qvbw__getInterconnectTrayVendorInfoBlock(transport.context(), kEndpoint, "",
+                                                                 5, 12, 5, &response),
+              SOAP_OK);
+    EXPECT_TRUE(sameText(response.blockData, "0A1b00FF7e"));
+}
+
+TEST(BaywardReplies, UserExistsFlagDefaultsToFalse)
+{
     struct Case {
         const char* fixture;
         xsd__boolean expected;
     };
-    for (const Case& c : {Case{"userExists-without-flag.xml", false_},
-                          Case{"userExists-true.xml", true_}}) {
+    for (const Case& c :
+         {Case{"userExists-without-flag.xml", false_}, Case{"userExists-true.xml", true_}}) {
         SCOPED_TRACE(c.fixture);
         CaptureTransport transport;
         transport.setReply(reply(c.fixture));
         // Start from the opposite value: the stub must set the flag either way.
         xsd__boolean exists = c.expected == true_ ? false_ : true_;
         ASSERT_EQ(soap_call_qvbw__userExists(transport.context(), kEndpoint, "",
-                                             soap_strdup(transport.context(), "tavu_tmp"),
-                                             &exists),
+                                             soap_strdup(transport.context(), "tavu_tmp"), &exists),
                   SOAP_OK);
         EXPECT_EQ(exists, c.expected);
     }
 }
 
-TEST(BaywardReplies, AuthenticationFaultLeavesItsSubcodeReadable) {
+TEST(BaywardReplies, AuthenticationFaultLeavesItsSubcodeReadable)
+{
     CaptureTransport transport;
     struct soap* ctx = transport.context();
     transport.setReply(reply("userLogIn-fault-failed-authentication.xml"), 500);
@@ -199,8 +239,7 @@ TEST(BaywardReplies, AuthenticationFaultLeavesItsSubcodeReadable) {
     // the table's, so the session code can compare with one fixed text.
     EXPECT_TRUE(sameText(code->SOAP_ENV__Subcode->SOAP_ENV__Value, "wsse:FailedAuthentication"));
     wsse__FaultcodeEnum faultCode = wsse__UnsupportedSecurityToken;
-    EXPECT_EQ(soap_s2wsse__FaultcodeEnum(ctx, code->SOAP_ENV__Subcode->SOAP_ENV__Value,
-                                         &faultCode),
+    EXPECT_EQ(soap_s2wsse__FaultcodeEnum(ctx, code->SOAP_ENV__Subcode->SOAP_ENV__Value, &faultCode),
               SOAP_OK);
     EXPECT_EQ(faultCode, wsse__FailedAuthentication);
 

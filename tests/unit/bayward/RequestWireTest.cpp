@@ -5,9 +5,8 @@
 #include "CaptureTransport.h"
 #include "soapH.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -33,19 +32,20 @@ const std::string kEnvelopeOpen =
     R"( xmlns:qvzvd="http://zvm.invalid/dvz/net/zvm/resourceDomain")"
     R"( xmlns:ds="http://www.w3.org/2000/09/xmldsig#">)";
 
-const std::string kSessionHeader =
-    "<SOAP-ENV:Header><wsse:Security><qvbw:QvBwSessionKeyToken>"
-    "<qvbw:bwSessionKey>0123456789abcdef</qvbw:bwSessionKey>"
-    "</qvbw:QvBwSessionKeyToken></wsse:Security></SOAP-ENV:Header>";
+const std::string kSessionHeader = "<SOAP-ENV:Header><wsse:Security><qvbw:QvBwSessionKeyToken>"
+                                   "<qvbw:bwSessionKey>0123456789abcdef</qvbw:bwSessionKey>"
+                                   "</qvbw:QvBwSessionKeyToken></wsse:Security></SOAP-ENV:Header>";
 
-std::string envelope(const std::string& header, const std::string& body) {
+std::string envelope(const std::string& header, const std::string& body)
+{
     return kEnvelopeOpen + header + "<SOAP-ENV:Body>" + body +
            "</SOAP-ENV:Body></SOAP-ENV:Envelope>\r\n";
 }
 
 // The header a logged-in session carries: the objects live in the context's
 // managed memory, as the session code allocates them.
-void installSessionHeader(struct soap* ctx) {
+void installSessionHeader(struct soap* ctx)
+{
     auto* token = soap_new__qvbw__QvBwSessionKeyToken(ctx);
     token->bwSessionKey = soap_strdup(ctx, "0123456789abcdef");
     auto* security = soap_new__wsse__Security(ctx);
@@ -55,7 +55,10 @@ void installSessionHeader(struct soap* ctx) {
     ctx->header = header;
 }
 
-char* text(struct soap* ctx, const char* value) { return soap_strdup(ctx, value); }
+char* text(struct soap* ctx, const char* value)
+{
+    return soap_strdup(ctx, value);
+}
 
 struct RequestCase {
     const char* operation;
@@ -63,7 +66,8 @@ struct RequestCase {
     const char* body;
 };
 
-int addUserBayAccess(struct soap* ctx) {
+int addUserBayAccess(struct soap* ctx)
+{
     _qvbw__bayAccess blades[2];
     blades[0].bayNumber = 1;
     blades[0].access = true_;
@@ -146,8 +150,8 @@ const RequestCase kRequests[] = {
     {"getInterconnectTrayVendorInfoBlock",
      [](struct soap* ctx) {
          _qvbw__getInterconnectTrayVendorInfoBlockResponse r;
-         return soap_call_qvbw__getInterconnectTrayVendorInfoBlock(ctx, kEndpoint, "", 5, 12,
-                                                                    64, &r);
+         return soap_call_qvbw__getInterconnectTrayVendorInfoBlock(ctx, kEndpoint, "", 5, 12, 64,
+                                                                   &r);
      },
      "<qvbw:getInterconnectTrayVendorInfoBlock><qvbw:bayNumber>5</qvbw:bayNumber>"
      "<qvbw:blockNumber>12</qvbw:blockNumber><qvbw:numberOfBytes>64</qvbw:numberOfBytes>"
@@ -156,7 +160,7 @@ const RequestCase kRequests[] = {
      [](struct soap* ctx) {
          _qvbw__setInterconnectTrayVendorInfoBlockResponse r;
          return soap_call_qvbw__setInterconnectTrayVendorInfoBlock(ctx, kEndpoint, "", 5, 13,
-                                                                    text(ctx, "0A1bFF"), &r);
+                                                                   text(ctx, "0A1bFF"), &r);
      },
      "<qvbw:setInterconnectTrayVendorInfoBlock><qvbw:bayNumber>5</qvbw:bayNumber>"
      "<qvbw:blockNumber>13</qvbw:blockNumber><qvbw:blockData>0A1bFF</qvbw:blockData>"
@@ -239,7 +243,8 @@ const RequestCase kRequests[] = {
      "<qvbw:getUserInfo><qvbw:username>Administrator</qvbw:username></qvbw:getUserInfo>"},
 };
 
-TEST(BaywardRequests, EveryUsedOperationWritesItsEnvelope) {
+TEST(BaywardRequests, EveryUsedOperationWritesItsEnvelope)
+{
     for (const RequestCase& request : kRequests) {
         SCOPED_TRACE(request.operation);
         CaptureTransport transport;
@@ -251,7 +256,8 @@ TEST(BaywardRequests, EveryUsedOperationWritesItsEnvelope) {
     }
 }
 
-TEST(BaywardRequests, GoToTheEndpointPathAsSoap12WithAnEmptyAction) {
+TEST(BaywardRequests, GoToTheEndpointPathAsSoap12WithAnEmptyAction)
+{
     CaptureTransport transport;
     transport.setReply("");
     _qvbw__userLogOutResponse response;
@@ -264,33 +270,61 @@ TEST(BaywardRequests, GoToTheEndpointPathAsSoap12WithAnEmptyAction) {
     EXPECT_EQ(sent.find("encodingStyle"), std::string::npos) << sent;
 }
 
-TEST(BaywardRequests, WithoutASessionCarryNoHeader) {
+TEST(BaywardRequests, WithoutASessionCarryNoHeader)
+{
     CaptureTransport transport;
     transport.setReply("");
     _qvbw__userLogInResponse response;
     (void)soap_call_qvbw__userLogIn(transport.context(), kEndpoint, "",
-                                    text(transport.context(), "Administrator"), nullptr,
-                                    &response);
+                                    text(transport.context(), "Administrator"), nullptr, &response);
     // A null text that the interface requires goes out as an explicit nil.
     EXPECT_EQ(transport.sentXml(),
               envelope("", "<qvbw:userLogIn><qvbw:username>Administrator</qvbw:username>"
                            "<qvbw:password xsi:nil=\"true\"/></qvbw:userLogIn>"));
 }
 
-TEST(BaywardRequests, EmptyBayListsWriteEmptyListElements) {
+TEST(BaywardRequests, EmptyBayListsWriteEmptyListElements)
+{
     CaptureTransport transport;
     transport.setReply("");
     _qvbw__enclosureBaysSelection bays; // no blades, no trays, no Bayward access
     soap_default__qvbw__enclosureBaysSelection(transport.context(), &bays);
     _qvbw__addUserBayAccessResponse response;
     (void)soap_call_qvbw__addUserBayAccess(transport.context(), kEndpoint, "",
-                                           text(transport.context(), "tavu_tmp"), bays,
+                                           text(transport.context(), "tavu_tmp"), bays, &response);
+    EXPECT_EQ(transport.sentXml(),
+              envelope("", "<qvbw:addUserBayAccess><qvbw:username>tavu_tmp</qvbw:username>"
+                           "<qvbw:bays><qvbw:bwAccess>false</qvbw:bwAccess>"
+                           "<qvbw:bladeBays></qvbw:bladeBays>"
+                           "<qvbw:interconnectTrayBays></qvbw:interconnectTrayBays>"
+                           "</qvbw:bays></qvbw:addUserBayAccess>"));
+}
+
+TEST(BaywardRequests, ExtraDataCarriesItsNameOnlyWhenSet)
+{
+    CaptureTransport transport;
+    struct soap* ctx = transport.context();
+    transport.setReply("");
+    _qvbw__extraData extra[2];
+    soap_default__qvbw__extraData(ctx, &extra[0]);
+    soap_default__qvbw__extraData(ctx, &extra[1]);
+    extra[0].name = text(ctx, "origin");
+    extra[0].__item = text(ctx, "tavu");
+    extra[1].__item = text(ctx, "unnamed");
+    _qvbw__enclosureBaysSelection bays;
+    soap_default__qvbw__enclosureBaysSelection(ctx, &bays);
+    bays.__sizeExtraData = 2;
+    bays.extraData = extra;
+    _qvbw__addUserBayAccessResponse response;
+    (void)soap_call_qvbw__addUserBayAccess(ctx, kEndpoint, "", text(ctx, "tavu_tmp"), bays,
                                            &response);
     EXPECT_EQ(transport.sentXml(),
               envelope("", "<qvbw:addUserBayAccess><qvbw:username>tavu_tmp</qvbw:username>"
                            "<qvbw:bays><qvbw:bwAccess>false</qvbw:bwAccess>"
                            "<qvbw:bladeBays></qvbw:bladeBays>"
                            "<qvbw:interconnectTrayBays></qvbw:interconnectTrayBays>"
+                           "<qvbw:extraData qvbw:name=\"origin\">tavu</qvbw:extraData>"
+                           "<qvbw:extraData>unnamed</qvbw:extraData>"
                            "</qvbw:bays></qvbw:addUserBayAccess>"));
 }
 

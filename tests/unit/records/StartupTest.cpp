@@ -202,6 +202,16 @@ TEST_F(StartUp, FailsClearlyWhenNoDirectoryTakesTheWorkDirectory)
     }
 }
 
+TEST_F(StartUp, ASecondStartUpOnOneInterfaceStopsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TavuInterface interface;
+    ASSERT_EQ(initializeLibrary(interface, ""), 0);
+    // It would drop the first run's context and leave its work directory.
+    EXPECT_EXIT((void)initializeLibrary(interface, ""), ::testing::ExitedWithCode(1),
+                "\\*\\* ASSERT: \\([0-9]+\\) TavuInit\\.cpp\\[[0-9]+\\]");
+}
+
 TEST_F(StartUp, AGivenLogPathReceivesTheLibraryLog)
 {
     writeFile(frontEndLog(), "[front end] line\n");
