@@ -1,6 +1,5 @@
 // Copies the Bayward peer's records into the generated reply elements and
 // reads the generated request records the peer takes.
-
 #pragma once
 
 #include "BaywardPeer.h"
