@@ -88,11 +88,11 @@ private:
     struct Connection {
         std::thread thread;
         std::atomic<bool> done{false};
-        int socket = -1;
+        int socket = -1; // guarded by mutex_; -1 once the thread closes it
     };
 
     void acceptLoop();
-    void serve(soap* context);
+    void serve(soap* context, Connection& connection);
     // Serves one request; false when the connection is to be closed.
     bool serveOne(soap* context);
     bool readEnvelopeStart(soap* context, nlohmann::json& event);

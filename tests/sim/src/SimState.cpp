@@ -38,6 +38,10 @@ int SimState::replace(const nlohmann::json& document, std::string& error)
     }
     scenario = std::move(changed);
     powerChanges.clear();
+    for (SessionTable& table : baywardSessions) {
+        table.setTimeout(scenario.sessionTimeoutSeconds);
+    }
+    domainSessions.setTimeout(scenario.sessionTimeoutSeconds);
     return 0;
 }
 

@@ -89,6 +89,16 @@ TEST_F(BaywardPeerTest, IdleSessionsExpireAndUseKeepsThemAlive)
     expectAuthenticationFault(peer.getBwZvmMode(key, mode),
                               "The session key is not valid or has expired");
 
+    // A changed time-out applies to the sessions already open.
+    const std::string shorter = login("Administrator", "admin-pw");
+    nlohmann::json document = state.snapshot();
+    document["sessionTimeoutSeconds"] = 10;
+    std::string error;
+    ASSERT_EQ(state.replace(document, error), 0) << error;
+    fakeClock.sleepFor(std::chrono::seconds(11));
+    expectAuthenticationFault(peer.getBwZvmMode(shorter, mode),
+                              "The session key is not valid or has expired");
+
     const std::string other = login("Administrator", "admin-pw");
     EXPECT_EQ(state.expireSessions("bayward", 0, ""), 1);
     expectAuthenticationFault(peer.getBwZvmMode(other, mode),
