@@ -44,8 +44,7 @@ public:
 
     // Without a session.
     [[nodiscard]] Refusal userLogIn(const std::optional<std::string>& user,
-                                    const std::optional<std::string>& password,
-                                    std::string& key);
+                                    const std::optional<std::string>& password, std::string& key);
     [[nodiscard]] InterfaceInfo getSoapInterfaceInfo();
 
     [[nodiscard]] Refusal userLogOut(const SessionKey& key);
@@ -53,8 +52,7 @@ public:
     // `servedAddress` is the address whose listener took the request, so
     // the answer can say youAreHere.
     [[nodiscard]] Refusal getBwInfo(const SessionKey& key, int bay,
-                                    const std::string& servedAddress, BwBay& out,
-                                    bool& youAreHere);
+                                    const std::string& servedAddress, BwBay& out, bool& youAreHere);
     [[nodiscard]] Refusal getBwStatus(const SessionKey& key, int bay, BwBay& out);
     [[nodiscard]] Refusal getBwZvmMode(const SessionKey& key, ZvmModeInfo& out);
     [[nodiscard]] Refusal getBwNetworkInfo(const SessionKey& key, int bay, BwBay& out);
@@ -81,8 +79,7 @@ public:
                                      bool& exists);
     [[nodiscard]] Refusal addUser(const SessionKey& key, const std::optional<std::string>& user,
                                   const std::optional<std::string>& password);
-    [[nodiscard]] Refusal removeUser(const SessionKey& key,
-                                     const std::optional<std::string>& user);
+    [[nodiscard]] Refusal removeUser(const SessionKey& key, const std::optional<std::string>& user);
     [[nodiscard]] Refusal setUserFullname(const SessionKey& key,
                                           const std::optional<std::string>& user,
                                           const std::optional<std::string>& fullName);
@@ -92,8 +89,8 @@ public:
     [[nodiscard]] Refusal addUserBayAccess(const SessionKey& key,
                                            const std::optional<std::string>& user,
                                            const BaySelection& bays);
-    [[nodiscard]] Refusal getUserInfo(const SessionKey& key,
-                                      const std::optional<std::string>& user, BwUser& out);
+    [[nodiscard]] Refusal getUserInfo(const SessionKey& key, const std::optional<std::string>& user,
+                                      BwUser& out);
 
 private:
     // All below run with the state's lock held.

@@ -1,9 +1,8 @@
 #include "BaywardPeer.h"
 #include "Hex.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
+#include <arpa/inet.h>
 
 namespace tavu::sim {
 namespace {
@@ -40,9 +39,8 @@ Refusal BaywardPeer::trayAccess(const SessionKey& key, int bay)
         return senderFault("Invalid interconnect bay number " + std::to_string(bay));
     }
     const BwUser* account = findUser(user);
-    if (account == nullptr ||
-        !std::binary_search(account->interconnectBays.begin(), account->interconnectBays.end(),
-                            bay)) {
+    if (account == nullptr || !std::binary_search(account->interconnectBays.begin(),
+                                                  account->interconnectBays.end(), bay)) {
         return senderFault("User " + user + " has no access to interconnect bay " +
                            std::to_string(bay));
     }
@@ -91,9 +89,8 @@ Refusal BaywardPeer::getInterconnectTrayInfo(const SessionKey& key, int bay, Mod
     return std::nullopt;
 }
 
-Refusal BaywardPeer::getInterconnectTrayVendorInfoBlock(const SessionKey& key, int bay,
-                                                        int block, int numberOfBytes,
-                                                        std::string& hex)
+Refusal BaywardPeer::getInterconnectTrayVendorInfoBlock(const SessionKey& key, int bay, int block,
+                                                        int numberOfBytes, std::string& hex)
 {
     const std::lock_guard<std::mutex> hold(state_.mutex);
     if (Refusal refused = trayAccess(key, bay)) {

@@ -160,8 +160,7 @@ Refusal BaywardPeer::setUserBayAcl(const SessionKey& key, const std::optional<st
     return std::nullopt;
 }
 
-Refusal BaywardPeer::addUserBayAccess(const SessionKey& key,
-                                      const std::optional<std::string>& user,
+Refusal BaywardPeer::addUserBayAccess(const SessionKey& key, const std::optional<std::string>& user,
                                       const BaySelection& bays)
 {
     const std::lock_guard<std::mutex> hold(state_.mutex);

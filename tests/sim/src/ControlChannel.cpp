@@ -2,16 +2,15 @@
 
 #include "JsonFields.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <map>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <functional>
-#include <map>
 
 namespace tavu::sim {
 namespace {
@@ -88,9 +87,14 @@ nlohmann::json ControlChannel::handle(const nlohmann::json& request)
     };
     const std::map<std::string, Handler> handlers{
         {"ping", [](const nlohmann::json&) { return success(); }},
-        {"state", [this](const nlohmann::json&) { return success({{"state", state_.snapshot()}}); }},
+        {"state",
+         [this](const nlohmann::json&) {
+             return success({{"state", state_.snapshot()}});
+         }},
         {"sessions",
-         [this](const nlohmann::json&) { return success({{"sessions", state_.sessions()}}); }},
+         [this](const nlohmann::json&) {
+             return success({{"sessions", state_.sessions()}});
+         }},
         {"expireSessions",
          [this](const nlohmann::json& r) {
              std::string error;
@@ -106,8 +110,7 @@ nlohmann::json ControlChannel::handle(const nlohmann::json& request)
                  return failure(error);
              }
              const int expired = state_.expireSessions(service, enclosure, key);
-             return expired < 0 ? failure("no such enclosure")
-                                : success({{"expired", expired}});
+             return expired < 0 ? failure("no such enclosure") : success({{"expired", expired}});
          }},
         {"fault", planned(FaultKind::Fault)},
         {"drop", planned(FaultKind::Drop)},
@@ -233,9 +236,9 @@ void ControlChannel::serve(int fd)
             buffer.erase(0, newline + 1);
             const nlohmann::json answer =
                 request.is_discarded() ? failure("the request is not valid JSON") : handle(request);
-            if (!writeAll(fd, answer.dump(-1, ' ', false,
-                                          nlohmann::json::error_handler_t::replace) +
-                                  "\n")) {
+            if (!writeAll(fd,
+                          answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                              "\n")) {
                 return;
             }
         }

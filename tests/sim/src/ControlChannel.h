@@ -20,9 +20,8 @@
 #include "SimState.h"
 #include "UniqueFd.h"
 
-#include <nlohmann/json.hpp>
-
 #include <atomic>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 

@@ -2,12 +2,11 @@
 
 #include "UniqueFd.h"
 
+#include <cerrno>
+#include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace tavu::sim {
 

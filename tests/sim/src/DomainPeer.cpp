@@ -62,8 +62,8 @@ Refusal DomainPeer::session(const SessionKey& key, std::string& user)
 
 DomainEnclosureView DomainPeer::view(const DomainEnclosure& entry)
 {
-    const Enclosure& enclosure = state_.scenario.enclosures[static_cast<std::size_t>(
-        entry.enclosure)];
+    const Enclosure& enclosure =
+        state_.scenario.enclosures[static_cast<std::size_t>(entry.enclosure)];
     DomainEnclosureView out;
     out.id = entry.id;
     out.serialNumber = enclosure.serialNumber;
@@ -141,8 +141,8 @@ Refusal DomainPeer::showDomainOverview(const OverviewRequest& request, DomainOve
         return refused;
     }
     const Scenario& scenario = state_.scenario;
-    const Enclosure& local = scenario.enclosures[static_cast<std::size_t>(
-        current->primary.enclosure)];
+    const Enclosure& local =
+        scenario.enclosures[static_cast<std::size_t>(current->primary.enclosure)];
     out = DomainOverview{};
     out.domainName = current->name;
     out.domainId = current->id;

@@ -73,8 +73,7 @@ public:
     explicit DomainPeer(SimState& state) : state_(state) {}
 
     [[nodiscard]] Refusal userLogIn(const std::optional<std::string>& user,
-                                    const std::optional<std::string>& password,
-                                    std::string& key);
+                                    const std::optional<std::string>& password, std::string& key);
     [[nodiscard]] Refusal userLogOut(const SessionKey& key);
     [[nodiscard]] Refusal getDomainMode(DomainModeView& out);
     [[nodiscard]] Refusal showDomainOverview(const OverviewRequest& request, DomainOverview& out);

@@ -116,8 +116,7 @@ Refusal DomainPeer::showEnclosure(const SessionKey& key, const std::string& id,
 }
 
 Refusal DomainPeer::getZvUniqueConfiguration(const SessionKey& key,
-                                             std::optional<bool>& zvemOffline,
-                                             std::string& ulmData)
+                                             std::optional<bool>& zvemOffline, std::string& ulmData)
 {
     const std::lock_guard<std::mutex> hold(state_.mutex);
     const Domain* current = nullptr;

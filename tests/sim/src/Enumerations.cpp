@@ -59,18 +59,21 @@ const std::vector<std::string>& power()
 
 const std::vector<std::string>& interconnectTrayType()
 {
-    static const std::vector<std::string> table{
-        "INTERCONNECT_TRAY_TYPE_NO_CONNECTION", "INTERCONNECT_TRAY_TYPE_NIC",
-        "INTERCONNECT_TRAY_TYPE_FC",            "INTERCONNECT_TRAY_TYPE_10GETH",
-        "INTERCONNECT_TRAY_TYPE_IB",            "INTERCONNECT_TRAY_TYPE_PCIE",
-        "INTERCONNECT_TRAY_TYPE_SAS",           "INTERCONNECT_TRAY_TYPE_MAX"};
+    static const std::vector<std::string> table{"INTERCONNECT_TRAY_TYPE_NO_CONNECTION",
+                                                "INTERCONNECT_TRAY_TYPE_NIC",
+                                                "INTERCONNECT_TRAY_TYPE_FC",
+                                                "INTERCONNECT_TRAY_TYPE_10GETH",
+                                                "INTERCONNECT_TRAY_TYPE_IB",
+                                                "INTERCONNECT_TRAY_TYPE_PCIE",
+                                                "INTERCONNECT_TRAY_TYPE_SAS",
+                                                "INTERCONNECT_TRAY_TYPE_MAX"};
     return table;
 }
 
 const std::vector<std::string>& domainControlMode()
 {
     static const std::vector<std::string> table{
-        "MODE-MASTER-LOCAL",     "MODE-MASTER-REMOTE",    "MODE-SLAVE", "MODE-STANDBY",
+        "MODE-MASTER-LOCAL",    "MODE-MASTER-REMOTE",    "MODE-SLAVE", "MODE-STANDBY",
         "MODE-POTENTIAL-LOCAL", "MODE-POTENTIAL-REMOTE", "UNKNOWN"};
     return table;
 }
@@ -97,8 +100,8 @@ const std::vector<std::string>& importStatus()
 
 const std::vector<std::string>& managedStatus()
 {
-    static const std::vector<std::string> table{"NORMAL", "CRITICAL", "MAJOR",    "MINOR",
-                                                "WARNING", "INFO",    "DISABLED", "UNKNOWN"};
+    static const std::vector<std::string> table{"NORMAL",  "CRITICAL", "MAJOR",    "MINOR",
+                                                "WARNING", "INFO",     "DISABLED", "UNKNOWN"};
     return table;
 }
 
@@ -141,9 +144,9 @@ const std::vector<std::string>& operationType()
 
 const std::vector<std::string>& moduleType()
 {
-    static const std::vector<std::string> table{"ZV-ENET",     "ZV-FC",   "ZV-FC2",
-                                                "ZV-FC3",      "ZV-ENETFCOE", "ZV-RACK",
-                                                "ZV-G2ENET",   "ZV-G2ENETFCOE"};
+    static const std::vector<std::string> table{"ZV-ENET",   "ZV-FC",        "ZV-FC2",
+                                                "ZV-FC3",    "ZV-ENETFCOE",  "ZV-RACK",
+                                                "ZV-G2ENET", "ZV-G2ENETFCOE"};
     return table;
 }
 

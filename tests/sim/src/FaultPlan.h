@@ -4,9 +4,8 @@
 // each operation.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,9 +35,8 @@ public:
 
     // The first planned fault that matches this call, counted down by one
     // (and dropped at zero); nullopt when none matches.
-    [[nodiscard]] std::optional<PlannedFault> take(const std::string& service,
-                                                   const std::string& address,
-                                                   const std::string& operation);
+    [[nodiscard]] std::optional<PlannedFault>
+    take(const std::string& service, const std::string& address, const std::string& operation);
     void clear();
     [[nodiscard]] std::size_t pending();
 

@@ -2,9 +2,8 @@
 // what the frame checks, apply a planned fault, dispatch, and journal it.
 #include "HttpsServer.h"
 
-#include <stdsoap2.h>
-
 #include <cstring>
+#include <stdsoap2.h>
 
 namespace tavu::sim {
 namespace {
@@ -20,7 +19,8 @@ std::string operationName(const char* tag)
 
 nlohmann::json faultJson(const Fault& fault)
 {
-    return nlohmann::json{{"code", fault.code}, {"subcode", fault.subcode}, {"reason", fault.reason}};
+    return nlohmann::json{
+        {"code", fault.code}, {"subcode", fault.subcode}, {"reason", fault.reason}};
 }
 
 } // namespace

@@ -1,14 +1,12 @@
 #include "HttpsServer.h"
 
-#include <stdsoap2.h>
-
-#include <poll.h>
-#include <sys/socket.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <stdsoap2.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace tavu::sim {
@@ -105,7 +103,7 @@ void HttpsServer::stop()
         const std::lock_guard<std::mutex> hold(mutex_);
         stopping_ = true;
         for (Connection& connection : connections_) {
-            if (!connection.done) {
+            if (connection.socket >= 0) {
                 ::shutdown(connection.socket, SHUT_RDWR);
             }
         }
@@ -170,13 +168,13 @@ void HttpsServer::acceptLoop()
         connection.socket = context->socket;
         listener_->socket = SOAP_INVALID_SOCKET; // the copy owns it now
         connection.thread = std::thread([this, context, &connection] {
-            serve(context);
+            serve(context, connection);
             connection.done = true;
         });
     }
 }
 
-void HttpsServer::serve(soap* context)
+void HttpsServer::serve(soap* context, Connection& connection)
 {
     if (soap_ssl_accept(context) == SOAP_OK) {
         soap_set_imode(context, SOAP_XML_STRICT);
@@ -184,6 +182,12 @@ void HttpsServer::serve(soap* context)
         // asks to close, or the server stops.
         while (serveOne(context)) {
         }
+    }
+    {
+        // Forgotten before it is closed, so stop() never shuts down a
+        // descriptor number that has been handed out again.
+        const std::lock_guard<std::mutex> hold(mutex_);
+        connection.socket = -1;
     }
     soap_force_closesock(context);
     releaseContext(context);

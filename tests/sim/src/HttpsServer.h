@@ -30,9 +30,9 @@ struct Namespace;
 namespace tavu::sim {
 
 struct SoapServiceHooks {
-    std::string service;    // "bayward" or "zvm", for the journal and fault plan
-    std::string path;       // the only HTTP path served ("/qvbw", "/zv")
-    int soapVersion = 2;    // 1 or 2: the envelope version requests must use
+    std::string service;                   // "bayward" or "zvm", for the journal and fault plan
+    std::string path;                      // the only HTTP path served ("/qvbw", "/zv")
+    int soapVersion = 2;                   // 1 or 2: the envelope version requests must use
     const Namespace* namespaces = nullptr; // the binding's namespace table
     // Runs one request whose envelope, header and body start have been read:
     // the generated soap_serve_request of the binding. Returns its result.
@@ -47,11 +47,11 @@ struct SoapServiceHooks {
 
 // What the operations of one request tell the frame, through soap::user.
 struct ConnectionContext {
-    std::string localAddress;  // the address the request came to
-    void* peer = nullptr;      // SoapServiceHooks::peer
+    std::string localAddress;                             // the address the request came to
+    void* peer = nullptr;                                 // SoapServiceHooks::peer
     nlohmann::json parameters = nlohmann::json::object(); // for the journal
-    std::optional<Fault> fault; // the fault the operation answered with
-    bool drop = false;         // close without answering
+    std::optional<Fault> fault;                           // the fault the operation answered with
+    bool drop = false;                                    // close without answering
 };
 
 // The context of the request being served on `context` (never null there).
@@ -88,11 +88,11 @@ private:
     struct Connection {
         std::thread thread;
         std::atomic<bool> done{false};
-        int socket = -1;
+        int socket = -1; // guarded by mutex_; -1 once the thread closes it
     };
 
     void acceptLoop();
-    void serve(soap* context);
+    void serve(soap* context, Connection& connection);
     // Serves one request; false when the connection is to be closed.
     bool serveOne(soap* context);
     bool readEnvelopeStart(soap* context, nlohmann::json& event);

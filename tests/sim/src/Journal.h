@@ -4,11 +4,10 @@
 // reader never sees half a record.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace tavu::sim {

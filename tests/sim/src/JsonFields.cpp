@@ -103,8 +103,8 @@ bool ObjectReader::optionalBoolean(const char* key, std::optional<bool>& out)
     return true;
 }
 
-bool ObjectReader::oneOf(const char* key, std::string& out,
-                         const std::vector<std::string>& allowed, bool required)
+bool ObjectReader::oneOf(const char* key, std::string& out, const std::vector<std::string>& allowed,
+                         bool required)
 {
     std::string candidate = out;
     if (!text(key, candidate, required)) {

@@ -3,9 +3,8 @@
 // of the member, so a scenario author or a test sees exactly what is wrong.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>

@@ -1,12 +1,11 @@
 #include "ProbeListeners.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-
-#include <cerrno>
 
 namespace tavu::sim {
 

@@ -4,10 +4,9 @@
 // it back or change it through the control channel in the same format.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstdint>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +35,7 @@ struct BwUser {
 // One of the two Bayward bays of an enclosure.
 struct BwBay {
     int bay = 1;
-    std::string address; // IPv4 literal inside 127.0.0.0/8
+    std::string address;         // IPv4 literal inside 127.0.0.0/8
     std::string role = "ACTIVE"; // qvbw bwRole text
     std::string fwVersion = "4.50";
     std::string macAddress = "02:00:00:00:00:01";
@@ -113,13 +112,13 @@ struct DomainUser {
 };
 
 struct RoleOperations {
-    std::string role;                           // qvzvd RoleType text
-    std::map<std::string, bool> operations;     // qvzvd OperationType text -> enabled
+    std::string role;                       // qvzvd RoleType text
+    std::map<std::string, bool> operations; // qvzvd OperationType text -> enabled
 };
 
 struct DomainEnclosure {
-    std::string id;         // "enc0", "enc1", ...
-    int enclosure = 0;      // index into Scenario::enclosures
+    std::string id;    // "enc0", "enc1", ...
+    int enclosure = 0; // index into Scenario::enclosures
     std::string importStatus = "IMPORTED";
 };
 

@@ -3,7 +3,6 @@
 #include "Scenario.h"
 
 #include <nlohmann/json.hpp>
-
 #include <set>
 
 namespace tavu::sim {
@@ -59,8 +58,7 @@ bool readUsers(ObjectReader& parent, std::vector<DomainUser>& users, std::string
     return true;
 }
 
-bool readRoleOperations(ObjectReader& parent, std::vector<RoleOperations>& out,
-                        std::string& error)
+bool readRoleOperations(ObjectReader& parent, std::vector<RoleOperations>& out, std::string& error)
 {
     const nlohmann::json* list = parent.array("roleOperations");
     if (list == nullptr) {

@@ -3,10 +3,9 @@
 #include "JsonFields.h"
 #include "Scenario.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -23,15 +22,15 @@ bool readAddress(ObjectReader& reader, const char* key, std::string& out, bool r
         return false;
     }
     if ((required || !out.empty()) && !isSimAddress(out)) {
-        reader.fail(key, "\"" + out + "\" is not an IPv4 address in 127.0.0.0/8 (127.0.0.1 is "
-                         "refused by the program)");
+        reader.fail(key, "\"" + out +
+                             "\" is not an IPv4 address in 127.0.0.0/8 (127.0.0.1 is "
+                             "refused by the program)");
         return false;
     }
     return true;
 }
 
-bool readUser(const nlohmann::json& json, const std::string& path, BwUser& user,
-              std::string& error)
+bool readUser(const nlohmann::json& json, const std::string& path, BwUser& user, std::string& error)
 {
     ObjectReader r(json, path, error);
     r.text("name", user.name, true);
@@ -49,8 +48,7 @@ bool readUser(const nlohmann::json& json, const std::string& path, BwUser& user,
     return r.noUnknownMembers();
 }
 
-bool readBwBay(const nlohmann::json& json, const std::string& path, BwBay& bay,
-               std::string& error)
+bool readBwBay(const nlohmann::json& json, const std::string& path, BwBay& bay, std::string& error)
 {
     ObjectReader r(json, path, error);
     r.integer("bay", bay.bay, 1, 2, true);
@@ -81,8 +79,7 @@ bool readBlocks(ObjectReader& reader, std::map<int, Bytes>& blocks)
         if (!item.value().is_string() || !fromHex(item.value().get<std::string>(), bytes) ||
             bytes.size() > static_cast<std::size_t>(kMaxVendorBlockBytes)) {
             reader.fail("vendorBlocks/" + key, "must be hex text of at most " +
-                                                   std::to_string(kMaxVendorBlockBytes) +
-                                                   " bytes");
+                                                   std::to_string(kMaxVendorBlockBytes) + " bytes");
             return false;
         }
         blocks[number] = std::move(bytes);
@@ -165,8 +162,8 @@ bool readModules(ObjectReader& reader, Enclosure& enclosure, std::string& error)
             return false;
         }
         if (!enclosure.modules.emplace(bay, std::move(module)).second) {
-            reader.fail("modules/" + std::to_string(i), "bay " + std::to_string(bay) +
-                                                            " holds a module already");
+            reader.fail("modules/" + std::to_string(i),
+                        "bay " + std::to_string(bay) + " holds a module already");
             return false;
         }
     }
@@ -276,8 +273,8 @@ bool uniqueAddresses(const Scenario& scenario, std::string& error)
         }
         for (const std::string& address : addresses) {
             if (!seen.insert(address).second) {
-                error = "enclosures/" + std::to_string(e) + ": address " + address +
-                        " is used twice";
+                error =
+                    "enclosures/" + std::to_string(e) + ": address " + address + " is used twice";
                 return false;
             }
         }

@@ -2,7 +2,6 @@
 #include "Scenario.h"
 
 #include <nlohmann/json.hpp>
-
 #include <set>
 
 namespace tavu::sim {
@@ -129,27 +128,29 @@ json toJson(const Domain& domain)
     }
     json enclosures = json::array();
     for (const DomainEnclosure& entry : domain.enclosures) {
-        enclosures.push_back(json{
-            {"id", entry.id}, {"enclosure", entry.enclosure}, {"importStatus", entry.importStatus}});
+        enclosures.push_back(json{{"id", entry.id},
+                                  {"enclosure", entry.enclosure},
+                                  {"importStatus", entry.importStatus}});
     }
-    json out{{"name", domain.name},
-             {"id", domain.id},
-             {"controlMode", domain.controlMode},
-             {"firmwareVersion", domain.firmwareVersion},
-             {"fipsMode", optionalBool(domain.fipsMode)},
-             {"checkpointState", domain.checkpointState},
-             {"externalManagerLockState", domain.externalManagerLockState},
-             {"zvemOffline", optionalBool(domain.zvemOffline)},
-             {"ulmData", domain.ulmData},
-             {"externalManagerUser", domain.externalManagerUser},
-             {"externalManagerContact", domain.externalManagerContact},
-             {"stackingConnectionOk", domain.stackingConnectionOk},
-             {"stackingRedundancyOk", domain.stackingRedundancyOk},
-             {"primary", json{{"enclosure", domain.primary.enclosure}, {"bay", domain.primary.bay}}},
-             {"enclosures", enclosures},
-             {"users", users},
-             {"roleOperations", roles},
-             {"serverPowerStates", domain.serverPowerStates}};
+    json out{
+        {"name", domain.name},
+        {"id", domain.id},
+        {"controlMode", domain.controlMode},
+        {"firmwareVersion", domain.firmwareVersion},
+        {"fipsMode", optionalBool(domain.fipsMode)},
+        {"checkpointState", domain.checkpointState},
+        {"externalManagerLockState", domain.externalManagerLockState},
+        {"zvemOffline", optionalBool(domain.zvemOffline)},
+        {"ulmData", domain.ulmData},
+        {"externalManagerUser", domain.externalManagerUser},
+        {"externalManagerContact", domain.externalManagerContact},
+        {"stackingConnectionOk", domain.stackingConnectionOk},
+        {"stackingRedundancyOk", domain.stackingRedundancyOk},
+        {"primary", json{{"enclosure", domain.primary.enclosure}, {"bay", domain.primary.bay}}},
+        {"enclosures", enclosures},
+        {"users", users},
+        {"roleOperations", roles},
+        {"serverPowerStates", domain.serverPowerStates}};
     if (domain.backup) {
         out["backup"] = json{{"enclosure", domain.backup->enclosure}, {"bay", domain.backup->bay}};
     }

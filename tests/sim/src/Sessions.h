@@ -39,6 +39,9 @@ public:
 
     [[nodiscard]] std::vector<SessionInfo> list() const;
 
+    // A new idle time-out, for the sessions open now too.
+    void setTimeout(int timeoutSeconds) { timeoutSeconds_ = timeoutSeconds; }
+
 private:
     struct Entry {
         std::string user;

@@ -38,6 +38,10 @@ int SimState::replace(const nlohmann::json& document, std::string& error)
     }
     scenario = std::move(changed);
     powerChanges.clear();
+    for (SessionTable& table : baywardSessions) {
+        table.setTimeout(scenario.sessionTimeoutSeconds);
+    }
+    domainSessions.setTimeout(scenario.sessionTimeoutSeconds);
     return 0;
 }
 
@@ -66,10 +70,8 @@ nlohmann::json SimState::sessions()
     nlohmann::json out = nlohmann::json::array();
     for (std::size_t e = 0; e < baywardSessions.size(); ++e) {
         for (const SessionInfo& info : baywardSessions[e].list()) {
-            out.push_back({{"service", "bayward"},
-                           {"enclosure", e},
-                           {"user", info.user},
-                           {"key", info.key}});
+            out.push_back(
+                {{"service", "bayward"}, {"enclosure", e}, {"user", info.user}, {"key", info.key}});
         }
     }
     for (const SessionInfo& info : domainSessions.list()) {

@@ -7,10 +7,9 @@
 #include "Scenario.h"
 #include "Sessions.h"
 
-#include <nlohmann/json.hpp>
-
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>

@@ -1,15 +1,13 @@
 // Runs inside the lab with the "enclosure8-domain" scenario: every simulated
 // Bayward operation through the generated client stubs, the journal they
 // leave, and each kind of fault a test can plant.
-#include "soapH.h"
-
 #include "ControlClient.h"
-
-#include <gtest/gtest.h>
+#include "soapH.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace tavu::sim {
 namespace {
@@ -68,8 +66,8 @@ public:
     int login(const char* user, const char* password)
     {
         _qvbw__userLogInResponse out{};
-        const int result = soap_call_qvbw__userLogIn(context_, kEndpoint, "", const_cast<char*>(user),
-                                                     const_cast<char*>(password), &out);
+        const int result = soap_call_qvbw__userLogIn(
+            context_, kEndpoint, "", const_cast<char*>(user), const_cast<char*>(password), &out);
         if (result == SOAP_OK) {
             key = out.QvBwSessionKeyToken.bwSessionKey;
             installKey(key.c_str());
@@ -83,10 +81,12 @@ public:
             soap_malloc(context_, sizeof(_qvbw__QvBwSessionKeyToken)));
         soap_default__qvbw__QvBwSessionKeyToken(context_, token);
         token->bwSessionKey = value == nullptr ? nullptr : soap_strdup(context_, value);
-        auto* security = static_cast<_wsse__Security*>(soap_malloc(context_, sizeof(_wsse__Security)));
+        auto* security =
+            static_cast<_wsse__Security*>(soap_malloc(context_, sizeof(_wsse__Security)));
         soap_default__wsse__Security(context_, security);
         security->qvbw__QvBwSessionKeyToken = token;
-        auto* header = static_cast<SOAP_ENV__Header*>(soap_malloc(context_, sizeof(SOAP_ENV__Header)));
+        auto* header =
+            static_cast<SOAP_ENV__Header*>(soap_malloc(context_, sizeof(SOAP_ENV__Header)));
         soap_default_SOAP_ENV__Header(context_, header);
         header->wsse__Security = security;
         context_->header = header;
@@ -124,7 +124,8 @@ protected:
 TEST_F(BaywardLabTest, EveryOperationAnswersFromTheScenario)
 {
     Client client;
-    _qvbw__getSoapInterfaceInfoResponse interface{};
+    _qvbw__getSoapInterfaceInfoResponse interface {
+    };
     ASSERT_EQ(soap_call_qvbw__getSoapInterfaceInfo(client.get(), kEndpoint, "", &interface),
               SOAP_OK);
     EXPECT_NE(std::string(interface.soapInterfaceInfo.name).find("Bayward"), std::string::npos);
@@ -162,8 +163,8 @@ TEST_F(BaywardLabTest, EveryOperationAnswersFromTheScenario)
     EXPECT_EQ(trayPower(client, 1), 2); // POWER_ON
 
     _qvbw__getInterconnectTrayVendorInfoBlockResponse block{};
-    ASSERT_EQ(soap_call_qvbw__getInterconnectTrayVendorInfoBlock(client.get(), kEndpoint, "", 1,
-                                                                 16, 45, &block),
+    ASSERT_EQ(soap_call_qvbw__getInterconnectTrayVendorInfoBlock(client.get(), kEndpoint, "", 1, 16,
+                                                                 45, &block),
               SOAP_OK);
     // Password "modpass1" in bytes 1..16, address 127.0.10.11 in bytes 29..32.
     EXPECT_EQ(std::string(block.blockData).substr(0, 18), "006D6F647061737331");
@@ -172,15 +173,15 @@ TEST_F(BaywardLabTest, EveryOperationAnswersFromTheScenario)
     ASSERT_EQ(soap_call_qvbw__setInterconnectTrayVendorInfoBlock(
                   client.get(), kEndpoint, "", 3, 14, const_cast<char*>("0001000019"), &written),
               SOAP_OK);
-    ASSERT_EQ(soap_call_qvbw__getInterconnectTrayVendorInfoBlock(client.get(), kEndpoint, "", 3,
-                                                                 14, 5, &block),
+    ASSERT_EQ(soap_call_qvbw__getInterconnectTrayVendorInfoBlock(client.get(), kEndpoint, "", 3, 14,
+                                                                 5, &block),
               SOAP_OK);
     EXPECT_STREQ(block.blockData, "0001000019");
 
     _qvbw__setInterconnectTrayPowerResponse power{};
-    ASSERT_EQ(soap_call_qvbw__setInterconnectTrayPower(client.get(), kEndpoint, "", 3, false_,
-                                                       &power),
-              SOAP_OK);
+    ASSERT_EQ(
+        soap_call_qvbw__setInterconnectTrayPower(client.get(), kEndpoint, "", 3, false_, &power),
+        SOAP_OK);
     EXPECT_EQ(trayPower(client, 3), 2);
     EXPECT_EQ(trayPower(client, 3), 2);
     EXPECT_EQ(trayPower(client, 3), 3); // POWER_OFF shows on the third poll
@@ -231,20 +232,37 @@ TEST_F(BaywardLabTest, EveryOperationAnswersFromTheScenario)
     EXPECT_EQ(users[1]["acl"], "ADMINISTRATOR");
 
     _qvbw__removeUserResponse removed{};
-    ASSERT_EQ(soap_call_qvbw__removeUser(client.get(), kEndpoint, "",
-                                         const_cast<char*>("tavu-tmp"), &removed),
+    ASSERT_EQ(soap_call_qvbw__removeUser(client.get(), kEndpoint, "", const_cast<char*>("tavu-tmp"),
+                                         &removed),
               SOAP_OK);
     _qvbw__userLogOutResponse out{};
     ASSERT_EQ(soap_call_qvbw__userLogOut(client.get(), kEndpoint, "", &out), SOAP_OK);
 
-    const std::vector<std::string> expected{
-        "getSoapInterfaceInfo", "userLogIn", "getEnclosureInfo", "getBwInfo", "getBwStatus",
-        "getBwZvmMode", "getBwNetworkInfo", "getVlanInfo", "getInterconnectTrayInfo",
-        "getInterconnectTrayStatus", "getInterconnectTrayVendorInfoBlock",
-        "setInterconnectTrayVendorInfoBlock", "getInterconnectTrayVendorInfoBlock",
-        "setInterconnectTrayPower", "getInterconnectTrayStatus", "getInterconnectTrayStatus",
-        "getInterconnectTrayStatus", "userExists", "addUser", "setUserFullname", "setUserBayAcl",
-        "addUserBayAccess", "getUserInfo", "removeUser", "userLogOut"};
+    const std::vector<std::string> expected{"getSoapInterfaceInfo",
+                                            "userLogIn",
+                                            "getEnclosureInfo",
+                                            "getBwInfo",
+                                            "getBwStatus",
+                                            "getBwZvmMode",
+                                            "getBwNetworkInfo",
+                                            "getVlanInfo",
+                                            "getInterconnectTrayInfo",
+                                            "getInterconnectTrayStatus",
+                                            "getInterconnectTrayVendorInfoBlock",
+                                            "setInterconnectTrayVendorInfoBlock",
+                                            "getInterconnectTrayVendorInfoBlock",
+                                            "setInterconnectTrayPower",
+                                            "getInterconnectTrayStatus",
+                                            "getInterconnectTrayStatus",
+                                            "getInterconnectTrayStatus",
+                                            "userExists",
+                                            "addUser",
+                                            "setUserFullname",
+                                            "setUserBayAcl",
+                                            "addUserBayAccess",
+                                            "getUserInfo",
+                                            "removeUser",
+                                            "userLogOut"};
     const auto events = journal();
     ASSERT_GE(events.size(), expected.size());
     const std::size_t first = events.size() - expected.size();
@@ -282,12 +300,18 @@ TEST_F(BaywardLabTest, EachKindOfFaultReachesTheClient)
 
     // A planted fault with a subcode, one with a reason only, a lost
     // connection and a late answer.
-    control({{"command", "fault"}, {"service", "bayward"}, {"operation", "getBwInfo"},
-             {"subcode", "wsse:FailedAuthentication"}, {"reason", "planted"}});
+    control({{"command", "fault"},
+             {"service", "bayward"},
+             {"operation", "getBwInfo"},
+             {"subcode", "wsse:FailedAuthentication"},
+             {"reason", "planted"}});
     EXPECT_EQ(soap_call_qvbw__getBwInfo(client.get(), kEndpoint, "", 1, &info), SOAP_CLI_FAULT);
     EXPECT_EQ(client.subcode(), "wsse:FailedAuthentication");
-    control({{"command", "fault"}, {"service", "bayward"}, {"operation", "getBwInfo"},
-             {"code", "SOAP-ENV:Receiver"}, {"reason", "busy"}});
+    control({{"command", "fault"},
+             {"service", "bayward"},
+             {"operation", "getBwInfo"},
+             {"code", "SOAP-ENV:Receiver"},
+             {"reason", "busy"}});
     EXPECT_EQ(soap_call_qvbw__getBwInfo(client.get(), kEndpoint, "", 1, &info), SOAP_SVR_FAULT);
     EXPECT_EQ(client.subcode(), "");
     control({{"command", "drop"}, {"service", "bayward"}, {"operation", "getBwInfo"}});
@@ -295,21 +319,22 @@ TEST_F(BaywardLabTest, EachKindOfFaultReachesTheClient)
     // The runtime keeps the header of the last reply it read, and a lost
     // connection leaves none: install the key again, as a client must.
     client.installKey(client.key.c_str());
-    control({{"command", "delay"}, {"service", "bayward"}, {"operation", "getBwInfo"}, {"ms", 400}});
+    control(
+        {{"command", "delay"}, {"service", "bayward"}, {"operation", "getBwInfo"}, {"ms", 400}});
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(soap_call_qvbw__getBwInfo(client.get(), kEndpoint, "", 1, &info), SOAP_OK);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
 
     // A state change shows in the next answer.
-    control({{"command", "set"}, {"pointer", "/enclosures/0/baywards/0/fwVersion"},
-             {"value", "1.10"}});
+    control(
+        {{"command", "set"}, {"pointer", "/enclosures/0/baywards/0/fwVersion"}, {"value", "1.10"}});
     ASSERT_EQ(soap_call_qvbw__getBwInfo(client.get(), kEndpoint, "", 1, &info), SOAP_OK);
     EXPECT_STREQ(info.bwInfo.fwVersion, "1.10");
 
     const auto events = journal();
     ASSERT_GE(events.size(), 7u);
-    const std::vector<std::string> outcomes{"fault", "ok", "fault", "fault", "fault", "dropped",
-                                            "ok",    "ok"};
+    const std::vector<std::string> outcomes{"fault", "ok",      "fault", "fault",
+                                            "fault", "dropped", "ok",    "ok"};
     const std::size_t first = events.size() - outcomes.size();
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         SCOPED_TRACE(events[first + i].dump());
@@ -323,7 +348,8 @@ TEST_F(BaywardLabTest, EachKindOfFaultReachesTheClient)
 TEST_F(BaywardLabTest, OtherPathsAndUnknownUsersAreRefused)
 {
     Client client;
-    _qvbw__getSoapInterfaceInfoResponse interface{};
+    _qvbw__getSoapInterfaceInfoResponse interface {
+    };
     EXPECT_EQ(soap_call_qvbw__getSoapInterfaceInfo(client.get(), "https://127.0.10.2/other", "",
                                                    &interface),
               404);

@@ -2,25 +2,23 @@
 // TLS, path and SOAP-version checks, strict reading, planned faults, the
 // journal, and a prompt stop.
 #include "HttpsServer.h"
-#include "soapH.h"
 
 #include "echo.nsmap"
-
-#include <gtest/gtest.h>
+#include "soapH.h"
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <openssl/ssl.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <thread>
+#include <unistd.h>
 
 // The echo operation of the test service: "refuse" answers a fault, "drop"
 // loses the connection, anything else comes back.
@@ -82,8 +80,8 @@ public:
             context_->header->ns__token = soap_strdup(context_, token);
         }
         char* out = nullptr;
-        const int result = soap_call_ns__echo(context_, endpoint.c_str(), "",
-                                              const_cast<char*>(text), &out);
+        const int result =
+            soap_call_ns__echo(context_, endpoint.c_str(), "", const_cast<char*>(text), &out);
         answer = out == nullptr ? "" : out;
         return result;
     }
@@ -123,9 +121,11 @@ int rawPost(std::uint16_t port, const std::string& path, const std::string& enve
     std::string received;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&where), sizeof(where)) == 0 &&
         SSL_set_fd(ssl.get(), fd) == 1 && SSL_connect(ssl.get()) == 1) {
-        const std::string request = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        const std::string request = "POST " + path +
+                                    " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                     "Content-Type: application/soap+xml; charset=utf-8\r\n"
-                                    "Content-Length: " + std::to_string(envelope.size()) +
+                                    "Content-Length: " +
+                                    std::to_string(envelope.size()) +
                                     "\r\nConnection: close\r\n\r\n" + envelope;
         SSL_write(ssl.get(), request.data(), static_cast<int>(request.size()));
         char chunk[4096];
@@ -155,8 +155,8 @@ protected:
         const std::string cert = scratch("cert.pem");
         const std::string command =
             "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " +
-            key + " -out " + cert + " -days 1 -subj /CN=tavu-sim 2>/dev/null && cat " + key +
-            " " + cert + " >" + pem;
+            key + " -out " + cert + " -days 1 -subj /CN=tavu-sim 2>/dev/null && cat " + key + " " +
+            cert + " >" + pem;
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
@@ -271,8 +271,8 @@ TEST_F(HttpsServerTest, RefusesWhatARealPeerRefuses)
 
 TEST_F(HttpsServerTest, PlannedFaultsReachTheClient)
 {
-    faults.add({FaultKind::Fault, "bayward", "echo", "", "SOAP-ENV:Sender",
-                "ns:Expired", "expired", 0, 1});
+    faults.add({FaultKind::Fault, "bayward", "echo", "", "SOAP-ENV:Sender", "ns:Expired", "expired",
+                0, 1});
     faults.add({FaultKind::Drop, "bayward", "*", "", "", "", "", 0, 1});
     faults.add({FaultKind::Delay, "bayward", "echo", "127.0.0.1", "", "", "", 300, 1});
     EchoClient client;

@@ -4,18 +4,16 @@
 #include "ControlClient.h"
 #include "Scenario.h"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
+#include <set>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <set>
 
 namespace tavu::sim {
 namespace {

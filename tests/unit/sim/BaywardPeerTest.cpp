@@ -1,8 +1,8 @@
 #include "BaywardPeer.h"
-#include "Hex.h"
-#include "SimTestScenario.h"
 
+#include "Hex.h"
 #include "Platform/Clock.h"
+#include "SimTestScenario.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +87,16 @@ TEST_F(BaywardPeerTest, IdleSessionsExpireAndUseKeepsThemAlive)
     EXPECT_FALSE(peer.getBwZvmMode(key, mode)); // 100 s old, 50 s idle
     fakeClock.sleepFor(std::chrono::seconds(61));
     expectAuthenticationFault(peer.getBwZvmMode(key, mode),
+                              "The session key is not valid or has expired");
+
+    // A changed time-out applies to the sessions already open.
+    const std::string shorter = login("Administrator", "admin-pw");
+    nlohmann::json document = state.snapshot();
+    document["sessionTimeoutSeconds"] = 10;
+    std::string error;
+    ASSERT_EQ(state.replace(document, error), 0) << error;
+    fakeClock.sleepFor(std::chrono::seconds(11));
+    expectAuthenticationFault(peer.getBwZvmMode(shorter, mode),
                               "The session key is not valid or has expired");
 
     const std::string other = login("Administrator", "admin-pw");
@@ -238,8 +248,8 @@ TEST_F(BaywardPeerTest, VendorBlocksAreStoredAndPadded)
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.reason);
-        const Refusal refused = peer.getInterconnectTrayVendorInfoBlock(key, b.bay, b.block,
-                                                                        b.bytes, hex);
+        const Refusal refused =
+            peer.getInterconnectTrayVendorInfoBlock(key, b.bay, b.block, b.bytes, hex);
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->reason, b.reason);
     }

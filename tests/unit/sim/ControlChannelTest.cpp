@@ -1,16 +1,15 @@
-#include "BaywardPeer.h"
 #include "ControlChannel.h"
+
+#include "BaywardPeer.h"
 #include "ControlClient.h"
 #include "SimTestScenario.h"
 
+#include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
-
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <cstring>
-#include <filesystem>
 
 namespace tavu::sim {
 namespace {
@@ -124,9 +123,8 @@ TEST_F(ControlChannelTest, BadRequestsAreAnsweredWithTheirError)
 
 TEST_F(ControlChannelTest, StateChangesAndSessionsAreVisible)
 {
-    const nlohmann::json changed = ask({{"command", "set"},
-                                        {"pointer", "/enclosures/0/modules/1/power"},
-                                        {"value", "POWER_OFF"}});
+    const nlohmann::json changed = ask(
+        {{"command", "set"}, {"pointer", "/enclosures/0/modules/1/power"}, {"value", "POWER_OFF"}});
     EXPECT_EQ(changed["ok"], true) << changed.dump();
     EXPECT_EQ(ask({{"command", "state"}})["state"]["enclosures"][0]["modules"][1]["power"],
               "POWER_OFF");

@@ -1,4 +1,5 @@
 #include "DomainPeer.h"
+
 #include "SimTestScenario.h"
 
 #include <gtest/gtest.h>
@@ -63,11 +64,8 @@ TEST_F(DomainPeerTest, NewerMembersNeedTheirFirmwareModeOnBothSides)
         bool imported;
     };
     const Case cases[] = {
-        {"4.30", "", false, false},
-        {"4.30", "4.10", false, true},
-        {"4.30", "4.30", true, true},
-        {"4.10", "4.30", false, true},
-        {"3.70", "4.30", false, false},
+        {"4.30", "", false, false},    {"4.30", "4.10", false, true},  {"4.30", "4.30", true, true},
+        {"4.10", "4.30", false, true}, {"3.70", "4.30", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.firmware) + " asked " + c.newFwMode);

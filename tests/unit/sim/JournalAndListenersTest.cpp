@@ -1,16 +1,14 @@
 #include "Journal.h"
 #include "ProbeListeners.h"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <cerrno>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <fstream>
 
 namespace tavu::sim {
 namespace {
@@ -24,8 +22,8 @@ TEST(JournalTest, WritesOneNumberedObjectPerLine)
         journal.record({{"operation", "dropped without a file"}});
         ASSERT_EQ(journal.open(path), 0);
         journal.record({{"operation", "userLogIn"},
-                        {"parameters", {{"username", "Administrator"},
-                                        {"password", hiddenSecret("admin-pw")}}}});
+                        {"parameters",
+                         {{"username", "Administrator"}, {"password", hiddenSecret("admin-pw")}}}});
         journal.record({{"operation", "getBwInfo"}, {"sessionKey", "abc"}});
     }
     std::ifstream file(path);

@@ -1,10 +1,10 @@
 #include "Scenario.h"
-#include "SimTestScenario.h"
 
-#include <gtest/gtest.h>
+#include "SimTestScenario.h"
 
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace tavu::sim {
 namespace {

@@ -1,8 +1,8 @@
-#include "soapH.h"
-
 #include "BaywardReplies.h"
+
 #include "Enumerations.h"
 #include "ServerSkeleton.h"
+#include "soapH.h"
 
 namespace tavu::sim::soap_glue {
 namespace {
@@ -86,10 +86,10 @@ void fillEnclosureInfo(soap* s, const Enclosure& enclosure, _qvbw__enclosureInfo
     out.partNumber = text(s, enclosure.partNumber);
     out.serialNumber = text(s, enclosure.serialNumber);
     out.uuid = text(s, enclosure.uuid);
-    for (char** empty : {&out.assetTag, &out.chassisSparePartNumber,
-                         &out.interposerManufacturer, &out.interposerName,
-                         &out.interposerPartNumber, &out.interposerSerialNumber, &out.pduType,
-                         &out.pduPartNumber, &out.pduSparePartNumber}) {
+    for (char** empty :
+         {&out.assetTag, &out.chassisSparePartNumber, &out.interposerManufacturer,
+          &out.interposerName, &out.interposerPartNumber, &out.interposerSerialNumber, &out.pduType,
+          &out.pduPartNumber, &out.pduSparePartNumber}) {
         *empty = text(s, "");
     }
     out.manufacturer = text(s, "Zevrin");
@@ -185,8 +185,7 @@ void fillUserInfo(soap* s, const BwUser& user, _qvbw__userInfo& out)
         items = allocate<_qvbw__bayAccess>(s, static_cast<std::size_t>(maximum));
         for (int bay = 1; bay <= maximum; ++bay) {
             items[bay - 1].bayNumber = static_cast<xsd__byte>(bay);
-            items[bay - 1].access =
-                flag(std::binary_search(granted.begin(), granted.end(), bay));
+            items[bay - 1].access = flag(std::binary_search(granted.begin(), granted.end(), bay));
         }
     };
     fill(user.bladeBays, 16, out.bayPermissions.bladeBays.__sizeBlade,

@@ -1,9 +1,9 @@
 // Copies the Bayward peer's records into the generated reply elements and
-// reads the generated request records the peer takes. Include after the
-// binding's generated header.
+// reads the generated request records the peer takes.
 #pragma once
 
 #include "BaywardPeer.h"
+#include "soapH.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,22 +2,20 @@
 // from the generated request elements, run on BaywardPeer and written back as
 // the generated response elements. Any other operation of the interface is
 // refused as unknown, as an operation the peer does not offer would be.
-#include "soapH.h"
-
 #include "BaywardReplies.h"
 #include "ServerSkeleton.h"
 #include "SoapGlue.h"
-
+#include "soapH.h"
 
 namespace tavu::sim::soap_glue {
 namespace {
 
-#define TAVU_BW_CODEC(op)                                                                        \
-    Codec<struct qvbw__##op, struct _qvbw__##op##Response>                                      \
-    {                                                                                            \
-        "qvbw:" #op, "qvbw:" #op "Response", soap_default_qvbw__##op, soap_get_qvbw__##op,      \
-            soap_default__qvbw__##op##Response, soap_serialize__qvbw__##op##Response,           \
-            soap_put__qvbw__##op##Response                                                       \
+#define TAVU_BW_CODEC(op)                                                                          \
+    Codec<struct qvbw__##op, struct _qvbw__##op##Response>                                         \
+    {                                                                                              \
+        "qvbw:" #op, "qvbw:" #op "Response", soap_default_qvbw__##op, soap_get_qvbw__##op,         \
+            soap_default__qvbw__##op##Response, soap_serialize__qvbw__##op##Response,              \
+            soap_put__qvbw__##op##Response                                                         \
     }
 
 BaywardPeer& peerOf(soap* context)
@@ -92,8 +90,8 @@ int getBwInfo(soap* s)
         parameters(s) = {{"bayNumber", in.bayNumber}};
         BwBay bay;
         bool here = false;
-        const Refusal refused = peerOf(s).getBwInfo(keyOf(s), in.bayNumber,
-                                                    connectionOf(s).localAddress, bay, here);
+        const Refusal refused =
+            peerOf(s).getBwInfo(keyOf(s), in.bayNumber, connectionOf(s).localAddress, bay, here);
         fillBwInfo(s, bay, here, out.bwInfo);
         return outcome(s, refused);
     });
@@ -150,8 +148,7 @@ int getInterconnectTrayStatus(soap* s)
     return serveOperation(s, TAVU_BW_CODEC(getInterconnectTrayStatus), [s](auto& in, auto& out) {
         parameters(s) = {{"bayNumber", in.bayNumber}};
         TrayStatus status;
-        const Refusal refused =
-            peerOf(s).getInterconnectTrayStatus(keyOf(s), in.bayNumber, status);
+        const Refusal refused = peerOf(s).getInterconnectTrayStatus(keyOf(s), in.bayNumber, status);
         fillTrayStatus(s, in.bayNumber, status, out.interconnectTrayStatus);
         return outcome(s, refused);
     });
@@ -170,17 +167,17 @@ int getInterconnectTrayInfo(soap* s)
 
 int getInterconnectTrayVendorInfoBlock(soap* s)
 {
-    return serveOperation(
-        s, TAVU_BW_CODEC(getInterconnectTrayVendorInfoBlock), [s](auto& in, auto& out) {
-            parameters(s) = {{"bayNumber", in.bayNumber},
-                             {"blockNumber", in.blockNumber},
-                             {"numberOfBytes", in.numberOfBytes}};
-            std::string hex;
-            const Refusal refused = peerOf(s).getInterconnectTrayVendorInfoBlock(
-                keyOf(s), in.bayNumber, in.blockNumber, in.numberOfBytes, hex);
-            out.blockData = text(s, hex);
-            return outcome(s, refused);
-        });
+    return serveOperation(s, TAVU_BW_CODEC(getInterconnectTrayVendorInfoBlock),
+                          [s](auto& in, auto& out) {
+                              parameters(s) = {{"bayNumber", in.bayNumber},
+                                               {"blockNumber", in.blockNumber},
+                                               {"numberOfBytes", in.numberOfBytes}};
+                              std::string hex;
+                              const Refusal refused = peerOf(s).getInterconnectTrayVendorInfoBlock(
+                                  keyOf(s), in.bayNumber, in.blockNumber, in.numberOfBytes, hex);
+                              out.blockData = text(s, hex);
+                              return outcome(s, refused);
+                          });
 }
 
 int setInterconnectTrayVendorInfoBlock(soap* s)
@@ -191,9 +188,9 @@ int setInterconnectTrayVendorInfoBlock(soap* s)
                              {"blockNumber", in.blockNumber},
                              {"blockData", journalText(in.blockData)}};
             out.returnCodeOk = text(s, "");
-            return outcome(s, peerOf(s).setInterconnectTrayVendorInfoBlock(
-                                  keyOf(s), in.bayNumber, in.blockNumber,
-                                  optionalText(in.blockData)));
+            return outcome(s,
+                           peerOf(s).setInterconnectTrayVendorInfoBlock(
+                               keyOf(s), in.bayNumber, in.blockNumber, optionalText(in.blockData)));
         });
 }
 
@@ -202,8 +199,8 @@ int setInterconnectTrayPower(soap* s)
     return serveOperation(s, TAVU_BW_CODEC(setInterconnectTrayPower), [s](auto& in, auto& out) {
         parameters(s) = {{"bayNumber", in.bayNumber}, {"on", in.on == true_}};
         out.returnCodeOk = text(s, "");
-        return outcome(s, peerOf(s).setInterconnectTrayPower(keyOf(s), in.bayNumber,
-                                                             in.on == true_));
+        return outcome(s,
+                       peerOf(s).setInterconnectTrayPower(keyOf(s), in.bayNumber, in.on == true_));
     });
 }
 
@@ -233,8 +230,8 @@ int addUser(soap* s)
         parameters(s) = {{"username", journalText(in.username)},
                          {"password", hiddenSecret(in.password)}};
         out.returnCodeOk = text(s, "");
-        return outcome(s, peerOf(s).addUser(keyOf(s), optionalText(in.username),
-                                            optionalText(in.password)));
+        return outcome(
+            s, peerOf(s).addUser(keyOf(s), optionalText(in.username), optionalText(in.password)));
     });
 }
 
@@ -326,8 +323,7 @@ int dispatch(soap* s)
 
 } // namespace
 
-std::unique_ptr<RunningService> startBaywardService(const std::string& address,
-                                                    BaywardPeer& peer,
+std::unique_ptr<RunningService> startBaywardService(const std::string& address, BaywardPeer& peer,
                                                     const ServiceContext& context,
                                                     std::string& error)
 {

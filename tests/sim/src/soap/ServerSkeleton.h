@@ -4,18 +4,18 @@
 // linking the generated dispatcher, which would need every operation of the
 // interface (the Bayward interface has hundreds) to be implemented.
 //
-// Include after the binding's generated header.
+// Needs the binding's generated header, which it includes.
 #pragma once
 
 #include "HttpsServer.h"
+#include "soapH.h"
 
 #include <new>
 
 namespace tavu::sim::soap_glue {
 
 // The generated functions of one operation's request and response elements.
-template <typename Request, typename Response>
-struct Codec {
+template <typename Request, typename Response> struct Codec {
     const char* requestTag;
     const char* responseTag;
     void (*defaultRequest)(soap*, Request*);
@@ -74,8 +74,7 @@ int serveOperation(soap* context, const Codec<Request, Response>& codec, Handler
 }
 
 // `count` value-initialised elements in the context's memory.
-template <typename T>
-T* allocate(soap* context, std::size_t count)
+template <typename T> T* allocate(soap* context, std::size_t count)
 {
     auto* items = static_cast<T*>(soap_malloc(context, (count == 0 ? 1 : count) * sizeof(T)));
     for (std::size_t i = 0; i < count; ++i) {
