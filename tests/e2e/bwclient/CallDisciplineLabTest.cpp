@@ -139,28 +139,33 @@ TEST_F(CallDiscipline, ConcurrentCallersReloginOnce)
 {
     BwSessionPtr session = adminSession();
     ASSERT_NE(session, nullptr);
-    const std::string oldKey = session->sessionKey;
-    control({{"command", "expireSessions"}, {"service", "bayward"}});
-    const std::size_t mark = journal().size();
-    constexpr int threadCount = 4;
-    std::atomic<int> failures{0};
-    std::vector<std::thread> threads;
-    bw_info_t* shared = session.get();
-    for (int i = 0; i < threadCount; ++i) {
-        threads.emplace_back([shared, &failures]() {
-            int count = 0;
-            if (fw_bw_get_InterconnectTrayBays(shared, count) != 0 || count != 8) {
-                ++failures;
-            }
-        });
+    constexpr int threadCount = 6;
+    // Which thread meets the expiry first is up to the scheduler: several
+    // rounds make sure the losers' road is taken.
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const std::string oldKey = session->sessionKey;
+        control({{"command", "expireSessions"}, {"service", "bayward"}});
+        const std::size_t mark = journal().size();
+        std::atomic<int> failures{0};
+        std::vector<std::thread> threads;
+        bw_info_t* shared = session.get();
+        for (int i = 0; i < threadCount; ++i) {
+            threads.emplace_back([shared, &failures]() {
+                int count = 0;
+                if (fw_bw_get_InterconnectTrayBays(shared, count) != 0 || count != 8) {
+                    ++failures;
+                }
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        EXPECT_EQ(failures.load(), 0);
+        const auto operations = operationsSince(mark, threadCount + 2);
+        EXPECT_EQ(count(operations, "userLogIn"), 1u) << nlohmann::json(operations).dump();
+        EXPECT_NE(session->sessionKey, oldKey);
     }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    EXPECT_EQ(failures.load(), 0);
-    const auto operations = operationsSince(mark, threadCount + 2);
-    EXPECT_EQ(count(operations, "userLogIn"), 1u) << nlohmann::json(operations).dump();
-    EXPECT_NE(session->sessionKey, oldKey);
 }
 
 TEST_F(CallDiscipline, ProbeTellsBaywardsApart)
