@@ -7,6 +7,7 @@
 #include "EnclosureRecords.h"
 
 #include <array>
+#include <chrono>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -416,6 +417,52 @@ TEST_F(Operations, TrayPowerWaitsForTheReportedState)
     ASSERT_EQ(fw_bw_get_interconnectTrayStatus(session.get(), 5, &status), 0);
     EXPECT_EQ(status.power, 3);
     EXPECT_TRUE(logged("Powering off interconnect bay 5"));
+}
+
+// Time that passes only when the code under test looks at it: each look
+// costs five seconds of a slow Bayward, each pause what it asks for.
+class SlowBaywardClock : public tavu::platform::Clock {
+public:
+    TimePoint now() override
+    {
+        now_ += std::chrono::seconds(5);
+        return now_;
+    }
+    void sleepFor(Duration duration) override
+    {
+        pauses.push_back(duration);
+        now_ += duration;
+    }
+    std::vector<Duration> pauses;
+
+private:
+    TimePoint now_{};
+};
+
+TEST_F(Operations, TrayPowerPollingIsPacedAndBounded)
+{
+    BwSessionPtr session = adminSession();
+    ASSERT_NE(session, nullptr);
+    // Bay 6 is switched on but keeps answering "off" for many polls.
+    setState("/enclosures/0/modules/5/power", "POWER_OFF");
+    setState("/enclosures/0/powerTransitionPolls", 100);
+    SlowBaywardClock slow;
+    const std::size_t mark = journal().size();
+    {
+        const tavu::platform::ScopedClock fake(slow);
+        EXPECT_EQ(fw_bw_setInterconnectTrayPower(session.get(), 6, TRAY_POWER_ON), 1);
+    }
+    setState("/enclosures/0/powerTransitionPolls", 0);
+    const auto operations = operationsSince(mark, 2);
+    const std::size_t polls = count(operations, "getInterconnectTrayStatus");
+    EXPECT_GE(polls, 2u);
+    EXPECT_LT(polls, 100u);
+    // A pause between every two polls, none after the last.
+    ASSERT_EQ(slow.pauses.size(), polls - 1);
+    for (const auto& pause : slow.pauses) {
+        EXPECT_EQ(pause, std::chrono::milliseconds(1000));
+    }
+    EXPECT_TRUE(logged("Interconnect bay 6 did not report power on within 300 seconds"));
 }
 
 TEST_F(Operations, CleanUpRemovesTheTemporaryUser)
