@@ -2,6 +2,8 @@
 // and credential readers built on it.
 #include "BwCall.h"
 
+#include "BwBlockText.h"
+
 #include "TavuInterface.h"
 #include "TavuInit.h"
 #include "TavuLog.h"
@@ -30,14 +32,19 @@ constexpr int addressDigits = 8;
 
 using SoapLock = std::lock_guard<tavu::platform::CriticalSection>;
 
-// The credential block's text holds the module password: overwrite it
-// before it is released.
-void wipeText(std::string& text)
+// The credential block holds the module password: overwrite every copy
+// before it is released (volatile, so the stores are not optimised away).
+void wipeBytes(void* data, std::size_t size)
 {
-    volatile char* bytes = text.data();
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    volatile auto* bytes = static_cast<volatile unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
         bytes[i] = 0;
     }
+}
+
+void wipeText(std::string& text)
+{
+    wipeBytes(text.data(), text.size());
     text.clear();
 }
 
@@ -129,11 +136,18 @@ int fw_get_vendor_info_block(bw_info_t* session, int bay, int block, int count,
     if (const int result = readBlockText(session, bay, block, count, present, hex); result != 0) {
         return result;
     }
+    const int decoded = bwDecodeBlock(present ? hex.c_str() : nullptr, count, out);
+    if (decoded != 0) {
+        TAVU_LOG("Invalid vendor info block 0x%x from bay %d", block, bay);
+    }
+    return decoded;
+}
+
+int bwDecodeBlock(const char* hex, int count, unsigned char* out)
+{
     // A block the caller cannot use must not pass for one: the buffer would
-    // otherwise keep the previous block's bytes.
-    if (!present || hexDecode(out, hex.c_str(), count) < 0) {
-        TAVU_LOG("Invalid vendor info block 0x%x from bay %d (%zu characters)", block, bay,
-                 hex.size());
+    // keep the previous block's bytes.
+    if (hex == nullptr || hexDecode(out, hex, count) < 0) {
         return resultBadBlock;
     }
     return 0;
@@ -246,29 +260,32 @@ int fw_bw_get_TrayCredentials(bw_info_t* session, int bay, std::string& address,
     if (result != 0) {
         return result;
     }
+    const int parsed = bwParseCredentials(present ? hex.c_str() : nullptr, bay, address, password);
+    wipeText(hex);
+    return parsed;
+}
+
+int bwParseCredentials(const char* hex, int bay, std::string& address, SecureBuffer& password)
+{
     // Both fields must lie inside the text: a short block is no block.
-    if (!present || hex.size() < addressDigitsAt + addressDigits) {
+    if (hex == nullptr || std::strlen(hex) < addressDigitsAt + addressDigits) {
         TAVU_LOG("Did not get good response from BW");
-        wipeText(hex);
         return resultBadBlock;
     }
     unsigned char ip[4] = {};
-    if (Hex2bin(hex.c_str() + addressDigitsAt, ip, addressDigits) != 0) {
+    if (Hex2bin(hex + addressDigitsAt, ip, addressDigits) != 0) {
         TAVU_LOG("Hex2bin failed");
-        wipeText(hex);
         return resultNoAccessInfo;
     }
     address = std::to_string(ip[0]) + "." + std::to_string(ip[1]) + "." + std::to_string(ip[2]) +
               "." + std::to_string(ip[3]);
     unsigned char secret[17] = {};
-    const int decoded = Hex2bin(hex.c_str() + passwordDigitsAt, secret, passwordDigits);
-    wipeText(hex);
-    if (decoded != 0) {
+    if (Hex2bin(hex + passwordDigitsAt, secret, passwordDigits) != 0) {
         TAVU_LOG("Hex2bin failed");
         return resultBadBlock;
     }
     password.assign(reinterpret_cast<const char*>(secret));
-    std::memset(secret, 0, sizeof secret);
+    wipeBytes(secret, sizeof secret);
     if (password.empty()) {
         TAVU_LOG("Failed to read the password for bay %d", bay);
         return resultBadBlock;
