@@ -45,9 +45,28 @@
 #import "interface/Events.h"
 #import "interface/Fault.h"
 
-// The domain-manager binding appends its session token to the security
-// header here, after the last Bayward declaration, as a second declaration
-// of the mutable _wsse__Security, e.g.
-//     mutable struct _wsse__Security { struct _qvzvm__Token *qvzvm__Token; };
-// soapcpp2 merges the members into the struct that already holds id 33, and
-// the only new id (the pointer to the token) lands above every Bayward id.
+// The domain-manager binding's session token joins the security header
+// below every Bayward declaration (the fault structs included), as a second
+// declaration of the mutable _wsse__Security. soapcpp2 merges the member into
+// the struct that already holds id 33; the token and the pointer to it take
+// ids from 1804 on, so no Bayward id moves (the type-id catalogue test
+// checks it).
+
+// The domain manager's session token, carried in the same wsse:Security block. Unlike the
+// Bayward, the domain manager expects the block marked mustUnderstand, so its requests put the
+// block into the second header member, which is written with that mark; replies are read into
+// the first. Declared here, after every Bayward declaration, so no Bayward id moves.
+//gsoap qvzvm schema namespace: http://zvm.invalid/dvz/net/zvm/resourceModel
+//gsoap qvzvm schema form: qualified
+struct _qvzvm__QvZvmSessionKeyToken {
+    xsd__string zvmSessionKey 1;
+    int *wsu__Id 0;
+};
+
+mutable struct _wsse__Security {
+    struct _qvzvm__QvZvmSessionKeyToken *qvzvm__QvZvmSessionKeyToken;
+};
+
+mutable struct SOAP_ENV__Header {
+    mustUnderstand struct _wsse__Security *wsse__Security_;
+};

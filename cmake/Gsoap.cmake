@@ -75,6 +75,7 @@ function(tavu_gsoap_binding)
         OUTPUT ${generated}
         COMMAND ${CMAKE_COMMAND} -DSOAPCPP2=${TAVU_SOAPCPP2} -DOUTDIR=${outdir}
             "-DOPTIONS=${options};-I${definition_dir}" -DDEFINITION=${definition}
+            "-DEXPECTED=${generated}"
             -P "${_tavu_gsoap_runner}"
         DEPENDS "${definition}" ${ARG_IMPORTS} "${CMAKE_CURRENT_FUNCTION_LIST_FILE}"
             "${_tavu_gsoap_runner}"

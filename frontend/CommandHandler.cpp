@@ -132,8 +132,8 @@ int CommandHandler::prepare(CommandObject& command)
         CommandOption option;
         (void)command.getOptionAt(i, option);
         validationMessage_.clear();
-        const bool prompted = (option.getName() == "p" || option.getName() == "zvp") &&
-                              option.getValue() == "*";
+        const bool prompted =
+            (option.getName() == "p" || option.getName() == "zvp") && option.getValue() == "*";
         if (prompted && promptPassword(command, option) != 0) {
             return 1;
         }

@@ -1,7 +1,6 @@
 // Joining the argument vector into one command line and splitting it into
 // the action and the ordered option list.
 #include "CommandObject.h"
-
 #include "StringTokenizer.h"
 #include "StringUtil.h"
 #include "TavuLog.h"
@@ -14,8 +13,8 @@ namespace {
 // The action words the command line accepts, in this order. "powercontrol"
 // is accepted although no handler serves it (run() then refuses it).
 constexpr std::array<std::string_view, 12> kActionWords = {
-    "update",   "discover",    "healthcheck", "version", "report", "collect",
-    "configbackup", "supportdump", "packageinfo", "resetzvm", "help", "powercontrol"};
+    "update",       "discover",    "healthcheck", "version",  "report", "collect",
+    "configbackup", "supportdump", "packageinfo", "resetzvm", "help",   "powercontrol"};
 
 bool startsWith(const std::string& text, char character)
 {
@@ -95,8 +94,8 @@ int CommandObject::tokenizeOptions(const std::string& text)
         const std::string token = tokenizer.tokenAt(index);
         // A stray word right after a password is most likely the rest of a
         // password typed with a blank and without quotes: never show it.
-        const std::string shown = !options_.empty() ? shownValue(options_.back().getName(), token)
-                                                    : token;
+        const std::string shown =
+            !options_.empty() ? shownValue(options_.back().getName(), token) : token;
         if (token.size() < 2) {
             reportParseError("Invalid option format", shown);
             return kSyntaxError;
@@ -123,9 +122,9 @@ int CommandObject::tokenizeOptions(const std::string& text)
                 // closing quote.
                 for (int piece = index + 2; piece < count; ++piece) {
                     const std::string previous = tokenizer.tokenAt(piece - 1);
-                    const int gap = tokenizer.positionOf(piece) -
-                                    (tokenizer.positionOf(piece - 1) +
-                                     static_cast<int>(previous.size()));
+                    const int gap =
+                        tokenizer.positionOf(piece) -
+                        (tokenizer.positionOf(piece - 1) + static_cast<int>(previous.size()));
                     const std::string current = tokenizer.tokenAt(piece);
                     candidate += std::string(static_cast<std::size_t>(gap), ' ') + current;
                     last = piece;

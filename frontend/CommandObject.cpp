@@ -130,8 +130,8 @@ CommandHandler* CommandObject::findHandler(const std::string& name, bool ignoreC
         if (!handler) {
             continue;
         }
-        const bool same = ignoreCase ? equalsIgnoreCase(handler->getName(), name)
-                                     : handler->getName() == name;
+        const bool same =
+            ignoreCase ? equalsIgnoreCase(handler->getName(), name) : handler->getName() == name;
         if (same) {
             return handler.get();
         }
@@ -147,8 +147,8 @@ bool CommandObject::tryLogPath(const std::string& directory)
     }
     logPath_ = directory + "/tavu-" + getProcessIdString() + ".log";
     // Same flags as every later append: never through a planted link.
-    const int fd = ::open(logPath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(logPath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         return false;
     }

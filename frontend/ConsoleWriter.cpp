@@ -67,8 +67,7 @@ void ConsoleWriter::printPrefixed(const char* prefix, const std::string& message
     print(std::move(text), newline);
 }
 
-void ConsoleWriter::printError(const std::string& message, const std::string& detail,
-                               bool newline)
+void ConsoleWriter::printError(const std::string& message, const std::string& detail, bool newline)
 {
     printPrefixed("ERROR:", message, detail, newline);
 }
@@ -100,8 +99,8 @@ void ConsoleWriter::appendToLog(const std::string& line)
     }
     // The log may live in a shared temporary directory: never follow a link
     // planted under its name, and keep it private to the operator.
-    const int fd = ::open(logPath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(logPath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         return;
     }

@@ -12,7 +12,7 @@ namespace {
 
 // The actions the dialogue offers ("help" is answered before the check).
 constexpr std::array<std::string_view, 10> kDialogueActions = {
-    "update",  "discover", "healthcheck", "report",  "resetzvm",
+    "update",      "discover", "healthcheck", "report",  "resetzvm",
     "supportdump", "version",  "packageinfo", "collect", "configbackup"};
 
 bool isDialogueAction(const std::string& action)

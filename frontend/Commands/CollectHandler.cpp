@@ -1,7 +1,7 @@
 #include "Commands/CollectHandler.h"
 
-#include "Commands/UsageText.h"
 #include "CommandObject.h"
+#include "Commands/UsageText.h"
 
 CollectHandler::CollectHandler()
 {

@@ -1,7 +1,7 @@
 #include "Commands/ConfigBackupHandler.h"
 
-#include "Commands/UsageText.h"
 #include "CommandObject.h"
+#include "Commands/UsageText.h"
 
 ConfigBackupHandler::ConfigBackupHandler()
 {

@@ -1,7 +1,7 @@
 #include "Commands/DiscoverHandler.h"
 
-#include "Commands/UsageText.h"
 #include "CommandObject.h"
+#include "Commands/UsageText.h"
 
 // Discovery needs no credentials: only the action and the address range.
 DiscoverHandler::DiscoverHandler()

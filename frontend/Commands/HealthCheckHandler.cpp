@@ -1,7 +1,7 @@
 #include "Commands/HealthCheckHandler.h"
 
-#include "Commands/UsageText.h"
 #include "CommandObject.h"
+#include "Commands/UsageText.h"
 
 HealthCheckHandler::HealthCheckHandler()
 {

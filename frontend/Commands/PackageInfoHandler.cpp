@@ -1,7 +1,7 @@
 #include "Commands/PackageInfoHandler.h"
 
-#include "Commands/UsageText.h"
 #include "CommandObject.h"
+#include "Commands/UsageText.h"
 
 // No enclosure is involved: only the action and the package are accepted.
 PackageInfoHandler::PackageInfoHandler()
@@ -16,16 +16,16 @@ PackageInfoHandler::PackageInfoHandler()
 void PackageInfoHandler::printUsage()
 {
     const std::string command = "tavu -a packageinfo -l ";
-    console().print("\n"
-                    " Usage:\n"
-                    " tavu -a packageinfo -l <FILE>\n"
-                    "\n"
-                    "     FILE = Full path or URL to Zevrin package file\n"
-                    "\n" +
-                    usage::examples({command + usage::kWindowsPackage,
-                                     command + usage::kUnixPackage, command + usage::kHttpPackage,
-                                     command + usage::kFtpPackage}) +
-                    "\n");
+    console().print(
+        "\n"
+        " Usage:\n"
+        " tavu -a packageinfo -l <FILE>\n"
+        "\n"
+        "     FILE = Full path or URL to Zevrin package file\n"
+        "\n" +
+        usage::examples({command + usage::kWindowsPackage, command + usage::kUnixPackage,
+                         command + usage::kHttpPackage, command + usage::kFtpPackage}) +
+        "\n");
 }
 
 int PackageInfoHandler::execute(CommandObject& command)

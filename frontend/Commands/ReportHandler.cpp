@@ -1,7 +1,7 @@
 #include "Commands/ReportHandler.h"
 
-#include "Commands/UsageText.h"
 #include "CommandObject.h"
+#include "Commands/UsageText.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "Commands/ResetZvmHandler.h"
 
-#include "Commands/UsageText.h"
 #include "CommandObject.h"
+#include "Commands/UsageText.h"
 
 ResetZvmHandler::ResetZvmHandler()
 {

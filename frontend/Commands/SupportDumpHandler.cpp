@@ -1,7 +1,7 @@
 #include "Commands/SupportDumpHandler.h"
 
-#include "Commands/UsageText.h"
 #include "CommandObject.h"
+#include "Commands/UsageText.h"
 
 SupportDumpHandler::SupportDumpHandler()
 {

@@ -1,7 +1,7 @@
 #include "Commands/VersionHandler.h"
 
-#include "Commands/UsageText.h"
 #include "CommandObject.h"
+#include "Commands/UsageText.h"
 
 #include <vector>
 

@@ -20,10 +20,9 @@ TEST(FrontEndTest, TheDialogueWorksFromAPipeIncludingItsErrorPaths)
                                "Please enter Bayward Username: admin",
                                "Please enter Bayward Password: ********"};
     const std::string updateStart = "update\n" + login + "/tmp/p.bin\n\n";
-    const Lines updateScreen =
-        concat(concat({action + "update"}, loginScreen),
-               {"Please enter firmware package location: /tmp/p.bin",
-                "Please enter Configuration backup password (Optional): "});
+    const Lines updateScreen = concat(concat({action + "update"}, loginScreen),
+                                      {"Please enter firmware package location: /tmp/p.bin",
+                                       "Please enter Configuration backup password (Optional): "});
     const std::string forcePrompt =
         "Please enter Force Update options if any (eg: version,health): ";
     const DialogueCase cases[] = {
@@ -35,8 +34,8 @@ TEST(FrontEndTest, TheDialogueWorksFromAPipeIncludingItsErrorPaths)
          concat(concat({action}, help),
                 {"Please enter action: ", "ERROR: Missing Input for option : a", pause})},
         {"missing address", "Version\n\n", 1,
-         concat({action + "Version", "Please enter Bayward IP Address: ",
-                 "ERROR: Missing Input for option : i"},
+         concat({action + "Version",
+                 "Please enter Bayward IP Address: ", "ERROR: Missing Input for option : i"},
                 concat(golden("usage-version"), {pause}))},
         {"action outside the dialogue's list", "powercontrol\n", 36,
          concat({action + "powercontrol", "ERROR: Invalid command action specified"},
@@ -47,10 +46,9 @@ TEST(FrontEndTest, TheDialogueWorksFromAPipeIncludingItsErrorPaths)
                         "ERROR: Invalid Zevrin firmware package path"},
                        concat(golden("usage-report"), {pause})))},
         {"three force words", updateStart + "version,health,version\n", 1,
-         concat(updateScreen,
-                concat({forcePrompt + "version,health,version",
-                        "ERROR: Invalid force option : version,health,version"},
-                       concat(golden("usage-update"), {pause})))},
+         concat(updateScreen, concat({forcePrompt + "version,health,version",
+                                      "ERROR: Invalid force option : version,health,version"},
+                                     concat(golden("usage-update"), {pause})))},
     };
     for (const DialogueCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,13 +69,18 @@ TEST(FrontEndTest, AnAcceptedDialogueRunsTheActionThenPausesForReturn)
     };
     const std::string action = "Please enter action (\"help\" for list): ";
     const Case cases[] = {
-        {"version", "version\n127.0.0.1\nadmin\npassw0rd\n\n", "passw0rd",
+        {"version",
+         "version\n127.0.0.1\nadmin\npassw0rd\n\n",
+         "passw0rd",
          {action + "version", "Please enter Bayward IP Address: 127.0.0.1",
           "Please enter Bayward Username: admin", "Please enter Bayward Password: ********"}},
-        {"discover", "Discover\n127.0.0.1\n127.0.0.9\n\n", "",
+        {"discover",
+         "Discover\n127.0.0.1\n127.0.0.9\n\n",
+         "",
          {action + "Discover", "Please enter starting IP address: 127.0.0.1",
           "Please enter ending IP address: 127.0.0.9"}},
-        {"the backup password is masked", "configbackup\n127.0.0.1\nadmin\npw1\n\nBackupPW1\n\n",
+        {"the backup password is masked",
+         "configbackup\n127.0.0.1\nadmin\npw1\n\nBackupPW1\n\n",
          "BackupPW1",
          {action + "configbackup", "Please enter Bayward IP Address: 127.0.0.1",
           "Please enter Bayward Username: admin", "Please enter Bayward Password: ***",

@@ -4,9 +4,8 @@
 
 #include "TavuProcess.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <vector>
@@ -17,8 +16,7 @@ class ScratchDirectory {
 public:
     ScratchDirectory()
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tavu-e2e-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavu-e2e-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
         }
@@ -63,15 +61,16 @@ inline Lines afterBanner(const Lines& screen)
     EXPECT_EQ(screen[1], dashes);
     EXPECT_EQ(screen[2], " QV Racklyn Dunvik Zevrin Support Utility");
     EXPECT_EQ(screen[3], " Version 1.11.1 (Build 9)");
-    EXPECT_TRUE(std::regex_match(
-        screen[4], std::regex(R"( Build Date: \w{3} [ \d]\d \d{4} \d\d:\d\d:\d\d)")))
+    EXPECT_TRUE(std::regex_match(screen[4],
+                                 std::regex(R"( Build Date: \w{3} [ \d]\d \d{4} \d\d:\d\d:\d\d)")))
         << screen[4];
     EXPECT_EQ(screen[7], dashes);
     EXPECT_EQ(screen[8], "");
     return Lines(screen.begin() + kBannerLines, screen.end());
 }
 
-inline TavuRun runIn(const ScratchDirectory& scratch, Lines arguments, const std::string& input = "")
+inline TavuRun runIn(const ScratchDirectory& scratch, Lines arguments,
+                     const std::string& input = "")
 {
     TavuLaunch launch;
     launch.arguments = std::move(arguments);

@@ -98,7 +98,9 @@ TEST(FrontEndTest, StarPasswordsArePromptedForBeforeTheValuesAreChecked)
                  "The option value is too short. The minimum length allowed is: 3"},
                 golden("usage-version"))},
         {"an action without -p still asks, then refuses the option",
-         {"-a", "packageinfo", "-l", "/tmp/pkg.bin", "-p", "*"}, "abc\n", 36,
+         {"-a", "packageinfo", "-l", "/tmp/pkg.bin", "-p", "*"},
+         "abc\n",
+         36,
          concat({prompt + "***", "ERROR: The specified option is not valid: -p ********"},
                 golden("usage-packageinfo"))},
     };
@@ -116,9 +118,9 @@ TEST(FrontEndTest, StarPasswordsArePromptedForBeforeTheValuesAreChecked)
 TEST(FrontEndTest, LogHoldsOneTimedRecordPerConsoleLineAndNoTypedPassword)
 {
     ScratchDirectory scratch;
-    const TavuRun run = runIn(
-        scratch, {"-a", "version", "-i", "127.0.0.1", "-u", "admin", "-p", "*", "-zvp", "*"},
-        "s3cretPW\nz0nePW\n");
+    const TavuRun run =
+        runIn(scratch, {"-a", "version", "-i", "127.0.0.1", "-u", "admin", "-p", "*", "-zvp", "*"},
+              "s3cretPW\nz0nePW\n");
     const Lines screen = screenLines(run.output);
     const std::string logPath = logPathIn(scratch.path());
     ASSERT_FALSE(logPath.empty());
@@ -140,8 +142,7 @@ TEST(FrontEndTest, LogHoldsOneTimedRecordPerConsoleLineAndNoTypedPassword)
         expected.push_back(line);
     }
     ASSERT_GE(logged.size(), expected.size());
-    EXPECT_EQ(Lines(logged.begin(), logged.begin() + static_cast<long>(expected.size())),
-              expected);
+    EXPECT_EQ(Lines(logged.begin(), logged.begin() + static_cast<long>(expected.size())), expected);
     EXPECT_NE(std::find(screen.begin(), screen.end(), "Please enter Bayward Password: ********"),
               screen.end());
     EXPECT_NE(std::find(screen.begin(), screen.end(), "Password: ******"), screen.end());
@@ -225,6 +226,36 @@ TEST(FrontEndTest, ActionsNotBuiltYetEndWithTheLibrarysAnswerAndCleanUp)
         const Lines log = fileLines(logPath);
         ASSERT_FALSE(log.empty());
         EXPECT_NE(log.back().find("] : "), std::string::npos) << log.back();
+    }
+}
+
+TEST(FrontEndTest, WhenNoDirectoryTakesTheLogTheProgramEndsWithOneAtOnce)
+{
+    const struct {
+        const char* name;
+        bool temporaryNamed;
+        const char* message;
+    } cases[] = {
+        {"no temporary directory named", false, "Error creating the log file"},
+        {"the named temporary directory fails too", true, "Error creating log file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        ScratchDirectory temporary;
+        TavuLaunch launch;
+        launch.arguments = {"-a", "help"};
+        launch.directory = scratch.path();
+        launch.blockLogFiles = true;
+        launch.environment = {{"TEMP", c.temporaryNamed ? temporary.path() : ""}, {"TMPDIR", ""}};
+        const TavuRun run = runTavu(launch);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(screenLines(run.output), Lines{c.message}) << "no banner, no usage";
+        for (const std::string& directory : {scratch.path(), temporary.path()}) {
+            for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+                EXPECT_TRUE(entry.is_symlink()) << "nothing written through the planted link";
+            }
+        }
     }
 }
 

@@ -11,11 +11,35 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 // Generous: the front end alone answers in milliseconds.
 constexpr auto kDeadline = std::chrono::seconds(30);
+
+std::string logName(pid_t pid)
+{
+    return "/tavu-" + std::to_string(pid) + ".log";
+}
+
+void blockLogFiles()
+{
+    const std::string name = logName(::getpid());
+    std::vector<std::string> directories = {".", "/tmp"};
+    for (const char* variable : {"TEMP", "TMPDIR"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') {
+            directories.emplace_back(value);
+        }
+    }
+    for (const std::string& directory : directories) {
+        if (::symlink("/nonexistent/tavu-test-target", (directory + name).c_str()) != 0 &&
+            errno != EEXIST) {
+            ::_exit(126);
+        }
+    }
+}
 
 void childMain(const TavuLaunch& launch, int in, int out, int err)
 {
@@ -34,6 +58,9 @@ void childMain(const TavuLaunch& launch, int in, int out, int err)
         } else {
             ::setenv(name.c_str(), value.c_str(), 1);
         }
+    }
+    if (launch.blockLogFiles) {
+        blockLogFiles();
     }
     std::vector<char*> argv;
     std::string program = TAVU_BINARY;
@@ -118,6 +145,9 @@ TavuRun runTavu(const TavuLaunch& launch)
     }
     int status = 0;
     ::waitpid(child, &status, 0);
+    if (launch.blockLogFiles) {
+        ::unlink(("/tmp" + logName(child)).c_str());
+    }
     run.exitCode = finished && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

@@ -14,14 +14,18 @@ struct TavuRun {
 
 struct TavuLaunch {
     std::vector<std::string> arguments; // without the program name
-    std::string input;                   // written to stdin, which is then closed
-    std::string directory;               // the start directory
+    std::string input;                  // written to stdin, which is then closed
+    std::string directory;              // the start directory
     // Environment variables set (or, with a null-like empty value, removed)
     // for the child only.
     std::vector<std::pair<std::string, std::string>> environment;
     // Remove the start directory after entering it, so the child starts in a
     // directory that no longer exists.
     bool removeStartDirectory = false;
+    // Plant a dangling symbolic link under the front-end log's name in every
+    // directory that may take the log (start directory, $TEMP, $TMPDIR,
+    // /tmp), so that no log can be created; removed again afterwards.
+    bool blockLogFiles = false;
 };
 
 [[nodiscard]] TavuRun runTavu(const TavuLaunch& launch);

@@ -70,16 +70,8 @@ TEST(BaywardReplies, Soap12ReplyFillsTheRecordAndReplacesTheSessionHeader)
                          "9f8e7d6c5b4a3921"));
 }
 
-TEST(BaywardReplies, Soap11ReplyWithThePeersOwnPrefixesIsRead)
+void expectFixtureBwStatus(const _qvbw__bwStatus& status)
 {
-    CaptureTransport transport;
-    struct soap* ctx = transport.context();
-    transport.setReply(reply("getBwStatus-soap11-own-prefixes.xml"), 200, kSoap11ContentType);
-    _qvbw__getBwStatusResponse response;
-    ASSERT_EQ(soap_call_qvbw__getBwStatus(ctx, kEndpoint, "", 1, &response), SOAP_OK);
-
-    const _qvbw__bwStatus& status = response.bwStatus;
-    EXPECT_EQ(ctx->version, 1);
     EXPECT_EQ(status.bayNumber, 1);
     EXPECT_TRUE(sameText(status.bwName, "OA-0018FE2A"));
     EXPECT_EQ(status.bwRole, qvbw__bwRole__ACTIVE);
@@ -95,6 +87,33 @@ TEST(BaywardReplies, Soap11ReplyWithThePeersOwnPrefixesIsRead)
     ASSERT_EQ(status.diagnosticChecksEx.__sizeDiagnosticData, 1);
     EXPECT_TRUE(sameText(status.diagnosticChecksEx.diagnosticData[0].name, "firmwareMismatch"));
     EXPECT_EQ(status.diagnosticChecksEx.diagnosticData[0].__item, qvbw__diagnosticStatus__ERROR);
+}
+
+TEST(BaywardReplies, ReplyWithThePeersOwnPrefixesIsReadInEitherSoapVersion)
+{
+    // The fixture puts the envelope in the default namespace and the
+    // Bayward's elements under a prefix of its own; only the URIs count.
+    struct Case {
+        const char* envelopeUri;
+        const char* contentType;
+        short version;
+    };
+    const Case cases[] = {
+        {"http://schemas.xmlsoap.org/soap/envelope/", kSoap11ContentType, 1},
+        {"http://www.w3.org/2003/05/soap-envelope", "application/soap+xml; charset=utf-8", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.envelopeUri);
+        CaptureTransport transport;
+        struct soap* ctx = transport.context();
+        transport.setReply(replaceAll(reply("getBwStatus-soap11-own-prefixes.xml"),
+                                      "http://schemas.xmlsoap.org/soap/envelope/", c.envelopeUri),
+                           200, c.contentType);
+        _qvbw__getBwStatusResponse response;
+        ASSERT_EQ(soap_call_qvbw__getBwStatus(ctx, kEndpoint, "", 1, &response), SOAP_OK);
+        EXPECT_EQ(ctx->version, c.version);
+        expectFixtureBwStatus(response.bwStatus);
+    }
 }
 
 TEST(BaywardReplies, TheBaywardNamespaceIsMatchedExactly)
@@ -166,6 +185,19 @@ TEST(BaywardReplies, MissingReturnCodeOkReadsAsEmptyText)
               SOAP_OK);
     ASSERT_NE(response.returnCodeOk, nullptr);
     EXPECT_STREQ(response.returnCodeOk, "");
+}
+
+TEST(BaywardReplies, VendorBlockDataArrivesAsTheTextSent)
+{
+    // The block travels as hexadecimal text and is handed on unconverted:
+    // case and leading zeros stay as the module wrote them.
+    CaptureTransport transport;
+    transport.setReply(reply("getInterconnectTrayVendorInfoBlock.xml"));
+    _qvbw__getInterconnectTrayVendorInfoBlockResponse response;
+    ASSERT_EQ(soap_call_qvbw__getInterconnectTrayVendorInfoBlock(transport.context(), kEndpoint, "",
+                                                                 5, 12, 5, &response),
+              SOAP_OK);
+    EXPECT_TRUE(sameText(response.blockData, "0A1b00FF7e"));
 }
 
 TEST(BaywardReplies, UserExistsFlagDefaultsToFalse)

@@ -41,10 +41,13 @@ constexpr GeneratorException kGeneratorExceptions[] = {
      "the built-in unsigned long is named unsignedLong"},
 };
 
-// Pointer types the fault declarations create after SOAP_ENV__Fault (1801);
-// no function of the binding uses them.
-const std::set<std::string> kAllowedAboveCatalogue = {"PointerToSOAP_ENV__Detail",
-                                                      "PointerToSOAP_ENV__Reason"};
+// Pointer types the fault declarations create after SOAP_ENV__Fault (1801),
+// which no function of the binding uses, and the domain manager's session
+// token that the security header carries (with its optional wsu:Id number),
+// declared after every Bayward type.
+const std::set<std::string> kAllowedAboveCatalogue = {
+    "PointerToSOAP_ENV__Detail", "PointerToSOAP_ENV__Reason", "_qvzvm__QvZvmSessionKeyToken",
+    "PointerTo_qvzvm__QvZvmSessionKeyToken", "PointerToint"};
 
 constexpr int kHighestId = 1801;
 

@@ -4,7 +4,6 @@
 #include "ScratchFile.h"
 
 #include <gtest/gtest.h>
-
 #include <regex>
 
 namespace {
@@ -40,7 +39,7 @@ struct WrapCase {
     const char* name;
     std::string text;
     bool newline;
-    std::string shown;              // console output without blanking
+    std::string shown;               // console output without blanking
     std::vector<std::string> logged; // one record per console line
 };
 
@@ -51,14 +50,20 @@ TEST(ConsoleWriterTest, WrapsAtTheConsoleWidthAndLogsEveryLine)
                               "through the field until the sun goes down";
     const WrapCase cases[] = {
         {"exactly 79 characters", long79, true, long79 + "\n", {long79}},
-        {"100 characters without a blank", letters(100), true,
+        {"100 characters without a blank",
+         letters(100),
+         true,
          letters(100).substr(0, 79) + "\n" + letters(100).substr(79) + "\n",
          {letters(100).substr(0, 79), letters(100).substr(79)}},
         {"blank at index 79 is dropped", long79 + " ", true, long79 + "\n", {long79}},
-        {"blank inside the first 80", letters(70) + " " + letters(20), true,
-         letters(70) + "\n" + letters(20) + "\n", {letters(70), letters(20)}},
+        {"blank inside the first 80",
+         letters(70) + " " + letters(20),
+         true,
+         letters(70) + "\n" + letters(20) + "\n",
+         {letters(70), letters(20)}},
         {"words wrap at the last blank",
-         words, true,
+         words,
+         true,
          "The quick brown fox jumps over the lazy dog and keeps running through the field\n"
          "until the sun goes down\n",
          {"The quick brown fox jumps over the lazy dog and keeps running through the field",
@@ -67,8 +72,11 @@ TEST(ConsoleWriterTest, WrapsAtTheConsoleWidthAndLogsEveryLine)
         {"leading line end gives an empty line first", "\nabc", true, "\nabc\n", {"", "abc"}},
         {"a line end forces one after the rest", "a\nb", false, "a\nb\n", {"a", "b"}},
         {"prompt stays open", "Name: ", false, "Name: ", {"Name: "}},
-        {"wrapped prompt stays open after its last piece", letters(79) + " x", false,
-         letters(79) + "\nx", {letters(79), "x"}},
+        {"wrapped prompt stays open after its last piece",
+         letters(79) + " x",
+         false,
+         letters(79) + "\nx",
+         {letters(79), "x"}},
         {"empty text is one empty line", "", true, "\n", {""}},
     };
     for (const WrapCase& c : cases) {
@@ -102,8 +110,7 @@ TEST(ConsoleWriterTest, PrefixesAndRepeatedLines)
         const char* shown;
     };
     const Case cases[] = {
-        {"error with detail",
-         [](ConsoleWriter& w) { w.printError("Invalid option format", "-x"); },
+        {"error with detail", [](ConsoleWriter& w) { w.printError("Invalid option format", "-x"); },
          "ERROR: Invalid option format : -x\n"},
         {"error without detail", [](ConsoleWriter& w) { w.printError("Invalid input"); },
          "ERROR: Invalid input\n"},
@@ -141,7 +148,9 @@ TEST(ConsoleWriterTest, WithoutLogPathOrWithAnUnopenableLogTheConsoleStillShowsE
 TEST(ConsoleWriterTest, LogNeverFollowsALinkPlantedUnderItsName)
 {
     ScratchDirectory scratch;
-    { std::ofstream(scratch.file("target")) << "keep\n"; }
+    {
+        std::ofstream(scratch.file("target")) << "keep\n";
+    }
     std::filesystem::create_symlink(scratch.file("target"), scratch.file("front.log"));
     MemoryConsole console;
     ConsoleWriter writer(console.stream());

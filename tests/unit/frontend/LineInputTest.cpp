@@ -1,9 +1,9 @@
 #include "LineInput.h"
+
 #include "MemoryConsole.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -66,8 +66,8 @@ TEST(LineInputTest, KeysBecomeTheLineAndTheEcho)
         {"masked line", typed("pw1") + kEnter, 40, true, 3, "pw1", "***\n"},
         {"extra characters are not taken", typed(std::string(45, 'x')) + kEnter, 40, false, 40,
          std::string(40, 'x'), std::string(40, 'x') + "\n"},
-        {"backspace at an empty line does nothing", kBackspace + typed("ab") + kEnter, 40, false,
-         2, "ab", "ab\n"},
+        {"backspace at an empty line does nothing", kBackspace + typed("ab") + kEnter, 40, false, 2,
+         "ab", "ab\n"},
         {"backspace and delete remove the last character",
          typed("abc") + kBackspace + kDelete + typed("z") + kEnter, 40, false, 2, "az",
          "abc\b \b\b \bz\n"},

@@ -1,7 +1,6 @@
 #include "CommandOptionSpec.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -42,18 +41,18 @@ TEST(OptionSpecTest, TextLengthIsCheckedBeforeCharacters)
 {
     StringCommandOptionSpec spec("i", "address", true, 3, 39, optionchars::kAddressSet);
     const std::string forty(40, 'a');
-    expectCases(spec,
-                {{"ab", false, "The option value is too short. The minimum length allowed is: 3"},
-                 {forty.c_str(), false,
-                  "The option value is too long. The maximum length allowed is: 39"},
-                 {"{", false, "The option value is too short. The minimum length allowed is: 3"},
-                 {"127.0.0.1", true, ""},
-                 {"fe80::1", true, ""},
-                 {"bay-1.example", true, ""},
-                 {"a_b", false,
-                  "The option value contains invalid characters. The following characters are "
-                  "allowed: ABCDEFabcdef0123456789.:abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRST"
-                  "UVWXYZABCDEFabcdef0123456789.:-"}});
+    expectCases(
+        spec,
+        {{"ab", false, "The option value is too short. The minimum length allowed is: 3"},
+         {forty.c_str(), false, "The option value is too long. The maximum length allowed is: 39"},
+         {"{", false, "The option value is too short. The minimum length allowed is: 3"},
+         {"127.0.0.1", true, ""},
+         {"fe80::1", true, ""},
+         {"bay-1.example", true, ""},
+         {"a_b", false,
+          "The option value contains invalid characters. The following characters are "
+          "allowed: ABCDEFabcdef0123456789.:abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRST"
+          "UVWXYZABCDEFabcdef0123456789.:-"}});
     StringCommandOptionSpec optional("l", "file", false, 0, 5, optionchars::kFileSet);
     expectCases(optional, {{"", true, ""}});
 }

@@ -1,7 +1,8 @@
+#include "TableLayout.h"
+
 #include "ConsoleWriter.h"
 #include "MemoryConsole.h"
 #include "TableFormatter.h"
-#include "TableLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,8 @@ TEST(TableLayoutTest, ColumnLayouts)
         TableFormatter table;
         Lines expected;
     };
-    TableFormatter noHeader = makeTable({{"IP Address", 20}, {"Type", 40}},
-                                        {{"127.0.0.5", "Bayward"}});
+    TableFormatter noHeader =
+        makeTable({{"IP Address", 20}, {"Type", 40}}, {{"127.0.0.5", "Bayward"}});
     noHeader.setShowHeader(false);
     TableFormatter unbounded = makeTable({{"Version", 0}}, {{"a rather long version text"}});
     const Case cases[] = {
@@ -81,13 +82,15 @@ TEST(TableLayoutTest, ColumnLayouts)
          makeTable({{"Module", 5}}, {{"ABCDEFGHIJKL"}}),
          {std::string(7, '='), pad("Modul", 7), pad("e", 7), std::string(7, '='), pad("ABCDE", 7),
           pad("FGHIJ", 7), pad("KL", 7), std::string(7, '-')}},
-        {"no heading block, widths still count the titles", noHeader,
+        {"no heading block, widths still count the titles",
+         noHeader,
          {pad("127.0.0.5", 12) + pad("Bayward", 9)}},
         {"title is printed above the heading",
          makeTable({{"Bay", 3}}, {{"1"}}, "Modules"),
          {"Modules", "=====", "Bay  ", "=====", "1    "}},
         {"no rows: nothing, not even the title", makeTable({{"Bay", 3}}, {}, "Modules"), {}},
-        {"a column without maximum width grows with its cells", unbounded,
+        {"a column without maximum width grows with its cells",
+         unbounded,
          {std::string(28, '='), pad("Version", 28), std::string(28, '='),
           pad("a rather long version text", 28)}},
     };
@@ -104,8 +107,9 @@ TEST(TableLayoutTest, PropertyLayouts)
         TableFormatter table;
         Lines expected;
     };
-    const std::string value100 = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu "
-                                 "nu xi omicron pi rho";
+    const std::string value100 =
+        "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu "
+        "nu xi omicron pi rho";
     const std::string commas = "1.1.1.1,2.2.2.2,3.3.3.3,4.4.4.4,5.5.5.5,6.6.6.6,7.7.7.7,8.8.8.8,"
                                "9.9.9.9,10.10.10.10";
     const std::string solid(90, 'x');
@@ -124,7 +128,8 @@ TEST(TableLayoutTest, PropertyLayouts)
           "       omicron pi rho", ""}},
         // The blank of " : " is the last one of the first line; the value
         // then continues under the values and breaks at its last comma.
-        {"a value without blanks breaks at its last comma", makeTable({{"Key", 0}}, {{commas}}),
+        {"a value without blanks breaks at its last comma",
+         makeTable({{"Key", 0}}, {{commas}}),
          {"Key :", "       1.1.1.1,2.2.2.2,3.3.3.3,4.4.4.4,5.5.5.5,6.6.6.6,7.7.7.7,8.8.8.8,9.9.9.9",
           "      ,10.10.10.10", ""}},
         {"a value without blanks or commas is cut after 79 characters, nothing lost",

@@ -1,9 +1,8 @@
 #include "Commands/UpdateHandler.h"
 #include "MemoryConsole.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""Adjusts soapcpp2 output in the build tree; the generated files are never committed.
+
+--renumber NS    soapcpp2 gives the types of a C++-namespaced binding hashed ids. Give them
+                 back the plain ids 1..N in declaration order, as a binding without a namespace
+                 gets, so the order of the type ids stays a checkable property of the
+                 interface definition.
+--lenient-enums  Enumeration readers accept any word that is not a value of the enumeration as
+                 value 0, and any decimal number as that value; the range check on numbers only
+                 holds in strict mode. A text that starts with a digit but is no number still
+                 fails the element. Every enumeration gets int as its underlying type: a lenient
+                 reader may store any number, which must be a valid value of the type, and a
+                 negative value must be written with its sign.
+
+Every step checks its own result and fails the build when the generator's output does not
+have the expected shape, so a changed generator cannot silently leave code unadjusted.
+"""
+import argparse
+import re
+import sys
+
+
+def fail(msg):
+    sys.exit('gsoap_postgen: ' + msg)
+
+
+def renumber(texts, ns):
+    define = re.compile(r'^(#define SOAP_TYPE_%s_(\w+) )\((-?\d+)\)$' % re.escape(ns), re.M)
+    hashed = {}
+    for text in texts.values():
+        for m in define.finditer(text):
+            name, value = m.group(2), int(m.group(3))
+            if hashed.setdefault(name, value) != value:
+                fail('type %s has two ids' % name)
+    if 'int' not in hashed:
+        fail('no SOAP_TYPE_%s_int: cannot anchor the numbering' % ns)
+    # soapcpp2 counts namespaced ids down from a hash of the namespace name; int is type 1.
+    anchor = hashed['int'] + 1
+    plain = {name: anchor - value for name, value in hashed.items()}
+    if min(plain.values()) < 1:
+        fail('a type id lies above the anchor: the numbering scheme changed')
+    if len(set(plain.values())) != len(plain):
+        fail('two types share an id after renumbering')
+    for path, text in texts.items():
+        texts[path] = define.sub(lambda m: '%s(%d)' % (m.group(1), plain[m.group(2)]), text)
+    return len(plain)
+
+
+STOCK_ENUM_TAIL = re.compile(
+    r'\telse if \(!\*s\)\n'
+    r'\t\treturn soap->error = SOAP_EMPTY;\n'
+    r'\telse\n'
+    r'\t\{\tint n;\n'
+    r'\t\tif \(soap_s2int\(soap, s, &n\) \|\| (?P<range>[^\n]*)\)\n'
+    r'\t\t\treturn soap->error = SOAP_TYPE;\n'
+    r'\t\t\*a = \((?P<type>enum \w+)\)n;\n'
+    r'\t\}\n')
+
+LENIENT_ENUM_TAIL = (
+    '\telse if (*s < \'0\' || *s > \'9\')\n'
+    '\t\t*a = (%(type)s)0;\n'
+    '\telse\n'
+    '\t{\tint n;\n'
+    '\t\tif (soap_s2int(soap, s, &n) || ((soap->mode & SOAP_XML_STRICT) && (%(range)s)))\n'
+    '\t\t\treturn soap->error = SOAP_TYPE;\n'
+    '\t\t*a = (%(type)s)n;\n'
+    '\t}\n')
+
+
+ENUM_DEFINITION = re.compile(r'^(enum \w+) \{$', re.M)
+
+
+def lenient_enums(texts):
+    readers = lenient = enums = signed = 0
+    for path, text in texts.items():
+        readers += len(re.findall(r'^SOAP_FMAC3S int SOAP_FMAC4S soap_s2\w+\(struct soap \*soap, '
+                                  r'const char \*s, enum \w+ \*a\)$', text, re.M))
+        enums += len(re.findall(r'^static const struct soap_code_map '
+                                r'soap_codes_(?!bool\b)\w+\[\] =$', text, re.M))
+        text, n = STOCK_ENUM_TAIL.subn(lambda m: LENIENT_ENUM_TAIL % m.groupdict(), text)
+        lenient += n
+        text, n = ENUM_DEFINITION.subn(r'\1 : int {', text)
+        signed += n
+        texts[path] = text
+    if readers == 0 or lenient != readers:
+        fail('%d enumeration readers, %d made lenient' % (readers, lenient))
+    if signed != enums:
+        fail('%d enumerations, %d given int as their type' % (enums, signed))
+    return readers
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--renumber', metavar='NAMESPACE')
+    ap.add_argument('--lenient-enums', action='store_true')
+    ap.add_argument('files', nargs='+')
+    args = ap.parse_args()
+    texts = {p: open(p, encoding='utf-8').read() for p in args.files}
+    if args.renumber:
+        renumber(texts, args.renumber)
+    if args.lenient_enums:
+        lenient_enums(texts)
+    for path, text in texts.items():
+        with open(path, 'w', encoding='utf-8') as f:
+            f.write(text)
+
+
+if __name__ == '__main__':
+    main()

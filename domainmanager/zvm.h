@@ -1,0 +1,4584 @@
+// Interface definition of the domain manager's SOAP service, for soapcpp2 -qzvm.
+//
+// Classes are declared up front in a fixed order, because the generator numbers types in
+// declaration order and the numbering must not move when members are added. Classes the
+// program does not reach yet stand as empty placeholders in their place.
+//
+// The domain manager uses the WS-Security header of the global binding: its session-key token
+// is a member of that binding's wsse:Security block, so this binding declares no header. The
+// namespace URIs are those of the program's one namespace table (bayward/TavuNamespaces.h).
+
+//gsoap qvzvm schema namespace: http://zvm.invalid/dvz/net/zvm/resourceModel
+//gsoap qvzvm schema form: qualified
+//gsoap qvzvd schema namespace: http://zvm.invalid/dvz/net/zvm/resourceDomain
+//gsoap qvzvd schema form: qualified
+
+//gsoap qvzvm service name: zvm
+//gsoap qvzvm service type: zvmPortType
+//gsoap qvzvm service port: https://localhost:18081/zv
+//gsoap qvzvm service namespace: http://zvm.invalid/dvz/net/zvm/resourceModel
+//gsoap qvzvm service transport: http://schemas.xmlsoap.org/soap/http
+//gsoap qvzvm service style: document
+//gsoap qvzvm service encoding: literal
+
+#import "stlvector.h"
+
+typedef char xsd__byte;
+
+// Forward declarations fix the type ids: classes are numbered in the order declared here.
+class qvzvm__ZvEvent;
+class qvzvm__ArrayOfZvEvents;
+class qvzvm__ArrayOfZvObjectType;
+class qvzvm__extraData;
+class qvzvm__x509CertificateInfo;
+class qvzvm__certificates;
+class qvzvm__ArrayOfX509CertificateInfo;
+class qvzvm__userPermissions;
+class qvzvm__userInfo;
+class qvzvm__userSession;
+class qvzvm__QvZvmSessionKeyToken;
+class qvzvm__faultInfo;
+class qvzvm__sysLog;
+class qvzvm__FwVersionInfo;
+class qvzvm__FwImageInfo;
+class qvzvm__FwUpdateStatus;
+class qvzvm__trapInfo;
+class qvzvm__trapInfoArray;
+class qvzvm__snmpInfo;
+class qvzvm__ServerBayStatus;
+class qvzvm__ServerBayInfo;
+class qvzvm__ServerBay;
+class qvzvm__ServerZvPersonalityRange;
+class qvzvm__FcModulePortConfig;
+class qvzvm__FcModulePortStatus;
+class qvzvm__FcModulePortInfo;
+class qvzvm__FcModulePort;
+class qvzvm__ArrayOfFcModulePort;
+class qvzvm__FcZvModuleG1Status;
+class qvzvm__FcZvModuleG1Info;
+class qvzvm__FcAdjacentZvModule;
+class qvzvm__ArrayOfFcAdjacentZvModule;
+class qvzvm__FcZvModuleG1;
+class qvzvm__ArrayOfFcZvModuleG1;
+class qvzvm__FcFabricStatus;
+class qvzvm__FcFabricInfo;
+class qvzvm__FcFabricConfig;
+class qvzvm__FcFabric;
+class qvzvm__ArrayOfFcFabric;
+class qvzvm__FcFabricCollectionStatus;
+class qvzvm__FcFabricCollectionInfo;
+class qvzvm__FcFabricCollectionConfig;
+class qvzvm__FcFabricCollection;
+class qvzvm__FcServerPortStatus;
+class qvzvm__FcServerPortInfo;
+class qvzvm__FcServerPort;
+class qvzvm__ArrayOfFcServerPort;
+class qvzvm__ArrayOfFcInitiatorStatus;
+class qvzvm__FcZvProfileConnectionStatus;
+class qvzvm__ArrayOfFcBootTargetConfigs;
+class qvzvm__ArrayOfFcInitiatorConfigs;
+class qvzvm__FcZvProfileConnectionConfig;
+class qvzvm__FcZvProfileConnection;
+class qvzvm__EnetNetworkSummary;
+class qvzvm__EnetNetworkServerSummary;
+class qvzvm__EnetModulePortConfigIn;
+class qvzvm__EnetModulePortPluggableConnectorInformation;
+class qvzvm__EnetModulePortStatistics;
+class qvzvm__EnetModulePortStatus;
+class qvzvm__EnetModulePortConfig;
+class qvzvm__EnetModulePortInfo;
+class qvzvm__EnetServerPortStatus;
+class qvzvm__EnetServerPortInfo;
+class qvzvm__EnetServerPort;
+class qvzvm__EnetZvProfileConnectionInfo;
+class qvzvm__EnetZvProfileConnectionConfig;
+class qvzvm__EnetZvProfileConnection;
+class qvzvm__ZvDomainStatus;
+class qvzvm__ZvDomainConfig;
+class qvzvm__ZvDomainInfo;
+class qvzvm__ServerBladeInfo;
+class qvzvm__ArrayOfFwUpdateStatus;
+class qvzvm__ArrayOfFwImageInfo;
+class qvzvm__ArrayOfServerBay;
+class qvzvm__ArrayOfEnetModulePortConfigIn;
+class qvzvm__ArrayOfEnetModulePortConfig;
+class qvzvm__ArrayOfServerBladeInfo;
+class qvzvm__ArrayOfEnetServerPort;
+class qvzvm__PhysicalServerConfig;
+class qvzvm__PhysicalServerStatus;
+class qvzvm__PhysicalServerInfo;
+class qvzvm__SNMPInfo;
+class qvzvm__EnclosureStatus;
+class qvzvm__ipv6AddressArray;
+class qvzvm__EnclosureInfo;
+class qvzvm__EnetNetworkCollectionStatus;
+class qvzvm__EnetNetworkCollectionInfo;
+class qvzvm__EnetNetworkCollectionConfig;
+class qvzvm__EnetNetworkStatus;
+class qvzvm__EnetNetworkInfo;
+class qvzvm__EnetNetworkConfig;
+class qvzvm__EnetModulePort;
+class qvzvm__TrapInfo;
+class qvzvm__ArrayOfServerZvPersonalityRange;
+class qvzvm__ArrayOfTrapInfo;
+class qvzvm__ArrayOfFcZvProfileConnection;
+class qvzvm__ArrayOfEnetZvProfileConnection;
+class qvzvm__ArrayOfEnetModulePort;
+class qvzvm__EnetInterConnectLink;
+class qvzvm__ArrayOfEnetInterConnectLink;
+class qvzvm__EnetModuleUplinkPortSetStatus;
+class qvzvm__EnetModuleUplinkPortSetInfo;
+class qvzvm__EnetModuleUplinkPortSetConfig;
+class qvzvm__UnknownModuleStatus;
+class qvzvm__UnknownModuleInfo;
+class qvzvm__EnetZvModuleG1Status;
+class qvzvm__EnetZvModuleG1Info;
+class qvzvm__EnetModuleUplinkPortSet;
+class qvzvm__UnknownModule;
+class qvzvm__EnetZvModuleG1;
+class qvzvm__EnetNetwork;
+class qvzvm__EnetNetworkCollection;
+class qvzvm__PhysicalServer;
+class qvzvm__ServerZvProfileStatus;
+class qvzvm__ServerZvProfileInfo;
+class qvzvm__ServerZvProfileConfig;
+class qvzvm__ServerZvProfile;
+class qvzvm__Enclosure;
+class qvzvm__ArrayOfEnetModuleUplinkPortSet;
+class qvzvm__ArrayOfEnetNetwork;
+class qvzvm__ArrayOfEnetZvModuleG1;
+class qvzvm__ArrayOfUnknownModule;
+class qvzvm__ArrayOfPhysicalServer;
+class qvzvm__ArrayOfServerZvProfile;
+class qvzvm__ArrayOfEnclosure;
+class qvzvm__userInfoArray;
+class qvzvm__userSessionArray;
+class qvzvm__PhysicalResourceCollection;
+class qvzvm__LogicalResourceCollection;
+class qvzvm__ZvDomain;
+class qvzvm__EnetMirrorDownlinkConfig;
+class qvzvm__ArrayOfEnetMirrorDownlinkConfig;
+class qvzvm__EnetPortMirrorConfig;
+class qvzvm__stagedFirmwareInfo;
+class qvzvm__fwModeInfo;
+class qvzvm__featureInfo;
+class qvzvm__SetXmlConfigBlob;
+class qvzvm__ArrayOfSetXmlConfigBlob;
+class qvzvm__SetXmlConfigBlobResponse;
+class qvzvm__ArrayOfSetXmlConfigBlobResponse;
+class qvzvm__GetXmlConfigBlob;
+class qvzvm__ArrayOfGetXmlConfigBlob;
+class qvzvm__GetXmlConfigBlobResponse;
+class qvzvm__ArrayOfGetXmlConfigBlobResponse;
+class _qvzvm__isLDAPUser;
+class _qvzvm__isLDAPUserResponse;
+class _qvzvm__isRADIUSUser;
+class _qvzvm__isRADIUSUserResponse;
+class _qvzvm__isTACACSUser;
+class _qvzvm__isTACACSUserResponse;
+class _qvzvm__testRADIUSConfig;
+class _qvzvm__testRADIUSConfigResponse;
+class _qvzvm__testTACACSConfig;
+class _qvzvm__testTACACSConfigResponse;
+class _qvzvm__recoverEnclosureCredentials;
+class _qvzvm__recoverStaleConfiguration;
+class _qvzvm__resetHtmlServer;
+class _qvzvm__queryStagedFirmware;
+class _qvzvm__queryStagedFirmwareReleaseNotes;
+class _qvzvm__queryStagedFirmwareImages;
+class _qvzvm__queryStagedFirmwareImageReleaseNotes;
+class _qvzvm__deployZvEthernetModuleFirmware;
+class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatuses;
+class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatus;
+class _qvzvm__deployZvFcModuleFirmware;
+class _qvzvm__queryZvFcModuleFirmwareUpdateStatuses;
+class _qvzvm__queryZvFcModuleFirmwareUpdateStatus;
+class _qvzvm__activateZvEthernetModuleFirmware;
+class _qvzvm__showEnetZvModuleDump;
+class _qvzvm__recoverEnclosureCredentialsResponse;
+class _qvzvm__recoverStaleConfigurationResponse;
+class _qvzvm__resetHtmlServerResponse;
+class _qvzvm__queryStagedFirmwareResponse;
+class _qvzvm__queryStagedFirmwareReleaseNotesResponse;
+class _qvzvm__queryStagedFirmwareImagesResponse;
+class _qvzvm__queryStagedFirmwareImageReleaseNotesResponse;
+class _qvzvm__deployZvFcModuleFirmwareResponse;
+class _qvzvm__queryZvFcModuleFirmwareUpdateStatusesResponse;
+class _qvzvm__queryZvFcModuleFirmwareUpdateStatusResponse;
+class _qvzvm__deployZvEthernetModuleFirmwareResponse;
+class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatusesResponse;
+class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatusResponse;
+class _qvzvm__activateZvEthernetModuleFirmwareResponse;
+class _qvzvm__showEnetZvModuleDumpResponse;
+class _qvzvm__getCertificateInfoArray;
+class _qvzvm__getCertificateInfoArrayResponse;
+class _qvzvm__testLDAPConfig;
+class _qvzvm__testLDAPConfigResponse;
+class _qvzvm__getSslCertificateInfo;
+class _qvzvm__getSslCertificateInfoResponse;
+class _qvzvm__createCertificateRequest;
+class _qvzvm__createCertificateRequestResponse;
+class _qvzvm__createSelfSignedCertificate;
+class _qvzvm__createSelfSignedCertificateResponse;
+class _qvzvm__lockFirmwareUpdate;
+class _qvzvm__lockFirmwareUpdateResponse;
+class _qvzvm__stageFirmware;
+class _qvzvm__stageFirmwareResponse;
+class _qvzvm__deployAndActivateFirmware;
+class _qvzvm__deployAndActivateFirmwareResponse;
+class _qvzvm__queryFirmwareUpdateStatuses;
+class _qvzvm__queryFirmwareUpdateStatusesResponse;
+class _qvzvm__clearFirmwareUpdate;
+class _qvzvm__clearFirmwareUpdateResponse;
+class _qvzvm__acknowledgeFirmwareUpdate;
+class _qvzvm__acknowledgeFirmwareUpdateResponse;
+class _qvzvm__acknowledgeFirmwareUpdateError;
+class _qvzvm__acknowledgeFirmwareUpdateErrorResponse;
+class _qvzvm__removeCertificate;
+class _qvzvm__removeCertificateResponse;
+class _qvzvm__downloadCertificate;
+class _qvzvm__downloadCertificateResponse;
+class _qvzvm__setCertificate;
+class _qvzvm__setCertificateResponse;
+class _qvzvm__getDomainMode;
+class _qvzvm__getDomainModeResponse;
+class _qvzvm__getSysLog;
+class _qvzvm__getSysLogResponse;
+class _qvzvm__updateMacUserPool;
+class _qvzvm__addMacUserPool;
+class _qvzvm__updateWwnUserPool;
+class _qvzvm__addWwnUserPool;
+class _qvzvm__resetStatistics;
+class _qvzvm__getCurrentAccessLevel;
+class _qvzvm__getCurrentAccessLevelResponse;
+class _qvzvm__addUser;
+class _qvzvm__addUserResponse;
+class _qvzvm__removeUser;
+class _qvzvm__removeUserResponse;
+class _qvzvm__enableUser;
+class _qvzvm__enableUserResponse;
+class _qvzvm__disableUser;
+class _qvzvm__disableUserResponse;
+class _qvzvm__setUserPassword;
+class _qvzvm__setUserPasswordResponse;
+class _qvzvm__getUsers;
+class _qvzvm__getUsersResponse;
+class _qvzvm__getUserSessions;
+class _qvzvm__getUserSessionsResponse;
+class _qvzvm__modUser;
+class _qvzvm__modUserResponse;
+class _qvzvm__userLogOut;
+class _qvzvm__userLogOutResponse;
+class _qvzvm__userLogIn;
+class _qvzvm__userLogInResponse;
+class _qvzvm__getUserInfo;
+class _qvzvm__getUserInfoResponse;
+class _qvzvm__registerForZvEvents;
+class _qvzvm__registerForZvEventsResponse;
+class _qvzvm__unregisterForZvEvents;
+class _qvzvm__unregisterForZvEventsResponse;
+class _qvzvm__getZvEvents;
+class _qvzvm__getZvEventsResponse;
+class _qvzvm__pressServerPowerButton;
+class _qvzvm__setServerPowerButton;
+class _qvzvm__setLed;
+class _qvzvm__createUnsharedEnetNetwork;
+class _qvzvm__createEnetNetwork;
+class _qvzvm__removeFcModule;
+class _qvzvm__removeEnetModuleUplinkPortSet;
+class _qvzvm__removeEnetModule;
+class _qvzvm__destroyDomain;
+class _qvzvm__removeEnetNetwork;
+class _qvzvm__updateEnetModuleUplinkPortSet;
+class _qvzvm__updateEnetNetwork;
+class _qvzvm__updateUnsharedEnetNetwork;
+class _qvzvm__createEnetModuleUplinkPortSet;
+class _qvzvm__updateServerZvProfile;
+class _qvzvm__checkpointState;
+class _qvzvm__createServerZvProfile;
+class _qvzvm__removeServerZvProfile;
+class _qvzvm__updateFcFabric;
+class _qvzvm__updateFcFabricCollection;
+class _qvzvm__updateEnetNetworkCollection;
+class _qvzvm__showSNMPInfo;
+class _qvzvm__updateSNMPInfo;
+class _qvzvm__updateZvDomainStaticIpSettings;
+class _qvzvm__updateZvDomain;
+class _qvzvm__disableUserDb;
+class _qvzvm__disableUserDbResponse;
+class _qvzvm__enableUserDb;
+class _qvzvm__enableUserDbResponse;
+class _qvzvm__isEnabledUserDb;
+class _qvzvm__isEnabledUserDbResponse;
+class _qvzvm__refreshStatus;
+class _qvzvm__showZvDomain;
+class _qvzvm__showFcModulePort;
+class _qvzvm__showEnetModulePort;
+class _qvzvm__showEnetModulePorts;
+class _qvzvm__showEnetModuleUplinkPortSet;
+class _qvzvm__showEnetModuleUplinkPortSets;
+class _qvzvm__showEnetNetworkCollection;
+class _qvzvm__showFcFabricCollection;
+class _qvzvm__showFcFabric;
+class _qvzvm__showFcAdjacentZvModules;
+class _qvzvm__showFcFabrics;
+class _qvzvm__showEnetNetwork;
+class _qvzvm__showEnetNetworks;
+class _qvzvm__showEnetInterConnectLinks;
+class _qvzvm__showLogicalResourceCollection;
+class _qvzvm__showServerBay;
+class _qvzvm__showServerBays;
+class _qvzvm__showPhysicalServer;
+class _qvzvm__showPhysicalServers;
+class _qvzvm__showUnknownModule;
+class _qvzvm__showUnknownModules;
+class _qvzvm__showFcZvModuleG1s;
+class _qvzvm__showEnetZvModuleG1s;
+class _qvzvm__setXmlConfig;
+class _qvzvm__setXmlConfigResponse;
+class _qvzvm__getXmlConfig;
+class _qvzvm__getXmlConfigResponse;
+class _qvzvm__showEnclosure;
+class _qvzvm__showEnclosures;
+class _qvzvm__showServerZvProfile;
+class _qvzvm__showServerZvProfiles;
+class _qvzvm__assignServerZvProfile;
+class _qvzvm__findEnclosure;
+class _qvzvm__retrieveStateChangeCounters;
+class _qvzvm__performTestAction;
+class _qvzvm__performTestActionResponse;
+class _qvzvm__changeEnclosureZvMode;
+class _qvzvm__importEnclosure;
+class _qvzvm__showServerZvProfileResponse;
+class _qvzvm__showServerZvProfilesResponse;
+class _qvzvm__showEnclosureResponse;
+class _qvzvm__showEnclosuresResponse;
+class _qvzvm__showUnknownModuleResponse;
+class _qvzvm__showUnknownModulesResponse;
+class _qvzvm__showFcZvModuleG1sResponse;
+class _qvzvm__showServerBayResponse;
+class _qvzvm__showServerBaysResponse;
+class _qvzvm__showPhysicalServerResponse;
+class _qvzvm__showPhysicalServersResponse;
+class _qvzvm__showEnetInterConnectLinksResponse;
+class _qvzvm__showEnetZvModuleG1sResponse;
+class _qvzvm__showLogicalResourceCollectionResponse;
+class _qvzvm__showFcZvModuleG1;
+class _qvzvm__showEnetZvModuleG1;
+class _qvzvm__setPortMirror;
+class _qvzvm__getPortMirror;
+class _qvzvm__refreshStatusResponse;
+class _qvzvm__showZvDomainResponse;
+class _qvzvm__updateFcFabricResponse;
+class _qvzvm__updateFcFabricCollectionResponse;
+class _qvzvm__updateEnetNetworkCollectionResponse;
+class _qvzvm__showSNMPInfoResponse;
+class _qvzvm__updateSNMPInfoResponse;
+class _qvzvm__updateZvDomainStaticIpSettingsResponse;
+class _qvzvm__updateZvDomainResponse;
+class _qvzvm__showEnetNetworkCollectionResponse;
+class _qvzvm__showFcFabricCollectionResponse;
+class _qvzvm__showFcModulePortResponse;
+class _qvzvm__showEnetModulePortResponse;
+class _qvzvm__showEnetModulePortsResponse;
+class _qvzvm__showEnetModuleUplinkPortSetResponse;
+class _qvzvm__showEnetModuleUplinkPortSetsResponse;
+class _qvzvm__showFcAdjacentZvModulesResponse;
+class _qvzvm__showFcFabricsResponse;
+class _qvzvm__showFcFabricResponse;
+class _qvzvm__showEnetNetworksResponse;
+class _qvzvm__showEnetNetworkResponse;
+class _qvzvm__showFcZvModuleG1Response;
+class _qvzvm__showEnetZvModuleG1Response;
+class _qvzvm__addMacUserPoolResponse;
+class _qvzvm__updateMacUserPoolResponse;
+class _qvzvm__addWwnUserPoolResponse;
+class _qvzvm__updateWwnUserPoolResponse;
+class _qvzvm__resetStatisticsResponse;
+class _qvzvm__pressServerPowerButtonResponse;
+class _qvzvm__setServerPowerButtonResponse;
+class _qvzvm__setLedResponse;
+class _qvzvm__createUnsharedEnetNetworkResponse;
+class _qvzvm__createEnetNetworkResponse;
+class _qvzvm__removeEnetModuleUplinkPortSetResponse;
+class _qvzvm__removeFcModuleResponse;
+class _qvzvm__removeEnetModuleResponse;
+class _qvzvm__destroyDomainResponse;
+class _qvzvm__removeEnetNetworkResponse;
+class _qvzvm__updateEnetModuleUplinkPortSetResponse;
+class _qvzvm__updateUnsharedEnetNetworkResponse;
+class _qvzvm__updateEnetNetworkResponse;
+class _qvzvm__createEnetModuleUplinkPortSetResponse;
+class _qvzvm__updateServerZvProfileResponse;
+class _qvzvm__checkpointStateResponse;
+class _qvzvm__createServerZvProfileResponse;
+class _qvzvm__removeServerZvProfileResponse;
+class _qvzvm__assignServerZvProfileResponse;
+class _qvzvm__findEnclosureResponse;
+class _qvzvm__retrieveStateChangeCountersResponse;
+class _qvzvm__changeEnclosureZvModeResponse;
+class _qvzvm__importEnclosureResponse;
+class _qvzvm__setPortMirrorResponse;
+class _qvzvm__getPortMirrorResponse;
+class qvzvd__CommonLogicalAttributes;
+class qvzvd__FcModulePort;
+class qvzvd__ArrayOfFcModulePort;
+class qvzvd__FcLogicalPort;
+class qvzvd__ArrayOfFcLogicalPort;
+class qvzvd__FcFabric;
+class qvzvd__ArrayOfFcFabric;
+class qvzvd__ArrayOfZvObjectType;
+class qvzvd__UserAccessPermissions;
+class qvzvd__UserConfig;
+class qvzvd__ArrayOfUserConfig;
+class qvzvd__ArrayOfFcPortConfig;
+class qvzvd__FcPortConfig;
+class qvzvd__FcLogicalPortConfig;
+class qvzvd__ArrayOfFcLogicalPortConfig;
+class qvzvd__FcFabricConfig;
+class qvzvd__ArrayOfFcFabricConfig;
+class qvzvd__FcCommonConfig;
+class qvzvd__FcCommonUniqueConfig;
+class qvzvd__EnetCommonConfig;
+class qvzvd__DomainCommonConfig;
+class qvzvd__EnetCommonUniqueConfig;
+class qvzvd__EnetUplinkSetConfig;
+class qvzvd__ArrayOfEnetUplinkSetConfig;
+class qvzvd__EnetNetworkConfig;
+class qvzvd__SharedEnetNetworkConfig;
+class qvzvd__ArrayOfEnetPortConfig;
+class qvzvd__EnetPortConfig;
+class qvzvd__ArrayOfHwAddress;
+class qvzvd__vNetVlanPair;
+class qvzvd__ArrayOfvNetVlanPairs;
+class qvzvd__SharedServerDownlinks;
+class qvzvd__EnetZvProfileConnectionConfig;
+class qvzvd__ArrayOfEnetZvProfileConnectionConfig;
+class qvzvd__ServerZvProfileConfig;
+class qvzvd__ArrayOfServerZvProfileConfig;
+class qvzvd__FcZvProfileConnectionConfig;
+class qvzvd__ArrayOfFcZvProfileConnectionConfig;
+class qvzvd__RemoteLogConfig;
+class qvzvd__ArrayOfRemoteLogConfig;
+class qvzvd__CommonIOModuleConfig;
+class qvzvd__ArrayOfCommonIOModuleConfig;
+class qvzvd__CommonUniqueConfig;
+class qvzvd__DomainUniqueConfig;
+class qvzvd__TrapConfig;
+class qvzvd__ArrayOfTrapConfig;
+class qvzvd__SnmpConfig;
+class qvzvd__ArrayOfSharedEnetNetworkConfig;
+class qvzvd__ArrayOfEnetNetworkConfig;
+class qvzvd__HwAddressPool;
+class qvzvd__ArrayOfHwAddressPool;
+class qvzvd__DomainConfig;
+class qvzvd__DomainProfilesConfig;
+class qvzvd__DomainUsersConfig;
+class qvzvd__DomainBaseConfig;
+class qvzvd__LDAPConfig;
+class qvzvd__RADIUSConfig;
+class qvzvd__TACACSConfig;
+class qvzvd__LDAPGroup;
+class qvzvd__ArrayOfLDAPGroups;
+class qvzvd__OperationConfig;
+class qvzvd__ArrayOfOperationConfig;
+class qvzvd__RoleOperationConfig;
+class qvzvd__ArrayOfRoleOperationConfigs;
+class qvzvd__ArrayOfRoleConfigs;
+class qvzvd__ArrayOfRADIUSGroups;
+class qvzvd__RADIUSGroup;
+class qvzvd__StrongPasswordConfig;
+class qvzvd__RoleConfig;
+class qvzvd__ArrayOfCertificateConfig;
+class qvzvd__AccessConfig;
+class qvzvd__ZvEvent;
+class qvzvd__ArrayOfZvEvents;
+class qvzvd__EnetServerPort;
+class qvzvd__ArrayOfEnetServerPort;
+class qvzvd__FcServerPort;
+class qvzvd__ArrayOfFcServerPort;
+class qvzvd__DeviceBay;
+class qvzvd__PhysicalServer;
+class qvzvd__ArrayOfPhysicalServer;
+class qvzvd__Enclosure;
+class qvzvd__ArrayOfEnclosure;
+class qvzvd__ArrayOfDeviceBay;
+class qvzvd__ConfigurationObjectStatus;
+class qvzvd__ArrayOfConfigurationObjectStatus;
+class qvzvd__ArrayOfObjectId;
+class qvzvd__LastConfigurationUpdate;
+class qvzvd__DomainStatus;
+class qvzvd__userPermissions;
+class qvzvd__userInfo;
+class qvzvd__iSCSIBootVolConfig;
+class qvzvd__NetworkAddress;
+class qvzvd__TargetNetworkAddress;
+class qvzvd__AuthenticationConfig;
+class qvzvd__iSCSIBootConfig;
+class qvzvd__iSCSIInitiatorConfig;
+class qvzvd__iSCSIBootParam;
+class qvzvd__iSCSIZvProfileConnectionConfig;
+class qvzvd__ArrayOfiSCSIZvProfileConnectionConfig;
+class qvzvd__FcPhysicalPortMapping;
+class qvzvd__ArrayOfFCoEZvProfileConnection;
+class qvzvd__iSCSIZvProfileConnection;
+class qvzvd__ArrayOfiSCSIZvProfileConnection;
+class qvzvd__FcBootTargetConfig;
+class qvzvd__FcInitiatorConfig;
+class qvzvd__FcInitiatorStatus;
+class qvzvd__FCoEZvProfileConnectionConfig;
+class qvzvd__FCoEZvProfileConnection;
+class qvzvd__FcZvProfileConnection;
+class qvzvd__ArrayOfFcZvProfileConnection;
+class qvzvd__EnetZvProfileConnection;
+class qvzvd__ArrayOfEnetZvProfileConnection;
+class qvzvd__ServerZvProfile;
+class qvzvd__ArrayOfServerZvProfile;
+class qvzvd__NetworkAccessGroup;
+class qvzvd__ArrayOfNetworkAccessGroup;
+class qvzvd__NetworkAccessGroupConfig;
+class qvzvd__ArrayOfNetworkAccessGroupConfig;
+class qvzvd__EnetNetworkInformation;
+class qvzvd__VirtualIdSettings;
+class qvzvd__ProfileUniqueConfig;
+class qvzvd__ProfileUniqueInformation;
+class qvzvd__FcUniqueInformation;
+class qvzvd__EnetUniqueInformation;
+class qvzvd__DomainUniqueInformation;
+class qvzvd__EnetModuleUplinkSet;
+class qvzvd__ArrayOfEnetModuleUplinkSet;
+class qvzvd__CommonEnetNetworkAttributes;
+class qvzvd__EnetNetwork;
+class qvzvd__TextLogFile;
+class qvzvd__SharedEnetNetwork;
+class qvzvd__ArrayOfSharedEnetNetwork;
+class qvzvd__ArrayOfEnetNetwork;
+class qvzvd__UnknownModule;
+class qvzvd__ArrayOfUnknownModule;
+class qvzvd__DccInformation;
+class qvzvd__DcBxInformation;
+class qvzvd__PhysicalPortMapping;
+class qvzvd__BayGroupOrdering;
+class qvzvd__ArrayOfBayGroupOrdering;
+class qvzvd__FcBayGroup;
+class qvzvd__FcSlice;
+class qvzvd__FcAttributes;
+class qvzvd__CommonIoModuleAttributes;
+class qvzvd__CommonPhysicalAttributes;
+class qvzvd__EnetZvModuleG1;
+class qvzvd__FcZvModuleG1;
+class qvzvd__ArrayOfFcZvModuleG1;
+class qvzvd__ArrayOfEnetZvModuleG1;
+class qvzvd__ArrayOfFcBayGroups;
+class qvzvd__ArrayOfFcSlices;
+class qvzvd__EnetModulePort;
+class qvzvd__ArrayOfEnetModulePort;
+class qvzvd__DomainInformation;
+class qvzvd__InterconnectInformationResponse;
+class _qvzvd__setZvXmlBaseConfiguration;
+class _qvzvd__setZvXmlBaseConfigurationResponse;
+class _qvzvd__setZvUniqueConfiguration;
+class _qvzvd__getZvXmlUniqueConfiguration;
+class _qvzvd__getZvXmlUniqueConfigurationResponse;
+class _qvzvd__setZvXmlProfilesConfiguration;
+class _qvzvd__setZvXmlProfilesConfigurationResponse;
+class _qvzvd__setZvXmlUniqueConfiguration;
+class _qvzvd__setZvXmlUniqueConfigurationResponse;
+class _qvzvd__setZvUniqueConfigurationResponse;
+class _qvzvd__getZvXmlBaseConfiguration;
+class _qvzvd__getZvXmlBaseConfigurationResponse;
+class _qvzvd__getZvXmlDomainConfiguration;
+class _qvzvd__getZvXmlDomainConfigurationResponse;
+class _qvzvd__getZvUniqueConfiguration;
+class _qvzvd__getZvUniqueConfigurationResponse;
+class _qvzvd__getZvXmlProfilesConfiguration;
+class _qvzvd__getZvXmlProfilesConfigurationResponse;
+class _qvzvd__pressPhysicalServerPowerButton;
+class _qvzvd__pressPhysicalServerPowerButtonResponse;
+class _qvzvd__authenticateLocalEnclosure;
+class _qvzvd__authenticateLocalEnclosureResponse;
+class _qvzvd__authenticateRemoteEnclosure;
+class _qvzvd__authenticateRemoteEnclosureResponse;
+class _qvzvd__importRemoteEnclosure;
+class _qvzvd__importRemoteEnclosureResponse;
+class _qvzvd__importLocalEnclosure;
+class _qvzvd__importLocalEnclosureResponse;
+class _qvzvd__deleteEnetModuleUplinkSets;
+class _qvzvd__deleteEnetModuleUplinkSetsResponse;
+class _qvzvd__deleteEnetNetworks;
+class _qvzvd__deleteEnetNetworksResponse;
+class _qvzvd__deleteManagedObjects;
+class _qvzvd__deleteManagedObjectsResponse;
+class _qvzvd__getZvPhysicalServers;
+class _qvzvd__getZvPhysicalServersResponse;
+class _qvzvd__getZvEnclosures;
+class _qvzvd__getZvEnclosuresResponse;
+class _qvzvd__getZvDeviceBays;
+class _qvzvd__getZvDeviceBaysResponse;
+class _qvzvd__showDomainStatus;
+class _qvzvd__showDomainStatusResponse;
+class _qvzvd__showDomainOverview;
+class _qvzvd__showDomainOverviewResponse;
+class _qvzvd__assumeExternalProfileControl;
+class _qvzvd__assumeExternalProfileControlResponse;
+class _qvzvd__releaseExternalProfileControl;
+class _qvzvd__releaseExternalProfileControlResponse;
+class _qvzvd__registerForZvEvents;
+class _qvzvd__registerForZvEventsResponse;
+class _qvzvd__unregisterForZvEvents;
+class _qvzvd__unregisterForZvEventsResponse;
+class _qvzvd__getZvEvents;
+class _qvzvd__getZvEventsResponse;
+class _qvzvd__clearUserSshKeys;
+class _qvzvd__clearUserSshKeysResponse;
+class _qvzvd__setUserSshKeys;
+class _qvzvd__setUserSshKeysResponse;
+class _qvzvd__getUserSshKeys;
+class _qvzvd__getUserSshKeysResponse;
+class _qvzvd__loadUserSshKeys;
+class _qvzvd__loadUserSshKeysResponse;
+class _qvzvd__getSshFingerprint;
+class _qvzvd__getSshFingerprintResponse;
+class _qvzvd__getLDAPConfig;
+class _qvzvd__getLDAPConfigResponse;
+class _qvzvd__setLDAPConfig;
+class _qvzvd__setLDAPConfigResponse;
+class _qvzvd__getLDAPGroups;
+class _qvzvd__getLDAPGroupsResponse;
+class _qvzvd__addLDAPGroup;
+class _qvzvd__addLDAPGroupResponse;
+class _qvzvd__modifyLDAPGroup;
+class _qvzvd__modifyLDAPGroupResponse;
+class _qvzvd__removeLDAPGroup;
+class _qvzvd__removeLDAPGroupResponse;
+class _qvzvd__resetZvm;
+class _qvzvd__resetZvmResponse;
+class _qvzvd__setExternalManager;
+class _qvzvd__setExternalManagerResponse;
+class _qvzvd__removeExternalManager;
+class _qvzvd__removeExternalManagerResponse;
+class _qvzvd__resumeExternalManager;
+class _qvzvd__resumeExternalManagerResponse;
+class _qvzvd__suspendExternalManager;
+class _qvzvd__suspendExternalManagerResponse;
+class _qvzvd__setExternalManagerPassword;
+class _qvzvd__setExternalManagerPasswordResponse;
+class _qvzvd__showExternalManager;
+class _qvzvd__showExternalManagerResponse;
+class _qvzvd__modExternalManager;
+class _qvzvd__modExternalManagerResponse;
+class _qvzvd__assignServerZvProfileToBay;
+class _qvzvd__assignServerZvProfileToBayResponse;
+class _qvzvd__getZvBaseConfiguration;
+class _qvzvd__getZvBaseConfigurationResponse;
+class _qvzvd__setZvBaseConfiguration;
+class _qvzvd__setZvBaseConfigurationResponse;
+class _qvzvd__replaceEnclosure;
+class _qvzvd__replaceEnclosureResponse;
+class _qvzvd__showZvFcFabrics;
+class _qvzvd__showZvFcFabricsResponse;
+class _qvzvd__showZvFcLogicalPorts;
+class _qvzvd__showZvFcLogicalPortsResponse;
+class _qvzvd__sendTestLog;
+class _qvzvd__sendTestLogResponse;
+class _qvzvd__showManagedObjects;
+class _qvzvd__showManagedObjectsResponse;
+class _qvzvd__performManagedObjectsOperation;
+class _qvzvd__performManagedObjectsOperationResponse;
+
+// Enumerations (the wire text of each value follows from its identifier).
+enum qvzvm__EnclosureChassisType
+{
+    qvzvm__EnclosureChassisType__ENC_TYPE_UNKNOWN,
+    qvzvm__EnclosureChassisType__ENC_TYPE_TOLK_L,
+    qvzvm__EnclosureChassisType__ENC_TYPE_TOLK_S,
+    qvzvm__EnclosureChassisType__ENC_TYPE_RACK1
+};
+enum qvzvm__CheckpointRedundancyState
+{
+    qvzvm__CheckpointRedundancyState__UNKNOWN,
+    qvzvm__CheckpointRedundancyState__REDUNDANCY_NOT_CONFIGURED,
+    qvzvm__CheckpointRedundancyState__CHECKPOINT_IN_QUEUE,
+    qvzvm__CheckpointRedundancyState__REDUNDANCY_PENDING,
+    qvzvm__CheckpointRedundancyState__REDUNDANT
+};
+enum qvzvm__OperationalStatus
+{
+    qvzvm__OperationalStatus__UNKNOWN,
+    qvzvm__OperationalStatus__OK,
+    qvzvm__OperationalStatus__DEGRADED,
+    qvzvm__OperationalStatus__FAILED,
+    qvzvm__OperationalStatus__INCOMPATIBLE,
+    qvzvm__OperationalStatus__INCOMPATIBLE_FW_FAILOVER_CRITICAL,
+    qvzvm__OperationalStatus__INCOMPATIBLE_FW_FAILOVER_MAJOR,
+    qvzvm__OperationalStatus__INCOMPATIBLE_FW_LESS_CAPABLE,
+    qvzvm__OperationalStatus__INCOMPATIBLE_FW_MISMATCH,
+    qvzvm__OperationalStatus__DISABLED,
+    qvzvm__OperationalStatus__MISCONFIGURED,
+    qvzvm__OperationalStatus__MISSING,
+    qvzvm__OperationalStatus__NO_COMM,
+    qvzvm__OperationalStatus__UNAVAILABLE,
+    qvzvm__OperationalStatus__INITIALIZING,
+    qvzvm__OperationalStatus__PROFILE_PENDING,
+    qvzvm__OperationalStatus__PROFILE_RECOVERED,
+    qvzvm__OperationalStatus__NO_REDUNDANCY,
+    qvzvm__OperationalStatus__OVER_PROVISIONED,
+    qvzvm__OperationalStatus__INCOMPATIBLE_FW_MAJOR,
+    qvzvm__OperationalStatus__INCOMPATIBLE_FW_MINOR,
+    qvzvm__OperationalStatus__DISABLED_DUP_NET_ON_PLYO_10,
+    qvzvm__OperationalStatus__DEGRADED_PXE_PLYO_10,
+    qvzvm__OperationalStatus__BOOT_CONFIG_FAILED,
+    qvzvm__OperationalStatus__CONNECTION_NOT_MAPPED,
+    qvzvm__OperationalStatus__DEGRADED_ISCSI_BOOT_PLYO10,
+    qvzvm__OperationalStatus__DEGRADED_MISSING_MBS_INFO,
+    qvzvm__OperationalStatus__DISABLED_DOWNLINK_TRANSLATION_RESOURCE_LIMIT_EXCEEDED
+};
+enum qvzvm__Power
+{
+    qvzvm__Power__POWER_ON,
+    qvzvm__Power__POWER_OFF,
+    qvzvm__Power__POWER_STAGED_OFF,
+    qvzvm__Power__POWER_REBOOT,
+    qvzvm__Power__POWER_UNKNOWN
+};
+enum qvzvm__BwStatus
+{
+    qvzvm__BwStatus__UNKNOWN,
+    qvzvm__BwStatus__OK,
+    qvzvm__BwStatus__FAILED,
+    qvzvm__BwStatus__DEGRADED
+};
+enum qvzvm__CommStatus
+{
+    qvzvm__CommStatus__OK,
+    qvzvm__CommStatus__FAILED,
+    qvzvm__CommStatus__FAILED_PARENT,
+    qvzvm__CommStatus__FAILED_INVALID_CREDENTIALS,
+    qvzvm__CommStatus__FAILED_SERIALNUMBER_MISMATCH
+};
+enum qvzvm__IoModuleStatus
+{
+    qvzvm__IoModuleStatus__IOMODULE_UNKNOWN,
+    qvzvm__IoModuleStatus__IOMODULE_OK,
+    qvzvm__IoModuleStatus__IOMODULE_FAILED,
+    qvzvm__IoModuleStatus__IOMODULE_DEGRADED
+};
+enum qvzvm__ZvDomainControlMode
+{
+    qvzvm__ZvDomainControlMode__MODE_MASTER_LOCAL,
+    qvzvm__ZvDomainControlMode__MODE_MASTER_REMOTE,
+    qvzvm__ZvDomainControlMode__MODE_SLAVE,
+    qvzvm__ZvDomainControlMode__MODE_STANDBY,
+    qvzvm__ZvDomainControlMode__MODE_POTENTIAL_LOCAL,
+    qvzvm__ZvDomainControlMode__MODE_POTENTIAL_REMOTE,
+    qvzvm__ZvDomainControlMode__UNKNOWN
+};
+enum qvzvm__ServerBladeType
+{
+    qvzvm__ServerBladeType__UNKNOWN,
+    qvzvm__ServerBladeType__FH,
+    qvzvm__ServerBladeType__HH,
+    qvzvm__ServerBladeType__ALL
+};
+enum qvzvm__LedStatus
+{
+    qvzvm__LedStatus__DISABLED,
+    qvzvm__LedStatus__UNLIT,
+    qvzvm__LedStatus__MIXED,
+    qvzvm__LedStatus__LIT
+};
+enum qvzvm__EnetModulePortPhysLayer
+{
+    qvzvm__EnetModulePortPhysLayer__UNKNOWN,
+    qvzvm__EnetModulePortPhysLayer__BACKPLANE,
+    qvzvm__EnetModulePortPhysLayer___1000_T,
+    qvzvm__EnetModulePortPhysLayer__CX_4,
+    qvzvm__EnetModulePortPhysLayer___1000_SX,
+    qvzvm__EnetModulePortPhysLayer___10G_SX
+};
+enum qvzvm__EnetDuplexMode
+{
+    qvzvm__EnetDuplexMode__AUTO,
+    qvzvm__EnetDuplexMode__HALF,
+    qvzvm__EnetDuplexMode__FULL
+};
+enum qvzvm__EnetLinkSpeed
+{
+    qvzvm__EnetLinkSpeed__AUTO,
+    qvzvm__EnetLinkSpeed___10,
+    qvzvm__EnetLinkSpeed___100,
+    qvzvm__EnetLinkSpeed___1000,
+    qvzvm__EnetLinkSpeed___2500,
+    qvzvm__EnetLinkSpeed___10000
+};
+enum qvzvm__IOBayType
+{
+    qvzvm__IOBayType__ZV_FC,
+    qvzvm__IOBayType__ZV_ENET,
+    qvzvm__IOBayType__OTHER
+};
+enum qvzvm__AdapterLocation
+{
+    qvzvm__AdapterLocation__LOM,
+    qvzvm__AdapterLocation__MEZZ1,
+    qvzvm__AdapterLocation__MEZZ2,
+    qvzvm__AdapterLocation__MEZZ3,
+    qvzvm__AdapterLocation__MEZZ4,
+    qvzvm__AdapterLocation__UNKNOWN
+};
+enum qvzvm__DuplexStatus
+{
+    qvzvm__DuplexStatus__UNKNOWN,
+    qvzvm__DuplexStatus__HALF,
+    qvzvm__DuplexStatus__FULL
+};
+enum qvzvm__LinkStatus
+{
+    qvzvm__LinkStatus__LINKED,
+    qvzvm__LinkStatus__LINKED_ACTIVE,
+    qvzvm__LinkStatus__LINKED_STANDBY,
+    qvzvm__LinkStatus__NOT_LINKED,
+    qvzvm__LinkStatus__EKEY_FAULT,
+    qvzvm__LinkStatus__NETWORK_DEPENDANT_UNLINKED,
+    qvzvm__LinkStatus__UNKNOWN,
+    qvzvm__LinkStatus__REMOVED,
+    qvzvm__LinkStatus__INCOMPATIBLE,
+    qvzvm__LinkStatus__UNSUPPORTED,
+    qvzvm__LinkStatus__ADMINISTRATIVELY_DISABLED,
+    qvzvm__LinkStatus__UNPOPULATED,
+    qvzvm__LinkStatus__UNRECOGNIZED,
+    qvzvm__LinkStatus__FAILED_VALIDATION,
+    qvzvm__LinkStatus__PORT_PAIR_VIOLATION,
+    qvzvm__LinkStatus__SMART_LINK,
+    qvzvm__LinkStatus__LINKED_UNCERTIFIED,
+    qvzvm__LinkStatus__LINKED_ACTIVE_UNCERTIFIED,
+    qvzvm__LinkStatus__LINKED_STANDBY_UNCERTIFIED,
+    qvzvm__LinkStatus__DISABLED_LOOP_PROTECTED
+};
+enum qvzvm__BooleanStatus
+{
+    qvzvm__BooleanStatus__FALSE,
+    qvzvm__BooleanStatus__TRUE,
+    qvzvm__BooleanStatus__UNKNOWN
+};
+enum qvzvm__ImportStatus
+{
+    qvzvm__ImportStatus__NOT_IMPORTED,
+    qvzvm__ImportStatus__IMPORTED,
+    qvzvm__ImportStatus__UNKNOWN
+};
+enum qvzvm__RangeType
+{
+    qvzvm__RangeType__HW_DEFAULTS,
+    qvzvm__RangeType__USER_DEFINED,
+    qvzvm__RangeType__ZV_DEFINED,
+    qvzvm__RangeType__EXTERNAL,
+    qvzvm__RangeType__UNDEFINED
+};
+enum qvzvm__PortPriorityMode
+{
+    qvzvm__PortPriorityMode__DISABLED,
+    qvzvm__PortPriorityMode__PRIMARY,
+    qvzvm__PortPriorityMode__SECONDARY,
+    qvzvm__PortPriorityMode__USE_BIOS
+};
+enum qvzvm__EnetModulePortTrunkingMode
+{
+    qvzvm__EnetModulePortTrunkingMode__AUTO,
+    qvzvm__EnetModulePortTrunkingMode__PRIMARY,
+    qvzvm__EnetModulePortTrunkingMode__SECONDARY
+};
+enum qvzvm__EnetModuleUplinkPortSetMode
+{
+    qvzvm__EnetModuleUplinkPortSetMode__AUTO,
+    qvzvm__EnetModuleUplinkPortSetMode__FAILOVER
+};
+enum qvzvm__BayState
+{
+    qvzvm__BayState__EMPTY,
+    qvzvm__BayState__COVERED,
+    qvzvm__BayState__PRESENT,
+    qvzvm__BayState__PRESENT_UNSUPPORTED,
+    qvzvm__BayState__PRESENT_STORAGE,
+    qvzvm__BayState__UNKNOWN
+};
+enum qvzvm__ProfileConnectionGUIDType
+{
+    qvzvm__ProfileConnectionGUIDType__ZV_DEFAULT,
+    qvzvm__ProfileConnectionGUIDType__FACTORY_DEFAULT,
+    qvzvm__ProfileConnectionGUIDType__EXTERNALLY_DEFINED
+};
+enum qvzvm__PortMonitorStatus
+{
+    qvzvm__PortMonitorStatus__NOT_MONITORED,
+    qvzvm__PortMonitorStatus__MONITORED_INGRESS,
+    qvzvm__PortMonitorStatus__MONITORED_EGRESS,
+    qvzvm__PortMonitorStatus__MONITORED_BOTH,
+    qvzvm__PortMonitorStatus__MIRROR_TO_PORT
+};
+enum qvzvm__PxeBootSetting
+{
+    qvzvm__PxeBootSetting__DISABLED,
+    qvzvm__PxeBootSetting__ENABLED,
+    qvzvm__PxeBootSetting__USE_BIOS
+};
+enum qvzvm__FcSpeed
+{
+    qvzvm__FcSpeed___8,
+    qvzvm__FcSpeed___4,
+    qvzvm__FcSpeed___2,
+    qvzvm__FcSpeed___1,
+    qvzvm__FcSpeed___0,
+    qvzvm__FcSpeed__UNKNOWN
+};
+enum qvzvm__FcSpeedConfig
+{
+    qvzvm__FcSpeedConfig___8,
+    qvzvm__FcSpeedConfig___4,
+    qvzvm__FcSpeedConfig___2,
+    qvzvm__FcSpeedConfig___1,
+    qvzvm__FcSpeedConfig__AUTO,
+    qvzvm__FcSpeedConfig__DISABLED
+};
+enum qvzvm__FcPortStatus
+{
+    qvzvm__FcPortStatus__LOGGED_IN,
+    qvzvm__FcPortStatus__NOT_LOGGED_IN,
+    qvzvm__FcPortStatus__EKEY_FAULT,
+    qvzvm__FcPortStatus__UNKNOWN
+};
+enum qvzvd__ManagedStatus
+{
+    qvzvd__ManagedStatus__NORMAL,
+    qvzvd__ManagedStatus__CRITICAL,
+    qvzvd__ManagedStatus__MAJOR,
+    qvzvd__ManagedStatus__MINOR,
+    qvzvd__ManagedStatus__WARNING,
+    qvzvd__ManagedStatus__INFO,
+    qvzvd__ManagedStatus__DISABLED,
+    qvzvd__ManagedStatus__UNKNOWN
+};
+enum qvzvd__OperationalStatus
+{
+    qvzvd__OperationalStatus__UNKNOWN,
+    qvzvd__OperationalStatus__OK,
+    qvzvd__OperationalStatus__DEGRADED,
+    qvzvd__OperationalStatus__FAILED,
+    qvzvd__OperationalStatus__INCOMPATIBLE,
+    qvzvd__OperationalStatus__INCOMPATIBLE_FW_FAILOVER_CRITICAL,
+    qvzvd__OperationalStatus__INCOMPATIBLE_FW_FAILOVER_MAJOR,
+    qvzvd__OperationalStatus__INCOMPATIBLE_FW_LESS_CAPABLE,
+    qvzvd__OperationalStatus__INCOMPATIBLE_FW_MISMATCH,
+    qvzvd__OperationalStatus__DISABLED,
+    qvzvd__OperationalStatus__MISCONFIGURED,
+    qvzvd__OperationalStatus__MISSING,
+    qvzvd__OperationalStatus__NO_COMM,
+    qvzvd__OperationalStatus__UNAVAILABLE,
+    qvzvd__OperationalStatus__INITIALIZING,
+    qvzvd__OperationalStatus__PROFILE_PENDING,
+    qvzvd__OperationalStatus__PROFILE_RECOVERED,
+    qvzvd__OperationalStatus__NO_REDUNDANCY,
+    qvzvd__OperationalStatus__OVER_PROVISIONED,
+    qvzvd__OperationalStatus__INCOMPATIBLE_FW_MAJOR,
+    qvzvd__OperationalStatus__INCOMPATIBLE_FW_MINOR,
+    qvzvd__OperationalStatus__DISABLED_DUP_NET_ON_PLYO_10,
+    qvzvd__OperationalStatus__DEGRADED_PXE_PLYO_10,
+    qvzvd__OperationalStatus__BOOT_CONFIG_FAILED,
+    qvzvd__OperationalStatus__NOT_MAPPED,
+    qvzvd__OperationalStatus__DEGRADED_ISCSI_BOOT_PLYO10,
+    qvzvd__OperationalStatus__DEGRADED_MISSING_MBS_INFO,
+    qvzvd__OperationalStatus__DISABLED_DOWNLINK_TRANSLATION_RESOURCE_LIMIT_EXCEEDED,
+    qvzvd__OperationalStatus__MCAST_FILTERING_NOT_IN_EFFECT
+};
+enum qvzvd__HwAddressPoolType
+{
+    qvzvd__HwAddressPoolType__HW_DEFAULTS,
+    qvzvd__HwAddressPoolType__USER_DEFINED,
+    qvzvd__HwAddressPoolType__ZV_DEFINED,
+    qvzvd__HwAddressPoolType__EXTERNALLY_DEFINED,
+    qvzvd__HwAddressPoolType__UNDEFINED
+};
+enum qvzvd__HwAddressAssignmentType
+{
+    qvzvd__HwAddressAssignmentType__ZV_DEFAULT,
+    qvzvd__HwAddressAssignmentType__FACTORY_DEFAULT,
+    qvzvd__HwAddressAssignmentType__EXTERNALLY_DEFINED
+};
+enum qvzvd__ObjectType
+{
+    qvzvd__ObjectType__EnetZvModuleG1,
+    qvzvd__ObjectType__EnetModulePort,
+    qvzvd__ObjectType__EnetNetwork,
+    qvzvd__ObjectType__EnetModuleUplinkSet,
+    qvzvd__ObjectType__EnetZvProfileConnection,
+    qvzvd__ObjectType__FcZvModuleG1,
+    qvzvd__ObjectType__FcModulePort,
+    qvzvd__ObjectType__FcFabric,
+    qvzvd__ObjectType__FcSlice,
+    qvzvd__ObjectType__FcModuleLogicalPort,
+    qvzvd__ObjectType__FcoeModuleLogicalPort,
+    qvzvd__ObjectType__FcZvProfileConnection,
+    qvzvd__ObjectType__UnknownModule,
+    qvzvd__ObjectType__PhysicalServer,
+    qvzvd__ObjectType__Domain,
+    qvzvd__ObjectType__Enclosure,
+    qvzvd__ObjectType__SharedEnetNetwork,
+    qvzvd__ObjectType__ServerZvProfile,
+    qvzvd__ObjectType__Trap,
+    qvzvd__ObjectType__NotApplicable,
+    qvzvd__ObjectType__ZvDomain,
+    qvzvd__ObjectType__EnetCommonUnique,
+    qvzvd__ObjectType__FcCommonUnique,
+    qvzvd__ObjectType__EnetCommon,
+    qvzvd__ObjectType__FcCommon,
+    qvzvd__ObjectType__DomainCommonConfig,
+    qvzvd__ObjectType__SnmpConfig,
+    qvzvd__ObjectType__AccessConfig,
+    qvzvd__ObjectType__LdapConfig,
+    qvzvd__ObjectType__RadiusConfig,
+    qvzvd__ObjectType__TacacsConfig,
+    qvzvd__ObjectType__RoleConfig,
+    qvzvd__ObjectType__LdapGroupConfig,
+    qvzvd__ObjectType__RadiusGroupConfig,
+    qvzvd__ObjectType__DomainBaseConfig,
+    qvzvd__ObjectType__ServerBay,
+    qvzvd__ObjectType__VirtualIdSettings,
+    qvzvd__ObjectType__FcBayGroup,
+    qvzvd__ObjectType__StrongPasswordConfig,
+    qvzvd__ObjectType__RemoteLogConfig,
+    qvzvd__ObjectType__iSCSIZvProfileConnection,
+    qvzvd__ObjectType__FCoEZvProfileConnection,
+    qvzvd__ObjectType__NetworkAccessGroup,
+    qvzvd__ObjectType__Log,
+    qvzvd__ObjectType__CommonIOModuleConfig,
+    qvzvd__ObjectType__EnetServerPort,
+    qvzvd__ObjectType__ServiceAccessConfig,
+    qvzvd__ObjectType__RoleOperationConfig,
+    qvzvd__ObjectType__Sflow,
+    qvzvd__ObjectType__SflowUplink,
+    qvzvd__ObjectType__SflowReceiver,
+    qvzvd__ObjectType__SflowModuleNet,
+    qvzvd__ObjectType__SflowModuleStatus,
+    qvzvd__ObjectType__QosConfig,
+    qvzvd__ObjectType__McastFilter,
+    qvzvd__ObjectType__McastFilterSet,
+    qvzvd__ObjectType__McastFilterRule
+};
+enum qvzvd__EnetPortDuplexModeConfig
+{
+    qvzvd__EnetPortDuplexModeConfig__AUTO,
+    qvzvd__EnetPortDuplexModeConfig__HALF,
+    qvzvd__EnetPortDuplexModeConfig__FULL
+};
+enum qvzvd__EnetPortSpeedConfig
+{
+    qvzvd__EnetPortSpeedConfig__AUTO,
+    qvzvd__EnetPortSpeedConfig___10,
+    qvzvd__EnetPortSpeedConfig___100,
+    qvzvd__EnetPortSpeedConfig___1000,
+    qvzvd__EnetPortSpeedConfig___2000,
+    qvzvd__EnetPortSpeedConfig___2500,
+    qvzvd__EnetPortSpeedConfig___4000,
+    qvzvd__EnetPortSpeedConfig___8000,
+    qvzvd__EnetPortSpeedConfig___10000,
+    qvzvd__EnetPortSpeedConfig___40000
+};
+enum qvzvd__FcBootPriorityModeConfig
+{
+    qvzvd__FcBootPriorityModeConfig__DISABLED,
+    qvzvd__FcBootPriorityModeConfig__PRIMARY,
+    qvzvd__FcBootPriorityModeConfig__SECONDARY,
+    qvzvd__FcBootPriorityModeConfig__USE_BIOS
+};
+enum qvzvd__EnetPortTrunkingModeConfig
+{
+    qvzvd__EnetPortTrunkingModeConfig__AUTO,
+    qvzvd__EnetPortTrunkingModeConfig__PRIMARY,
+    qvzvd__EnetPortTrunkingModeConfig__SECONDARY
+};
+enum qvzvd__EnetUplinkSetAggregationMode
+{
+    qvzvd__EnetUplinkSetAggregationMode__AUTO,
+    qvzvd__EnetUplinkSetAggregationMode__FAILOVER
+};
+enum qvzvd__FcPortStatus
+{
+    qvzvd__FcPortStatus__UNKNOWN,
+    qvzvd__FcPortStatus__NOT_LOGGED_IN,
+    qvzvd__FcPortStatus__LOGGED_IN,
+    qvzvd__FcPortStatus__EKEY_FAULT,
+    qvzvd__FcPortStatus__INIT_FAILURE,
+    qvzvd__FcPortStatus__INCOMPATIBLE,
+    qvzvd__FcPortStatus__UNSUPPORTED,
+    qvzvd__FcPortStatus__ADMINISTRATIVELY_DISABLED,
+    qvzvd__FcPortStatus__UNPOPULATED,
+    qvzvd__FcPortStatus__UNRECOGNIZED,
+    qvzvd__FcPortStatus__FAILED_VALIDATION,
+    qvzvd__FcPortStatus__SMART_LINK,
+    qvzvd__FcPortStatus__LOGGED_IN_UNCERTIFIED,
+    qvzvd__FcPortStatus__DISABLED_LOOP_PROTECTED,
+    qvzvd__FcPortStatus__DISABLED_PAUSE_PROTECTED,
+    qvzvd__FcPortStatus__FABRIC_TYPE_MISMATCH,
+    qvzvd__FcPortStatus__UNSUPPORTED_STORAGE
+};
+enum qvzvd__FcPortSpeed
+{
+    qvzvd__FcPortSpeed___8,
+    qvzvd__FcPortSpeed___4,
+    qvzvd__FcPortSpeed___2,
+    qvzvd__FcPortSpeed___1,
+    qvzvd__FcPortSpeed___0,
+    qvzvd__FcPortSpeed__UNKNOWN
+};
+enum qvzvd__LedStatus
+{
+    qvzvd__LedStatus__DISABLED,
+    qvzvd__LedStatus__UNLIT,
+    qvzvd__LedStatus__LIT,
+    qvzvd__LedStatus__MIXED,
+    qvzvd__LedStatus__UNKNOWN,
+    qvzvd__LedStatus__NONE
+};
+enum qvzvd__FcPortSpeedConfig
+{
+    qvzvd__FcPortSpeedConfig__DISABLED,
+    qvzvd__FcPortSpeedConfig__AUTO,
+    qvzvd__FcPortSpeedConfig___1,
+    qvzvd__FcPortSpeedConfig___2,
+    qvzvd__FcPortSpeedConfig___4,
+    qvzvd__FcPortSpeedConfig___8
+};
+enum qvzvd__ZvObjectType
+{
+    qvzvd__ZvObjectType__UNKNOWN_TYPE,
+    qvzvd__ZvObjectType__DOMAIN,
+    qvzvd__ZvObjectType__SHARED_PORT_SET,
+    qvzvd__ZvObjectType__ZV_FC_MODULE_UPLINK_SET,
+    qvzvd__ZvObjectType__NETWORK,
+    qvzvd__ZvObjectType__FABRIC,
+    qvzvd__ZvObjectType__PROFILE,
+    qvzvd__ZvObjectType__PHY_SERVER,
+    qvzvd__ZvObjectType__ZV_ENET_MODULE,
+    qvzvd__ZvObjectType__ZV_FC_MODULE,
+    qvzvd__ZvObjectType__UNKNOWN_MODULE,
+    qvzvd__ZvObjectType__ONBBWRD_ADMINISTRATOR,
+    qvzvd__ZvObjectType__ENCLOSURE,
+    qvzvd__ZvObjectType__ENET_MODULE_PORT,
+    qvzvd__ZvObjectType__FC_MODULE_PORT,
+    qvzvd__ZvObjectType__PHY_SERVER_ENET_PORT,
+    qvzvd__ZvObjectType__PHY_SERVER_FC_PORT,
+    qvzvd__ZvObjectType__USER,
+    qvzvd__ZvObjectType__FIRMWARE_PROGRESS,
+    qvzvd__ZvObjectType__HEARTBEAT,
+    qvzvd__ZvObjectType__TYPE_NOT_SET,
+    qvzvd__ZvObjectType__EXT_MANAGER_LOCK,
+    qvzvd__ZvObjectType__PORT_MONITOR,
+    qvzvd__ZvObjectType__LDAP_CONFIG,
+    qvzvd__ZvObjectType__EVENTS_FLUSHED
+};
+enum qvzvd__PxeBootSetting
+{
+    qvzvd__PxeBootSetting__DISABLED,
+    qvzvd__PxeBootSetting__ENABLED,
+    qvzvd__PxeBootSetting__USE_BIOS
+};
+enum qvzvd__LoginStatus
+{
+    qvzvd__LoginStatus__LOGGED_IN,
+    qvzvd__LoginStatus__NOT_LOGGED_IN,
+    qvzvd__LoginStatus__LOGIN_FAILED,
+    qvzvd__LoginStatus__NO_NPIV_SUPPORT
+};
+enum qvzvd__FcTopology
+{
+    qvzvd__FcTopology__LOOP_ONLY,
+    qvzvd__FcTopology__POINT_TO_POINT,
+    qvzvd__FcTopology__LOOP_PREFERRED
+};
+enum qvzvd__Transport
+{
+    qvzvd__Transport__udp,
+    qvzvd__Transport__tcp
+};
+enum qvzvd__Security
+{
+    qvzvd__Security__none,
+    qvzvd__Security__stunnel
+};
+enum qvzvd__TimeFormat
+{
+    qvzvd__TimeFormat__rfc3164,
+    qvzvd__TimeFormat__iso8601
+};
+enum qvzvd__LogSeverity
+{
+    qvzvd__LogSeverity__critical,
+    qvzvd__LogSeverity__error,
+    qvzvd__LogSeverity__warning,
+    qvzvd__LogSeverity__info
+};
+enum qvzvd__RoleType
+{
+    qvzvd__RoleType__ROLE_UNKNOWN,
+    qvzvd__RoleType__ROLE_DOMAIN,
+    qvzvd__RoleType__ROLE_NETWORK,
+    qvzvd__RoleType__ROLE_STORAGE,
+    qvzvd__RoleType__ROLE_SERVER
+};
+enum qvzvd__OperationType
+{
+    qvzvd__OperationType__OPERATION_UNKNOWN,
+    qvzvd__OperationType__OPERATION_FIRMWARE_UPDATE,
+    qvzvd__OperationType__OPERATION_SAVE_CONFIG,
+    qvzvd__OperationType__OPERATION_RESTORE_CONFIG,
+    qvzvd__OperationType__OPERATION_SUPPORT_FILES,
+    qvzvd__OperationType__OPERATION_PORT_MONITORING
+};
+enum qvzvd__PrimaryLoginMethod
+{
+    qvzvd__PrimaryLoginMethod__NONE,
+    qvzvd__PrimaryLoginMethod__LDAP,
+    qvzvd__PrimaryLoginMethod__RADIUS,
+    qvzvd__PrimaryLoginMethod__TACACS,
+    qvzvd__PrimaryLoginMethod__UNKNOWN
+};
+enum qvzvd__SSLStrength
+{
+    qvzvd__SSLStrength__ANY,
+    qvzvd__SSLStrength__HIGH
+};
+enum qvzvd__BwReportedDeviceStatus
+{
+    qvzvd__BwReportedDeviceStatus__UNKNOWN,
+    qvzvd__BwReportedDeviceStatus__OK,
+    qvzvd__BwReportedDeviceStatus__FAILED,
+    qvzvd__BwReportedDeviceStatus__DEGRADED
+};
+enum qvzvd__ServerPortAdapterLocation
+{
+    qvzvd__ServerPortAdapterLocation__UNKNOWN,
+    qvzvd__ServerPortAdapterLocation__LOM,
+    qvzvd__ServerPortAdapterLocation__MEZZ1,
+    qvzvd__ServerPortAdapterLocation__MEZZ2,
+    qvzvd__ServerPortAdapterLocation__MEZZ3
+};
+enum qvzvd__ImportStatus
+{
+    qvzvd__ImportStatus__NOT_IMPORTED,
+    qvzvd__ImportStatus__IMPORTED,
+    qvzvd__ImportStatus__UNKNOWN
+};
+enum qvzvd__XMLConfigurationObjectChangeStatus
+{
+    qvzvd__XMLConfigurationObjectChangeStatus__SUCCESS,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_ID_NOT_FOUND,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INSUFFICIENT_PERMISSIONS,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_PORT_IN_USE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_ID_IN_USE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_NAME_IN_USE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_VLAN_ID_IN_USE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_DOMAIN_VERSION_MISMATCH,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_DOMAIN_IOSIGNATURE_MISMATCH,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_ZVM_STATIC_CONFIGURATION,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_MAC_CACHE_REFRESH_INTERVAL,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_HWADDRESS_ID,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_HWADDRESS_READ_ONLY,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_VLAN_ID,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_NAME,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_NAME_NOT_GIVEN,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_PORT_TYPE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FAILOVER_PORTSET_WITH_AUTO_PORT_MODE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FAILOVER_PORTSET_WITH_MULTIPLE_PRIMARY_PORT_MODE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_AUTO_PORTSET_WITH_PRIMARY_PORT_MODE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_AUTO_PORTSET_WITH_SECONDARY_PORT_MODE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FAILOVER_PORTSET_WITH_NULL_PORT_MODE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FABRIC_WITH_INVALID_LOGICAL_PORT,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FABRIC_CREATION_NOT_ALLOWED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FABRIC_IOBAY_CHANGE_NOT_ALLOWED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FABRIC_DELETION_NOT_ALLOWED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FABRICS_CAN_NEITHER_BE_CREATED_NOR_BE_DESTROYED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FABRIC_WITH_INVALID_NUMBER_OF_LOGICAL_PORTS,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_SMARTLINK_ENABLED_WITH_NO_PORTS,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_UPLINKSET_WITH_MULTIPLE_NATIVE_NETWORKS,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_NETWORK_IN_USE_BY_PROFILE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FABRIC_IN_USE_BY_PROFILE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FABRIC_WITH_INVALID_BAY_PORT,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_DUPLICATE_TRAP_DESTINATION,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_TRAP_DESTINATION,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_TRAP_CONFIGURATION,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_SNMP_COMMUNITY,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_SNMP_SYSCONTACT,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_SNMP_CONFIGURATION,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_ID_FORMAT,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_NAME_FORMAT,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_ULMDATA_FORMAT,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_DELETE_OBJ_FAILED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_CREATE_OBJ_FAILED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_UPDATE_OBJ_FAILED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FAILOVER_PORTSET_WITH_NO_PRIMARY_PORT_MODE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_SBWP_DESERIALIZATION_FAILED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_SBWP_SERIALIZATION_FAILED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_UNDEFINED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_ENET_MAC_POOL_SETTING,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_FC_WWN_POOL_SETTING,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_ENET_MAC_USER_POOL_SETTING,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_FC_WWN_USER_POOL_SETTING,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_PARTIAL_LIST_NOT_ALLOWED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_PORT_CHANGE_NOT_ALLOWED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_MAC_CHANGE_NOT_ALLOWED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_WWN_CHANGE_NOT_ALLOWED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_DELETE_PROFILE_CONNECTIONS_FAILED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_ASSIGN_PROFILE_TO_SLOT_FAILED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_MULTIPLE_ENET_CONNECTIONS_WITH_PXE_ENABLED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_MULTIPLE_FC_CONNECTIONS_WITH_PRIMARY_SANBOOT,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_SECONDARY_SANBOOT_FC_CONNECTION_WITH_NO_PRIMARY_SANBOOT,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FC_CONNECTION_WITH_INVALID_BOOTLUN,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_EXTERNALLY_DEFINED_ASSIGNMENT_TYPE_WITH_NO_WWNS,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_EXTERNALLY_DEFINED_ASSIGNMENT_TYPE_WITH_NO_MACS,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_REQUESTED_OBJECT_ALREADY_EXISTS,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_CONFIGURATION,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_BW_FW_REVISION,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FW_INCOMPATIBLE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INTERNAL_ERROR,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_OPERATION_NOT_SUPPORTED_IN_DOMAIN_MODE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_ADDRESS,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_ADDRESS_RANGE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_ADDRESS_GROUP_VALUE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_ADDRESS_FORMAT,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_DEVICE_POWER_STATE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INSUFFICIENT_MAC_ADDRESSES,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INSUFFICIENT_WWN_ADDRESSES,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_BW_NOT_AVAILABLE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_CANNOT_ASSIGN_TO_DEVICE_TYPE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_DEVICE_BAY_IN_USE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_MAC_ADDRESS,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_WWN_ADDRESS,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_DUPLICATE_MAC_ADDRESS,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_DUPLICATE_WWN_ADDRESS,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_TOO_MANY_OBJECTS,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_CHECKSUM_MISMATCH,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_OBJECT_IN_USE,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_PORT_SET_DOES_NOT_EXIST,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_CREDENTIALS,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FABRIC_DELETION_OR_IOBAY_CHANGE_NOT_ALLOWED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_NOT_LOCAL_USER,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_NOT_LDAP_USER,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_OPERATION
+};
+enum qvzvd__XMLConfigurationObjectChangeAction
+{
+    qvzvd__XMLConfigurationObjectChangeAction__ADDED,
+    qvzvd__XMLConfigurationObjectChangeAction__REMOVED,
+    qvzvd__XMLConfigurationObjectChangeAction__MODIFIED,
+    qvzvd__XMLConfigurationObjectChangeAction__NOT_CHANGED
+};
+enum qvzvd__ZvManagerMode
+{
+    qvzvd__ZvManagerMode__PRIMARY,
+    qvzvd__ZvManagerMode__STANDBY,
+    qvzvd__ZvManagerMode__SLAVE,
+    qvzvd__ZvManagerMode__UNKNOWN
+};
+enum qvzvd__EnhancedDomainConfigurationState
+{
+    qvzvd__EnhancedDomainConfigurationState__POTENTIAL_NOT_DISCOVERED,
+    qvzvd__EnhancedDomainConfigurationState__POTENTIAL_DISCOVERED,
+    qvzvd__EnhancedDomainConfigurationState__CREATED_UNCONFIGURED,
+    qvzvd__EnhancedDomainConfigurationState__CREATED_CONFIGURED_USER,
+    qvzvd__EnhancedDomainConfigurationState__CREATED_CONFIGURED_UNIQUE,
+    qvzvd__EnhancedDomainConfigurationState__CREATED_CONFIGURED_NO_PROFILES,
+    qvzvd__EnhancedDomainConfigurationState__CREATED_CONFIGURED_PROFILES,
+    qvzvd__EnhancedDomainConfigurationState__UNKNOWN
+};
+enum qvzvd__DomainConfigurationState
+{
+    qvzvd__DomainConfigurationState__POTENTIAL_NOT_DISCOVERED,
+    qvzvd__DomainConfigurationState__POTENTIAL_DISCOVERED,
+    qvzvd__DomainConfigurationState__CREATED_UNCONFIGURED,
+    qvzvd__DomainConfigurationState__CREATED_CONFIGURED_NO_PROFILES,
+    qvzvd__DomainConfigurationState__CREATED_CONFIGURED_PROFILES,
+    qvzvd__DomainConfigurationState__UNKNOWN
+};
+enum qvzvd__ExternalManagerLockState
+{
+    qvzvd__ExternalManagerLockState__UNLOCKED,
+    qvzvd__ExternalManagerLockState__SUSPENDED,
+    qvzvd__ExternalManagerLockState__LOCKED,
+    qvzvd__ExternalManagerLockState__UNKNOWN
+};
+enum qvzvd__DomainIpMode
+{
+    qvzvd__DomainIpMode__IPV4,
+    qvzvd__DomainIpMode__IPV6,
+    qvzvd__DomainIpMode__IPV4_IPV6,
+    qvzvd__DomainIpMode__UNKNOWN
+};
+enum qvzvd__AuthenticationMethod
+{
+    qvzvd__AuthenticationMethod__NONE,
+    qvzvd__AuthenticationMethod__CHAP,
+    qvzvd__AuthenticationMethod__CHAPM
+};
+enum qvzvd__BootPriorityModeConfig
+{
+    qvzvd__BootPriorityModeConfig__DISABLED,
+    qvzvd__BootPriorityModeConfig__PRIMARY,
+    qvzvd__BootPriorityModeConfig__SECONDARY,
+    qvzvd__BootPriorityModeConfig__USE_BIOS
+};
+enum qvzvd__ProfileConnectionSpeedType
+{
+    qvzvd__ProfileConnectionSpeedType__UNKNOWN,
+    qvzvd__ProfileConnectionSpeedType__AUTO,
+    qvzvd__ProfileConnectionSpeedType__PREFERRED,
+    qvzvd__ProfileConnectionSpeedType__CUSTOM,
+    qvzvd__ProfileConnectionSpeedType__DISABLED
+};
+enum qvzvd__FCoEPreDefinedPortSpeed
+{
+    qvzvd__FCoEPreDefinedPortSpeed___1 = 1,
+    qvzvd__FCoEPreDefinedPortSpeed___2 = 2,
+    qvzvd__FCoEPreDefinedPortSpeed___4 = 4,
+    qvzvd__FCoEPreDefinedPortSpeed___8 = 8
+};
+enum qvzvd__DomainPortAssignmentAlgorithm
+{
+    qvzvd__DomainPortAssignmentAlgorithm__UNKNOWN,
+    qvzvd__DomainPortAssignmentAlgorithm__ROUND_ROBIN
+};
+enum qvzvd__ProfilePortAssignmentAlgorithm
+{
+    qvzvd__ProfilePortAssignmentAlgorithm__UNKNOWN,
+    qvzvd__ProfilePortAssignmentAlgorithm__ZV_DOMAIN,
+    qvzvd__ProfilePortAssignmentAlgorithm__ROUND_ROBIN,
+    qvzvd__ProfilePortAssignmentAlgorithm__MB_EQUAL_DIST
+};
+enum qvzvd__PreferredPortSpeedType
+{
+    qvzvd__PreferredPortSpeedType__UNKNOWN,
+    qvzvd__PreferredPortSpeedType__AUTO,
+    qvzvd__PreferredPortSpeedType__CUSTOM
+};
+enum qvzvd__MatchByIdType
+{
+    qvzvd__MatchByIdType__MatchById,
+    qvzvd__MatchByIdType__MatchByGuid,
+    qvzvd__MatchByIdType__MatchByName,
+    qvzvd__MatchByIdType__MatchByModuleGuid,
+    qvzvd__MatchByIdType__MatchByPortGuid
+};
+enum qvzvd__MaxPortSpeedType
+{
+    qvzvd__MaxPortSpeedType__UNKNOWN,
+    qvzvd__MaxPortSpeedType__UNRESTRICTED,
+    qvzvd__MaxPortSpeedType__CUSTOM
+};
+enum qvzvd__FCoEProfileConnectionSpeedType
+{
+    qvzvd__FCoEProfileConnectionSpeedType__UNKNOWN,
+    qvzvd__FCoEProfileConnectionSpeedType__PRE_DEFINED,
+    qvzvd__FCoEProfileConnectionSpeedType__CUSTOM,
+    qvzvd__FCoEProfileConnectionSpeedType__DISABLED
+};
+enum qvzvd__DCBXReason
+{
+    qvzvd__DCBXReason__Disabled,
+    qvzvd__DCBXReason__Ok,
+    qvzvd__DCBXReason__Peer_x0020disabled,
+    qvzvd__DCBXReason__Error_x0020during_x0020configuration,
+    qvzvd__DCBXReason__Not_x0020advertising_x0020dcbx_x0020support,
+    qvzvd__DCBXReason__Does_x0020not_x0020support_x0020dcbx,
+    qvzvd__DCBXReason__Incompatible_x0020configuration,
+    qvzvd__DCBXReason__Not_x0020accepting_x0020changes,
+    qvzvd__DCBXReason__Unknown
+};
+enum qvzvd__DCBXStatus
+{
+    qvzvd__DCBXStatus__Unknown,
+    qvzvd__DCBXStatus__Ok,
+    qvzvd__DCBXStatus__Failed
+};
+enum qvzvd__PortCapabilityType
+{
+    qvzvd__PortCapabilityType__PORT_CAPABILITY_AVAILABLE,
+    qvzvd__PortCapabilityType__PORT_CAPABILITY_ENET,
+    qvzvd__PortCapabilityType__PORT_CAPABILITY_FC
+};
+enum qvzvd__PortMonitorStatus
+{
+    qvzvd__PortMonitorStatus__NOT_MONITORED,
+    qvzvd__PortMonitorStatus__MONITORED_INGRESS,
+    qvzvd__PortMonitorStatus__MONITORED_EGRESS,
+    qvzvd__PortMonitorStatus__MONITORED_BOTH,
+    qvzvd__PortMonitorStatus__MIRROR_TO_PORT
+};
+enum qvzvd__BooleanStatus
+{
+    qvzvd__BooleanStatus__FALSE,
+    qvzvd__BooleanStatus__TRUE,
+    qvzvd__BooleanStatus__UNKNOWN
+};
+enum qvzvd__PidLedColor
+{
+    qvzvd__PidLedColor__OFF,
+    qvzvd__PidLedColor__GREEN,
+    qvzvd__PidLedColor__GREEN_FLASHING,
+    qvzvd__PidLedColor__AMBER,
+    qvzvd__PidLedColor__AMBER_FLASHING,
+    qvzvd__PidLedColor__BLUE,
+    qvzvd__PidLedColor__PURPLE,
+    qvzvd__PidLedColor__UNKNOWN,
+    qvzvd__PidLedColor__WHITE
+};
+enum qvzvd__DuplexStatus
+{
+    qvzvd__DuplexStatus__UNKNOWN,
+    qvzvd__DuplexStatus__HALF,
+    qvzvd__DuplexStatus__FULL
+};
+enum qvzvd__LinkStatus
+{
+    qvzvd__LinkStatus__LINKED,
+    qvzvd__LinkStatus__LINKED_ACTIVE,
+    qvzvd__LinkStatus__LINKED_STANDBY,
+    qvzvd__LinkStatus__NOT_LINKED,
+    qvzvd__LinkStatus__EKEY_FAULT,
+    qvzvd__LinkStatus__NETWORK_DEPENDANT_UNLINKED,
+    qvzvd__LinkStatus__UNKNOWN,
+    qvzvd__LinkStatus__REMOVED,
+    qvzvd__LinkStatus__INCOMPATIBLE,
+    qvzvd__LinkStatus__UNSUPPORTED,
+    qvzvd__LinkStatus__ADMINISTRATIVELY_DISABLED,
+    qvzvd__LinkStatus__UNPOPULATED,
+    qvzvd__LinkStatus__UNRECOGNIZED,
+    qvzvd__LinkStatus__FAILED_VALIDATION,
+    qvzvd__LinkStatus__PORT_PAIR_VIOLATION,
+    qvzvd__LinkStatus__SMART_LINK,
+    qvzvd__LinkStatus__LINKED_UNCERTIFIED,
+    qvzvd__LinkStatus__LINKED_ACTIVE_UNCERTIFIED,
+    qvzvd__LinkStatus__LINKED_STANDBY_UNCERTIFIED,
+    qvzvd__LinkStatus__DISABLED_LOOP_PROTECTED
+};
+enum qvzvd__ServerNicPortNumber
+{
+    qvzvd__ServerNicPortNumber__UNKNOWN,
+    qvzvd__ServerNicPortNumber__PORT1,
+    qvzvd__ServerNicPortNumber__PORT2,
+    qvzvd__ServerNicPortNumber__PORT3,
+    qvzvd__ServerNicPortNumber__PORT4,
+    qvzvd__ServerNicPortNumber__PORT5,
+    qvzvd__ServerNicPortNumber__PORT6,
+    qvzvd__ServerNicPortNumber__PORT7,
+    qvzvd__ServerNicPortNumber__PORT8
+};
+enum qvzvd__ServerVirtualNicNumber
+{
+    qvzvd__ServerVirtualNicNumber__NONE,
+    qvzvd__ServerVirtualNicNumber__VIRT_NIC1,
+    qvzvd__ServerVirtualNicNumber__VIRT_NIC2,
+    qvzvd__ServerVirtualNicNumber__VIRT_NIC3,
+    qvzvd__ServerVirtualNicNumber__VIRT_NIC4,
+    qvzvd__ServerVirtualNicNumber__UNKNOWN
+};
+enum qvzvd__EnetModulePortPhysLayer
+{
+    qvzvd__EnetModulePortPhysLayer__UNKNOWN,
+    qvzvd__EnetModulePortPhysLayer__BACKPLANE,
+    qvzvd__EnetModulePortPhysLayer___1000_T,
+    qvzvd__EnetModulePortPhysLayer__CX_4,
+    qvzvd__EnetModulePortPhysLayer___1000_SX,
+    qvzvd__EnetModulePortPhysLayer___10G_SX,
+    qvzvd__EnetModulePortPhysLayer__SFP,
+    qvzvd__EnetModulePortPhysLayer__XFP,
+    qvzvd__EnetModulePortPhysLayer___10G_SFP,
+    qvzvd__EnetModulePortPhysLayer___10G_SFP_BACKPLANE,
+    qvzvd__EnetModulePortPhysLayer___10G_SFP_CX4
+};
+enum qvzvd__IoModuleZvManagerRole
+{
+    qvzvd__IoModuleZvManagerRole__PRIMARY,
+    qvzvd__IoModuleZvManagerRole__STANDBY,
+    qvzvd__IoModuleZvManagerRole__SUBORDINATE,
+    qvzvd__IoModuleZvManagerRole__UNKNOWN
+};
+enum qvzvd__FcModuleType
+{
+    qvzvd__FcModuleType__FC_MODULE_UNKNOWN,
+    qvzvd__FcModuleType__FC_MODULE_4P_4G,
+    qvzvd__FcModuleType__FC_MODULE_8P_8G,
+    qvzvd__FcModuleType__FC_MODULE_4FP_4EP_10G,
+    qvzvd__FcModuleType__FC_MODULE_8FP_8EP_10G
+};
+enum qvzvd__CommStatus
+{
+    qvzvd__CommStatus__OK,
+    qvzvd__CommStatus__FAILED,
+    qvzvd__CommStatus__FAILED_PARENT,
+    qvzvd__CommStatus__FAILED_INVALID_CREDENTIALS,
+    qvzvd__CommStatus__FAILED_SERIALNUMBER_MISMATCH
+};
+
+class qvzvm__ZvEvent { public: struct soap *soap; };
+class qvzvm__ArrayOfZvEvents { public: struct soap *soap; };
+class qvzvm__ArrayOfZvObjectType { public: struct soap *soap; };
+class qvzvm__extraData { public: struct soap *soap; };
+class qvzvm__x509CertificateInfo { public: struct soap *soap; };
+class qvzvm__certificates { public: struct soap *soap; };
+class qvzvm__ArrayOfX509CertificateInfo { public: struct soap *soap; };
+class qvzvm__userPermissions
+{ public:
+    bool domainAdministrator 1;
+    bool networkAdministrator 1;
+    bool storageAdministrator 1;
+    bool serverAdministrator 1;
+    struct soap *soap;
+};
+class qvzvm__userInfo
+{ public:
+    std::string username 1;
+    std::string fullname 1;
+    std::string contactInfo 1;
+    bool isEnabled 1;
+    qvzvm__userPermissions *permissions 1;
+    struct soap *soap;
+};
+class qvzvm__userSession { public: struct soap *soap; };
+class qvzvm__QvZvmSessionKeyToken
+{ public:
+    std::string zvmSessionKey 1;
+    @char *wsu__Id 0;
+    struct soap *soap;
+};
+class qvzvm__faultInfo { public: struct soap *soap; };
+class qvzvm__sysLog { public: struct soap *soap; };
+class qvzvm__FwVersionInfo { public: struct soap *soap; };
+class qvzvm__FwImageInfo { public: struct soap *soap; };
+class qvzvm__FwUpdateStatus { public: struct soap *soap; };
+class qvzvm__trapInfo { public: struct soap *soap; };
+class qvzvm__trapInfoArray { public: struct soap *soap; };
+class qvzvm__snmpInfo { public: struct soap *soap; };
+class qvzvm__ServerBayStatus
+{ public:
+    enum qvzvm__BayState bayState 1;
+    enum qvzvm__LedStatus UID 1;
+    std::string assignedProfileId 1;
+    std::string assignedProfileName 1;
+    enum qvzvm__BwStatus bwStatus 1;
+    enum qvzvm__CommStatus commStatus 1;
+    bool isMultiBladeServer 1;
+    bool isMonarch 1;
+    std::string bayRange 1;
+    struct soap *soap;
+};
+class qvzvm__ServerBayInfo
+{ public:
+    std::string enclosureName 1;
+    std::string serverId 1;
+    std::string serialNumber 1;
+    std::string productName 1;
+    std::string bay 1;
+    std::string bayName 1;
+    int bayNumber 1;
+    int bwSlotNumber 1;
+    struct soap *soap;
+};
+class qvzvm__ServerBay
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    qvzvm__ServerBayInfo *info 0;
+    qvzvm__ServerBayStatus *status 0;
+    struct soap *soap;
+};
+class qvzvm__ServerZvPersonalityRange
+{ public:
+    enum qvzvm__RangeType type 1;
+    int id 1;
+    std::string from 1;
+    std::string to 1;
+    bool selected 1;
+    struct soap *soap;
+};
+class qvzvm__FcModulePortConfig
+{ public:
+    enum qvzvm__FcSpeedConfig speed 1;
+    struct soap *soap;
+};
+class qvzvm__FcModulePortStatus
+{ public:
+    enum qvzvm__FcSpeed opSpeed 1;
+    enum qvzvm__FcPortStatus portConnectStatus 1;
+    enum qvzvm__LedStatus PID 1;
+    std::string profileId 1;
+    std::string profileName 1;
+    std::string fabricId 1;
+    std::string fabricName 1;
+    std::string physicalServerFcPortWWN 1;
+    int physicalServerFcPortNum 1;
+    std::string physicalServerFcPortId 1;
+    enum qvzvm__AdapterLocation physicalServerFcPortLocation 1;
+    std::string physicalServerId 1;
+    int physicalServerBay 1;
+    std::string physicalServerModel 1;
+    std::string fcPortUplinkId 1;
+    std::string fcPortDownlinkIds 1;
+    struct soap *soap;
+};
+class qvzvm__FcModulePortInfo
+{ public:
+    std::string portLabel 1;
+    std::string enclosureName 1;
+    std::string enclosureId 1;
+    int moduleBay 1;
+    std::string moduleId 1;
+    int portNumber 1;
+    struct soap *soap;
+};
+class qvzvm__FcModulePort
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    qvzvm__FcModulePortInfo *info 0;
+    qvzvm__FcModulePortStatus *status 0;
+    qvzvm__FcModulePortConfig *config 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfFcModulePort
+{ public:
+    std::vector<qvzvm__FcModulePort*> item 0;
+    struct soap *soap;
+};
+class qvzvm__FcZvModuleG1Status
+{ public:
+    enum qvzvm__BwStatus bwStatus 1;
+    enum qvzvm__CommStatus commStatus 1;
+    enum qvzvm__LedStatus UID 1;
+    enum qvzvm__Power powerState 1;
+    qvzvm__ArrayOfFcFabric *fabrics 1;
+    std::string urlToMgmt 1;
+    struct soap *soap;
+};
+class qvzvm__FcZvModuleG1Info
+{ public:
+    enum qvzvm__IOBayType ioBayType 1;
+    std::string fwRev 1;
+    int bay 1;
+    std::string enclosureId 1;
+    std::string enclosureName 1;
+    std::string rackName 1;
+    std::string partNumber 1;
+    std::string productName 1;
+    std::string serialNumber 1;
+    std::string manufacturer 1;
+    std::string sparePartNumber 1;
+    struct soap *soap;
+};
+class qvzvm__FcAdjacentZvModule { public: struct soap *soap; };
+class qvzvm__ArrayOfFcAdjacentZvModule { public: struct soap *soap; };
+class qvzvm__FcZvModuleG1
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    qvzvm__FcZvModuleG1Info *info 0;
+    qvzvm__FcZvModuleG1Status *status 0;
+    qvzvm__ArrayOfFcModulePort *fcServerPorts 0;
+    qvzvm__ArrayOfFcModulePort *fcUplinkPorts 0;
+    bool isRemovable 1;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfFcZvModuleG1
+{ public:
+    std::vector<qvzvm__FcZvModuleG1*> item 0;
+    struct soap *soap;
+};
+class qvzvm__FcFabricStatus
+{ public:
+    std::string moduleId 1;
+    std::string downlinkIds 1;
+    qvzvm__ArrayOfFcModulePort *uplinkPorts 0;
+    std::string selectionChoice1 1;
+    std::string selectionChoice2 1;
+    std::string selectionChoice4 1;
+    std::string usedByProfileId 1;
+    std::string usedByProfilename 1;
+    struct soap *soap;
+};
+class qvzvm__FcFabricInfo
+{ public:
+    int ioBay 1;
+    struct soap *soap;
+};
+class qvzvm__FcFabricConfig
+{ public:
+    std::string name 1;
+    std::string uplinkIds 1;
+    enum qvzvm__FcSpeedConfig speed 1;
+    struct soap *soap;
+};
+class qvzvm__FcFabric
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    std::string newId 1;
+    qvzvm__FcFabricConfig *config 0;
+    qvzvm__FcFabricInfo *info 0;
+    qvzvm__FcFabricStatus *status 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfFcFabric
+{ public:
+    std::vector<qvzvm__FcFabric*> item 0;
+    struct soap *soap;
+};
+class qvzvm__FcFabricCollectionStatus
+{ public:
+    bool rangesLocked 1;
+    bool fcAvailable 1;
+    int unassignedConnections 1;
+    struct soap *soap;
+};
+class qvzvm__FcFabricCollectionInfo
+{ public:
+    qvzvm__ArrayOfServerZvPersonalityRange *wwnRanges 0;
+    struct soap *soap;
+};
+class qvzvm__FcFabricCollectionConfig
+{ public:
+    enum qvzvm__RangeType rangeType 1;
+    int selectedRange 1;
+    struct soap *soap;
+};
+class qvzvm__FcFabricCollection
+{ public:
+    qvzvm__FcFabricCollectionConfig *config 1;
+    qvzvm__FcFabricCollectionInfo *info 1;
+    qvzvm__FcFabricCollectionStatus *status 1;
+    qvzvm__ArrayOfFcFabric *fabrics 0;
+    struct soap *soap;
+};
+class qvzvm__FcServerPortStatus
+{ public:
+    std::string zvDomainNodeWWN 1;
+    std::string zvDomainPortWWN 1;
+    std::string modulePortId 1;
+    struct soap *soap;
+};
+class qvzvm__FcServerPortInfo
+{ public:
+    std::string defaultWWN 1;
+    std::string model 1;
+    enum qvzvm__AdapterLocation adapterLocation 1;
+    int deviceBay 1;
+    int portNumber 1;
+    int moduleBay 1;
+    int modulePort 1;
+    struct soap *soap;
+};
+class qvzvm__FcServerPort
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    qvzvm__FcServerPortInfo *portInfo 0;
+    qvzvm__FcServerPortStatus *portStatus 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfFcServerPort
+{ public:
+    std::vector<qvzvm__FcServerPort*> item 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfFcInitiatorStatus
+{ public:
+    std::vector<qvzvd__FcInitiatorStatus*> item 0;
+    struct soap *soap;
+};
+class qvzvm__FcZvProfileConnectionStatus
+{ public:
+    enum qvzvm__AdapterLocation adapterLocation 1;
+    int adapterPortNumber 1;
+    std::string serverPortId 1;
+    int deviceBay 1;
+    std::string fabricName 1;
+    int bay 1;
+    int bSideIoBay 1;
+    std::string zvDomainAssignedNodeWWN 1;
+    std::string zvDomainAssignedPortWWN 1;
+    std::string assignedUplinkPortId 1;
+    enum qvzvm__OperationalStatus fabricStatus 1;
+    enum qvzvm__OperationalStatus modulePortStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    qvzvm__ArrayOfFcInitiatorStatus *initiatorStatus 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfFcBootTargetConfigs
+{ public:
+    std::vector<qvzvd__FcBootTargetConfig*> item 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfFcInitiatorConfigs
+{ public:
+    std::vector<qvzvd__FcInitiatorConfig*> item 0;
+    struct soap *soap;
+};
+class qvzvm__FcZvProfileConnectionConfig
+{ public:
+    std::string fcZvProfileConnectionId 1;
+    int fcZvProfileConnectionBay 1;
+    enum qvzvm__FcSpeedConfig opSpeed 1;
+    enum qvzvm__PortPriorityMode mode 1;
+    std::string bootPortWWN 1;
+    std::string bootLun 1;
+    enum qvzvm__ProfileConnectionGUIDType WWNSource 1;
+    qvzvd__ArrayOfHwAddress *externallyAssignedWWNs 0;
+    qvzvm__ArrayOfFcBootTargetConfigs *bootTargetConfigs 0;
+    qvzvm__ArrayOfFcInitiatorConfigs *initiatorConfigs 0;
+    enum qvzvd__FcTopology *topology 0;
+    int fcZvProfileConnDevBayOffset 1;
+    struct soap *soap;
+};
+class qvzvm__FcZvProfileConnection
+{ public:
+    qvzvm__FcZvProfileConnectionStatus *status 0;
+    qvzvm__FcZvProfileConnectionConfig *config 0;
+    struct soap *soap;
+};
+class qvzvm__EnetNetworkSummary { public: struct soap *soap; };
+class qvzvm__EnetNetworkServerSummary { public: struct soap *soap; };
+class qvzvm__EnetModulePortConfigIn { public: struct soap *soap; };
+class qvzvm__EnetModulePortPluggableConnectorInformation
+{ public:
+    std::string identifier 1;
+    std::string ext_identifier 1;
+    std::string connector 1;
+    std::string vendor_name 1;
+    std::string vendor_oui 1;
+    std::string vendor_port_number 1;
+    std::string vendor_serial_number 1;
+    std::string vendor_part_number 1;
+    std::string vendor_revision 1;
+    struct soap *soap;
+};
+class qvzvm__EnetModulePortStatistics
+{ public:
+    qvzvm__EnetModulePortPluggableConnectorInformation *pluggableModule 0;
+    std::string reset_time 1;
+    std::string rfc1213_IfInOctets 1;
+    std::string rfc1213_IfInUcastPkts 1;
+    std::string rfc1213_IfInNUcastPkts 1;
+    std::string rfc1213_IfInDiscards 1;
+    std::string rfc1213_IfInErrors 1;
+    std::string rfc1213_IfInUnknownProtos 1;
+    std::string rfc1213_IfOutOctets 1;
+    std::string rfc1213_IfOutUcastPkts 1;
+    std::string rfc1213_IfOutNUcastPkts 1;
+    std::string rfc1213_IfOutDiscards 1;
+    std::string rfc1213_IfOutErrors 1;
+    std::string rfc1213_IfOutQLen 1;
+    std::string rfc1213_IpInReceives 1;
+    std::string rfc1213_IpInHdrErrors 1;
+    std::string rfc1213_IpForwDatagrams 1;
+    std::string rfc1213_IpInDiscards 1;
+    std::string rfc1493_Dot1dBasePortDelayExceededDiscards 1;
+    std::string rfc1493_Dot1dBasePortMtuExceededDiscards 1;
+    std::string rfc1493_Dot1dTpPortInFrames 0;
+    std::string rfc1493_Dot1dTpPortOutFrames 0;
+    std::string rfc1493_Dot1dPortInDiscards 0;
+    std::string rfc1757_StatsDropEvents 0;
+    std::string rfc1757_StatsMulticastPkts 0;
+    std::string rfc1757_StatsBroadcastPkts 0;
+    std::string rfc1757_StatsUndersizePkts 0;
+    std::string rfc1757_StatsFragments 0;
+    std::string rfc1757_StatsPkts64Octets 0;
+    std::string rfc1757_StatsPkts65to127Octets 0;
+    std::string rfc1757_StatsPkts128to255Octets 0;
+    std::string rfc1757_StatsPkts256to511Octets 0;
+    std::string rfc1757_StatsPkts512to1023Octets 0;
+    std::string rfc1757_StatsPkts1024to1518Octets 0;
+    std::string rfc1757_StatsOversizePkts 0;
+    std::string rfc1757_StatsJabbers 0;
+    std::string rfc1757_StatsOctets 0;
+    std::string rfc1757_StatsPkts 0;
+    std::string rfc1757_StatsCollisions 0;
+    std::string rfc1757_StatsCRCAlignErrors 0;
+    std::string rfc1757_StatsTXNoErrors 0;
+    std::string rfc1757_StatsRXNoErrors 0;
+    std::string rfc2665_Dot3StatsAlignmentErrors 0;
+    std::string rfc2665_Dot3StatsFCSErrors 0;
+    std::string rfc2665_Dot3StatsSingleCollisionFrames 0;
+    std::string rfc2665_Dot3StatsMultipleCollisionFrames 0;
+    std::string rfc2665_Dot3StatsSQETTestErrors 0;
+    std::string rfc2665_Dot3StatsDeferredTransmissions 0;
+    std::string rfc2665_Dot3StatsLateCollisions 0;
+    std::string rfc2665_Dot3StatsExcessiveCollisions 0;
+    std::string rfc2665_Dot3StatsInternalMacTransmitErrors 0;
+    std::string rfc2665_Dot3StatsCarrierSenseErrors 0;
+    std::string rfc2665_Dot3StatsFrameTooLongs 0;
+    std::string rfc2665_Dot3StatsInternalMacReceiveErrors 0;
+    std::string rfc2665_Dot3StatsSymbolErrors 0;
+    std::string rfc2665_Dot3ControlInUnknownOpcodes 0;
+    std::string rfc2665_Dot3InPauseFrames 0;
+    std::string rfc2665_Dot3OutPauseFrames 0;
+    std::string rfc2233_IfHCInOctets 0;
+    std::string rfc2233_IfHCInUcastPkts 0;
+    std::string rfc2233_IfHCInMulticastPkts 0;
+    std::string rfc2233_IfHCInBroadcastPkts 0;
+    std::string rfc2233_IfHCOutOctets 0;
+    std::string rfc2233_IfHCOutUcastPkts 0;
+    std::string rfc2233_IfHCOutMulticastPkts 0;
+    std::string rfc2233_IfHCOutBroadcastPckts 0;
+    std::string remote_type 0;
+    std::string remote_discovered_time 0;
+    std::string remote_chassis_id_type 0;
+    std::string remote_chassis_id 0;
+    std::string remote_port_id_type 0;
+    std::string remote_port_id 0;
+    std::string remote_port_desc 0;
+    std::string remote_system_name 0;
+    std::string remote_system_desc 0;
+    std::string remote_system_capabilities 0;
+    std::string remote_mgmt_addr_type 0;
+    std::string remote_mgmt_addr 0;
+    enum qvzvd__DCBXStatus opDcbxStatus 0;
+    enum qvzvd__DCBXReason opDcbxApReason 0;
+    enum qvzvd__DCBXReason opDcbxPfcReason 0;
+    enum qvzvd__DCBXReason opDcbxPgReason 0;
+    enum qvzvd__BooleanStatus opDcbxPendingStatus 0;
+    struct soap *soap;
+};
+class qvzvm__EnetModulePortStatus
+{ public:
+    int opSpeed 1;
+    enum qvzvm__LinkStatus linkStatus 1;
+    enum qvzvm__DuplexStatus duplexStatus 1;
+    enum qvzvm__BooleanStatus iclStatus 1;
+    std::string lagId 1;
+    bool pluggable 1;
+    enum qvzvm__LedStatus PID 1;
+    std::string remoteChassisId 1;
+    std::string remotePortId 1;
+    std::string remoteIclPortId 1;
+    std::string physicalServerPortId 1;
+    std::string physicalServerId 1;
+    std::string profileId 1;
+    std::string profileName 1;
+    std::string portSetId 1;
+    std::string portSetName 1;
+    bool portSetShared 1;
+    std::string networkId 1;
+    std::string networkName 1;
+    std::string supportedSpeeds 0;
+    std::string connectorType 0;
+    int profileConnection 0;
+    int physicalServerBay 0;
+    std::string physicalServerName 0;
+    int physicalServerPort 0;
+    enum qvzvm__AdapterLocation serverPortLocation 0;
+    std::string macAddress 0;
+    enum qvzvm__PortMonitorStatus portMonitorStatus 0;
+    qvzvd__SharedServerDownlinks *multipleNetworks 0;
+    struct soap *soap;
+};
+class qvzvm__EnetModulePortConfig
+{ public:
+    enum qvzvm__EnetLinkSpeed speed 1;
+    enum qvzvm__EnetDuplexMode duplex 0;
+    enum qvzvm__EnetModulePortTrunkingMode trunkingMode 1;
+    bool enabled 1;
+    struct soap *soap;
+};
+class qvzvm__EnetModulePortInfo
+{ public:
+    std::string enclosureId 1;
+    std::string enclosureName 1;
+    int enclosureBay 1;
+    std::string portLabel 1;
+    int hwPort 1;
+    int portNumber 1;
+    std::string connectorType 1;
+    enum qvzvm__EnetModulePortPhysLayer physicalLayer 1;
+    std::string rackName 1;
+    qvzvd__PhysicalPortMapping *physicalPortMapping 0;
+    struct soap *soap;
+};
+class qvzvm__EnetServerPortStatus
+{ public:
+    std::string enetZvProfileConnectionId 1;
+    std::string networkId 1;
+    std::string networkName 1;
+    std::string zvDomainAssignedMAC 1;
+    enum qvzvm__PxeBootSetting pxeSetting 1;
+    qvzvd__SharedServerDownlinks *multipleNetworks 0;
+    struct soap *soap;
+};
+class qvzvm__EnetServerPortInfo
+{ public:
+    int portNumber 1;
+    std::string defaultMAC 1;
+    std::string modulePortId 1;
+    std::string model 1;
+    enum qvzvm__AdapterLocation adapterLocation 1;
+    int deviceBay 1;
+    int moduleBay 1;
+    int modulePort 1;
+    qvzvd__PhysicalPortMapping *physicalPortMapping 0;
+    struct soap *soap;
+};
+class qvzvm__EnetServerPort
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    qvzvm__EnetServerPortInfo *portInfo 0;
+    qvzvm__EnetServerPortStatus *portStatus 0;
+    qvzvm__ArrayOfEnetServerPort *subPorts 0;
+    struct soap *soap;
+};
+class qvzvm__EnetZvProfileConnectionInfo
+{ public:
+    enum qvzvm__AdapterLocation adapterLocation 1;
+    std::string enetName 1;
+    enum qvzvm__OperationalStatus enetStatus 1;
+    enum qvzvm__OperationalStatus portStatus 1;
+    std::string defaultMAC 1;
+    std::string zvDomainAssignedMAC 1;
+    std::string currentMAC 1;
+    qvzvd__SharedServerDownlinks *multipleNetworks 0;
+    int allocatedPortSpeed 0;
+    qvzvd__PhysicalPortMapping *physicalPortMapping 0;
+    int deviceBay 0;
+    struct soap *soap;
+};
+class qvzvm__EnetZvProfileConnectionConfig
+{ public:
+    std::string enetZvProfileConnectionId 1;
+    enum qvzvm__PxeBootSetting pxeSetting 1;
+    int portNum 1;
+    enum qvzvm__ProfileConnectionGUIDType MACSource 1;
+    qvzvd__ArrayOfHwAddress *externallyAssignedMACs 0;
+    qvzvd__SharedServerDownlinks *multipleNetworks 0;
+    enum qvzvd__ProfileConnectionSpeedType profileConnectionSpeedType 0 = qvzvd__ProfileConnectionSpeedType__PREFERRED;
+    int minimumPortSpeed 0 = 1000;
+    int maximumPortSpeed 0 = 1000;
+    struct soap *soap;
+};
+class qvzvm__EnetZvProfileConnection
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    qvzvm__EnetZvProfileConnectionInfo *info 0;
+    qvzvm__EnetZvProfileConnectionConfig *config 0;
+    struct soap *soap;
+};
+class qvzvm__ZvDomainStatus
+{ public:
+    enum qvzvm__CheckpointRedundancyState configurationCheckpointState 1;
+    enum qvzvm__ZvDomainControlMode controlMode 1;
+    std::string masterHTTPLink 1;
+    bool staticIpAddressEnabled 1;
+    std::string staticIpAddress 1;
+    std::string staticIpMask 1;
+    std::string staticIpRoute 1;
+    int changesSinceLastCheckpoint 1;
+    int currentZvManagerRssSize 1;
+    bool activeCheckpointFileAvailable 1;
+    bool staleCheckpointFileAvailable 1;
+    std::string staleCheckpointFilePrimaryEnclosureSN 1;
+    std::string activeCheckpointFilePrimaryEnclosureSN 1;
+    std::string bayOneModuleUrlToMgmt 1;
+    std::string primaryModuleUrlToMgmt 1;
+    bool destroyDomainAllowed 1;
+    bool vsnRangesLocked 1;
+    bool doubleDenseBaysEnabled 0;
+    struct soap *soap;
+};
+class qvzvm__ZvDomainConfig
+{ public:
+    std::string name 1;
+    bool autoStartWizard 1;
+    bool *hideSingleDenseBays 0;
+    bool stackingLinkStatusEscalation 0 = true;
+    struct soap *soap;
+};
+class qvzvm__ZvDomainInfo
+{ public:
+    int wsdlVersion 0;
+    int wsdlSubVersion 0;
+    bool vNICCapable 1;
+    bool demoMode 1;
+    bool execEnvFactoryResetMode 1;
+    bool execEnvMaintenanceMode 1;
+    int modulesInMaintenanceMode 1;
+    bool execEnvX86Mode 1;
+    bool multiEnclosureCapable 1;
+    bool iSCSICapable 0;
+    qvzvm__ArrayOfServerZvPersonalityRange *vsnRanges 0;
+    struct soap *soap;
+};
+class qvzvm__ServerBladeInfo { public: struct soap *soap; };
+class qvzvm__ArrayOfFwUpdateStatus { public: struct soap *soap; };
+class qvzvm__ArrayOfFwImageInfo { public: struct soap *soap; };
+class qvzvm__ArrayOfServerBay
+{ public:
+    std::vector<qvzvm__ServerBay*> item 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfEnetModulePortConfigIn { public: struct soap *soap; };
+class qvzvm__ArrayOfEnetModulePortConfig { public: struct soap *soap; };
+class qvzvm__ArrayOfServerBladeInfo { public: struct soap *soap; };
+class qvzvm__ArrayOfEnetServerPort
+{ public:
+    std::vector<qvzvm__EnetServerPort*> item 0;
+    struct soap *soap;
+};
+class qvzvm__PhysicalServerConfig
+{ public:
+    int UID 1;
+    struct soap *soap;
+};
+class qvzvm__PhysicalServerStatus
+{ public:
+    enum qvzvm__Power powerState 1;
+    enum qvzvm__LedStatus UID 1;
+    enum qvzvm__BwStatus bwStatus 1;
+    enum qvzvm__CommStatus commStatus 1;
+    struct soap *soap;
+};
+class qvzvm__PhysicalServerInfo
+{ public:
+    int version 1;
+    xsd__byte bladeNumber 1;
+    xsd__byte bayNumber 1;
+    std::string bayName 1;
+    xsd__byte width 1;
+    xsd__byte height 1;
+    std::string productName 1;
+    std::string partNumber 1;
+    std::string serialNumber 1;
+    std::string serverName 1;
+    std::string osName 1;
+    std::string assetTag 1;
+    std::string romVersion 1;
+    xsd__byte numberOfCpus 1;
+    int memory 1;
+    bool supportsProfiles 1;
+    bool requiresPwrOff 1;
+    bool isMultiBladeServer 1;
+    bool isMonarch 1;
+    xsd__byte numBlades 0;
+    xsd__byte monarchBayNum 0;
+    std::string bayNums 0;
+    std::string bayRange 0;
+    struct soap *soap;
+};
+class qvzvm__SNMPInfo { public: struct soap *soap; };
+class qvzvm__EnclosureStatus
+{ public:
+    enum qvzvm__OperationalStatus ModuleBayStatus 1;
+    enum qvzvm__OperationalStatus ServerBayStatus 1;
+    bool primary 1;
+    enum qvzvm__ImportStatus importStatus 1;
+    enum qvzvm__BwStatus bwStatus 1;
+    enum qvzvm__CommStatus commStatus 1;
+    bool doubleDenseDeviceBaysInUse 1;
+    bool singleDenseDeviceBaysInUse 1;
+    bool supportsDoubleDenseDeviceBays 1;
+    bool removable 1;
+    std::string inUseById 1;
+    struct soap *soap;
+};
+class qvzvm__ipv6AddressArray { public: struct soap *soap; };
+class qvzvm__EnclosureInfo
+{ public:
+    int version 1;
+    int emHwVersion 1;
+    xsd__byte bladeBays 1;
+    xsd__byte interconnectTrays 1;
+    std::string productName 1;
+    std::string productPartNumber 1;
+    std::string productSerialNumber 1;
+    std::string productAssetTag 1;
+    std::string productManufacturer 1;
+    std::string timeZone 1;
+    std::string chassisSparePartNumber 1;
+    int emSwVersion 1;
+    xsd__byte restartCause 1;
+    int enclosureVersion 1;
+    std::string enclosureName 1;
+    std::string rackName 1;
+    enum qvzvm__EnclosureChassisType chassisType 1;
+    std::string ipBw1 1;
+    std::string ipBw2 1;
+    struct soap *soap;
+};
+class qvzvm__EnetNetworkCollectionStatus
+{ public:
+    bool sharedPortSetsCreated 1;
+    bool rangesLocked 1;
+    int unassignedConnections 1;
+    bool vlanMappingControlLocked 0;
+    bool vlanTunnelingControlLocked 0 = true;
+    bool forceVidMappingControlLocked 0 = true;
+    bool privateNetworkSupported 0 = true;
+    struct soap *soap;
+};
+class qvzvm__EnetNetworkCollectionInfo
+{ public:
+    qvzvm__ArrayOfServerZvPersonalityRange *macRanges 0;
+    struct soap *soap;
+};
+class qvzvm__EnetNetworkCollectionConfig
+{ public:
+    enum qvzvm__RangeType rangeType 1;
+    int selectedRange 1;
+    bool vNICenabled 1;
+    bool useVlanTagging 1;
+    bool fastMacCacheFailoverEnabled 0 = true;
+    int macCacheRefreshInterval 0 = 5;
+    bool igmpSnoopingEnabled 0;
+    int igmpIdleTimeout 0 = 5;
+    bool allowVlanMapping 0 = true;
+    bool forceSusLinkage 0;
+    enum qvzvd__PreferredPortSpeedType preferredSharedDLPortSpeedType 0 = qvzvd__PreferredPortSpeedType__AUTO;
+    int preferredSharedDLPortSpeed 0 = 100;
+    enum qvzvd__MaxPortSpeedType maxSharedDLPortSpeedType 0 = qvzvd__MaxPortSpeedType__UNRESTRICTED;
+    int maxSharedDLPortSpeed 0 = 10000;
+    enum qvzvd__DomainPortAssignmentAlgorithm portAssignmentAlgorithm 0 = qvzvd__DomainPortAssignmentAlgorithm__ROUND_ROBIN;
+    struct soap *soap;
+};
+class qvzvm__EnetNetworkStatus
+{ public:
+    enum qvzvm__LedStatus UID 1;
+    std::string enetModuleDownlinkPortIds 1;
+    std::string portSetName 1;
+    bool portSetShareable 1;
+    std::string usedByProfileId 1;
+    std::string usedByProfilename 1;
+    struct soap *soap;
+};
+class qvzvm__EnetNetworkInfo
+{ public:
+    int internalVLANId 1;
+    std::string serverPortIds 1;
+    std::string uplinkPortIds 1;
+    enum qvzvm__EnetModuleUplinkPortSetMode portSetMode 1;
+    struct soap *soap;
+};
+class qvzvm__EnetNetworkConfig
+{ public:
+    std::string portSetId 1;
+    std::string name 1;
+    bool stateEnabled 1;
+    bool propogateLinkStateToServerPorts 0;
+    bool nativeNetwork 0;
+    int uplinkVLANId 1;
+    bool privateNetwork 0;
+    bool enableVlanTunneling 0;
+    enum qvzvd__PreferredPortSpeedType preferredPortSpeedType 0 = qvzvd__PreferredPortSpeedType__AUTO;
+    int preferredPortSpeed 0 = 100;
+    enum qvzvd__MaxPortSpeedType maxPortSpeedType 0 = qvzvd__MaxPortSpeedType__UNRESTRICTED;
+    int maxPortSpeed 0 = 10000;
+    struct soap *soap;
+};
+class qvzvm__EnetModulePort
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    qvzvm__EnetModulePortInfo *info 0;
+    qvzvm__EnetModulePortStatus *status 0;
+    qvzvm__EnetModulePortConfig *config 0;
+    qvzvm__EnetModulePortStatistics *stats 0;
+    qvzvm__ArrayOfEnetModulePort *subPorts 0;
+    struct soap *soap;
+};
+class qvzvm__TrapInfo { public: struct soap *soap; };
+class qvzvm__ArrayOfServerZvPersonalityRange
+{ public:
+    std::vector<qvzvm__ServerZvPersonalityRange*> item 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfTrapInfo { public: struct soap *soap; };
+class qvzvm__ArrayOfFcZvProfileConnection
+{ public:
+    std::vector<qvzvm__FcZvProfileConnection*> item 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfEnetZvProfileConnection
+{ public:
+    std::vector<qvzvm__EnetZvProfileConnection*> item 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfEnetModulePort
+{ public:
+    std::vector<qvzvm__EnetModulePort*> item 0;
+    struct soap *soap;
+};
+class qvzvm__EnetInterConnectLink
+{ public:
+    qvzvm__EnetModulePort *end1 1;
+    qvzvm__EnetModulePort *end2 1;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfEnetInterConnectLink
+{ public:
+    std::vector<qvzvm__EnetInterConnectLink*> item 0;
+    struct soap *soap;
+};
+class qvzvm__EnetModuleUplinkPortSetStatus
+{ public:
+    std::string uplinkPortIds 1;
+    bool hasAssociatedNetworks 1;
+    enum qvzvm__LedStatus PID 1;
+    std::string nativeNetworkId 0;
+    struct soap *soap;
+};
+class qvzvm__EnetModuleUplinkPortSetInfo
+{ public:
+    struct soap *soap;
+};
+class qvzvm__EnetModuleUplinkPortSetConfig
+{ public:
+    std::string name 1;
+    enum qvzvm__EnetModuleUplinkPortSetMode mode 1;
+    bool shareable 1;
+    struct soap *soap;
+};
+class qvzvm__UnknownModuleStatus
+{ public:
+    enum qvzvm__IoModuleStatus status 1;
+    enum qvzvm__BwStatus bwStatus 1;
+    enum qvzvm__CommStatus commStatus 1;
+    enum qvzvm__LedStatus UID 1;
+    enum qvzvm__Power powerState 1;
+    std::string urlToMgmt 1;
+    struct soap *soap;
+};
+class qvzvm__UnknownModuleInfo
+{ public:
+    enum qvzvm__IOBayType ioBayType 1;
+    std::string fwRev 1;
+    int bay 1;
+    std::string enclosureId 1;
+    std::string enclosureName 1;
+    std::string rackName 1;
+    std::string partNumber 1;
+    std::string productName 1;
+    std::string serialNumber 1;
+    std::string manufacturer 1;
+    std::string sparePartNumber 1;
+    struct soap *soap;
+};
+class qvzvm__EnetZvModuleG1Status
+{ public:
+    enum qvzvm__IoModuleStatus status 1;
+    enum qvzvm__BwStatus bwStatus 1;
+    enum qvzvm__CommStatus commStatus 1;
+    enum qvzvm__LedStatus UID 1;
+    enum qvzvm__Power powerState 1;
+    enum qvzvm__ZvDomainControlMode platformRole 1;
+    std::string urlToMgmt 1;
+    struct soap *soap;
+};
+class qvzvm__EnetZvModuleG1Info
+{ public:
+    enum qvzvm__IOBayType ioBayType 1;
+    std::string fwRev 1;
+    int bay 1;
+    std::string enclosureId 1;
+    std::string enclosureName 1;
+    std::string rackName 1;
+    std::string partNumber 1;
+    std::string productName 1;
+    std::string serialNumber 1;
+    std::string manufacturer 1;
+    std::string sparePartNumber 1;
+    bool factoryResetMode 1;
+    bool maintenanceMode 1;
+    int dipSwitchSettings 1;
+    std::string moduleMac 1;
+    struct soap *soap;
+};
+class qvzvm__EnetModuleUplinkPortSet
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    std::string newId 1;
+    qvzvm__EnetModuleUplinkPortSetConfig *portSetConfig 0;
+    qvzvm__EnetModuleUplinkPortSetInfo *info 0;
+    qvzvm__EnetModuleUplinkPortSetStatus *status 0;
+    struct soap *soap;
+};
+class qvzvm__UnknownModule
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    qvzvm__UnknownModuleInfo *info 0;
+    qvzvm__UnknownModuleStatus *status 0;
+    struct soap *soap;
+};
+class qvzvm__EnetZvModuleG1
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    qvzvm__EnetZvModuleG1Info *info 0;
+    qvzvm__EnetZvModuleG1Status *status 0;
+    qvzvm__ArrayOfEnetModulePort *enetServerPorts 0;
+    qvzvm__ArrayOfEnetModulePort *enetUplinkPorts 0;
+    bool isRemovable 1;
+    struct soap *soap;
+};
+class qvzvm__EnetNetwork
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    std::string newId 1;
+    qvzvm__EnetNetworkConfig *config 0;
+    qvzvm__EnetNetworkInfo *info 0;
+    qvzvm__EnetNetworkStatus *status 0;
+    struct soap *soap;
+};
+class qvzvm__EnetNetworkCollection
+{ public:
+    qvzvm__ArrayOfEnetModuleUplinkPortSet *uplinkPortSets 0;
+    qvzvm__ArrayOfEnetNetwork *networks 0;
+    qvzvm__EnetNetworkCollectionConfig *config 1;
+    qvzvm__EnetNetworkCollectionInfo *info 1;
+    qvzvm__EnetNetworkCollectionStatus *status 1;
+    struct soap *soap;
+};
+class qvzvm__PhysicalServer
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    qvzvm__PhysicalServerInfo *info 0;
+    qvzvm__PhysicalServerStatus *status 0;
+    qvzvm__PhysicalServerConfig *config 0;
+    qvzvm__ArrayOfEnetServerPort *enetPorts 0;
+    qvzvm__ArrayOfFcServerPort *fcPorts 0;
+    struct soap *soap;
+};
+class qvzvm__ServerZvProfileStatus
+{ public:
+    std::string serverId 1;
+    std::string currentBayId 1;
+    std::string currentEnclosureName 1;
+    std::string currentEnclosureId 1;
+    std::string physicalServerModel 1;
+    int bay 1;
+    bool fcBootEnabled 1;
+    bool EFIStateBlockPresent 0;
+    struct soap *soap;
+};
+class qvzvm__ServerZvProfileInfo
+{ public:
+    struct soap *soap;
+};
+class qvzvm__ServerZvProfileConfig
+{ public:
+    enum qvzvm__ServerBladeType serverType 1;
+    std::string serverBayID 1;
+    std::string name 1;
+    qvzvm__ArrayOfEnetZvProfileConnection *enetConnections 1;
+    qvzvm__ArrayOfFcZvProfileConnection *fcConnections 1;
+    bool dropEFIStateInfo 0;
+    enum qvzvm__ProfileConnectionGUIDType vIdHardwareAddressAssignmentType 1;
+    std::string virtualSerialNumber 1;
+    std::string virtualUUID 1;
+    enum qvzvd__ProfilePortAssignmentAlgorithm portAssignmentAlgorithm 0 = qvzvd__ProfilePortAssignmentAlgorithm__ZV_DOMAIN;
+    struct soap *soap;
+};
+class qvzvm__ServerZvProfile
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    std::string newId 1;
+    qvzvm__ServerZvProfileConfig *config 0;
+    qvzvm__ServerZvProfileInfo *info 0;
+    qvzvm__ServerZvProfileStatus *status 0;
+    struct soap *soap;
+};
+class qvzvm__Enclosure
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    qvzvm__EnclosureInfo *info 0;
+    qvzvm__EnclosureStatus *status 0;
+    qvzvm__ArrayOfEnetZvModuleG1 *enetModules 1;
+    qvzvm__ArrayOfFcZvModuleG1 *fcModules 1;
+    qvzvm__ArrayOfUnknownModule *unknownModules 1;
+    qvzvm__ArrayOfPhysicalServer *physicalServers 1;
+    qvzvm__ArrayOfServerBay *serverBays 1;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfEnetModuleUplinkPortSet
+{ public:
+    std::vector<qvzvm__EnetModuleUplinkPortSet*> item 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfEnetNetwork
+{ public:
+    std::vector<qvzvm__EnetNetwork*> item 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfEnetZvModuleG1
+{ public:
+    std::vector<qvzvm__EnetZvModuleG1*> item 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfUnknownModule
+{ public:
+    std::vector<qvzvm__UnknownModule*> item 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfPhysicalServer
+{ public:
+    std::vector<qvzvm__PhysicalServer*> item 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfServerZvProfile
+{ public:
+    std::vector<qvzvm__ServerZvProfile*> item 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfEnclosure
+{ public:
+    std::vector<qvzvm__Enclosure*> item 0;
+    struct soap *soap;
+};
+class qvzvm__userInfoArray { public: struct soap *soap; };
+class qvzvm__userSessionArray { public: struct soap *soap; };
+class qvzvm__PhysicalResourceCollection
+{ public:
+    qvzvm__ArrayOfEnclosure *enclosures 0;
+    struct soap *soap;
+};
+class qvzvm__LogicalResourceCollection
+{ public:
+    qvzvm__ArrayOfServerZvProfile *serverZvProfiles 0;
+    qvzvm__EnetNetworkCollection *enetCollection 0;
+    qvzvm__FcFabricCollection *fcCollection 0;
+    struct soap *soap;
+};
+class qvzvm__ZvDomain
+{ public:
+    std::string id 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    enum qvzvm__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    qvzvm__ZvDomainInfo *info 0;
+    qvzvm__ZvDomainStatus *status 0;
+    qvzvm__ZvDomainConfig *config 0;
+    qvzvm__LogicalResourceCollection *logicalResourceCollection 0;
+    qvzvm__PhysicalResourceCollection *physcialResourceCollection 0;
+    struct soap *soap;
+};
+class qvzvm__EnetMirrorDownlinkConfig { public: struct soap *soap; };
+class qvzvm__ArrayOfEnetMirrorDownlinkConfig { public: struct soap *soap; };
+class qvzvm__EnetPortMirrorConfig { public: struct soap *soap; };
+class qvzvm__stagedFirmwareInfo { public: struct soap *soap; };
+class qvzvm__fwModeInfo { public: struct soap *soap; };
+class qvzvm__featureInfo { public: struct soap *soap; };
+class qvzvm__SetXmlConfigBlob { public: struct soap *soap; };
+class qvzvm__ArrayOfSetXmlConfigBlob { public: struct soap *soap; };
+class qvzvm__SetXmlConfigBlobResponse { public: struct soap *soap; };
+class qvzvm__ArrayOfSetXmlConfigBlobResponse { public: struct soap *soap; };
+class qvzvm__GetXmlConfigBlob { public: struct soap *soap; };
+class qvzvm__ArrayOfGetXmlConfigBlob { public: struct soap *soap; };
+class qvzvm__GetXmlConfigBlobResponse { public: struct soap *soap; };
+class qvzvm__ArrayOfGetXmlConfigBlobResponse { public: struct soap *soap; };
+class _qvzvm__isLDAPUser { public: struct soap *soap; };
+class _qvzvm__isLDAPUserResponse { public: struct soap *soap; };
+class _qvzvm__isRADIUSUser { public: struct soap *soap; };
+class _qvzvm__isRADIUSUserResponse { public: struct soap *soap; };
+class _qvzvm__isTACACSUser { public: struct soap *soap; };
+class _qvzvm__isTACACSUserResponse { public: struct soap *soap; };
+class _qvzvm__testRADIUSConfig { public: struct soap *soap; };
+class _qvzvm__testRADIUSConfigResponse { public: struct soap *soap; };
+class _qvzvm__testTACACSConfig { public: struct soap *soap; };
+class _qvzvm__testTACACSConfigResponse { public: struct soap *soap; };
+class _qvzvm__recoverEnclosureCredentials { public: struct soap *soap; };
+class _qvzvm__recoverStaleConfiguration { public: struct soap *soap; };
+class _qvzvm__resetHtmlServer { public: struct soap *soap; };
+class _qvzvm__queryStagedFirmware { public: struct soap *soap; };
+class _qvzvm__queryStagedFirmwareReleaseNotes { public: struct soap *soap; };
+class _qvzvm__queryStagedFirmwareImages { public: struct soap *soap; };
+class _qvzvm__queryStagedFirmwareImageReleaseNotes { public: struct soap *soap; };
+class _qvzvm__deployZvEthernetModuleFirmware { public: struct soap *soap; };
+class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatuses { public: struct soap *soap; };
+class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatus { public: struct soap *soap; };
+class _qvzvm__deployZvFcModuleFirmware { public: struct soap *soap; };
+class _qvzvm__queryZvFcModuleFirmwareUpdateStatuses { public: struct soap *soap; };
+class _qvzvm__queryZvFcModuleFirmwareUpdateStatus { public: struct soap *soap; };
+class _qvzvm__activateZvEthernetModuleFirmware { public: struct soap *soap; };
+class _qvzvm__showEnetZvModuleDump { public: struct soap *soap; };
+class _qvzvm__recoverEnclosureCredentialsResponse { public: struct soap *soap; };
+class _qvzvm__recoverStaleConfigurationResponse { public: struct soap *soap; };
+class _qvzvm__resetHtmlServerResponse { public: struct soap *soap; };
+class _qvzvm__queryStagedFirmwareResponse { public: struct soap *soap; };
+class _qvzvm__queryStagedFirmwareReleaseNotesResponse { public: struct soap *soap; };
+class _qvzvm__queryStagedFirmwareImagesResponse { public: struct soap *soap; };
+class _qvzvm__queryStagedFirmwareImageReleaseNotesResponse { public: struct soap *soap; };
+class _qvzvm__deployZvFcModuleFirmwareResponse { public: struct soap *soap; };
+class _qvzvm__queryZvFcModuleFirmwareUpdateStatusesResponse { public: struct soap *soap; };
+class _qvzvm__queryZvFcModuleFirmwareUpdateStatusResponse { public: struct soap *soap; };
+class _qvzvm__deployZvEthernetModuleFirmwareResponse { public: struct soap *soap; };
+class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatusesResponse { public: struct soap *soap; };
+class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatusResponse { public: struct soap *soap; };
+class _qvzvm__activateZvEthernetModuleFirmwareResponse { public: struct soap *soap; };
+class _qvzvm__showEnetZvModuleDumpResponse { public: struct soap *soap; };
+class _qvzvm__getCertificateInfoArray { public: struct soap *soap; };
+class _qvzvm__getCertificateInfoArrayResponse { public: struct soap *soap; };
+class _qvzvm__testLDAPConfig { public: struct soap *soap; };
+class _qvzvm__testLDAPConfigResponse { public: struct soap *soap; };
+class _qvzvm__getSslCertificateInfo { public: struct soap *soap; };
+class _qvzvm__getSslCertificateInfoResponse { public: struct soap *soap; };
+class _qvzvm__createCertificateRequest { public: struct soap *soap; };
+class _qvzvm__createCertificateRequestResponse { public: struct soap *soap; };
+class _qvzvm__createSelfSignedCertificate { public: struct soap *soap; };
+class _qvzvm__createSelfSignedCertificateResponse { public: struct soap *soap; };
+class _qvzvm__lockFirmwareUpdate { public: struct soap *soap; };
+class _qvzvm__lockFirmwareUpdateResponse { public: struct soap *soap; };
+class _qvzvm__stageFirmware { public: struct soap *soap; };
+class _qvzvm__stageFirmwareResponse { public: struct soap *soap; };
+class _qvzvm__deployAndActivateFirmware { public: struct soap *soap; };
+class _qvzvm__deployAndActivateFirmwareResponse { public: struct soap *soap; };
+class _qvzvm__queryFirmwareUpdateStatuses { public: struct soap *soap; };
+class _qvzvm__queryFirmwareUpdateStatusesResponse { public: struct soap *soap; };
+class _qvzvm__clearFirmwareUpdate { public: struct soap *soap; };
+class _qvzvm__clearFirmwareUpdateResponse { public: struct soap *soap; };
+class _qvzvm__acknowledgeFirmwareUpdate { public: struct soap *soap; };
+class _qvzvm__acknowledgeFirmwareUpdateResponse { public: struct soap *soap; };
+class _qvzvm__acknowledgeFirmwareUpdateError { public: struct soap *soap; };
+class _qvzvm__acknowledgeFirmwareUpdateErrorResponse { public: struct soap *soap; };
+class _qvzvm__removeCertificate { public: struct soap *soap; };
+class _qvzvm__removeCertificateResponse { public: struct soap *soap; };
+class _qvzvm__downloadCertificate { public: struct soap *soap; };
+class _qvzvm__downloadCertificateResponse { public: struct soap *soap; };
+class _qvzvm__setCertificate { public: struct soap *soap; };
+class _qvzvm__setCertificateResponse { public: struct soap *soap; };
+class _qvzvm__getDomainMode
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__getDomainModeResponse
+{ public:
+    enum qvzvm__ZvDomainControlMode controlMode 1;
+    std::string masterHTTPLink 1;
+    std::string domainName 1;
+    std::string domainId 1;
+    std::string localEnclosureSN 1;
+    int wsdlVersion 0 = 1;
+    int wsdlSubVersion 0;
+    struct soap *soap;
+};
+class _qvzvm__getSysLog { public: struct soap *soap; };
+class _qvzvm__getSysLogResponse { public: struct soap *soap; };
+class _qvzvm__updateMacUserPool { public: struct soap *soap; };
+class _qvzvm__addMacUserPool { public: struct soap *soap; };
+class _qvzvm__updateWwnUserPool { public: struct soap *soap; };
+class _qvzvm__addWwnUserPool { public: struct soap *soap; };
+class _qvzvm__resetStatistics { public: struct soap *soap; };
+class _qvzvm__getCurrentAccessLevel
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__getCurrentAccessLevelResponse
+{ public:
+    qvzvm__userPermissions *permissions 0;
+    struct soap *soap;
+};
+class _qvzvm__addUser { public: struct soap *soap; };
+class _qvzvm__addUserResponse { public: struct soap *soap; };
+class _qvzvm__removeUser { public: struct soap *soap; };
+class _qvzvm__removeUserResponse { public: struct soap *soap; };
+class _qvzvm__enableUser { public: struct soap *soap; };
+class _qvzvm__enableUserResponse { public: struct soap *soap; };
+class _qvzvm__disableUser { public: struct soap *soap; };
+class _qvzvm__disableUserResponse { public: struct soap *soap; };
+class _qvzvm__setUserPassword { public: struct soap *soap; };
+class _qvzvm__setUserPasswordResponse { public: struct soap *soap; };
+class _qvzvm__getUsers { public: struct soap *soap; };
+class _qvzvm__getUsersResponse { public: struct soap *soap; };
+class _qvzvm__getUserSessions { public: struct soap *soap; };
+class _qvzvm__getUserSessionsResponse { public: struct soap *soap; };
+class _qvzvm__modUser { public: struct soap *soap; };
+class _qvzvm__modUserResponse { public: struct soap *soap; };
+class _qvzvm__userLogOut
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__userLogOutResponse
+{ public:
+    std::string returnCodeOk 0;
+    struct soap *soap;
+};
+class _qvzvm__userLogIn
+{ public:
+    std::string username 1;
+    char *password 1;
+    bool breakLockedSession 0;
+    std::string fwMode 0;
+    struct soap *soap;
+};
+class _qvzvm__userLogInResponse
+{ public:
+    qvzvm__QvZvmSessionKeyToken *QvZvmSessionKeyToken 1;
+    struct soap *soap;
+};
+class _qvzvm__getUserInfo
+{ public:
+    std::string username 1;
+    struct soap *soap;
+};
+class _qvzvm__getUserInfoResponse
+{ public:
+    qvzvm__userInfo *userInfo 0;
+    struct soap *soap;
+};
+class _qvzvm__registerForZvEvents { public: struct soap *soap; };
+class _qvzvm__registerForZvEventsResponse { public: struct soap *soap; };
+class _qvzvm__unregisterForZvEvents { public: struct soap *soap; };
+class _qvzvm__unregisterForZvEventsResponse { public: struct soap *soap; };
+class _qvzvm__getZvEvents { public: struct soap *soap; };
+class _qvzvm__getZvEventsResponse { public: struct soap *soap; };
+class _qvzvm__pressServerPowerButton { public: struct soap *soap; };
+class _qvzvm__setServerPowerButton { public: struct soap *soap; };
+class _qvzvm__setLed { public: struct soap *soap; };
+class _qvzvm__createUnsharedEnetNetwork { public: struct soap *soap; };
+class _qvzvm__createEnetNetwork { public: struct soap *soap; };
+class _qvzvm__removeFcModule { public: struct soap *soap; };
+class _qvzvm__removeEnetModuleUplinkPortSet { public: struct soap *soap; };
+class _qvzvm__removeEnetModule { public: struct soap *soap; };
+class _qvzvm__destroyDomain { public: struct soap *soap; };
+class _qvzvm__removeEnetNetwork { public: struct soap *soap; };
+class _qvzvm__updateEnetModuleUplinkPortSet { public: struct soap *soap; };
+class _qvzvm__updateEnetNetwork { public: struct soap *soap; };
+class _qvzvm__updateUnsharedEnetNetwork { public: struct soap *soap; };
+class _qvzvm__createEnetModuleUplinkPortSet { public: struct soap *soap; };
+class _qvzvm__updateServerZvProfile { public: struct soap *soap; };
+class _qvzvm__checkpointState { public: struct soap *soap; };
+class _qvzvm__createServerZvProfile { public: struct soap *soap; };
+class _qvzvm__removeServerZvProfile { public: struct soap *soap; };
+class _qvzvm__updateFcFabric { public: struct soap *soap; };
+class _qvzvm__updateFcFabricCollection { public: struct soap *soap; };
+class _qvzvm__updateEnetNetworkCollection { public: struct soap *soap; };
+class _qvzvm__showSNMPInfo { public: struct soap *soap; };
+class _qvzvm__updateSNMPInfo { public: struct soap *soap; };
+class _qvzvm__updateZvDomainStaticIpSettings { public: struct soap *soap; };
+class _qvzvm__updateZvDomain { public: struct soap *soap; };
+class _qvzvm__disableUserDb { public: struct soap *soap; };
+class _qvzvm__disableUserDbResponse { public: struct soap *soap; };
+class _qvzvm__enableUserDb { public: struct soap *soap; };
+class _qvzvm__enableUserDbResponse { public: struct soap *soap; };
+class _qvzvm__isEnabledUserDb { public: struct soap *soap; };
+class _qvzvm__isEnabledUserDbResponse { public: struct soap *soap; };
+class _qvzvm__refreshStatus { public: struct soap *soap; };
+class _qvzvm__showZvDomain
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    bool filterBays 0 = true;
+    struct soap *soap;
+};
+class _qvzvm__showFcModulePort { public: struct soap *soap; };
+class _qvzvm__showEnetModulePort { public: struct soap *soap; };
+class _qvzvm__showEnetModulePorts { public: struct soap *soap; };
+class _qvzvm__showEnetModuleUplinkPortSet { public: struct soap *soap; };
+class _qvzvm__showEnetModuleUplinkPortSets { public: struct soap *soap; };
+class _qvzvm__showEnetNetworkCollection { public: struct soap *soap; };
+class _qvzvm__showFcFabricCollection { public: struct soap *soap; };
+class _qvzvm__showFcFabric { public: struct soap *soap; };
+class _qvzvm__showFcAdjacentZvModules { public: struct soap *soap; };
+class _qvzvm__showFcFabrics { public: struct soap *soap; };
+class _qvzvm__showEnetNetwork { public: struct soap *soap; };
+class _qvzvm__showEnetNetworks { public: struct soap *soap; };
+class _qvzvm__showEnetInterConnectLinks
+{ public:
+    int depth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    struct soap *soap;
+};
+class _qvzvm__showLogicalResourceCollection { public: struct soap *soap; };
+class _qvzvm__showServerBay { public: struct soap *soap; };
+class _qvzvm__showServerBays { public: struct soap *soap; };
+class _qvzvm__showPhysicalServer { public: struct soap *soap; };
+class _qvzvm__showPhysicalServers { public: struct soap *soap; };
+class _qvzvm__showUnknownModule { public: struct soap *soap; };
+class _qvzvm__showUnknownModules { public: struct soap *soap; };
+class _qvzvm__showFcZvModuleG1s { public: struct soap *soap; };
+class _qvzvm__showEnetZvModuleG1s { public: struct soap *soap; };
+class _qvzvm__setXmlConfig { public: struct soap *soap; };
+class _qvzvm__setXmlConfigResponse { public: struct soap *soap; };
+class _qvzvm__getXmlConfig { public: struct soap *soap; };
+class _qvzvm__getXmlConfigResponse { public: struct soap *soap; };
+class _qvzvm__showEnclosure
+{ public:
+    std::string id 1;
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    bool filterBays 0 = true;
+    struct soap *soap;
+};
+class _qvzvm__showEnclosures { public: struct soap *soap; };
+class _qvzvm__showServerZvProfile { public: struct soap *soap; };
+class _qvzvm__showServerZvProfiles { public: struct soap *soap; };
+class _qvzvm__assignServerZvProfile { public: struct soap *soap; };
+class _qvzvm__findEnclosure { public: struct soap *soap; };
+class _qvzvm__retrieveStateChangeCounters { public: struct soap *soap; };
+class _qvzvm__performTestAction { public: struct soap *soap; };
+class _qvzvm__performTestActionResponse { public: struct soap *soap; };
+class _qvzvm__changeEnclosureZvMode { public: struct soap *soap; };
+class _qvzvm__importEnclosure { public: struct soap *soap; };
+class _qvzvm__showServerZvProfileResponse { public: struct soap *soap; };
+class _qvzvm__showServerZvProfilesResponse { public: struct soap *soap; };
+class _qvzvm__showEnclosureResponse
+{ public:
+    qvzvm__Enclosure *enclosure 0;
+    struct soap *soap;
+};
+class _qvzvm__showEnclosuresResponse { public: struct soap *soap; };
+class _qvzvm__showUnknownModuleResponse { public: struct soap *soap; };
+class _qvzvm__showUnknownModulesResponse { public: struct soap *soap; };
+class _qvzvm__showFcZvModuleG1sResponse { public: struct soap *soap; };
+class _qvzvm__showServerBayResponse { public: struct soap *soap; };
+class _qvzvm__showServerBaysResponse { public: struct soap *soap; };
+class _qvzvm__showPhysicalServerResponse { public: struct soap *soap; };
+class _qvzvm__showPhysicalServersResponse { public: struct soap *soap; };
+class _qvzvm__showEnetInterConnectLinksResponse
+{ public:
+    qvzvm__ArrayOfEnetInterConnectLink *interconnects 1;
+    bool connectionStatusOk 1;
+    bool redundancyStatusOk 1;
+    std::string unconnectedModules 1;
+    enum qvzvm__OperationalStatus overallStatus 1;
+    struct soap *soap;
+};
+class _qvzvm__showEnetZvModuleG1sResponse { public: struct soap *soap; };
+class _qvzvm__showLogicalResourceCollectionResponse { public: struct soap *soap; };
+class _qvzvm__showFcZvModuleG1 { public: struct soap *soap; };
+class _qvzvm__showEnetZvModuleG1 { public: struct soap *soap; };
+class _qvzvm__setPortMirror { public: struct soap *soap; };
+class _qvzvm__getPortMirror { public: struct soap *soap; };
+class _qvzvm__refreshStatusResponse { public: struct soap *soap; };
+class _qvzvm__showZvDomainResponse
+{ public:
+    qvzvm__ZvDomain *zvDomain 0;
+    struct soap *soap;
+};
+class _qvzvm__updateFcFabricResponse { public: struct soap *soap; };
+class _qvzvm__updateFcFabricCollectionResponse { public: struct soap *soap; };
+class _qvzvm__updateEnetNetworkCollectionResponse { public: struct soap *soap; };
+class _qvzvm__showSNMPInfoResponse { public: struct soap *soap; };
+class _qvzvm__updateSNMPInfoResponse { public: struct soap *soap; };
+class _qvzvm__updateZvDomainStaticIpSettingsResponse { public: struct soap *soap; };
+class _qvzvm__updateZvDomainResponse { public: struct soap *soap; };
+class _qvzvm__showEnetNetworkCollectionResponse { public: struct soap *soap; };
+class _qvzvm__showFcFabricCollectionResponse { public: struct soap *soap; };
+class _qvzvm__showFcModulePortResponse { public: struct soap *soap; };
+class _qvzvm__showEnetModulePortResponse { public: struct soap *soap; };
+class _qvzvm__showEnetModulePortsResponse { public: struct soap *soap; };
+class _qvzvm__showEnetModuleUplinkPortSetResponse { public: struct soap *soap; };
+class _qvzvm__showEnetModuleUplinkPortSetsResponse { public: struct soap *soap; };
+class _qvzvm__showFcAdjacentZvModulesResponse { public: struct soap *soap; };
+class _qvzvm__showFcFabricsResponse { public: struct soap *soap; };
+class _qvzvm__showFcFabricResponse { public: struct soap *soap; };
+class _qvzvm__showEnetNetworksResponse { public: struct soap *soap; };
+class _qvzvm__showEnetNetworkResponse { public: struct soap *soap; };
+class _qvzvm__showFcZvModuleG1Response { public: struct soap *soap; };
+class _qvzvm__showEnetZvModuleG1Response { public: struct soap *soap; };
+class _qvzvm__addMacUserPoolResponse { public: struct soap *soap; };
+class _qvzvm__updateMacUserPoolResponse { public: struct soap *soap; };
+class _qvzvm__addWwnUserPoolResponse { public: struct soap *soap; };
+class _qvzvm__updateWwnUserPoolResponse { public: struct soap *soap; };
+class _qvzvm__resetStatisticsResponse { public: struct soap *soap; };
+class _qvzvm__pressServerPowerButtonResponse { public: struct soap *soap; };
+class _qvzvm__setServerPowerButtonResponse { public: struct soap *soap; };
+class _qvzvm__setLedResponse { public: struct soap *soap; };
+class _qvzvm__createUnsharedEnetNetworkResponse { public: struct soap *soap; };
+class _qvzvm__createEnetNetworkResponse { public: struct soap *soap; };
+class _qvzvm__removeEnetModuleUplinkPortSetResponse { public: struct soap *soap; };
+class _qvzvm__removeFcModuleResponse { public: struct soap *soap; };
+class _qvzvm__removeEnetModuleResponse { public: struct soap *soap; };
+class _qvzvm__destroyDomainResponse { public: struct soap *soap; };
+class _qvzvm__removeEnetNetworkResponse { public: struct soap *soap; };
+class _qvzvm__updateEnetModuleUplinkPortSetResponse { public: struct soap *soap; };
+class _qvzvm__updateUnsharedEnetNetworkResponse { public: struct soap *soap; };
+class _qvzvm__updateEnetNetworkResponse { public: struct soap *soap; };
+class _qvzvm__createEnetModuleUplinkPortSetResponse { public: struct soap *soap; };
+class _qvzvm__updateServerZvProfileResponse { public: struct soap *soap; };
+class _qvzvm__checkpointStateResponse { public: struct soap *soap; };
+class _qvzvm__createServerZvProfileResponse { public: struct soap *soap; };
+class _qvzvm__removeServerZvProfileResponse { public: struct soap *soap; };
+class _qvzvm__assignServerZvProfileResponse { public: struct soap *soap; };
+class _qvzvm__findEnclosureResponse { public: struct soap *soap; };
+class _qvzvm__retrieveStateChangeCountersResponse { public: struct soap *soap; };
+class _qvzvm__changeEnclosureZvModeResponse { public: struct soap *soap; };
+class _qvzvm__importEnclosureResponse { public: struct soap *soap; };
+class _qvzvm__setPortMirrorResponse { public: struct soap *soap; };
+class _qvzvm__getPortMirrorResponse { public: struct soap *soap; };
+class qvzvd__CommonLogicalAttributes
+{ public:
+    std::string id 1;
+    enum qvzvd__OperationalStatus overallStatus 1;
+    enum qvzvd__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    struct soap *soap;
+};
+class qvzvd__FcModulePort
+{ public:
+    std::string id 1;
+    qvzvd__FcPortConfig *configuration 1;
+    std::string portLabel 1;
+    std::string enclosureName 1;
+    std::string enclosureId 1;
+    int ioModuleBay 1;
+    std::string ioModuleId 1;
+    int portNumber 1;
+    enum qvzvd__FcPortSpeed currentSpeed 1;
+    enum qvzvd__FcPortStatus portConnectStatus 1;
+    enum qvzvd__LedStatus portUnitId 1;
+    std::string *profileId 0;
+    std::string *profileName 0;
+    std::string *fabricId 0;
+    std::string *fabricName 0;
+    std::string *physicalServerFcPortId 0;
+    std::string *physicalServerId 0;
+    int *physicalServerBay 0;
+    std::string *fcPortUplinkId 0;
+    std::string *fcPortDownlinkIds 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfFcModulePort
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__FcModulePort*> port 0;
+    struct soap *soap;
+};
+class qvzvd__FcLogicalPort
+{ public:
+    qvzvd__CommonLogicalAttributes *commonAttrs 1;
+    qvzvd__FcLogicalPortConfig *portConfiguration 1;
+    qvzvd__ArrayOfFcModulePort *mudulePorts 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfFcLogicalPort
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__FcLogicalPort*> logicalPort 0;
+    struct soap *soap;
+};
+class qvzvd__FcFabric
+{ public:
+    qvzvd__CommonLogicalAttributes *commonAttrs 1;
+    qvzvd__FcFabricConfig *configuration 1;
+    qvzvd__ArrayOfFcLogicalPort *logicalPorts 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfFcFabric
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__FcFabric*> fcFabric 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfZvObjectType { public: struct soap *soap; };
+class qvzvd__UserAccessPermissions
+{ public:
+    bool domainAdministrator 1;
+    bool networkAdministrator 1;
+    bool storageAdministrator 1;
+    bool serverAdministrator 1;
+    struct soap *soap;
+};
+class qvzvd__UserConfig { public: struct soap *soap; };
+class qvzvd__ArrayOfUserConfig { public: struct soap *soap; };
+class qvzvd__ArrayOfFcPortConfig { public: struct soap *soap; };
+class qvzvd__FcPortConfig
+{ public:
+    enum qvzvd__FcPortSpeedConfig *speed 0;
+    struct soap *soap;
+};
+class qvzvd__FcLogicalPortConfig
+{ public:
+    std::string id 1;
+    qvzvd__FcPortConfig *port 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfFcLogicalPortConfig
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__FcLogicalPortConfig*> logicalPort 0;
+    struct soap *soap;
+};
+class qvzvd__FcFabricConfig
+{ public:
+    std::string *id 0;
+    std::string *displayName 0;
+    int ioBay 1;
+    qvzvd__ArrayOfFcLogicalPortConfig *logicalPorts 0;
+    std::string *ulmData 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfFcFabricConfig
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__FcFabricConfig*> fabric 0;
+    struct soap *soap;
+};
+class qvzvd__FcCommonConfig
+{ public:
+    bool *smisEnabled 0;
+    qvzvd__SnmpConfig *fcSnmp 0;
+    struct soap *soap;
+};
+class qvzvd__FcCommonUniqueConfig
+{ public:
+    qvzvd__ArrayOfHwAddressPool *fcUserDefinedHwAddressPools 0;
+    enum qvzvd__HwAddressPoolType *fcHwAddressPoolType 0;
+    int *fcHwAddressPoolId 0;
+    struct soap *soap;
+};
+class qvzvd__EnetCommonConfig
+{ public:
+    bool *fastMacCacheFailoverEnabled 0;
+    int *macCacheRefreshInterval 0;
+    bool *igmpSnoopingEnabled 0;
+    int *igmpIdleTimeoutInterval 0;
+    qvzvd__SnmpConfig *enetSnmp 0;
+    bool allowVlanMapping 0;
+    bool forceSusLinkage 0;
+    struct soap *soap;
+};
+class qvzvd__DomainCommonConfig
+{ public:
+    bool showDoubleDenseDeviceBays 1;
+    struct soap *soap;
+};
+class qvzvd__EnetCommonUniqueConfig
+{ public:
+    qvzvd__ArrayOfHwAddressPool *enetUserDefinedHwAddressPools 0;
+    enum qvzvd__HwAddressPoolType *enetHwAddressPoolType 0;
+    int *enetHwAddressPoolId 0;
+    struct soap *soap;
+};
+class qvzvd__EnetUplinkSetConfig
+{ public:
+    std::string *id 0;
+    std::string *displayName 0;
+    enum qvzvd__EnetUplinkSetAggregationMode *portSetMode 0;
+    qvzvd__ArrayOfEnetPortConfig *ports 0;
+    std::string *ulmData 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfEnetUplinkSetConfig
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__EnetUplinkSetConfig*> uplinkSet 0;
+    struct soap *soap;
+};
+class qvzvd__EnetNetworkConfig
+{ public:
+    std::string *id 0;
+    std::string *displayName 0;
+    bool *enabled 0;
+    enum qvzvd__EnetUplinkSetAggregationMode *portSetMode 0;
+    bool *smartLink 0;
+    qvzvd__ArrayOfEnetPortConfig *ports 0;
+    std::string *ulmData 0;
+    bool privateNetwork 0;
+    bool enableVlanTunneling 0;
+    struct soap *soap;
+};
+class qvzvd__SharedEnetNetworkConfig
+{ public:
+    std::string *id 0;
+    std::string *displayName 0;
+    bool *enabled 0;
+    bool *smartLink 0;
+    bool *nativeNetwork 0;
+    int uplinkVLANId 1;
+    std::string portSetId 1;
+    std::string *ulmData 0;
+    bool privateNetwork 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfEnetPortConfig
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__EnetPortConfig*> port 0;
+    struct soap *soap;
+};
+class qvzvd__EnetPortConfig
+{ public:
+    std::string id 1;
+    bool *enabled 0;
+    enum qvzvd__EnetPortSpeedConfig *speed 0;
+    enum qvzvd__EnetPortTrunkingModeConfig *trunkingMode 0;
+    enum qvzvd__EnetPortDuplexModeConfig *duplexMode 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfHwAddress
+{ public:
+    std::vector<std::string> address 0;
+    struct soap *soap;
+};
+class qvzvd__vNetVlanPair
+{ public:
+    std::string networkId 1;
+    int vlanId 1;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfvNetVlanPairs
+{ public:
+    std::string untaggedNetworkId 1;
+    std::vector<qvzvd__vNetVlanPair*> vNetVlanPairs 0;
+    struct soap *soap;
+};
+class qvzvd__SharedServerDownlinks
+{ public:
+    std::string linkedSusId 0;
+    qvzvd__ArrayOfvNetVlanPairs *sharedNetworks 1;
+    struct soap *soap;
+};
+class qvzvd__EnetZvProfileConnectionConfig
+{ public:
+    int portNumber 1;
+    std::string networkID 1;
+    enum qvzvd__PxeBootSetting pxeSetting 1;
+    enum qvzvd__HwAddressAssignmentType enetHwAddressAssignmentType 1;
+    qvzvd__ArrayOfHwAddress *macs 0;
+    qvzvd__SharedServerDownlinks *multipleNetworks 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfEnetZvProfileConnectionConfig
+{ public:
+    bool full_list 0 = true;
+    std::vector<qvzvd__EnetZvProfileConnectionConfig*> connection 0;
+    struct soap *soap;
+};
+class qvzvd__ServerZvProfileConfig
+{ public:
+    std::string *id 0;
+    std::string *displayName 0;
+    std::string *serverBayId 0;
+    qvzvd__ArrayOfEnetZvProfileConnectionConfig *enetConnections 0;
+    qvzvd__ArrayOfFcZvProfileConnectionConfig *fcConnections 0;
+    std::string *ulmData 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfServerZvProfileConfig { public: struct soap *soap; };
+class qvzvd__FcZvProfileConnectionConfig
+{ public:
+    int portNumber 1;
+    std::string fabricID 1;
+    int connectionBay 1;
+    enum qvzvd__FcPortSpeedConfig opSpeed 1;
+    enum qvzvd__FcBootPriorityModeConfig bootPriority 1;
+    std::string bootPortWWN 1;
+    int bootLun 1;
+    enum qvzvd__HwAddressAssignmentType fcHwAddressAssignmentType 1;
+    qvzvd__ArrayOfHwAddress *wwns 0;
+    std::vector<qvzvd__FcBootTargetConfig*> bootTargetConfigs 0;
+    std::vector<qvzvd__FcInitiatorConfig*> initiatorConfigs 0;
+    enum qvzvd__FcTopology *topology 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfFcZvProfileConnectionConfig
+{ public:
+    bool full_list 0 = true;
+    std::vector<qvzvd__FcZvProfileConnectionConfig*> connection 0;
+    struct soap *soap;
+};
+class qvzvd__RemoteLogConfig
+{ public:
+    int index 1;
+    std::string host 1;
+    std::string addressType 1;
+    enum qvzvd__Transport transport 1;
+    int port 1;
+    enum qvzvd__Security security 1;
+    enum qvzvd__LogSeverity severity 1;
+    enum qvzvd__TimeFormat timeformat 1;
+    bool enable 1;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfRemoteLogConfig
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__RemoteLogConfig*> destinations 0;
+    struct soap *soap;
+};
+class qvzvd__CommonIOModuleConfig
+{ public:
+    std::string guid 1;
+    std::string hostname 1;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfCommonIOModuleConfig
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__CommonIOModuleConfig*> configs 0;
+    struct soap *soap;
+};
+class qvzvd__CommonUniqueConfig
+{ public:
+    std::string *ulmData 0;
+    std::string *name 0;
+    bool *staticIpAddressEnabled 0;
+    std::string *staticIpAddress 0;
+    std::string *staticIpMask 0;
+    std::string *staticIpRoute 0;
+    qvzvd__ArrayOfRemoteLogConfig *remotelogtargets 0;
+    qvzvd__ArrayOfCommonIOModuleConfig *commonIOModuleConfigs 0;
+    bool *zvemOffline 0;
+    bool *staticIpv6AddressEnabled 0;
+    std::string *staticIpv6Address 0;
+    int *staticIpv6AddressPrefixLen 0;
+    std::string *staticIpv6Route 0;
+    struct soap *soap;
+};
+class qvzvd__DomainUniqueConfig
+{ public:
+    std::string *version 0;
+    qvzvd__CommonUniqueConfig *commonUniqueConfig 0;
+    qvzvd__EnetCommonUniqueConfig *enetUniqueConfig 0;
+    qvzvd__FcCommonUniqueConfig *fcUniqueConfig 0;
+    struct soap *soap;
+};
+class qvzvd__TrapConfig
+{ public:
+    std::string ipAddress 1;
+    std::string community 1;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfTrapConfig
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__TrapConfig*> trap 0;
+    struct soap *soap;
+};
+class qvzvd__SnmpConfig
+{ public:
+    bool *enabled 0;
+    std::string *sysContact 0;
+    std::string *roCommunity 0;
+    qvzvd__ArrayOfTrapConfig *traps 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfSharedEnetNetworkConfig
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__SharedEnetNetworkConfig*> enetNetwork 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfEnetNetworkConfig
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__EnetNetworkConfig*> enetNetwork 0;
+    struct soap *soap;
+};
+class qvzvd__HwAddressPool
+{ public:
+    enum qvzvd__HwAddressPoolType poolType 1;
+    std::string start 1;
+    std::string end 1;
+    int *poolID 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfHwAddressPool
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__HwAddressPool*> hwAddressPool 0;
+    struct soap *soap;
+};
+class qvzvd__DomainConfig { public: struct soap *soap; };
+class qvzvd__DomainProfilesConfig { public: struct soap *soap; };
+class qvzvd__DomainUsersConfig { public: struct soap *soap; };
+class qvzvd__DomainBaseConfig
+{ public:
+    std::string version 1;
+    std::string *ioSignature 0;
+    qvzvd__DomainCommonConfig *domainCommonConfig 0;
+    qvzvd__EnetCommonConfig *enetCommonConfig 0;
+    qvzvd__FcCommonConfig *fcCommonConfig 0;
+    qvzvd__AccessConfig *accessConfig 0;
+    qvzvd__ArrayOfEnetUplinkSetConfig *uplinkSets 0;
+    qvzvd__ArrayOfSharedEnetNetworkConfig *sharedNetworks 0;
+    qvzvd__ArrayOfEnetNetworkConfig *networks 0;
+    qvzvd__ArrayOfFcFabricConfig *fabrics 0;
+    struct soap *soap;
+};
+class qvzvd__LDAPConfig
+{ public:
+    bool ldapEnabled 1;
+    bool ntAccountMatching 1;
+    bool useSchemaExt 1;
+    std::string targetDN 1;
+    std::string ldapHost 1;
+    int ldapPort 1;
+    std::string searchContext1 1;
+    std::string searchContext2 1;
+    std::string searchContext3 1;
+    struct soap *soap;
+};
+class qvzvd__RADIUSConfig
+{ public:
+    bool radiusEnabled 1;
+    std::string radiusHost 1;
+    int radiusPort 1;
+    std::string radiusSecret 1;
+    int radiusTimeout 1;
+    std::string radiusBackupHost 1;
+    int radiusBackupPort 1;
+    std::string radiusBackupSecret 1;
+    int radiusBackupTimeout 1;
+    struct soap *soap;
+};
+class qvzvd__TACACSConfig
+{ public:
+    bool tacacsEnabled 1;
+    std::string tacacsHost 1;
+    int tacacsPort 1;
+    std::string tacacsSecret 1;
+    int tacacsTimeout 1;
+    std::string tacacsBackupHost 1;
+    int tacacsBackupPort 1;
+    std::string tacacsBackupSecret 1;
+    int tacacsBackupTimeout 1;
+    bool tacacsLoggingEnabled 1;
+    struct soap *soap;
+};
+class qvzvd__LDAPGroup
+{ public:
+    std::string groupName 1;
+    std::string groupDescription 1;
+    qvzvd__UserAccessPermissions *permissions 1;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfLDAPGroups
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__LDAPGroup*> group 0;
+    struct soap *soap;
+};
+class qvzvd__OperationConfig
+{ public:
+    enum qvzvd__OperationType operationType 1;
+    bool isEnabled 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfOperationConfig
+{ public:
+    std::vector<qvzvd__OperationConfig*> operationList 0;
+    struct soap *soap;
+};
+class qvzvd__RoleOperationConfig
+{ public:
+    enum qvzvd__RoleType roleType 1;
+    qvzvd__ArrayOfOperationConfig *operationList 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfRoleOperationConfigs
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__RoleOperationConfig*> operationCfgList 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfRoleConfigs
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__RoleConfig*> config 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfRADIUSGroups
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__RADIUSGroup*> group 0;
+    struct soap *soap;
+};
+class qvzvd__RADIUSGroup
+{ public:
+    std::string groupName 1;
+    std::string groupDescription 1;
+    qvzvd__UserAccessPermissions *permissions 1;
+    struct soap *soap;
+};
+class qvzvd__StrongPasswordConfig
+{ public:
+    bool enabled 1;
+    int minimumLength 1;
+    struct soap *soap;
+};
+class qvzvd__RoleConfig
+{ public:
+    std::string roleName 1;
+    std::string order 1;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfCertificateConfig
+{ public:
+    bool full_list 0;
+    std::vector<std::string> cert 0;
+    struct soap *soap;
+};
+class qvzvd__AccessConfig
+{ public:
+    qvzvd__LDAPConfig *ldapCfg 0;
+    qvzvd__RADIUSConfig *radiusCfg 0;
+    qvzvd__TACACSConfig *tacacsCfg 0;
+    qvzvd__ArrayOfRoleConfigs *roleCfgs 0;
+    qvzvd__ArrayOfLDAPGroups *ldapGroups 0;
+    qvzvd__ArrayOfRADIUSGroups *radiusGroups 0;
+    bool *localUsersEnabled 0;
+    enum qvzvd__PrimaryLoginMethod *primaryLoginMethod 0;
+    qvzvd__ArrayOfCertificateConfig *ldapCerts 0;
+    enum qvzvd__SSLStrength *sslStrength 0;
+    qvzvd__StrongPasswordConfig *strongPasswordCfg 0;
+    qvzvd__ArrayOfRoleOperationConfigs *roleOperations 0;
+    struct soap *soap;
+};
+class qvzvd__ZvEvent { public: struct soap *soap; };
+class qvzvd__ArrayOfZvEvents { public: struct soap *soap; };
+class qvzvd__EnetServerPort
+{ public:
+    int portNumber 1;
+    std::string model 1;
+    enum qvzvd__ServerPortAdapterLocation adapterLocation 1;
+    std::string ioModulePortId 1;
+    int ioModuleBay 1;
+    int ioModulePort 1;
+    std::string enetZvProfileConnectionID 1;
+    std::string networkID 1;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfEnetServerPort
+{ public:
+    std::vector<qvzvd__EnetServerPort*> port 0;
+    struct soap *soap;
+};
+class qvzvd__FcServerPort
+{ public:
+    int portNumber 1;
+    std::string model 1;
+    enum qvzvd__ServerPortAdapterLocation adapterLocation 1;
+    std::string ioModulePortId 1;
+    int ioModuleBay 1;
+    int ioModulePort 1;
+    std::string fcZvProfileConnectionID 1;
+    std::string fabricID 1;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfFcServerPort
+{ public:
+    std::vector<qvzvd__FcServerPort*> port 0;
+    struct soap *soap;
+};
+class qvzvd__DeviceBay
+{ public:
+    std::string id 1;
+    std::string enclosureId 1;
+    std::string physicalServerId 1;
+    std::string profileId 1;
+    int bay 1;
+    bool supportsProfiles 1;
+    bool requiresPwrOff 1;
+    std::string productName 1;
+    std::string powerState 1;
+    enum qvzvd__BwReportedDeviceStatus bwReportedStatus 1;
+    struct soap *soap;
+};
+class qvzvd__PhysicalServer
+{ public:
+    std::string id 1;
+    int version 1;
+    xsd__byte bay 1;
+    xsd__byte width 1;
+    xsd__byte height 1;
+    std::string productName 1;
+    std::string partNumber 1;
+    std::string serialNumber 1;
+    std::string virtualSerialNumber 1;
+    std::string serverName 1;
+    std::string osName 1;
+    std::string assetTag 1;
+    std::string romVersion 1;
+    xsd__byte numOfCpus 1;
+    int memory 1;
+    std::string powerState 1;
+    std::string uid 1;
+    enum qvzvd__BwReportedDeviceStatus bwReportedStatus 1;
+    std::string uuid 1;
+    std::string virtualUuid 0;
+    bool supportsProfiles 0;
+    bool requiresPwrOff 0;
+    qvzvd__ArrayOfEnetServerPort *enetPorts 0;
+    qvzvd__ArrayOfFcServerPort *fcPorts 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfPhysicalServer
+{ public:
+    std::vector<qvzvd__PhysicalServer*> server 0;
+    struct soap *soap;
+};
+class qvzvd__Enclosure
+{ public:
+    std::string id 1;
+    std::string name 1;
+    std::string uuid 1;
+    std::string serialNumber 1;
+    int numberOfDeviceBays 1;
+    int numberOfIoBays 1;
+    bool doubleDenseDeviceBaysInUse 1;
+    bool supportsDoubleDenseDeviceBays 1;
+    bool singleDenseDeviceBaysInUse 1;
+    bool removable 1;
+    std::string inUseById 1;
+    std::string *bwIp1 0;
+    std::string *bwIp2 0;
+    enum qvzvd__OperationalStatus *overallStatus 0;
+    enum qvzvd__OperationalStatus *zvOperationalStatus 0;
+    std::string *productPartNumber 0;
+    std::string *productName 0;
+    std::string *productAssetTag 0;
+    std::string *productManufacturer 0;
+    std::string *chassisSparePartNumber 0;
+    std::string *timeZone 0;
+    std::string *rackName 0;
+    enum qvzvd__ImportStatus *importStatus 0;
+    enum qvzvd__BwReportedDeviceStatus *bwReportedStatus 0;
+    enum qvzvd__CommStatus *commStatus 0;
+    enum qvzvd__ManagedStatus *managedStatus 0;
+    qvzvd__ArrayOfEnetZvModuleG1 *enetZvModuleG1s 0;
+    qvzvd__ArrayOfFcZvModuleG1 *fcZvModuleG1s 0;
+    qvzvd__ArrayOfUnknownModule *unknownModules 0;
+    std::string *ipv6Bw1 0;
+    std::string *ipv6Bw2 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfEnclosure
+{ public:
+    std::vector<qvzvd__Enclosure*> enclosure 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfDeviceBay
+{ public:
+    std::vector<qvzvd__DeviceBay*> bay 0;
+    struct soap *soap;
+};
+class qvzvd__ConfigurationObjectStatus
+{ public:
+    std::string id 1;
+    std::string name 1;
+    enum qvzvd__ObjectType type 1;
+    std::string changeDescription 1;
+    enum qvzvd__XMLConfigurationObjectChangeAction Action 1;
+    enum qvzvd__XMLConfigurationObjectChangeStatus Status 1;
+    std::string *errorTargetId 0;
+    enum qvzvd__ObjectType *errorTargetType 0;
+    std::string *alternateTargetId 0;
+    enum qvzvd__ObjectType *alternateTargetType 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfConfigurationObjectStatus
+{ public:
+    std::vector<qvzvd__ConfigurationObjectStatus*> objectStatus 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfObjectId
+{ public:
+    std::vector<std::string> id 0;
+    struct soap *soap;
+};
+class qvzvd__LastConfigurationUpdate { public: struct soap *soap; };
+class qvzvd__DomainStatus { public: struct soap *soap; };
+class qvzvd__userPermissions
+{ public:
+    bool domainAdministrator 1;
+    bool networkAdministrator 1;
+    bool storageAdministrator 1;
+    bool serverAdministrator 1;
+    struct soap *soap;
+};
+class qvzvd__userInfo
+{ public:
+    std::string username 1;
+    std::string fullname 1;
+    std::string contactInfo 1;
+    bool isEnabled 1;
+    qvzvd__userPermissions *permissions 1;
+    struct soap *soap;
+};
+class qvzvd__iSCSIBootVolConfig
+{ public:
+    std::string volumeID 1;
+    std::string volumeName 1;
+    std::string stgMgmtCredId 1;
+    struct soap *soap;
+};
+class qvzvd__NetworkAddress
+{ public:
+    std::string ipAddress 1;
+    std::vector<unsigned int> port 0;
+    struct soap *soap;
+};
+class qvzvd__TargetNetworkAddress
+{ public:
+    qvzvd__NetworkAddress *primaryTarget 1;
+    qvzvd__NetworkAddress *alternateTarget 0;
+    struct soap *soap;
+};
+class qvzvd__AuthenticationConfig
+{ public:
+    enum qvzvd__AuthenticationMethod method 0;
+    std::string *chapUsername 0;
+    std::string *chapSecret 0;
+    std::string *mutualChapSecret 0;
+    std::string *mutualChapUsername 0;
+    struct soap *soap;
+};
+class qvzvd__iSCSIBootConfig
+{ public:
+    bool dhcpEnabled 0;
+    std::string *dhcpVendorID 0;
+    std::string *initiatorName 0;
+    std::string *targetName 0;
+    qvzvd__TargetNetworkAddress *targetAddress 0;
+    std::string *bootLun 0;
+    struct soap *soap;
+};
+class qvzvd__iSCSIInitiatorConfig
+{ public:
+    bool dhcpEnabled 0;
+    std::string *ipAddress 0;
+    std::string *netMask 0;
+    std::string *gateway 0;
+    int *vlanID 0;
+    struct soap *soap;
+};
+class qvzvd__iSCSIBootParam
+{ public:
+    qvzvd__iSCSIInitiatorConfig *initiatorConfig 1;
+    qvzvd__iSCSIBootConfig *bootConfig 1;
+    qvzvd__AuthenticationConfig *authConfig 1;
+    struct soap *soap;
+};
+class qvzvd__iSCSIZvProfileConnectionConfig
+{ public:
+    int portNumber 1;
+    std::string networkID 1;
+    enum qvzvd__HwAddressAssignmentType enetHwAddressAssignmentType 1;
+    qvzvd__ArrayOfHwAddress *macs 0;
+    enum qvzvd__ProfileConnectionSpeedType *profileConnectionSpeedType 0;
+    int *minimumPortSpeed 0;
+    int *maximumPortSpeed 0;
+    enum qvzvd__BootPriorityModeConfig bootEnabled 0;
+    qvzvd__iSCSIBootParam *bootParam 0;
+    qvzvd__iSCSIBootVolConfig *bootVolConfig 0;
+    std::string *ulmBootVolConfig 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfiSCSIZvProfileConnectionConfig { public: struct soap *soap; };
+class qvzvd__FcPhysicalPortMapping
+{ public:
+    enum qvzvd__ServerPortAdapterLocation mezz 1;
+    int port 1;
+    int ioBay 1;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfFCoEZvProfileConnection
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__FCoEZvProfileConnection*> connection 0;
+    struct soap *soap;
+};
+class qvzvd__iSCSIZvProfileConnection
+{ public:
+    qvzvd__CommonLogicalAttributes *commonAttrs 1;
+    qvzvd__iSCSIZvProfileConnectionConfig *configuration 1;
+    std::string serverPortId 1;
+    std::string ioModuleDownlinkPortId 1;
+    int *allocatedPortSpeed 0;
+    qvzvd__PhysicalPortMapping *physicalPortMapping 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfiSCSIZvProfileConnection
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__iSCSIZvProfileConnection*> connection 0;
+    struct soap *soap;
+};
+class qvzvd__FcBootTargetConfig
+{ public:
+    std::string *targetPortWWN 0;
+    std::string *targetLUN 0;
+    struct soap *soap;
+};
+class qvzvd__FcInitiatorConfig
+{ public:
+    std::string *wwnnAddress 0;
+    std::string *wwpnAddress 0;
+    bool *loginEnabled 0;
+    std::string *sanId 0;
+    struct soap *soap;
+};
+class qvzvd__FcInitiatorStatus
+{ public:
+    std::string *wwnnAddress 0;
+    std::string *wwpnAddress 0;
+    enum qvzvd__LoginStatus *loginStatus 0;
+    std::string *fabricName 0;
+    struct soap *soap;
+};
+class qvzvd__FCoEZvProfileConnectionConfig
+{ public:
+    int portNumber 1;
+    std::string fabricID 1;
+    int connectionBay 1;
+    enum qvzvd__FCoEProfileConnectionSpeedType *profileConnectionSpeedType 0;
+    enum qvzvd__FCoEPreDefinedPortSpeed *preDefinedPortSpeed 0;
+    int *minimumPortSpeed 0;
+    int *maximumPortSpeed 0;
+    enum qvzvd__FcBootPriorityModeConfig bootPriority 0;
+    std::vector<qvzvd__FcBootTargetConfig*> bootTargetConfigs 0;
+    std::vector<qvzvd__FcInitiatorConfig*> initiatorConfigs 0;
+    enum qvzvd__HwAddressAssignmentType enetHwAddressAssignmentType 1;
+    enum qvzvd__HwAddressAssignmentType fcHwAddressAssignmentType 1;
+    qvzvd__ArrayOfHwAddress *macs 0;
+    int portPriority 0 = 1;
+    struct soap *soap;
+};
+class qvzvd__FCoEZvProfileConnection
+{ public:
+    qvzvd__CommonLogicalAttributes *commonAttrs 1;
+    qvzvd__FCoEZvProfileConnectionConfig *configuration 1;
+    std::string serverPortId 1;
+    std::string ioModuleDownlinkPortId 1;
+    int *allocatedPortSpeed 0;
+    qvzvd__PhysicalPortMapping *physicalPortMapping 0;
+    int *deviceBay 0;
+    int bSideIoBay 0;
+    struct soap *soap;
+};
+class qvzvd__FcZvProfileConnection
+{ public:
+    int bSideIoBay 0;
+    qvzvd__CommonLogicalAttributes *commonAttrs 1;
+    qvzvd__FcZvProfileConnectionConfig *configuration 1;
+    std::string serverPortId 1;
+    std::string ioModuleDownlinkPortId 1;
+    std::string ioModuleUplinkPortId 1;
+    qvzvd__FcPhysicalPortMapping *physicalPortMapping 0;
+    int *deviceBay 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfFcZvProfileConnection
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__FcZvProfileConnection*> connection 0;
+    struct soap *soap;
+};
+class qvzvd__EnetZvProfileConnection
+{ public:
+    qvzvd__CommonLogicalAttributes *commonAttrs 1;
+    qvzvd__EnetZvProfileConnectionConfig *configuration 1;
+    enum qvzvd__OperationalStatus enetStatus 1;
+    std::string serverPortId 1;
+    std::string ioModuleDownlinkPortId 1;
+    int *allocatedPortSpeed 0;
+    qvzvd__PhysicalPortMapping *physicalPortMapping 0;
+    int *deviceBay 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfEnetZvProfileConnection
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__EnetZvProfileConnection*> connection 0;
+    struct soap *soap;
+};
+class qvzvd__ServerZvProfile
+{ public:
+    qvzvd__CommonLogicalAttributes *commonAttrs 1;
+    qvzvd__ServerZvProfileConfig *configuration 1;
+    qvzvd__ArrayOfEnetZvProfileConnection *enetConnections 0;
+    qvzvd__ArrayOfFcZvProfileConnection *fcConnections 0;
+    qvzvd__ArrayOfiSCSIZvProfileConnection *iSCSIConnections 0;
+    qvzvd__ArrayOfFCoEZvProfileConnection *fcoeConnections 0;
+    std::string *serverId 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfServerZvProfile
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__ServerZvProfile*> profile 0;
+    struct soap *soap;
+};
+class qvzvd__NetworkAccessGroup
+{ public:
+    qvzvd__NetworkAccessGroupConfig *config 1;
+    bool hasProfiles 1;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfNetworkAccessGroup
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__NetworkAccessGroup*> networkAccessGroup 0;
+    struct soap *soap;
+};
+class qvzvd__NetworkAccessGroupConfig
+{ public:
+    std::string *name 0;
+    std::string *id 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfNetworkAccessGroupConfig { public: struct soap *soap; };
+class qvzvd__EnetNetworkInformation
+{ public:
+    bool vlanMappingControlLocked 0;
+    bool vlanTunnelingControlLocked 0 = true;
+    bool forceVidMappingControlLocked 0 = true;
+    bool *expandedVlanCapacitySupported 0;
+    int *maxNetsPerEnetConnection 0;
+    struct soap *soap;
+};
+class qvzvd__VirtualIdSettings
+{ public:
+    qvzvd__ArrayOfHwAddressPool *vSNUserDefinedHwAddressPools 0;
+    enum qvzvd__HwAddressPoolType *vSNHwAddressPoolType 0;
+    int *vSNHwAddressPoolId 0;
+    struct soap *soap;
+};
+class qvzvd__ProfileUniqueConfig
+{ public:
+    qvzvd__VirtualIdSettings *virtualIdSettings 0;
+    struct soap *soap;
+};
+class qvzvd__ProfileUniqueInformation
+{ public:
+    qvzvd__ProfileUniqueConfig *profileUniqueConfig 0;
+    qvzvd__ArrayOfHwAddressPool *vsnInternalDefinedHwAddressPools 0;
+    struct soap *soap;
+};
+class qvzvd__FcUniqueInformation
+{ public:
+    qvzvd__FcCommonUniqueConfig *fcUniqueConfig 0;
+    qvzvd__ArrayOfHwAddressPool *fcInternalDefinedHwAddressPools 0;
+    struct soap *soap;
+};
+class qvzvd__EnetUniqueInformation
+{ public:
+    qvzvd__EnetCommonUniqueConfig *enetUniqueConfig 0;
+    qvzvd__ArrayOfHwAddressPool *enetInternalDefinedHwAddressPools 0;
+    struct soap *soap;
+};
+class qvzvd__DomainUniqueInformation
+{ public:
+    qvzvd__EnetUniqueInformation *enetUniqueInformation 0;
+    qvzvd__FcUniqueInformation *fcUniqueInformation 0;
+    qvzvd__ProfileUniqueInformation *profileUniqueInformation 0;
+    struct soap *soap;
+};
+class qvzvd__EnetModuleUplinkSet
+{ public:
+    qvzvd__CommonLogicalAttributes *commonAttrs 1;
+    qvzvd__EnetUplinkSetConfig *configuration 1;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfEnetModuleUplinkSet
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__EnetModuleUplinkSet*> uplinkSet 0;
+    struct soap *soap;
+};
+class qvzvd__CommonEnetNetworkAttributes
+{ public:
+    int internalVlanId 1;
+    qvzvd__ArrayOfEnetModulePort *downlinkPorts 0;
+    std::string *inUseByProfile 0;
+    struct soap *soap;
+};
+class qvzvd__EnetNetwork
+{ public:
+    qvzvd__CommonLogicalAttributes *commonAttrs 1;
+    qvzvd__CommonEnetNetworkAttributes *commonNetworkAttrs 0;
+    qvzvd__EnetNetworkConfig *configuration 1;
+    qvzvd__ArrayOfObjectId *requiredNags 0;
+    struct soap *soap;
+};
+class qvzvd__TextLogFile
+{ public:
+    std::string id 1;
+    std::string logContent 1;
+    int logLength 1;
+    std::string logType 1;
+    struct soap *soap;
+};
+class qvzvd__SharedEnetNetwork
+{ public:
+    qvzvd__CommonLogicalAttributes *commonAttrs 1;
+    qvzvd__CommonEnetNetworkAttributes *commonNetworkAttrs 0;
+    qvzvd__SharedEnetNetworkConfig *configuration 1;
+    std::string *uplinkSetName 0;
+    qvzvd__ArrayOfObjectId *requiredNags 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfSharedEnetNetwork
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__SharedEnetNetwork*> sharedNetwork 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfEnetNetwork
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__EnetNetwork*> network 0;
+    struct soap *soap;
+};
+class qvzvd__UnknownModule
+{ public:
+    qvzvd__CommonPhysicalAttributes *commonAttrs 1;
+    qvzvd__CommonIoModuleAttributes *commonIoModuleAttrs 1;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfUnknownModule
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__UnknownModule*> module 0;
+    struct soap *soap;
+};
+class qvzvd__DccInformation
+{ public:
+    enum qvzvd__BooleanStatus dccAvailable 1;
+    std::string dccVersion 1;
+    struct soap *soap;
+};
+class qvzvd__DcBxInformation
+{ public:
+    enum qvzvd__DCBXStatus opStatusDcbx 1;
+    enum qvzvd__DCBXReason dcbxApReason 1;
+    enum qvzvd__DCBXReason dcbxPfcReason 1;
+    enum qvzvd__DCBXReason dcbxPgReason 1;
+    struct soap *soap;
+};
+class qvzvd__PhysicalPortMapping
+{ public:
+    enum qvzvd__ServerPortAdapterLocation mezz 1;
+    enum qvzvd__ServerNicPortNumber port 1;
+    enum qvzvd__ServerVirtualNicNumber physFunc 1;
+    int ioBay 1;
+    struct soap *soap;
+};
+class qvzvd__BayGroupOrdering
+{ public:
+    int bay 1;
+    int devBayOffset 1;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfBayGroupOrdering
+{ public:
+    std::vector<qvzvd__BayGroupOrdering*> bayGroupOrdering 0;
+    struct soap *soap;
+};
+class qvzvd__FcBayGroup
+{ public:
+    std::string id 1;
+    int bay 1;
+    int bSideBay 1;
+    qvzvd__CommonPhysicalAttributes *commonAttrs 1;
+    qvzvd__ArrayOfObjectId *logicalPortIds 0;
+    qvzvd__ArrayOfFcLogicalPort *logicalPorts 0;
+    enum qvzvd__FcModuleType *moduleType 0;
+    struct soap *soap;
+};
+class qvzvd__FcSlice
+{ public:
+    qvzvd__ArrayOfObjectId *fcBayGroupIds 0;
+    qvzvd__ArrayOfFcBayGroups *fcBayGroups 0;
+    struct soap *soap;
+};
+class qvzvd__FcAttributes
+{ public:
+    enum qvzvd__FcModuleType *moduleType 0;
+    std::string moduleWwn 1;
+    struct soap *soap;
+};
+class qvzvd__CommonIoModuleAttributes
+{ public:
+    std::string fwRev 1;
+    int bay 1;
+    std::string enclosureId 1;
+    std::string enclosureName 1;
+    std::string rackName 1;
+    std::string partNumber 1;
+    std::string productName 1;
+    std::string serialNumber 1;
+    std::string manufacturer 1;
+    std::string sparePartNumber 1;
+    std::string *hostname 0;
+    std::string *ipaddress 0;
+    std::string *urlToMgmt 0;
+    bool *isRemovable 0;
+    enum qvzvd__IoModuleZvManagerRole *zvManagerRole 0;
+    enum qvzvd__BwReportedDeviceStatus *bwReportedStatus 0;
+    enum qvzvd__CommStatus *commStatus 0;
+    enum qvzvd__LedStatus *uid 0;
+    std::string *powerState 0;
+    bool *isFipsConfigured 0;
+    std::string *ipv6address 0;
+    struct soap *soap;
+};
+class qvzvd__CommonPhysicalAttributes
+{ public:
+    std::string id 1;
+    enum qvzvd__OperationalStatus overallStatus 1;
+    enum qvzvd__OperationalStatus zvOperationalStatus 1;
+    enum qvzvd__ManagedStatus managedStatus 1;
+    struct soap *soap;
+};
+class qvzvd__EnetZvModuleG1
+{ public:
+    qvzvd__CommonPhysicalAttributes *commonAttrs 1;
+    qvzvd__CommonIoModuleAttributes *commonIoModuleAttrs 1;
+    qvzvd__ArrayOfObjectId *uplinkPortIds 0;
+    qvzvd__ArrayOfEnetModulePort *uplinkPorts 0;
+    qvzvd__ArrayOfObjectId *downlinkPortIds 0;
+    qvzvd__ArrayOfEnetModulePort *downlinkPorts 0;
+    std::string *macAddress 0;
+    enum qvzvd__BwReportedDeviceStatus *bwReportedStatus 0;
+    enum qvzvd__CommStatus *commStatus 0;
+    enum qvzvd__LedStatus *uid 0;
+    std::string *powerState 0;
+    int *dipSwitchSettings 0;
+    qvzvd__FcAttributes *fcAttrs 0;
+    struct soap *soap;
+};
+class qvzvd__FcZvModuleG1
+{ public:
+    qvzvd__CommonPhysicalAttributes *commonAttrs 1;
+    qvzvd__CommonIoModuleAttributes *commonIoModuleAttrs 1;
+    qvzvd__ArrayOfObjectId *uplinkPortIds 0;
+    qvzvd__ArrayOfFcModulePort *uplinkPorts 0;
+    qvzvd__ArrayOfObjectId *downlinkPortIds 0;
+    qvzvd__ArrayOfFcModulePort *downlinkPorts 0;
+    std::string moduleWWN 1;
+    enum qvzvd__FcModuleType *moduleType 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfFcZvModuleG1
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__FcZvModuleG1*> module 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfEnetZvModuleG1
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__EnetZvModuleG1*> module 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfFcBayGroups
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__FcBayGroup*> fcBayGroup 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfFcSlices
+{ public:
+    bool full_list 0;
+    std::vector<qvzvd__FcSlice*> fcSlice 0;
+    qvzvd__ArrayOfBayGroupOrdering *fcBayGroupOrdering 0;
+    qvzvd__ArrayOfBayGroupOrdering *fcoeBayGroupOrdering 0;
+    struct soap *soap;
+};
+class qvzvd__EnetModulePort
+{ public:
+    std::string id 1;
+    qvzvd__EnetPortConfig *configuration 1;
+    qvzvd__CommonPhysicalAttributes *commonAttrs 1;
+    std::string portLabel 1;
+    std::string enclosureId 1;
+    std::string enclosureName 1;
+    int portNumber 1;
+    int ioModuleBay 1;
+    std::string ioModuleId 1;
+    std::string connectorType 1;
+    enum qvzvd__EnetModulePortPhysLayer physicalLayer 1;
+    qvzvd__PhysicalPortMapping *physicalPortMapping 0;
+    std::string *pairedPortId 0;
+    std::string networkName 1;
+    std::string networkId 1;
+    std::string profileId 1;
+    std::string profileName 1;
+    std::string portSetId 1;
+    std::string portSetName 1;
+    bool portSetShared 1;
+    enum qvzvd__LinkStatus linkStatus 1;
+    enum qvzvd__PidLedColor *portPidLedColor 0;
+    enum qvzvd__DuplexStatus duplexStatus 0;
+    enum qvzvd__BooleanStatus iclStatus 0;
+    std::string lagId 0;
+    std::string supportedSpeeds 0;
+    enum qvzvd__LedStatus portUnitId 0;
+    std::string physicalServerPortId 0;
+    std::string physicalServerId 0;
+    int opSpeed 0;
+    int *snmpIfIndex 0;
+    qvzvd__ArrayOfEnetModulePort *subPorts 0;
+    std::string *macAddress 0;
+    std::string *remoteChassisId 0;
+    std::string *remotePortId 0;
+    enum qvzvd__PortMonitorStatus *portMonitorStatus 0;
+    enum qvzvd__PortCapabilityType *portCapability 0;
+    qvzvd__FcModulePort *fcoePort 0;
+    std::string *fcoeStatistics 0;
+    qvzvd__DcBxInformation *dcbxInformation 0;
+    qvzvd__DccInformation *dccInformation 0;
+    qvzvd__SharedServerDownlinks *multipleNetworks 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfEnetModulePort
+{ public:
+    std::vector<qvzvd__EnetModulePort*> item 0;
+    struct soap *soap;
+};
+class qvzvd__DomainInformation
+{ public:
+    qvzvd__ArrayOfEnetModulePort *enetModulePorts 0;
+    qvzvd__ArrayOfFcModulePort *fcModulePorts 0;
+    qvzvd__ArrayOfFcLogicalPort *fcLogicalPorts 0;
+    qvzvd__ArrayOfFcFabric *fcFabrics 0;
+    qvzvd__ArrayOfFcSlices *fcSlices 0;
+    qvzvd__ArrayOfFcBayGroups *fcBayGroups 0;
+    qvzvd__ArrayOfDeviceBay *deviceBays 0;
+    qvzvd__ArrayOfPhysicalServer *servers 0;
+    qvzvd__ArrayOfEnclosure *enclosures 0;
+    qvzvd__ArrayOfEnetZvModuleG1 *enetZvModuleG1s 0;
+    qvzvd__ArrayOfFcZvModuleG1 *fcZvModuleG1s 0;
+    qvzvd__ArrayOfUnknownModule *unknownModules 0;
+    qvzvd__ArrayOfServerZvProfile *serverZvProfiles 0;
+    qvzvd__ArrayOfSharedEnetNetwork *sharedNetworks 0;
+    qvzvd__ArrayOfEnetNetwork *networks 0;
+    qvzvd__ArrayOfEnetModuleUplinkSet *uplinkSets 0;
+    qvzvd__TextLogFile *logFiles 0;
+    qvzvd__DomainUniqueInformation *domainUniqueInformation 0;
+    qvzvd__EnetNetworkInformation *enetNetworkInformation 0;
+    qvzvd__ArrayOfNetworkAccessGroup *networkAccessGroups 0;
+    struct soap *soap;
+};
+class qvzvd__InterconnectInformationResponse
+{ public:
+    std::string id 1;
+    enum qvzvd__ZvObjectType idType 1;
+    std::string interconnectInfo 0;
+    std::string interconnectMACInfo 0;
+    struct soap *soap;
+};
+class _qvzvd__setZvXmlBaseConfiguration { public: struct soap *soap; };
+class _qvzvd__setZvXmlBaseConfigurationResponse { public: struct soap *soap; };
+class _qvzvd__setZvUniqueConfiguration { public: struct soap *soap; };
+class _qvzvd__getZvXmlUniqueConfiguration { public: struct soap *soap; };
+class _qvzvd__getZvXmlUniqueConfigurationResponse { public: struct soap *soap; };
+class _qvzvd__setZvXmlProfilesConfiguration { public: struct soap *soap; };
+class _qvzvd__setZvXmlProfilesConfigurationResponse { public: struct soap *soap; };
+class _qvzvd__setZvXmlUniqueConfiguration { public: struct soap *soap; };
+class _qvzvd__setZvXmlUniqueConfigurationResponse { public: struct soap *soap; };
+class _qvzvd__setZvUniqueConfigurationResponse { public: struct soap *soap; };
+class _qvzvd__getZvXmlBaseConfiguration { public: struct soap *soap; };
+class _qvzvd__getZvXmlBaseConfigurationResponse { public: struct soap *soap; };
+class _qvzvd__getZvXmlDomainConfiguration { public: struct soap *soap; };
+class _qvzvd__getZvXmlDomainConfigurationResponse { public: struct soap *soap; };
+class _qvzvd__getZvUniqueConfiguration
+{ public:
+    std::string objectType 0 = "ALL";
+    std::string fwMode 0;
+    struct soap *soap;
+};
+class _qvzvd__getZvUniqueConfigurationResponse
+{ public:
+    qvzvd__DomainUniqueConfig *configuration 1;
+    struct soap *soap;
+};
+class _qvzvd__getZvXmlProfilesConfiguration { public: struct soap *soap; };
+class _qvzvd__getZvXmlProfilesConfigurationResponse { public: struct soap *soap; };
+class _qvzvd__pressPhysicalServerPowerButton { public: struct soap *soap; };
+class _qvzvd__pressPhysicalServerPowerButtonResponse { public: struct soap *soap; };
+class _qvzvd__authenticateLocalEnclosure { public: struct soap *soap; };
+class _qvzvd__authenticateLocalEnclosureResponse { public: struct soap *soap; };
+class _qvzvd__authenticateRemoteEnclosure { public: struct soap *soap; };
+class _qvzvd__authenticateRemoteEnclosureResponse { public: struct soap *soap; };
+class _qvzvd__importRemoteEnclosure { public: struct soap *soap; };
+class _qvzvd__importRemoteEnclosureResponse { public: struct soap *soap; };
+class _qvzvd__importLocalEnclosure { public: struct soap *soap; };
+class _qvzvd__importLocalEnclosureResponse { public: struct soap *soap; };
+class _qvzvd__deleteEnetModuleUplinkSets { public: struct soap *soap; };
+class _qvzvd__deleteEnetModuleUplinkSetsResponse { public: struct soap *soap; };
+class _qvzvd__deleteEnetNetworks { public: struct soap *soap; };
+class _qvzvd__deleteEnetNetworksResponse { public: struct soap *soap; };
+class _qvzvd__deleteManagedObjects { public: struct soap *soap; };
+class _qvzvd__deleteManagedObjectsResponse { public: struct soap *soap; };
+class _qvzvd__getZvPhysicalServers { public: struct soap *soap; };
+class _qvzvd__getZvPhysicalServersResponse { public: struct soap *soap; };
+class _qvzvd__getZvEnclosures { public: struct soap *soap; };
+class _qvzvd__getZvEnclosuresResponse { public: struct soap *soap; };
+class _qvzvd__getZvDeviceBays { public: struct soap *soap; };
+class _qvzvd__getZvDeviceBaysResponse { public: struct soap *soap; };
+class _qvzvd__showDomainStatus { public: struct soap *soap; };
+class _qvzvd__showDomainStatusResponse { public: struct soap *soap; };
+class _qvzvd__showDomainOverview
+{ public:
+    std::string fwMode 0;
+    bool getDetailedInfo 0 = true;
+    std::string newFwMode 0;
+    struct soap *soap;
+};
+class _qvzvd__showDomainOverviewResponse
+{ public:
+    enum qvzvd__DomainConfigurationState domainConfigurationState 1;
+    enum qvzvd__EnhancedDomainConfigurationState enhancedDomainConfigurationState 1;
+    enum qvzvd__ZvManagerMode zvManagerMode 1;
+    std::string domainName 1;
+    std::string domainId 1;
+    enum qvzvd__ManagedStatus domainStatus 1;
+    std::string *backupZvmIp 0;
+    std::string currentZvmIp 1;
+    std::string *staticZvmIp 0;
+    std::string *localBwIp1 0;
+    std::string *localBwIp2 0;
+    std::string currentFwVersion 1;
+    std::string supportedWSDLVersions 1;
+    std::string currentWSDLVersion 1;
+    std::string currentCompleteWSDLVersion 1;
+    enum qvzvd__ExternalManagerLockState externalManagerLockState 1;
+    std::string primaryZvmIp 0;
+    int numberOfEnclosures 0 = -2;
+    int tavuVersion 0;
+    bool *embeddedZVManager 0;
+    bool *simulatedZVManager 0;
+    std::string *bannerText 0;
+    bool *enclosureImported 0;
+    std::string *staticZvmIpv6 0;
+    std::string *localIpv6Bw1 0;
+    std::string *localIpv6Bw2 0;
+    std::string *backupZvmIpv6 0;
+    std::string *currentZvmIpv6 0;
+    std::string *primaryZvmIpv6 0;
+    enum qvzvd__DomainIpMode *domainIpMode 0;
+    bool *isFipsMode 0;
+    struct soap *soap;
+};
+class _qvzvd__assumeExternalProfileControl { public: struct soap *soap; };
+class _qvzvd__assumeExternalProfileControlResponse { public: struct soap *soap; };
+class _qvzvd__releaseExternalProfileControl { public: struct soap *soap; };
+class _qvzvd__releaseExternalProfileControlResponse { public: struct soap *soap; };
+class _qvzvd__registerForZvEvents { public: struct soap *soap; };
+class _qvzvd__registerForZvEventsResponse { public: struct soap *soap; };
+class _qvzvd__unregisterForZvEvents { public: struct soap *soap; };
+class _qvzvd__unregisterForZvEventsResponse { public: struct soap *soap; };
+class _qvzvd__getZvEvents { public: struct soap *soap; };
+class _qvzvd__getZvEventsResponse { public: struct soap *soap; };
+class _qvzvd__clearUserSshKeys { public: struct soap *soap; };
+class _qvzvd__clearUserSshKeysResponse { public: struct soap *soap; };
+class _qvzvd__setUserSshKeys { public: struct soap *soap; };
+class _qvzvd__setUserSshKeysResponse { public: struct soap *soap; };
+class _qvzvd__getUserSshKeys { public: struct soap *soap; };
+class _qvzvd__getUserSshKeysResponse { public: struct soap *soap; };
+class _qvzvd__loadUserSshKeys { public: struct soap *soap; };
+class _qvzvd__loadUserSshKeysResponse { public: struct soap *soap; };
+class _qvzvd__getSshFingerprint { public: struct soap *soap; };
+class _qvzvd__getSshFingerprintResponse { public: struct soap *soap; };
+class _qvzvd__getLDAPConfig { public: struct soap *soap; };
+class _qvzvd__getLDAPConfigResponse { public: struct soap *soap; };
+class _qvzvd__setLDAPConfig { public: struct soap *soap; };
+class _qvzvd__setLDAPConfigResponse { public: struct soap *soap; };
+class _qvzvd__getLDAPGroups { public: struct soap *soap; };
+class _qvzvd__getLDAPGroupsResponse { public: struct soap *soap; };
+class _qvzvd__addLDAPGroup { public: struct soap *soap; };
+class _qvzvd__addLDAPGroupResponse { public: struct soap *soap; };
+class _qvzvd__modifyLDAPGroup { public: struct soap *soap; };
+class _qvzvd__modifyLDAPGroupResponse { public: struct soap *soap; };
+class _qvzvd__removeLDAPGroup { public: struct soap *soap; };
+class _qvzvd__removeLDAPGroupResponse { public: struct soap *soap; };
+class _qvzvd__resetZvm { public: struct soap *soap; };
+class _qvzvd__resetZvmResponse { public: struct soap *soap; };
+class _qvzvd__setExternalManager { public: struct soap *soap; };
+class _qvzvd__setExternalManagerResponse { public: struct soap *soap; };
+class _qvzvd__removeExternalManager { public: struct soap *soap; };
+class _qvzvd__removeExternalManagerResponse { public: struct soap *soap; };
+class _qvzvd__resumeExternalManager { public: struct soap *soap; };
+class _qvzvd__resumeExternalManagerResponse { public: struct soap *soap; };
+class _qvzvd__suspendExternalManager { public: struct soap *soap; };
+class _qvzvd__suspendExternalManagerResponse { public: struct soap *soap; };
+class _qvzvd__setExternalManagerPassword { public: struct soap *soap; };
+class _qvzvd__setExternalManagerPasswordResponse { public: struct soap *soap; };
+class _qvzvd__showExternalManager
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__showExternalManagerResponse
+{ public:
+    qvzvd__userInfo *userInfo 0;
+    struct soap *soap;
+};
+class _qvzvd__modExternalManager { public: struct soap *soap; };
+class _qvzvd__modExternalManagerResponse { public: struct soap *soap; };
+class _qvzvd__assignServerZvProfileToBay { public: struct soap *soap; };
+class _qvzvd__assignServerZvProfileToBayResponse { public: struct soap *soap; };
+class _qvzvd__getZvBaseConfiguration
+{ public:
+    std::string objectType 0 = "ALL";
+    bool includeAccessConfig 0 = true;
+    bool filterNonZVEMAccessConfig 0 = false;
+    std::string fwMode 0;
+    struct soap *soap;
+};
+class _qvzvd__getZvBaseConfigurationResponse
+{ public:
+    qvzvd__DomainBaseConfig *baseConfig 1;
+    struct soap *soap;
+};
+class _qvzvd__setZvBaseConfiguration { public: struct soap *soap; };
+class _qvzvd__setZvBaseConfigurationResponse { public: struct soap *soap; };
+class _qvzvd__replaceEnclosure { public: struct soap *soap; };
+class _qvzvd__replaceEnclosureResponse { public: struct soap *soap; };
+class _qvzvd__showZvFcFabrics { public: struct soap *soap; };
+class _qvzvd__showZvFcFabricsResponse { public: struct soap *soap; };
+class _qvzvd__showZvFcLogicalPorts { public: struct soap *soap; };
+class _qvzvd__showZvFcLogicalPortsResponse { public: struct soap *soap; };
+class _qvzvd__sendTestLog { public: struct soap *soap; };
+class _qvzvd__sendTestLogResponse { public: struct soap *soap; };
+class _qvzvd__showManagedObjects
+{ public:
+    std::string id 0;
+    enum qvzvd__MatchByIdType idType 0 = qvzvd__MatchByIdType__MatchById;
+    int depth 0;
+    bool returnAsXml 0;
+    std::string fwMode 0;
+    std::string logFileName 0 = "ZVM_USER";
+    int logFileLength 0;
+    bool showEnetModulePorts 0;
+    bool showFcModulePorts 0;
+    bool showFcLogicalPorts 0;
+    bool showFcFabrics 0;
+    bool showFcSlices 0;
+    bool showFcBayGroups 0;
+    bool showDeviceBays 0;
+    bool showServers 0;
+    bool showEnclosures 0;
+    bool showEnetZvModuleG1s 0;
+    bool showFcZvModuleG1s 0;
+    bool showUnknownModules 0;
+    bool showServerZvProfiles 0;
+    bool showSharedNetworks 0;
+    bool showNetworks 0;
+    bool showSharedUplinkSets 0;
+    bool showFcPortStatistics 0;
+    bool showEnetPortStatistics 0;
+    bool showLogFiles 0;
+    bool showEnetUniqueInformation 0;
+    bool showFcUniqueInformation 0;
+    bool showProfileUniqueInformation 0;
+    bool showEnetNetworkInformation 0;
+    bool showInterconnectInformation 0;
+    bool showNetworkAccessGroups 0;
+    struct soap *soap;
+};
+class _qvzvd__showManagedObjectsResponse
+{ public:
+    qvzvd__DomainInformation *managedObjects 1;
+    std::string xmlManagedObjects 1;
+    qvzvd__InterconnectInformationResponse *interconnectInformationResponse 0;
+    qvzvd__ArrayOfConfigurationObjectStatus *evaluationStatus 1;
+    struct soap *soap;
+};
+class _qvzvd__performManagedObjectsOperation { public: struct soap *soap; };
+class _qvzvd__performManagedObjectsOperationResponse { public: struct soap *soap; };
+
+// Operations of the port type. Every wrapper carries the resource-model prefix, also where
+// the request and response elements belong to the resource domain.
+//gsoap qvzvm service method-action: userLogIn http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/userLogIn
+int __qvzvm__userLogIn(
+    _qvzvm__userLogIn *qvzvm__userLogIn,
+    _qvzvm__userLogInResponse *qvzvm__userLogInResponse);
+//gsoap qvzvm service method-action: userLogOut http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/userLogOut
+int __qvzvm__userLogOut(
+    _qvzvm__userLogOut *qvzvm__userLogOut,
+    _qvzvm__userLogOutResponse *qvzvm__userLogOutResponse);
+//gsoap qvzvm service method-action: getDomainMode http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getDomainMode
+int __qvzvm__getDomainMode(
+    _qvzvm__getDomainMode *qvzvm__getDomainMode,
+    _qvzvm__getDomainModeResponse *qvzvm__getDomainModeResponse);
+//gsoap qvzvm service method-action: getCurrentAccessLevel http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getCurrentAccessLevel
+int __qvzvm__getCurrentAccessLevel(
+    _qvzvm__getCurrentAccessLevel *qvzvm__getCurrentAccessLevel,
+    _qvzvm__getCurrentAccessLevelResponse *qvzvm__getCurrentAccessLevelResponse);
+//gsoap qvzvm service method-action: getUserInfo http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getUserInfo
+int __qvzvm__getUserInfo(
+    _qvzvm__getUserInfo *qvzvm__getUserInfo,
+    _qvzvm__getUserInfoResponse *qvzvm__getUserInfoResponse);
+//gsoap qvzvm service method-action: showZvDomain http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showZvDomain
+int __qvzvm__showZvDomain(
+    _qvzvm__showZvDomain *qvzvm__showZvDomain,
+    _qvzvm__showZvDomainResponse *qvzvm__showZvDomainResponse);
+//gsoap qvzvm service method-action: showEnetInterConnectLinks http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnetInterConnectLinks
+int __qvzvm__showEnetInterConnectLinks(
+    _qvzvm__showEnetInterConnectLinks *qvzvm__showEnetInterConnectLinks,
+    _qvzvm__showEnetInterConnectLinksResponse *qvzvm__showEnetInterConnectLinksResponse);
+//gsoap qvzvm service method-action: showEnclosure http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnclosure
+int __qvzvm__showEnclosure(
+    _qvzvm__showEnclosure *qvzvm__showEnclosure,
+    _qvzvm__showEnclosureResponse *qvzvm__showEnclosureResponse);
+//gsoap qvzvm service method-action: getZvUniqueConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvUniqueConfiguration
+int __qvzvm__getZvUniqueConfiguration(
+    _qvzvd__getZvUniqueConfiguration *qvzvd__getZvUniqueConfiguration,
+    _qvzvd__getZvUniqueConfigurationResponse *qvzvd__getZvUniqueConfigurationResponse);
+//gsoap qvzvm service method-action: showDomainOverview http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showDomainOverview
+int __qvzvm__showDomainOverview(
+    _qvzvd__showDomainOverview *qvzvd__showDomainOverview,
+    _qvzvd__showDomainOverviewResponse *qvzvd__showDomainOverviewResponse);
+//gsoap qvzvm service method-action: showExternalManager http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showExternalManager
+int __qvzvm__showExternalManager(
+    _qvzvd__showExternalManager *qvzvd__showExternalManager,
+    _qvzvd__showExternalManagerResponse *qvzvd__showExternalManagerResponse);
+//gsoap qvzvm service method-action: getZvBaseConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvBaseConfiguration
+int __qvzvm__getZvBaseConfiguration(
+    _qvzvd__getZvBaseConfiguration *qvzvd__getZvBaseConfiguration,
+    _qvzvd__getZvBaseConfigurationResponse *qvzvd__getZvBaseConfigurationResponse);
+//gsoap qvzvm service method-action: showManagedObjects http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showManagedObjects
+int __qvzvm__showManagedObjects(
+    _qvzvd__showManagedObjects *qvzvd__showManagedObjects,
+    _qvzvd__showManagedObjectsResponse *qvzvd__showManagedObjectsResponse);
