@@ -85,8 +85,7 @@ void fw_bw_setTarget(bw_info_t* session, const std::string& address, const std::
 [[nodiscard]] int fw_bw_get_SoapInterfaceInfo(std::string& name, bw_info_t* session,
                                               std::string& version);
 // Asks an address what answers there, without logging in; 0, 1 or 67.
-[[nodiscard]] int fw_bw_probeEndpoint(int& kind, const std::string& address,
-                                      std::string& version);
+[[nodiscard]] int fw_bw_probeEndpoint(int& kind, const std::string& address, std::string& version);
 
 // --- Users ---------------------------------------------------------------
 
@@ -122,8 +121,7 @@ void fw_bw_setTarget(bw_info_t* session, const std::string& address, const std::
 [[nodiscard]] int fw_bw_get_BwNetworkInfo(bw_info_t* session, int bay, int& matchedBay);
 [[nodiscard]] int fw_bw_get_BwInfo(bw_info_t* session, std::string& version);
 [[nodiscard]] int fw_bw_get_VlanInfo(bw_info_t* session);
-[[nodiscard]] int fw_bw_get_TrayVlanId(bw_info_t* session, int bay, int& vlanId,
-                                       bool& vlanTagged);
+[[nodiscard]] int fw_bw_get_TrayVlanId(bw_info_t* session, int bay, int& vlanId, bool& vlanTagged);
 
 // --- Interconnect trays ----------------------------------------------------
 
@@ -152,8 +150,7 @@ enum TrayPowerOp : int {
     TRAY_POWER_CYCLE = 3,
 };
 
-[[nodiscard]] int fw_bw_get_interconnectTrayStatus(bw_info_t* session, int bay,
-                                                   TrayStatus* status);
+[[nodiscard]] int fw_bw_get_interconnectTrayStatus(bw_info_t* session, int bay, TrayStatus* status);
 [[nodiscard]] int fw_bw_get_InterconnectTrayInfo(bw_info_t* session, int bay, int& type,
                                                  std::string& name, std::string& partNumber);
 [[nodiscard]] int fw_bw_get_TrayIpAddress(bw_info_t* session, int bay, std::string& address);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "BwWrap.h"
-
 #include "soapH.h"
 
 #include <functional>
@@ -21,9 +20,9 @@ inline constexpr const char* bwAuthenticationSubcode = "wsse:FailedAuthenticatio
 
 // What one exchange left behind.
 struct BwCallOutcome {
-    int result = 0;       // the runtime's code
-    std::string keyUsed;  // the session key the request carried
-    std::string subcode;  // SOAP 1.2 fault subcode, empty when there was none
+    int result = 0;      // the runtime's code
+    std::string keyUsed; // the session key the request carried
+    std::string subcode; // SOAP 1.2 fault subcode, empty when there was none
 };
 
 // One exchange under bwSoapLock with the session header installed; logs a

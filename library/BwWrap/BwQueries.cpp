@@ -1,7 +1,6 @@
 // What the Bayward says about the enclosure and about itself.
-#include "BwCall.h"
-
 #include "AddressUtil.h"
+#include "BwCall.h"
 #include "StringUtil.h"
 #include "TavuInit.h"
 #include "TavuLog.h"
@@ -31,8 +30,8 @@ int portVlanId(const _qvbw__vlanPortArray& ports, int index)
 
 } // namespace
 
-int fw_bw_get_EnclosureName(bw_info_t* session, std::string& productName,
-                            std::string& serialNumber, std::string& enclosureName)
+int fw_bw_get_EnclosureName(bw_info_t* session, std::string& productName, std::string& serialNumber,
+                            std::string& enclosureName)
 {
     return bwCall(session, [&](struct soap* context, const char* endpoint) {
         _qvbw__getEnclosureInfoResponse answer{};
@@ -98,14 +97,15 @@ int fw_bw_get_BwRole(bw_info_t* session, int& role)
     TAVU_ASSERT(session != nullptr);
     const int bay = session->bwBay;
     int answered = 0;
-    const int result = bwCall(session, [bay, &answered](struct soap* context, const char* endpoint) {
-        _qvbw__getBwStatusResponse answer{};
-        const int call = soap_call_qvbw__getBwStatus(context, endpoint, "", bay, &answer);
-        if (call == SOAP_OK) {
-            answered = answer.bwStatus.bwRole;
-        }
-        return call;
-    });
+    const int result =
+        bwCall(session, [bay, &answered](struct soap* context, const char* endpoint) {
+            _qvbw__getBwStatusResponse answer{};
+            const int call = soap_call_qvbw__getBwStatus(context, endpoint, "", bay, &answer);
+            if (call == SOAP_OK) {
+                answered = answer.bwStatus.bwRole;
+            }
+            return call;
+        });
     if (result == 0) {
         TAVU_LOG("Bayward Role: %s", fw_bw_roleName(answered));
         role = answered;
@@ -116,11 +116,16 @@ int fw_bw_get_BwRole(bw_info_t* session, int& role)
 const char* fw_bw_roleName(int role)
 {
     switch (role) {
-    case 0: return "Absent";
-    case 1: return "Standby";
-    case 2: return "Transition";
-    case 4: return "Active";
-    default: return "Unknown";
+    case 0:
+        return "Absent";
+    case 1:
+        return "Standby";
+    case 2:
+        return "Transition";
+    case 4:
+        return "Active";
+    default:
+        return "Unknown";
     }
 }
 

@@ -1,8 +1,7 @@
 // Creating, re-targeting, logging in and out of a Bayward session, and the
 // interface-information probe.
-#include "BwCall.h"
-
 #include "AddressUtil.h"
+#include "BwCall.h"
 #include "TavuInit.h"
 #include "TavuLog.h"
 
@@ -168,9 +167,9 @@ int fw_bw_userLogIn(bw_info_t* session, const std::string& user, const SecureBuf
     _qvbw__userLogInResponse answer{};
     // An empty password goes out as nil, as the Bayward expects for "none".
     char* passwordText = password.empty() ? nullptr : const_cast<char*>(password.c_str());
-    const int result = soap_call_qvbw__userLogIn(session->soap, session->endpoint.c_str(), "",
-                                                 const_cast<char*>(user.c_str()), passwordText,
-                                                 &answer);
+    const int result =
+        soap_call_qvbw__userLogIn(session->soap, session->endpoint.c_str(), "",
+                                  const_cast<char*>(user.c_str()), passwordText, &answer);
     session->lastSoapError = result;
     const char* key = answer.QvBwSessionKeyToken.bwSessionKey;
     // An answer without a key is no login: the next call could not be made.
@@ -233,8 +232,7 @@ int fw_bw_probeEndpoint(int& kind, const std::string& address, std::string& vers
     }
     std::string name;
     // One exchange only: a probe never logs in, not even after a fault.
-    if (bwCallOnce(session.get(), interfaceInfo(name, version)).result != SOAP_OK ||
-        name.empty()) {
+    if (bwCallOnce(session.get(), interfaceInfo(name, version)).result != SOAP_OK || name.empty()) {
         return 1;
     }
     if (name.find("Bayward") != std::string::npos) {

@@ -1,6 +1,5 @@
 // Switching a tray's power and waiting until the Bayward reports it.
 #include "BwCall.h"
-
 #include "Platform/Clock.h"
 #include "TavuLog.h"
 

@@ -1,8 +1,7 @@
 // What the Bayward says about one interconnect tray, and the tray's IPv6
 // management address.
-#include "BwCall.h"
-
 #include "AddressUtil.h"
+#include "BwCall.h"
 #include "LocalIp.h"
 #include "TavuInit.h"
 #include "TavuLog.h"
@@ -92,17 +91,18 @@ int fw_bw_get_interconnectTrayStatus(bw_info_t* session, int bay, TrayStatus* st
         return 4;
     }
     TrayStatus answered;
-    const int result = bwCall(session, [bay, &answered](struct soap* context, const char* endpoint) {
-        _qvbw__getInterconnectTrayStatusResponse answer{};
-        const int call = soap_call_qvbw__getInterconnectTrayStatus(context, endpoint, "", bay,
-                                                                   &answer);
-        if (call == SOAP_OK) {
-            answered.presence = answer.interconnectTrayStatus.presence;
-            answered.operationalStatus = answer.interconnectTrayStatus.operationalStatus;
-            answered.power = answer.interconnectTrayStatus.powered;
-        }
-        return call;
-    });
+    const int result =
+        bwCall(session, [bay, &answered](struct soap* context, const char* endpoint) {
+            _qvbw__getInterconnectTrayStatusResponse answer{};
+            const int call =
+                soap_call_qvbw__getInterconnectTrayStatus(context, endpoint, "", bay, &answer);
+            if (call == SOAP_OK) {
+                answered.presence = answer.interconnectTrayStatus.presence;
+                answered.operationalStatus = answer.interconnectTrayStatus.operationalStatus;
+                answered.power = answer.interconnectTrayStatus.powered;
+            }
+            return call;
+        });
     if (result != 0) {
         return result;
     }

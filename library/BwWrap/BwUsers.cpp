@@ -1,7 +1,6 @@
 // The program's temporary Bayward user: existence, creation, marking, bay
 // access and the guarded removal.
 #include "BwCall.h"
-
 #include "StringUtil.h"
 #include "TavuInit.h"
 #include "TavuLog.h"
@@ -94,17 +93,17 @@ static int fillBayAccess(struct soap* context, _qvbw__enclosureBaysSelection& se
 int fw_bw_addUserBayAccess(bw_info_t* session, const std::string& user)
 {
     bool unfilled = false;
-    const int result = bwCall(session, [&user, &unfilled](struct soap* context,
-                                                          const char* endpoint) {
-        _qvbw__enclosureBaysSelection selection{};
-        unfilled = fillBayAccess(context, selection) != 0;
-        if (unfilled) {
-            return static_cast<int>(SOAP_EOM);
-        }
-        _qvbw__addUserBayAccessResponse answer{};
-        return soap_call_qvbw__addUserBayAccess(context, endpoint, "", text(user), selection,
-                                                &answer);
-    });
+    const int result =
+        bwCall(session, [&user, &unfilled](struct soap* context, const char* endpoint) {
+            _qvbw__enclosureBaysSelection selection{};
+            unfilled = fillBayAccess(context, selection) != 0;
+            if (unfilled) {
+                return static_cast<int>(SOAP_EOM);
+            }
+            _qvbw__addUserBayAccessResponse answer{};
+            return soap_call_qvbw__addUserBayAccess(context, endpoint, "", text(user), selection,
+                                                    &answer);
+        });
     if (unfilled) {
         TAVU_LOG("fill data failed for Enclosure bay");
         return resultNoMemory;

@@ -1,11 +1,9 @@
 // Vendor information blocks: the hex transport, and the revision, version
 // and credential readers built on it.
-#include "BwCall.h"
-
 #include "BwBlockText.h"
-
-#include "TavuInterface.h"
+#include "BwCall.h"
 #include "TavuInit.h"
+#include "TavuInterface.h"
 #include "TavuLog.h"
 
 #include <cstdio>
@@ -123,8 +121,7 @@ int hexDecode(unsigned char* out, const char* text, int capacity)
     return static_cast<int>(bytes);
 }
 
-int fw_get_vendor_info_block(bw_info_t* session, int bay, int block, int count,
-                             unsigned char* out)
+int fw_get_vendor_info_block(bw_info_t* session, int bay, int block, int count, unsigned char* out)
 {
     TAVU_ASSERT(session != nullptr);
     if (!bwTrayBayValid(bay)) {
@@ -255,8 +252,7 @@ int fw_bw_get_TrayCredentials(bw_info_t* session, int bay, std::string& address,
     TAVU_ASSERT(session != nullptr);
     bool present = false;
     std::string hex;
-    const int result =
-        readBlockText(session, bay, credentialBlock, credentialBytes, present, hex);
+    const int result = readBlockText(session, bay, credentialBlock, credentialBytes, present, hex);
     if (result != 0) {
         return result;
     }

@@ -4,15 +4,14 @@
 #pragma once
 
 #include "BwWrap.h"
-#include "Platform/Clock.h"
 #include "ControlClient.h"
+#include "Platform/Clock.h"
 #include "TavuLog.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,6 +72,16 @@ inline std::size_t count(const std::vector<std::string>& names, const std::strin
         n += each == name ? 1 : 0;
     }
     return n;
+}
+
+inline nlohmann::json state()
+{
+    return control({{"command", "state"}})["state"];
+}
+
+inline void setState(const std::string& pointer, const nlohmann::json& value)
+{
+    control({{"command", "set"}, {"pointer", pointer}, {"value", value}});
 }
 
 class BwLabTest : public ::testing::Test {

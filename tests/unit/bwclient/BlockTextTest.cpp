@@ -3,9 +3,8 @@
 // behind as if it were the block.
 #include "BwWrap/BwBlockText.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -69,8 +68,8 @@ TEST(BlockText, CredentialsFromTheBlock)
     badAddress[60] = 'z';
     const CredentialCase cases[] = {
         {"well formed", good, false, 0, "127.0.10.11", "modpass1"},
-        {"sixteen characters", credentialHex("0123456789abcdef", "0A000001"), false, 0,
-         "10.0.0.1", "0123456789abcdef"},
+        {"sixteen characters", credentialHex("0123456789abcdef", "0A000001"), false, 0, "10.0.0.1",
+         "0123456789abcdef"},
         {"no block", "", true, 78, "", ""},
         {"too short for the address", good.substr(0, 64), false, 78, "", ""},
         {"empty text", "", false, 78, "", ""},

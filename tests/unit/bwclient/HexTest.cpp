@@ -1,9 +1,8 @@
 // The two hex decoders that every vendor block passes through.
 #include "BwWrap.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -48,12 +47,8 @@ struct HexDecodeCase {
 TEST(HexDecode, RefusesWithoutWritingAnything)
 {
     const HexDecodeCase cases[] = {
-        {"0A0b", 2, 2, {0x0A, 0x0B}},
-        {"0A0b", 1, -1, {}},
-        {"", 4, 0, {}},
-        {"ABC", 2, 2, {0x0A, 0xBC}},
-        {"0x12", 4, -1, {}},
-        {"12 4", 4, -1, {}},
+        {"0A0b", 2, 2, {0x0A, 0x0B}}, {"0A0b", 1, -1, {}}, {"", 4, 0, {}},
+        {"ABC", 2, 2, {0x0A, 0xBC}},  {"0x12", 4, -1, {}}, {"12 4", 4, -1, {}},
     };
     for (const HexDecodeCase& c : cases) {
         SCOPED_TRACE(c.text);

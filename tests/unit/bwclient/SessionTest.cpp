@@ -5,13 +5,11 @@
 #include "BwWrap.h"
 #include "TavuLog.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-
 #include <unistd.h>
 
 namespace {
@@ -104,8 +102,8 @@ TEST_F(BwSessionTest, InitForBayRefusesOtherBaysAndKeepsTimeouts)
 TEST_F(BwSessionTest, RoleNames)
 {
     const std::pair<int, const char*> cases[] = {
-        {0, "Absent"}, {1, "Standby"}, {2, "Transition"}, {3, "Unknown"}, {4, "Active"},
-        {5, "Unknown"}, {-1, "Unknown"},
+        {0, "Absent"}, {1, "Standby"}, {2, "Transition"}, {3, "Unknown"},
+        {4, "Active"}, {5, "Unknown"}, {-1, "Unknown"},
     };
     for (const auto& [role, name] : cases) {
         EXPECT_STREQ(fw_bw_roleName(role), name) << role;

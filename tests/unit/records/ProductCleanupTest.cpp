@@ -6,7 +6,6 @@
 #include "TavuInit.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
