@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace tavu::test {
 namespace {
@@ -135,6 +138,45 @@ TEST_F(UsersAndBlocks, VendorBlocksRoundTripByteExact)
     std::string version;
     ASSERT_EQ(fw_checkversion(session.get(), 3, 15, 45, version), 0);
     EXPECT_EQ(version, "1.03 1.04");
+}
+
+TEST_F(UsersAndBlocks, ConcurrentBlockExchangesAcrossAnExpiry)
+{
+    BwSessionPtr session = adminSession();
+    ASSERT_NE(session, nullptr);
+    constexpr int threadCount = 4;
+    constexpr int rounds = 5;
+    std::atomic<int> mismatches{0};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    bw_info_t* shared = session.get();
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([shared, t, &mismatches, &failures]() {
+            for (int round = 0; round < rounds; ++round) {
+                std::array<unsigned char, 16> block{};
+                block.fill(static_cast<unsigned char>(t * 16 + round));
+                std::array<unsigned char, 16> read{};
+                const int blockNumber = 50 + t;
+                if (fw_set_vendor_info_block(shared, 4, blockNumber, 16, block.data()) != 0 ||
+                    fw_get_vendor_info_block(shared, 4, blockNumber, 16, read.data()) != 0) {
+                    ++failures;
+                } else if (read != block) {
+                    ++mismatches;
+                }
+            }
+        });
+    }
+    // Sessions expire while the exchanges run: each re-login happens with
+    // the vendor block lock held, and nothing may deadlock or mix.
+    for (int i = 0; i < 3; ++i) {
+        control({{"command", "expireSessions"}, {"service", "bayward"}});
+        tavu::platform::sleepMs(5);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 TEST_F(UsersAndBlocks, SecondGenerationErrorAnswer)
