@@ -1,0 +1,118 @@
+#include "BwCall.h"
+
+#include "StringUtil.h"
+#include "TavuInit.h"
+#include "TavuLog.h"
+
+#include <mutex>
+
+namespace {
+
+// The SOAP 1.2 subcode value of the last reply's fault, or null. Read
+// directly, because the runtime's accessor answers the SOAP 1.1 faultcode
+// when there is no 1.2 Code, and a subcode without a value is no subcode.
+const char* faultSubcode(const struct soap* context)
+{
+    const SOAP_ENV__Fault* fault = context->fault;
+    if (fault == nullptr || fault->SOAP_ENV__Code == nullptr) {
+        return nullptr;
+    }
+    const SOAP_ENV__Code* subcode = fault->SOAP_ENV__Code->SOAP_ENV__Subcode;
+    if (subcode == nullptr || subcode->SOAP_ENV__Value == nullptr) {
+        return nullptr;
+    }
+    return subcode->SOAP_ENV__Value;
+}
+
+} // namespace
+
+void bwReleaseCallMemory(struct soap* context)
+{
+    soap_destroy(context);
+    soap_end(context);
+    // Both lived in the memory just released.
+    context->header = nullptr;
+    context->fault = nullptr;
+}
+
+BwCallOutcome bwCallOnce(bw_info_t* session, const BwOperation& operation)
+{
+    TAVU_ASSERT(session != nullptr && session->soap != nullptr);
+    BwCallOutcome outcome;
+    const std::lock_guard<tavu::platform::CriticalSection> hold(bwSoapLock);
+    // Installed for every call: a reply without a header must not strip the
+    // key from the next request.
+    (void)fw_bw_setSecurityHeader(session);
+    outcome.keyUsed = session->sessionKey;
+    // A fault left by an earlier exchange must not be taken for this one's.
+    session->soap->fault = nullptr;
+    outcome.result = operation(session->soap, session->endpoint.c_str());
+    session->lastSoapError = outcome.result;
+    if (outcome.result != SOAP_OK) {
+        TAVU_LOG("BW Soap Call failed with error %d", outcome.result);
+        if (const char* value = faultSubcode(session->soap)) {
+            TAVU_LOG("BW Soap error value is %s", value);
+            outcome.subcode = value;
+        }
+    }
+    bwReleaseCallMemory(session->soap);
+    return outcome;
+}
+
+int bwRelogin(bw_info_t* session, const std::string& keyUsed)
+{
+    const std::lock_guard<std::mutex> serial(session->reloginMutex);
+    {
+        const std::lock_guard<tavu::platform::CriticalSection> hold(bwSoapLock);
+        if (!session->sessionKey.empty() && session->sessionKey != keyUsed) {
+            // Another thread logged in again while this one waited.
+            return 0;
+        }
+    }
+    (void)fw_bw_userLogOut(session);
+    const int login = fw_bw_userLogIn(session, session->loginUser, session->loginPassword);
+    if (login != 0) {
+        TAVU_LOG("Could not login to BW");
+    }
+    return login;
+}
+
+int bwCall(bw_info_t* session, const BwOperation& operation)
+{
+    const BwCallOutcome first = bwCallOnce(session, operation);
+    if (first.result == SOAP_OK) {
+        return 0;
+    }
+    if (!first.subcode.empty()) {
+        if (first.subcode != bwAuthenticationSubcode) {
+            return bwResultSoapFailed;
+        }
+        if (const int login = bwRelogin(session, first.keyUsed); login != 0) {
+            return login;
+        }
+        return bwCallOnce(session, operation).result == SOAP_OK ? 0 : bwResultSoapFailed;
+    }
+    if (first.result >= 0) {
+        return bwResultSoapFailed;
+    }
+    // The peer closed the connection: log in again for the next call, but
+    // do not repeat this one, whose effect is unknown.
+    if (const int login = bwRelogin(session, first.keyUsed); login != 0) {
+        return login;
+    }
+    return bwResultSoapFailed;
+}
+
+bool bwTrayBayValid(int bay)
+{
+    if (bay < 1 || bay > 8) {
+        TAVU_LOG("Invalid bay number: %d", bay);
+        return false;
+    }
+    return true;
+}
+
+double bwFirmwareNumber(const bw_info_t* session)
+{
+    return stringToDouble(session->bwVersion);
+}
