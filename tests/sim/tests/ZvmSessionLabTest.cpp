@@ -105,6 +105,66 @@ TEST_F(ZvmSessionLab, EveryQueryLogsInAndOutOnce)
     }
 }
 
+// The empty logFileName the managed-object requests send goes out as an
+// empty element, which the simulator's reader cannot tell from an absent one,
+// so it is not checked here.
+TEST_F(ZvmSessionLab, RequestsAskForWhatTheQueriesRead)
+{
+    std::vector<ZvmModuleInfo> modules;
+    std::vector<ZvmModuleFips> fips;
+    std::string first;
+    std::string second;
+    bool flag = false;
+    const struct {
+        const char* name;
+        std::function<int()> call;
+        nlohmann::json parameters;
+    } cases[] = {
+        {"missing modules",
+         [&modules] {
+             return fw_zvm_get_ManagedModules(kManager, kAdmin, modules, adminPassword());
+         },
+         {{"id", ""},
+          {"depth", 1},
+          {"fwMode", ""},
+          {"showServers", false},
+          {"showEnclosures", true},
+          {"showEnetZvModuleG1s", true},
+          {"showFcZvModuleG1s", true}}},
+        {"FIPS modes",
+         [&fips] { return fw_zvm_get_ModuleFipsModes(kManager, kAdmin, fips, adminPassword()); },
+         {{"fwMode", "4.30"}, {"showEnclosures", true}}},
+        {"server power",
+         [&flag] { return fw_zvm_get_ServerPowerStatus(kManager, kAdmin, flag, adminPassword()); },
+         {{"showServers", true}, {"showEnclosures", true}, {"showEnetZvModuleG1s", false}}},
+        {"remote addresses",
+         [&first, &second] {
+             return fw_zvm_get_RemoteEnclosureBwAddresses(second, kManager, kAdmin, 0, first,
+                                                          adminPassword());
+         },
+         {{"id", "enc0"}, {"fwMode", "4.10"}, {"showEnclosures", true}}},
+        {"enclosure addresses",
+         [&first, &second] {
+             return fw_zvm_get_EnclosureBwAddresses(second, kManager, kAdmin, 0, first,
+                                                    adminPassword());
+         },
+         {{"id", "enc0"}, {"toDepth", 4}, {"showStatus", true}, {"showInformation", true}}},
+        {"checkpoint",
+         [] { return fw_zvm_get_CheckpointStatus(kManager, kAdmin, adminPassword()); },
+         {{"toDepth", 1}, {"showStatus", true}, {"showConfig", false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t start = journalSize();
+        (void)c.call();
+        const auto requests = zvmRequests(start, 3);
+        ASSERT_EQ(requests.size(), 3U);
+        for (const auto& [member, value] : c.parameters.items()) {
+            EXPECT_EQ(requests[1]["parameters"][member], value) << member;
+        }
+    }
+}
+
 TEST_F(ZvmSessionLab, AnonymousQueriesNeverLogIn)
 {
     int mode = -1;
