@@ -1,4 +1,5 @@
-// Built when the Bayward binding is part of the build.
+// Built when the Bayward binding is part of the build; the domain manager
+// joins when its binding is built too.
 #include "Services.h"
 #include "soap/SoapGlue.h"
 
@@ -8,6 +9,9 @@ SoapServices soapServices()
 {
     SoapServices services;
     services.bayward = soap_glue::startBaywardService;
+#ifdef TAVU_SIM_DOMAIN_MANAGER
+    services.domainManager = soap_glue::startDomainService;
+#endif
     return services;
 }
 

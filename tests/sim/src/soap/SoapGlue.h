@@ -13,4 +13,10 @@ namespace tavu::sim::soap_glue {
                                                                   const ServiceContext& context,
                                                                   std::string& error);
 
+// The domain manager at address:port, path "/zv", SOAP 1.2.
+[[nodiscard]] std::unique_ptr<RunningService> startDomainService(const std::string& address,
+                                                                 DomainPeer& peer,
+                                                                 const ServiceContext& context,
+                                                                 std::string& error);
+
 } // namespace tavu::sim::soap_glue

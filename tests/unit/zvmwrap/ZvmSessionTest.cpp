@@ -1,0 +1,135 @@
+// The domain-manager session layer without a peer: the endpoint text, the
+// mapping from a failed call's fault to a result code, and the argument
+// checks that answer before anything is sent.
+#include "SecureBuffer.h"
+#include "ZvmWrap.h"
+#include "soapH.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct ContextFree {
+    void operator()(struct soap* soap) const
+    {
+        soap_destroy(soap);
+        soap_end(soap);
+        soap_free(soap);
+    }
+};
+using Context = std::unique_ptr<struct soap, ContextFree>;
+
+TEST(ZvmEndpoint, HostByAddressKind)
+{
+    const struct {
+        const char* address;
+        const char* endpoint;
+    } cases[] = {
+        {"127.0.10.11", "https://127.0.10.11/zv"},
+        {"::1", "https://[::1]/zv"},
+        {"fd00::5", "https://[fd00::5]/zv"},
+        {"zvm.example", "https:///zv"}, // a host name is never inserted
+        {"1.2.3", "https:///zv"},
+        {"", "https:///zv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(fw_zvm_endpoint(c.address), c.endpoint);
+    }
+}
+
+// A context holding the fault a peer might have answered with.
+Context faulted(int version, const char* reason, const char* faultString)
+{
+    Context context(soap_new());
+    struct soap* soap = context.get();
+    soap->version = static_cast<short>(version);
+    soap->fault = soap_new_SOAP_ENV__Fault(soap);
+    soap_default_SOAP_ENV__Fault(soap, soap->fault);
+    if (faultString != nullptr) {
+        soap->fault->faultstring = soap_strdup(soap, faultString);
+    }
+    if (version == 2) {
+        soap->fault->SOAP_ENV__Reason = soap_new_SOAP_ENV__Reason(soap);
+        soap_default_SOAP_ENV__Reason(soap, soap->fault->SOAP_ENV__Reason);
+        soap->fault->SOAP_ENV__Reason->SOAP_ENV__Text =
+            reason == nullptr ? nullptr : soap_strdup(soap, reason);
+    }
+    return context;
+}
+
+TEST(ZvmFaultResult, ReasonTextsMapInOrder)
+{
+    const struct {
+        const char* name;
+        int version;
+        const char* reason;
+        int result;
+    } cases[] = {
+        {"permission", 2, "PERMISSION-DENIED: invalid user name or password", 3},
+        {"unimplemented counts as success", 2, "UNIMPLEMENTED: getZvBaseConfiguration", 0},
+        {"not found", 2, "NOT-FOUND: enclosure enc7", 17},
+        {"first rule wins", 2, "NOT-FOUND after PERMISSION-DENIED", 3},
+        {"case-sensitive", 2, "permission-denied", 74},
+        {"anything else", 2, "No ZV domain is configured", 74},
+        {"empty reason text", 2, "", 74},
+        {"reason without text", 2, nullptr, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Context context = faulted(c.version, c.reason, nullptr);
+        EXPECT_EQ(fw_zvm_faultResult(context.get()), c.result);
+    }
+}
+
+TEST(ZvmFaultResult, NoSoap12ReasonGivesInvalidParameters)
+{
+    {
+        SCOPED_TRACE("SOAP 1.1 fault carries only a fault string");
+        const Context context = faulted(1, nullptr, "PERMISSION-DENIED: bad credentials");
+        EXPECT_EQ(fw_zvm_faultResult(context.get()), 4);
+    }
+    {
+        SCOPED_TRACE("no fault record at all");
+        const Context context(soap_new());
+        EXPECT_EQ(fw_zvm_faultResult(context.get()), 4);
+    }
+    EXPECT_EQ(fw_zvm_faultResult(nullptr), 4);
+}
+
+TEST(ZvmSession, CloseContextAcceptsNullAndEmptiesEndpoint)
+{
+    std::string endpoint = "https://127.0.10.11/zv";
+    fw_zvm_closeContext(nullptr, endpoint);
+    EXPECT_TRUE(endpoint.empty());
+    endpoint = "https://127.0.10.11/zv";
+    fw_zvm_closeContext(soap_new(), endpoint);
+    EXPECT_TRUE(endpoint.empty());
+}
+
+// Refused before any context is made: these addresses are never contacted.
+TEST(ZvmSession, MissingArgumentsAnswerWithoutTraffic)
+{
+    std::string key = "untouched";
+    EXPECT_EQ(fw_zvm_userLogIn("", "zvadmin", key, SecureBuffer("pw")), 4);
+    EXPECT_EQ(fw_zvm_userLogIn("127.0.10.11", "", key, SecureBuffer("pw")), 4);
+    EXPECT_EQ(fw_zvm_userLogIn("127.0.10.11", "zvadmin", key, SecureBuffer("")), 4);
+    EXPECT_EQ(key, "untouched");
+    EXPECT_EQ(fw_zvm_userLogOut("", "key"), 4);
+    EXPECT_EQ(fw_zvm_userLogOut("127.0.10.11", ""), 4);
+
+    std::string first = "a";
+    std::string second = "b";
+    EXPECT_EQ(fw_zvm_get_RemoteEnclosureBwAddresses(second, "127.0.10.11", "zvadmin", 4, first,
+                                                    SecureBuffer("pw")),
+              4);
+    EXPECT_EQ(fw_zvm_get_RemoteEnclosureBwAddresses(second, "127.0.10.11", "zvadmin", -1, first,
+                                                    SecureBuffer("pw")),
+              4);
+    EXPECT_EQ(first, "a");
+    EXPECT_EQ(second, "b");
+}
+
+} // namespace
