@@ -4,7 +4,8 @@
 #                      [NAMESPACE <c++ namespace>] [SERVER]
 #                      [SOURCES <hand-written sources...>]
 #                      [IMPORTS <files the definition #imports...>]
-#                      [EXTRA_OPTIONS <soapcpp2 options...>])
+#                      [EXTRA_OPTIONS <soapcpp2 options...>]
+#                      [POSTGEN <gsoap_postgen.py options...>])
 #
 # soapcpp2 runs into ${CMAKE_CURRENT_BINARY_DIR}/<target>; the generated code
 # never enters the source tree. The static library <target> holds the generated
@@ -12,8 +13,13 @@
 # simulator) and the given hand-written sources, and exports the generated
 # directory as an include path. The generated code is compiled with the flags
 # of gsoapssl++ only: our warning set is not applied to code we do not write.
+# With POSTGEN, gsoap_postgen.py adjusts the generated files right after
+# soapcpp2 and fails the build when they no longer have the shape it expects.
 
 find_program(TAVU_SOAPCPP2 soapcpp2 REQUIRED)
+# Debian's Python: the first python3 on PATH may be another build.
+find_program(TAVU_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(TAVU_GSOAP_POSTGEN "${CMAKE_CURRENT_LIST_DIR}/gsoap_postgen.py")
 pkg_check_modules(GSOAPSSLPP REQUIRED IMPORTED_TARGET gsoapssl++)
 
 # Type ids and wire behaviour depend on the generator's exact version, so a
@@ -45,7 +51,7 @@ set(_tavu_gsoap_runner "${CMAKE_CURRENT_LIST_DIR}/RunSoapcpp2.cmake")
 
 function(tavu_gsoap_binding)
     cmake_parse_arguments(ARG "SERVER" "NAME;DEFINITION;NAMESPACE"
-        "SOURCES;IMPORTS;EXTRA_OPTIONS" ${ARGN})
+        "SOURCES;IMPORTS;EXTRA_OPTIONS;POSTGEN" ${ARGN})
     if(NOT ARG_NAME OR NOT ARG_DEFINITION)
         message(FATAL_ERROR "tavu_gsoap_binding: NAME and DEFINITION are required")
     endif()
@@ -71,14 +77,20 @@ function(tavu_gsoap_binding)
 
     set(generated
         "${outdir}/${prefix}Stub.h" "${outdir}/${prefix}H.h" "${outdir}/${prefix}C.cpp" "${stubs}")
+    set(postgen_command)
+    if(ARG_POSTGEN)
+        set(postgen_command COMMAND "${TAVU_PYTHON3}" "${TAVU_GSOAP_POSTGEN}" ${ARG_POSTGEN}
+            ${generated})
+    endif()
     add_custom_command(
         OUTPUT ${generated}
         COMMAND ${CMAKE_COMMAND} -DSOAPCPP2=${TAVU_SOAPCPP2} -DOUTDIR=${outdir}
             "-DOPTIONS=${options};-I${definition_dir}" -DDEFINITION=${definition}
             "-DEXPECTED=${generated}"
             -P "${_tavu_gsoap_runner}"
+        ${postgen_command}
         DEPENDS "${definition}" ${ARG_IMPORTS} "${CMAKE_CURRENT_FUNCTION_LIST_FILE}"
-            "${_tavu_gsoap_runner}"
+            "${_tavu_gsoap_runner}" "${TAVU_GSOAP_POSTGEN}"
         COMMENT "Generating SOAP binding ${ARG_NAME} from ${ARG_DEFINITION}"
         VERBATIM)
 

@@ -10,7 +10,8 @@
                  holds in strict mode. A text that starts with a digit but is no number still
                  fails the element. Every enumeration gets int as its underlying type: a lenient
                  reader may store any number, which must be a valid value of the type, and a
-                 negative value must be written with its sign.
+                 negative value must be written with its sign. xsd:boolean keeps its range check
+                 (0 or 1) in every mode; a word it does not know reads as false.
 
 Every step checks its own result and fails the build when the generator's output does not
 have the expected shape, so a changed generator cannot silently leave code unadjusted.
@@ -71,6 +72,23 @@ LENIENT_ENUM_TAIL = (
     '\t}\n')
 
 
+# The boolean reader folds any code or number to 0 or 1 and keeps its 0..1 check in every mode;
+# only a word it does not know (the empty text included) changes from an error to false.
+STOCK_BOOLEAN_EMPTY = re.compile(
+    r'(\t\t\*a = \(enum xsd__boolean\)\(map->code != 0\);\n)'
+    r'\telse if \(!\*s\)\n'
+    r'\t\treturn soap->error = SOAP_EMPTY;\n'
+    r'(\telse\n'
+    r'\t\{\tlong n;\n'
+    r'\t\tif \(soap_s2long\(soap, s, &n\) \|\| n < 0 \|\| n > 1\)\n)')
+
+LENIENT_BOOLEAN_WORD = (
+    '\\1'
+    '\telse if (*s < \'0\' || *s > \'9\')\n'
+    '\t\t*a = (enum xsd__boolean)0;\n'
+    '\\2')
+
+
 ENUM_DEFINITION = re.compile(r'^(enum \w+) \{$', re.M)
 
 
@@ -82,6 +100,8 @@ def lenient_enums(texts):
         enums += len(re.findall(r'^static const struct soap_code_map '
                                 r'soap_codes_(?!bool\b)\w+\[\] =$', text, re.M))
         text, n = STOCK_ENUM_TAIL.subn(lambda m: LENIENT_ENUM_TAIL % m.groupdict(), text)
+        lenient += n
+        text, n = STOCK_BOOLEAN_EMPTY.subn(LENIENT_BOOLEAN_WORD, text)
         lenient += n
         text, n = ENUM_DEFINITION.subn(r'\1 : int {', text)
         signed += n

@@ -171,7 +171,7 @@ struct _qvbw__interconnectTrayBayList {
 };
 
 struct _qvbw__enclosureBaysSelection {
-    enum xsd__boolean bwAccess 0;
+    enum xsd__boolean bwAccess 0 = false_;
     struct _qvbw__bladeBayList bladeBays 1;
     struct _qvbw__interconnectTrayBayList interconnectTrayBays 1;
     int __sizeExtraData;

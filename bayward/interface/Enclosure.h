@@ -28,12 +28,12 @@ struct _qvbw__enclosureInfo {
     xsd__string rackName 1;
     xsd__string enclosureName 1;
     xsd__string hwVersion 1;
-    xsd__byte bladeBays 0;
-    xsd__byte fanBays 0;
-    xsd__byte powerSupplyBays 0;
-    xsd__byte thermalSensors 0;
-    xsd__byte interconnectTrayBays 0;
-    xsd__byte bwBays 0;
+    xsd__byte bladeBays 0 = 0;
+    xsd__byte fanBays 0 = 0;
+    xsd__byte powerSupplyBays 0 = 0;
+    xsd__byte thermalSensors 0 = 0;
+    xsd__byte interconnectTrayBays 0 = 0;
+    xsd__byte bwBays 0 = 0;
     xsd__string name 1;
     xsd__string partNumber 1;
     xsd__string serialNumber 1;
@@ -57,7 +57,7 @@ struct _qvbw__enclosureInfo {
 
 struct _qvbw__kvmInfo {
     xsd__int version 1;
-    xsd__byte slotNumber 0;
+    xsd__byte slotNumber 0 = 0;
     enum qvbw__presence presence 1;
     xsd__string name 1;
     xsd__string manufacturer 1;

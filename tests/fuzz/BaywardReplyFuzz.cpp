@@ -1,0 +1,88 @@
+// Feeds arbitrary bytes as the reply to one of the Bayward operations the
+// program calls. The first byte picks the operation; the rest is what the
+// peer sent, HTTP status line and headers included. Nothing here may crash,
+// leak or read out of bounds, whatever the enclosure manager answers.
+
+#include "soapH.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+struct Input {
+    const uint8_t* data;
+    size_t size;
+};
+
+size_t receive(struct soap* ctx, char* buffer, size_t size)
+{
+    auto* input = static_cast<Input*>(ctx->user);
+    const size_t count = size < input->size ? size : input->size;
+    std::memcpy(buffer, input->data, count);
+    input->data += count;
+    input->size -= count;
+    return count;
+}
+
+template <class Response, int (*Receive)(struct soap*, Response*)> int readReply(struct soap* ctx)
+{
+    Response response;
+    return Receive(ctx, &response);
+}
+
+using Reader = int (*)(struct soap*);
+
+#define TAVU_REPLY(operation) &readReply<_qvbw__##operation##Response, &soap_recv_qvbw__##operation>
+
+const Reader kReaders[] = {
+    TAVU_REPLY(getSoapInterfaceInfo),
+    TAVU_REPLY(getEnclosureInfo),
+    TAVU_REPLY(getBwInfo),
+    TAVU_REPLY(getBwStatus),
+    TAVU_REPLY(getBwZvmMode),
+    TAVU_REPLY(getBwNetworkInfo),
+    TAVU_REPLY(getVlanInfo),
+    TAVU_REPLY(getInterconnectTrayStatus),
+    TAVU_REPLY(getInterconnectTrayInfo),
+    TAVU_REPLY(getInterconnectTrayVendorInfoBlock),
+    TAVU_REPLY(setInterconnectTrayVendorInfoBlock),
+    TAVU_REPLY(setInterconnectTrayPower),
+    TAVU_REPLY(userLogIn),
+    TAVU_REPLY(userLogOut),
+    &readReply<enum xsd__boolean, &soap_recv_qvbw__userExists>,
+    TAVU_REPLY(addUser),
+    TAVU_REPLY(removeUser),
+    TAVU_REPLY(setUserFullname),
+    TAVU_REPLY(setUserBayAcl),
+    TAVU_REPLY(addUserBayAccess),
+    TAVU_REPLY(getUserInfo),
+};
+
+#undef TAVU_REPLY
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0) {
+        return 0;
+    }
+    constexpr size_t kOperations = sizeof kReaders / sizeof kReaders[0];
+    const Reader reader = kReaders[data[0] % kOperations];
+    Input input{data + 1, size - 1};
+    struct soap* ctx = soap_new();
+    ctx->user = &input;
+    ctx->frecv = &receive;
+    // The program reads replies both ways; the strict half exercises the
+    // refusals that lax reading skips.
+    if ((data[0] / kOperations) % 2 == 1) {
+        soap_set_imode(ctx, SOAP_XML_STRICT);
+    }
+    (void)reader(ctx);
+    soap_destroy(ctx);
+    soap_end(ctx);
+    soap_free(ctx);
+    return 0;
+}
