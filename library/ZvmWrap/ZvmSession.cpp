@@ -35,6 +35,18 @@ struct soap* newContext(const std::string& address, std::string& endpoint)
     return soap;
 }
 
+// A login fault that maps to success still handed out no key: the caller
+// must not go on as if a session were open.
+int loginFaultResult(const struct soap* soap)
+{
+    const int result = fw_zvm_faultResult(soap);
+    if (result == 0) {
+        TAVU_LOG("The userLogIn call was answered without a session key");
+        return 1;
+    }
+    return result;
+}
+
 } // namespace
 
 std::string fw_zvm_endpoint(const std::string& address)
@@ -99,7 +111,7 @@ int fw_zvm_openSession(struct soap** soap, std::string& endpoint, const std::str
     request.password = password.data();
     if (zvm::soap_call___qvzvm__userLogIn(*soap, endpoint.c_str(), nullptr, &request, &response) !=
         0) {
-        return fw_zvm_faultResult(*soap);
+        return loginFaultResult(*soap);
     }
     if (response.QvZvmSessionKeyToken == nullptr) {
         TAVU_LOG("The soap call response for userLogIn has invalid SessionKeyToken");
@@ -129,7 +141,7 @@ int fw_zvm_userLogIn(const std::string& address, const std::string& user, std::s
     request.password = password.data();
     if (zvm::soap_call___qvzvm__userLogIn(context.soap(), context.endpoint(), nullptr, &request,
                                           &response) != 0) {
-        return fw_zvm_faultResult(context.soap());
+        return loginFaultResult(context.soap());
     }
     if (response.QvZvmSessionKeyToken == nullptr) {
         TAVU_LOG("The soap call response for userLogIn has invalid SessinKeyToken");

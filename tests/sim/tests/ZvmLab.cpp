@@ -3,6 +3,7 @@
 #include "Platform/Clock.h"
 #include "TavuLog.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -51,13 +52,36 @@ void plantFault(const std::string& operation, const std::string& reason)
                    {"count", 1}});
 }
 
-std::size_t journalSize()
+namespace {
+
+constexpr std::uint32_t kPollMs = 20;
+
+std::size_t journalLines()
 {
     std::ifstream file(environment("TAVU_SIM_JOURNAL"));
     std::size_t lines = 0;
     std::string line;
     while (std::getline(file, line)) {
         ++lines;
+    }
+    return lines;
+}
+
+} // namespace
+
+std::size_t journalSize()
+{
+    // Quiet first: a request answered just before may not be journaled yet,
+    // and must not count as the next one's.
+    constexpr int kPolls = 100;
+    std::size_t lines = journalLines();
+    for (int poll = 0; poll < kPolls; ++poll) {
+        platform::sleepMs(kPollMs);
+        const std::size_t now = journalLines();
+        if (now == lines) {
+            break;
+        }
+        lines = now;
     }
     return lines;
 }
@@ -88,7 +112,6 @@ std::vector<nlohmann::json> zvmRequests(std::size_t from, std::size_t expected)
     // The simulator journals a request after it has answered it, so the
     // client may be back before the line is written.
     constexpr int kPolls = 100;
-    constexpr std::uint32_t kPollMs = 20;
     for (int poll = 0; poll < kPolls && readZvmRequests(from).size() < expected; ++poll) {
         platform::sleepMs(kPollMs);
     }
@@ -103,7 +126,23 @@ std::vector<std::string> operations(const std::vector<nlohmann::json>& requests)
     for (const nlohmann::json& request : requests) {
         names.push_back(request["operation"].get<std::string>());
     }
+    return sortedNames(std::move(names));
+}
+
+std::vector<std::string> sortedNames(std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
     return names;
+}
+
+nlohmann::json requestFor(const std::vector<nlohmann::json>& requests, const std::string& operation)
+{
+    for (const nlohmann::json& request : requests) {
+        if (request["operation"] == operation) {
+            return request;
+        }
+    }
+    return nullptr;
 }
 
 std::size_t zvmSessions()

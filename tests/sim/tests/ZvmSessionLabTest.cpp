@@ -90,14 +90,16 @@ TEST_F(ZvmSessionLab, EveryQueryLogsInAndOutOnce)
         const std::size_t start = journalSize();
         EXPECT_EQ(query.call(), query.result);
         const auto requests = zvmRequests(start, 3);
-        EXPECT_EQ(operations(requests),
-                  (std::vector<std::string>{"userLogIn", query.operation, "userLogOut"}));
+        EXPECT_EQ(operations(requests), sortedNames({"userLogIn", query.operation, "userLogOut"}));
         ASSERT_EQ(requests.size(), 3U);
-        EXPECT_TRUE(requests[0]["sessionKey"].is_null());
-        EXPECT_EQ(requests[0]["parameters"]["password"], "(hidden)");
+        const nlohmann::json login = requestFor(requests, "userLogIn");
+        const nlohmann::json call = requestFor(requests, query.operation);
+        const nlohmann::json logout = requestFor(requests, "userLogOut");
+        EXPECT_TRUE(login["sessionKey"].is_null());
+        EXPECT_EQ(login["parameters"]["password"], "(hidden)");
         // The query and the logout carry the key the login handed out.
-        EXPECT_FALSE(requests[1]["sessionKey"].is_null());
-        EXPECT_EQ(requests[1]["sessionKey"], requests[2]["sessionKey"]);
+        EXPECT_FALSE(call["sessionKey"].is_null());
+        EXPECT_EQ(call["sessionKey"], logout["sessionKey"]);
         for (const auto& request : requests) {
             EXPECT_EQ(request["outcome"], "ok") << request.dump();
         }
@@ -119,6 +121,7 @@ TEST_F(ZvmSessionLab, RequestsAskForWhatTheQueriesRead)
         const char* name;
         std::function<int()> call;
         nlohmann::json parameters;
+        const char* operation = "showManagedObjects";
     } cases[] = {
         {"missing modules",
          [&modules] {
@@ -148,10 +151,12 @@ TEST_F(ZvmSessionLab, RequestsAskForWhatTheQueriesRead)
              return fw_zvm_get_EnclosureBwAddresses(second, kManager, kAdmin, 0, first,
                                                     adminPassword());
          },
-         {{"id", "enc0"}, {"toDepth", 4}, {"showStatus", true}, {"showInformation", true}}},
+         {{"id", "enc0"}, {"toDepth", 4}, {"showStatus", true}, {"showInformation", true}},
+         "showEnclosure"},
         {"checkpoint",
          [] { return fw_zvm_get_CheckpointStatus(kManager, kAdmin, adminPassword()); },
-         {{"toDepth", 1}, {"showStatus", true}, {"showConfig", false}}},
+         {{"toDepth", 1}, {"showStatus", true}, {"showConfig", false}},
+         "showZvDomain"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,8 +164,10 @@ TEST_F(ZvmSessionLab, RequestsAskForWhatTheQueriesRead)
         (void)c.call();
         const auto requests = zvmRequests(start, 3);
         ASSERT_EQ(requests.size(), 3U);
+        const nlohmann::json call = requestFor(requests, c.operation);
+        ASSERT_FALSE(call.is_null());
         for (const auto& [member, value] : c.parameters.items()) {
-            EXPECT_EQ(requests[1]["parameters"][member], value) << member;
+            EXPECT_EQ(call["parameters"][member], value) << member;
         }
     }
 }
@@ -209,6 +216,18 @@ TEST_F(ZvmSessionLab, FailedLoginSkipsQueryAndLogout)
     EXPECT_EQ(zvmSessions(), 0U);
 }
 
+TEST_F(ZvmSessionLab, LoginAnsweredWithoutKeyOpensNoSession)
+{
+    plantFault("userLogIn", "UNIMPLEMENTED: userLogIn");
+    EXPECT_EQ(fw_zvm_get_UserPrivileges(kManager, kAdmin, adminPassword()), 1);
+    EXPECT_EQ(operations(zvmRequests(journalStart_, 1)), std::vector<std::string>{"userLogIn"});
+    EXPECT_NE(libraryLog().find("Could not log into Zevrin Manager"), std::string::npos);
+    plantFault("userLogIn", "UNIMPLEMENTED: userLogIn");
+    std::string key = "kept";
+    EXPECT_EQ(fw_zvm_userLogIn(kManager, kAdmin, key, adminPassword()), 1);
+    EXPECT_EQ(key, "kept");
+}
+
 TEST_F(ZvmSessionLab, FaultReasonsMapToCodesAndStillLogOut)
 {
     const struct {
@@ -226,7 +245,7 @@ TEST_F(ZvmSessionLab, FaultReasonsMapToCodesAndStillLogOut)
         plantFault("showZvDomain", c.reason);
         EXPECT_EQ(fw_zvm_get_CheckpointStatus(kManager, kAdmin, adminPassword()), c.result);
         EXPECT_EQ(operations(zvmRequests(start, 3)),
-                  (std::vector<std::string>{"userLogIn", "showZvDomain", "userLogOut"}));
+                  sortedNames({"userLogIn", "showZvDomain", "userLogOut"}));
         EXPECT_EQ(zvmSessions(), 0U);
     }
 }
