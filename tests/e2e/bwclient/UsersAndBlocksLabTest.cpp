@@ -166,12 +166,12 @@ TEST_F(UsersAndBlocks, ConcurrentBlockExchangesAcrossAnExpiry)
             }
         });
     }
-    // Sessions expire while the exchanges run: each re-login happens with
-    // the vendor block lock held, and nothing may deadlock or mix.
-    for (int i = 0; i < 3; ++i) {
-        control({{"command", "expireSessions"}, {"service", "bayward"}});
-        tavu::platform::sleepMs(5);
-    }
+    // The session expires while the exchanges run: the re-login happens
+    // with the vendor block lock held, and nothing may deadlock or mix. One
+    // expiry only: a second one could meet a repeated call, which then
+    // fails by design.
+    tavu::platform::sleepMs(5);
+    control({{"command", "expireSessions"}, {"service", "bayward"}});
     for (std::thread& thread : threads) {
         thread.join();
     }
