@@ -1,6 +1,7 @@
 // The declaration of one option an action accepts, and the check of its value.
-// Handlers own their specs; prepare() asks the spec of every option given
-// whether its value is acceptable and shows the spec's message when not.
+// Handlers own their option specs; prepare() asks the option spec of every
+// option given whether its value is acceptable and shows that option spec's
+// message when not.
 #pragma once
 
 #include <cstdint>
