@@ -99,9 +99,12 @@ public:
                                              std::vector<std::string>& serverPowerStates);
 
 private:
-    // All below run with the state's lock held.
+    // All below but userRecord run with the state's lock held.
     Refusal domain(const Domain*& out);
     Refusal session(const SessionKey& key, std::string& user);
+    // The record of `name`, or of the session's own user when `name` is null;
+    // takes the lock itself.
+    Refusal userRecord(const SessionKey& key, const std::string* name, DomainUser& out);
     DomainEnclosureView view(const DomainEnclosure& entry);
 
     SimState& state_;

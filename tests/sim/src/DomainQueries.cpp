@@ -17,26 +17,15 @@ Refusal unimplemented(const std::string& what)
 
 Refusal DomainPeer::getCurrentAccessLevel(const SessionKey& key, DomainUser& out)
 {
-    const std::lock_guard<std::mutex> hold(state_.mutex);
-    const Domain* current = nullptr;
-    std::string user;
-    if (Refusal refused = domain(current)) {
-        return refused;
-    }
-    if (Refusal refused = session(key, user)) {
-        return refused;
-    }
-    for (const DomainUser& entry : current->users) {
-        if (entry.name == user) {
-            out = entry;
-            out.password.clear();
-            return std::nullopt;
-        }
-    }
-    return notFound("user " + user);
+    return userRecord(key, nullptr, out);
 }
 
 Refusal DomainPeer::getUserInfo(const SessionKey& key, const std::string& name, DomainUser& out)
+{
+    return userRecord(key, &name, out);
+}
+
+Refusal DomainPeer::userRecord(const SessionKey& key, const std::string* name, DomainUser& out)
 {
     const std::lock_guard<std::mutex> hold(state_.mutex);
     const Domain* current = nullptr;
@@ -47,14 +36,15 @@ Refusal DomainPeer::getUserInfo(const SessionKey& key, const std::string& name, 
     if (Refusal refused = session(key, user)) {
         return refused;
     }
+    const std::string& wanted = name != nullptr ? *name : user;
     for (const DomainUser& entry : current->users) {
-        if (entry.name == name) {
+        if (entry.name == wanted) {
             out = entry;
             out.password.clear();
             return std::nullopt;
         }
     }
-    return notFound("user " + name);
+    return notFound("user " + wanted);
 }
 
 Refusal DomainPeer::showZvDomain(const SessionKey& key, std::string& checkpointState,
