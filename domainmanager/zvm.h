@@ -1619,12 +1619,51 @@ enum qvzvd__CommStatus
 };
 
 class qvzvm__ZvEvent { public: struct soap *soap; };
-class qvzvm__ArrayOfZvEvents { public: struct soap *soap; };
+class qvzvm__ArrayOfZvEvents
+{ public:
+    std::vector<qvzvm__ZvEvent*> event 0;
+    struct soap *soap;
+};
 class qvzvm__ArrayOfZvObjectType { public: struct soap *soap; };
-class qvzvm__extraData { public: struct soap *soap; };
-class qvzvm__x509CertificateInfo { public: struct soap *soap; };
-class qvzvm__certificates { public: struct soap *soap; };
-class qvzvm__ArrayOfX509CertificateInfo { public: struct soap *soap; };
+class qvzvm__extraData
+{ public:
+    // "-item" and "-mixed" name no child: the reader takes the element's text into __item and
+    // the literal content after it into __mixed.
+    std::string __item;
+    @std::string name 1;
+    _XML __mixed;
+    struct soap *soap;
+};
+class qvzvm__x509CertificateInfo
+{ public:
+    xsd__byte certificateVersion 1;
+    std::string issuerOrganization 1;
+    std::string issuerOrganizationalUnit 1;
+    std::string issuerCommonName 1;
+    std::string subjectOrganization 1;
+    std::string subjectOrganizationalUnit 1;
+    std::string subjectCommonName 1;
+    time_t validFrom 1;
+    time_t validTo 1;
+    std::string serialNumber 1;
+    int extensionCount 1;
+    std::string md5Fingerprint 1;
+    std::string sha1Fingerprint 1;
+    std::vector<qvzvm__extraData*> extraData 0;
+    struct soap *soap;
+};
+class qvzvm__certificates
+{ public:
+    int numberOfCertificates 1;
+    std::vector<qvzvm__x509CertificateInfo*> certificate 0;
+    std::vector<qvzvm__extraData*> extraData 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfX509CertificateInfo
+{ public:
+    std::vector<qvzvm__x509CertificateInfo*> item 0;
+    struct soap *soap;
+};
 class qvzvm__userPermissions
 { public:
     bool domainAdministrator 1;
@@ -1642,7 +1681,12 @@ class qvzvm__userInfo
     qvzvm__userPermissions *permissions 1;
     struct soap *soap;
 };
-class qvzvm__userSession { public: struct soap *soap; };
+class qvzvm__userSession
+{ public:
+    std::string username 1;
+    qvzvm__userPermissions *permissions 1;
+    struct soap *soap;
+};
 class qvzvm__QvZvmSessionKeyToken
 { public:
     std::string zvmSessionKey 1;
@@ -1650,13 +1694,49 @@ class qvzvm__QvZvmSessionKeyToken
     struct soap *soap;
 };
 class qvzvm__faultInfo { public: struct soap *soap; };
-class qvzvm__sysLog { public: struct soap *soap; };
-class qvzvm__FwVersionInfo { public: struct soap *soap; };
-class qvzvm__FwImageInfo { public: struct soap *soap; };
+class qvzvm__sysLog
+{ public:
+    int logLength 1;
+    std::string logContents 1;
+    struct soap *soap;
+};
+class qvzvm__FwVersionInfo
+{ public:
+    std::string versionID 1;
+    std::string buildID 1;
+    struct soap *soap;
+};
+class qvzvm__FwImageInfo
+{ public:
+    std::string imageType 1;
+    std::string versionID 1;
+    std::string buildID 1;
+    std::string description 1;
+    struct soap *soap;
+};
 class qvzvm__FwUpdateStatus { public: struct soap *soap; };
-class qvzvm__trapInfo { public: struct soap *soap; };
-class qvzvm__trapInfoArray { public: struct soap *soap; };
-class qvzvm__snmpInfo { public: struct soap *soap; };
+class qvzvm__trapInfo
+{ public:
+    std::string ipAddress 1;
+    std::string community 1;
+    struct soap *soap;
+};
+class qvzvm__trapInfoArray
+{ public:
+    std::vector<qvzvm__trapInfo*> trapInfo 0;
+    struct soap *soap;
+};
+class qvzvm__snmpInfo
+{ public:
+    std::string sysName 1;
+    std::string sysLocation 1;
+    std::string sysContact 1;
+    std::string roCommunity 1;
+    std::string rwCommunity 1;
+    int numTraps 1;
+    qvzvm__trapInfoArray *traps 1;
+    struct soap *soap;
+};
 class qvzvm__ServerBayStatus
 { public:
     enum qvzvm__BayState bayState 1;
@@ -1777,8 +1857,18 @@ class qvzvm__FcZvModuleG1Info
     std::string sparePartNumber 1;
     struct soap *soap;
 };
-class qvzvm__FcAdjacentZvModule { public: struct soap *soap; };
-class qvzvm__ArrayOfFcAdjacentZvModule { public: struct soap *soap; };
+class qvzvm__FcAdjacentZvModule
+{ public:
+    qvzvm__FcZvModuleG1 *fcModule 0;
+    int ioBay 1;
+    int bSideIoBay 1;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfFcAdjacentZvModule
+{ public:
+    std::vector<qvzvm__FcAdjacentZvModule*> item 0;
+    struct soap *soap;
+};
 class qvzvm__FcZvModuleG1
 { public:
     std::string id 1;
@@ -1899,7 +1989,7 @@ class qvzvm__ArrayOfFcServerPort
 };
 class qvzvm__ArrayOfFcInitiatorStatus
 { public:
-    std::vector<qvzvd__FcInitiatorStatus*> item 0;
+    std::vector<qvzvd__FcInitiatorStatus*> item 0:17;
     struct soap *soap;
 };
 class qvzvm__FcZvProfileConnectionStatus
@@ -1922,12 +2012,12 @@ class qvzvm__FcZvProfileConnectionStatus
 };
 class qvzvm__ArrayOfFcBootTargetConfigs
 { public:
-    std::vector<qvzvd__FcBootTargetConfig*> item 0;
+    std::vector<qvzvd__FcBootTargetConfig*> item 0:8;
     struct soap *soap;
 };
 class qvzvm__ArrayOfFcInitiatorConfigs
 { public:
-    std::vector<qvzvd__FcInitiatorConfig*> item 0;
+    std::vector<qvzvd__FcInitiatorConfig*> item 0:17;
     struct soap *soap;
 };
 class qvzvm__FcZvProfileConnectionConfig
@@ -1952,9 +2042,33 @@ class qvzvm__FcZvProfileConnection
     qvzvm__FcZvProfileConnectionConfig *config 0;
     struct soap *soap;
 };
-class qvzvm__EnetNetworkSummary { public: struct soap *soap; };
-class qvzvm__EnetNetworkServerSummary { public: struct soap *soap; };
-class qvzvm__EnetModulePortConfigIn { public: struct soap *soap; };
+class qvzvm__EnetNetworkSummary
+{ public:
+    std::string *portSetId 0;
+    std::string networkId 1;
+    std::string networkStatus 1;
+    std::string networkName 1;
+    struct soap *soap;
+};
+class qvzvm__EnetNetworkServerSummary
+{ public:
+    std::string portSetId 1;
+    std::string networkId 1;
+    std::string networkStatus 1;
+    std::string networkName 1;
+    std::vector<qvzvm__EnetZvProfileConnection*> item 0;
+    enum qvzvm__LedStatus PID 1;
+    struct soap *soap;
+};
+class qvzvm__EnetModulePortConfigIn
+{ public:
+    enum qvzvm__EnetModulePortTrunkingMode trunkingMode 1;
+    enum qvzvm__EnetLinkSpeed speed 0 = qvzvm__EnetLinkSpeed__AUTO;
+    enum qvzvm__EnetDuplexMode duplex 0 = qvzvm__EnetDuplexMode__AUTO;
+    bool enabled 0 = true;
+    std::string portId 1;
+    struct soap *soap;
+};
 class qvzvm__EnetModulePortPluggableConnectorInformation
 { public:
     std::string identifier 1;
@@ -1990,69 +2104,69 @@ class qvzvm__EnetModulePortStatistics
     std::string rfc1213_IpInDiscards 1;
     std::string rfc1493_Dot1dBasePortDelayExceededDiscards 1;
     std::string rfc1493_Dot1dBasePortMtuExceededDiscards 1;
-    std::string rfc1493_Dot1dTpPortInFrames 0;
-    std::string rfc1493_Dot1dTpPortOutFrames 0;
-    std::string rfc1493_Dot1dPortInDiscards 0;
-    std::string rfc1757_StatsDropEvents 0;
-    std::string rfc1757_StatsMulticastPkts 0;
-    std::string rfc1757_StatsBroadcastPkts 0;
-    std::string rfc1757_StatsUndersizePkts 0;
-    std::string rfc1757_StatsFragments 0;
-    std::string rfc1757_StatsPkts64Octets 0;
-    std::string rfc1757_StatsPkts65to127Octets 0;
-    std::string rfc1757_StatsPkts128to255Octets 0;
-    std::string rfc1757_StatsPkts256to511Octets 0;
-    std::string rfc1757_StatsPkts512to1023Octets 0;
-    std::string rfc1757_StatsPkts1024to1518Octets 0;
-    std::string rfc1757_StatsOversizePkts 0;
-    std::string rfc1757_StatsJabbers 0;
-    std::string rfc1757_StatsOctets 0;
-    std::string rfc1757_StatsPkts 0;
-    std::string rfc1757_StatsCollisions 0;
-    std::string rfc1757_StatsCRCAlignErrors 0;
-    std::string rfc1757_StatsTXNoErrors 0;
-    std::string rfc1757_StatsRXNoErrors 0;
-    std::string rfc2665_Dot3StatsAlignmentErrors 0;
-    std::string rfc2665_Dot3StatsFCSErrors 0;
-    std::string rfc2665_Dot3StatsSingleCollisionFrames 0;
-    std::string rfc2665_Dot3StatsMultipleCollisionFrames 0;
-    std::string rfc2665_Dot3StatsSQETTestErrors 0;
-    std::string rfc2665_Dot3StatsDeferredTransmissions 0;
-    std::string rfc2665_Dot3StatsLateCollisions 0;
-    std::string rfc2665_Dot3StatsExcessiveCollisions 0;
-    std::string rfc2665_Dot3StatsInternalMacTransmitErrors 0;
-    std::string rfc2665_Dot3StatsCarrierSenseErrors 0;
-    std::string rfc2665_Dot3StatsFrameTooLongs 0;
-    std::string rfc2665_Dot3StatsInternalMacReceiveErrors 0;
-    std::string rfc2665_Dot3StatsSymbolErrors 0;
-    std::string rfc2665_Dot3ControlInUnknownOpcodes 0;
-    std::string rfc2665_Dot3InPauseFrames 0;
-    std::string rfc2665_Dot3OutPauseFrames 0;
-    std::string rfc2233_IfHCInOctets 0;
-    std::string rfc2233_IfHCInUcastPkts 0;
-    std::string rfc2233_IfHCInMulticastPkts 0;
-    std::string rfc2233_IfHCInBroadcastPkts 0;
-    std::string rfc2233_IfHCOutOctets 0;
-    std::string rfc2233_IfHCOutUcastPkts 0;
-    std::string rfc2233_IfHCOutMulticastPkts 0;
-    std::string rfc2233_IfHCOutBroadcastPckts 0;
-    std::string remote_type 0;
-    std::string remote_discovered_time 0;
-    std::string remote_chassis_id_type 0;
-    std::string remote_chassis_id 0;
-    std::string remote_port_id_type 0;
-    std::string remote_port_id 0;
-    std::string remote_port_desc 0;
-    std::string remote_system_name 0;
-    std::string remote_system_desc 0;
-    std::string remote_system_capabilities 0;
-    std::string remote_mgmt_addr_type 0;
-    std::string remote_mgmt_addr 0;
-    enum qvzvd__DCBXStatus opDcbxStatus 0;
-    enum qvzvd__DCBXReason opDcbxApReason 0;
-    enum qvzvd__DCBXReason opDcbxPfcReason 0;
-    enum qvzvd__DCBXReason opDcbxPgReason 0;
-    enum qvzvd__BooleanStatus opDcbxPendingStatus 0;
+    std::string rfc1493_Dot1dTpPortInFrames 1;
+    std::string rfc1493_Dot1dTpPortOutFrames 1;
+    std::string rfc1493_Dot1dPortInDiscards 1;
+    std::string rfc1757_StatsDropEvents 1;
+    std::string rfc1757_StatsMulticastPkts 1;
+    std::string rfc1757_StatsBroadcastPkts 1;
+    std::string rfc1757_StatsUndersizePkts 1;
+    std::string rfc1757_StatsFragments 1;
+    std::string rfc1757_StatsPkts64Octets 1;
+    std::string rfc1757_StatsPkts65to127Octets 1;
+    std::string rfc1757_StatsPkts128to255Octets 1;
+    std::string rfc1757_StatsPkts256to511Octets 1;
+    std::string rfc1757_StatsPkts512to1023Octets 1;
+    std::string rfc1757_StatsPkts1024to1518Octets 1;
+    std::string rfc1757_StatsOversizePkts 1;
+    std::string rfc1757_StatsJabbers 1;
+    std::string rfc1757_StatsOctets 1;
+    std::string rfc1757_StatsPkts 1;
+    std::string rfc1757_StatsCollisions 1;
+    std::string rfc1757_StatsCRCAlignErrors 1;
+    std::string rfc1757_StatsTXNoErrors 1;
+    std::string rfc1757_StatsRXNoErrors 1;
+    std::string rfc2665_Dot3StatsAlignmentErrors 1;
+    std::string rfc2665_Dot3StatsFCSErrors 1;
+    std::string rfc2665_Dot3StatsSingleCollisionFrames 1;
+    std::string rfc2665_Dot3StatsMultipleCollisionFrames 1;
+    std::string rfc2665_Dot3StatsSQETTestErrors 1;
+    std::string rfc2665_Dot3StatsDeferredTransmissions 1;
+    std::string rfc2665_Dot3StatsLateCollisions 1;
+    std::string rfc2665_Dot3StatsExcessiveCollisions 1;
+    std::string rfc2665_Dot3StatsInternalMacTransmitErrors 1;
+    std::string rfc2665_Dot3StatsCarrierSenseErrors 1;
+    std::string rfc2665_Dot3StatsFrameTooLongs 1;
+    std::string rfc2665_Dot3StatsInternalMacReceiveErrors 1;
+    std::string rfc2665_Dot3StatsSymbolErrors 1;
+    std::string rfc2665_Dot3ControlInUnknownOpcodes 1;
+    std::string rfc2665_Dot3InPauseFrames 1;
+    std::string rfc2665_Dot3OutPauseFrames 1;
+    std::string rfc2233_IfHCInOctets 1;
+    std::string rfc2233_IfHCInUcastPkts 1;
+    std::string rfc2233_IfHCInMulticastPkts 1;
+    std::string rfc2233_IfHCInBroadcastPkts 1;
+    std::string rfc2233_IfHCOutOctets 1;
+    std::string rfc2233_IfHCOutUcastPkts 1;
+    std::string rfc2233_IfHCOutMulticastPkts 1;
+    std::string rfc2233_IfHCOutBroadcastPckts 1;
+    std::string remote_type 1;
+    std::string remote_discovered_time 1;
+    std::string remote_chassis_id_type 1;
+    std::string remote_chassis_id 1;
+    std::string remote_port_id_type 1;
+    std::string remote_port_id 1;
+    std::string remote_port_desc 1;
+    std::string remote_system_name 1;
+    std::string remote_system_desc 1;
+    std::string remote_system_capabilities 1;
+    std::string remote_mgmt_addr_type 1;
+    std::string remote_mgmt_addr 1;
+    enum qvzvd__DCBXStatus opDcbxStatus 1;
+    enum qvzvd__DCBXReason opDcbxApReason 1;
+    enum qvzvd__DCBXReason opDcbxPfcReason 1;
+    enum qvzvd__DCBXReason opDcbxPgReason 1;
+    enum qvzvd__BooleanStatus opDcbxPendingStatus 1;
     struct soap *soap;
 };
 class qvzvm__EnetModulePortStatus
@@ -2076,22 +2190,22 @@ class qvzvm__EnetModulePortStatus
     bool portSetShared 1;
     std::string networkId 1;
     std::string networkName 1;
-    std::string supportedSpeeds 0;
-    std::string connectorType 0;
-    int profileConnection 0;
-    int physicalServerBay 0;
-    std::string physicalServerName 0;
-    int physicalServerPort 0;
-    enum qvzvm__AdapterLocation serverPortLocation 0;
-    std::string macAddress 0;
-    enum qvzvm__PortMonitorStatus portMonitorStatus 0;
+    std::string supportedSpeeds 1;
+    std::string connectorType 1;
+    int profileConnection 1;
+    int physicalServerBay 1;
+    std::string physicalServerName 1;
+    int physicalServerPort 1;
+    enum qvzvm__AdapterLocation serverPortLocation 1;
+    std::string macAddress 1;
+    enum qvzvm__PortMonitorStatus portMonitorStatus 1;
     qvzvd__SharedServerDownlinks *multipleNetworks 0;
     struct soap *soap;
 };
 class qvzvm__EnetModulePortConfig
 { public:
     enum qvzvm__EnetLinkSpeed speed 1;
-    enum qvzvm__EnetDuplexMode duplex 0;
+    enum qvzvm__EnetDuplexMode duplex 0 = qvzvm__EnetDuplexMode__AUTO;
     enum qvzvm__EnetModulePortTrunkingMode trunkingMode 1;
     bool enabled 1;
     struct soap *soap;
@@ -2154,9 +2268,9 @@ class qvzvm__EnetZvProfileConnectionInfo
     std::string zvDomainAssignedMAC 1;
     std::string currentMAC 1;
     qvzvd__SharedServerDownlinks *multipleNetworks 0;
-    int allocatedPortSpeed 0;
+    int allocatedPortSpeed 0 = 0;
     qvzvd__PhysicalPortMapping *physicalPortMapping 0;
-    int deviceBay 0;
+    int deviceBay 0 = 0;
     struct soap *soap;
 };
 class qvzvm__EnetZvProfileConnectionConfig
@@ -2201,7 +2315,7 @@ class qvzvm__ZvDomainStatus
     std::string primaryModuleUrlToMgmt 1;
     bool destroyDomainAllowed 1;
     bool vsnRangesLocked 1;
-    bool doubleDenseBaysEnabled 0;
+    bool doubleDenseBaysEnabled 0 = false;
     struct soap *soap;
 };
 class qvzvm__ZvDomainConfig
@@ -2214,8 +2328,8 @@ class qvzvm__ZvDomainConfig
 };
 class qvzvm__ZvDomainInfo
 { public:
-    int wsdlVersion 0;
-    int wsdlSubVersion 0;
+    int wsdlVersion 0 = 1;
+    int wsdlSubVersion 0 = 0;
     bool vNICCapable 1;
     bool demoMode 1;
     bool execEnvFactoryResetMode 1;
@@ -2223,21 +2337,46 @@ class qvzvm__ZvDomainInfo
     int modulesInMaintenanceMode 1;
     bool execEnvX86Mode 1;
     bool multiEnclosureCapable 1;
-    bool iSCSICapable 0;
+    bool iSCSICapable 0 = false;
     qvzvm__ArrayOfServerZvPersonalityRange *vsnRanges 0;
     struct soap *soap;
 };
-class qvzvm__ServerBladeInfo { public: struct soap *soap; };
-class qvzvm__ArrayOfFwUpdateStatus { public: struct soap *soap; };
-class qvzvm__ArrayOfFwImageInfo { public: struct soap *soap; };
+class qvzvm__ServerBladeInfo
+{ public:
+    std::string *cpuType 0;
+    int cpuSpeed 1;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfFwUpdateStatus
+{ public:
+    std::vector<qvzvm__FwUpdateStatus*> item 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfFwImageInfo
+{ public:
+    std::vector<qvzvm__FwImageInfo*> item 0;
+    struct soap *soap;
+};
 class qvzvm__ArrayOfServerBay
 { public:
     std::vector<qvzvm__ServerBay*> item 0;
     struct soap *soap;
 };
-class qvzvm__ArrayOfEnetModulePortConfigIn { public: struct soap *soap; };
-class qvzvm__ArrayOfEnetModulePortConfig { public: struct soap *soap; };
-class qvzvm__ArrayOfServerBladeInfo { public: struct soap *soap; };
+class qvzvm__ArrayOfEnetModulePortConfigIn
+{ public:
+    std::vector<qvzvm__EnetModulePortConfigIn*> item 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfEnetModulePortConfig
+{ public:
+    std::vector<qvzvm__EnetModulePortConfig*> item 0;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfServerBladeInfo
+{ public:
+    std::vector<qvzvm__ServerBladeInfo*> item 0;
+    struct soap *soap;
+};
 class qvzvm__ArrayOfEnetServerPort
 { public:
     std::vector<qvzvm__EnetServerPort*> item 0;
@@ -2277,13 +2416,23 @@ class qvzvm__PhysicalServerInfo
     bool requiresPwrOff 1;
     bool isMultiBladeServer 1;
     bool isMonarch 1;
-    xsd__byte numBlades 0;
-    xsd__byte monarchBayNum 0;
-    std::string bayNums 0;
-    std::string bayRange 0;
+    xsd__byte numBlades 1;
+    xsd__byte monarchBayNum 1;
+    std::string bayNums 1;
+    std::string bayRange 1;
     struct soap *soap;
 };
-class qvzvm__SNMPInfo { public: struct soap *soap; };
+class qvzvm__SNMPInfo
+{ public:
+    std::string *sysName 0;
+    std::string *syslocation 0;
+    std::string *syscontact 0;
+    std::string *rocommunity 0;
+    std::string *rwcommunity 0;
+    int num_traps 1;
+    qvzvm__ArrayOfTrapInfo *traps 1;
+    struct soap *soap;
+};
 class qvzvm__EnclosureStatus
 { public:
     enum qvzvm__OperationalStatus ModuleBayStatus 1;
@@ -2299,7 +2448,11 @@ class qvzvm__EnclosureStatus
     std::string inUseById 1;
     struct soap *soap;
 };
-class qvzvm__ipv6AddressArray { public: struct soap *soap; };
+class qvzvm__ipv6AddressArray
+{ public:
+    std::vector<std::string> ipv6Address 0;
+    struct soap *soap;
+};
 class qvzvm__EnclosureInfo
 { public:
     int version 1;
@@ -2328,7 +2481,7 @@ class qvzvm__EnetNetworkCollectionStatus
     bool sharedPortSetsCreated 1;
     bool rangesLocked 1;
     int unassignedConnections 1;
-    bool vlanMappingControlLocked 0;
+    bool vlanMappingControlLocked 0 = false;
     bool vlanTunnelingControlLocked 0 = true;
     bool forceVidMappingControlLocked 0 = true;
     bool privateNetworkSupported 0 = true;
@@ -2347,10 +2500,10 @@ class qvzvm__EnetNetworkCollectionConfig
     bool useVlanTagging 1;
     bool fastMacCacheFailoverEnabled 0 = true;
     int macCacheRefreshInterval 0 = 5;
-    bool igmpSnoopingEnabled 0;
+    bool igmpSnoopingEnabled 0 = false;
     int igmpIdleTimeout 0 = 5;
     bool allowVlanMapping 0 = true;
-    bool forceSusLinkage 0;
+    bool forceSusLinkage 0 = false;
     enum qvzvd__PreferredPortSpeedType preferredSharedDLPortSpeedType 0 = qvzvd__PreferredPortSpeedType__AUTO;
     int preferredSharedDLPortSpeed 0 = 100;
     enum qvzvd__MaxPortSpeedType maxSharedDLPortSpeedType 0 = qvzvd__MaxPortSpeedType__UNRESTRICTED;
@@ -2381,11 +2534,11 @@ class qvzvm__EnetNetworkConfig
     std::string portSetId 1;
     std::string name 1;
     bool stateEnabled 1;
-    bool propogateLinkStateToServerPorts 0;
-    bool nativeNetwork 0;
+    bool propogateLinkStateToServerPorts 0 = false;
+    bool nativeNetwork 0 = false;
     int uplinkVLANId 1;
-    bool privateNetwork 0;
-    bool enableVlanTunneling 0;
+    bool privateNetwork 0 = false;
+    bool enableVlanTunneling 0 = false;
     enum qvzvd__PreferredPortSpeedType preferredPortSpeedType 0 = qvzvd__PreferredPortSpeedType__AUTO;
     int preferredPortSpeed 0 = 100;
     enum qvzvd__MaxPortSpeedType maxPortSpeedType 0 = qvzvd__MaxPortSpeedType__UNRESTRICTED;
@@ -2405,13 +2558,22 @@ class qvzvm__EnetModulePort
     qvzvm__ArrayOfEnetModulePort *subPorts 0;
     struct soap *soap;
 };
-class qvzvm__TrapInfo { public: struct soap *soap; };
+class qvzvm__TrapInfo
+{ public:
+    std::string *ipaddr 0;
+    std::string *community 0;
+    struct soap *soap;
+};
 class qvzvm__ArrayOfServerZvPersonalityRange
 { public:
     std::vector<qvzvm__ServerZvPersonalityRange*> item 0;
     struct soap *soap;
 };
-class qvzvm__ArrayOfTrapInfo { public: struct soap *soap; };
+class qvzvm__ArrayOfTrapInfo
+{ public:
+    std::vector<qvzvm__TrapInfo*> item 0;
+    struct soap *soap;
+};
 class qvzvm__ArrayOfFcZvProfileConnection
 { public:
     std::vector<qvzvm__FcZvProfileConnection*> item 0;
@@ -2443,7 +2605,7 @@ class qvzvm__EnetModuleUplinkPortSetStatus
     std::string uplinkPortIds 1;
     bool hasAssociatedNetworks 1;
     enum qvzvm__LedStatus PID 1;
-    std::string nativeNetworkId 0;
+    std::string nativeNetworkId 0 = "";
     struct soap *soap;
 };
 class qvzvm__EnetModuleUplinkPortSetInfo
@@ -2590,7 +2752,7 @@ class qvzvm__ServerZvProfileStatus
     std::string physicalServerModel 1;
     int bay 1;
     bool fcBootEnabled 1;
-    bool EFIStateBlockPresent 0;
+    bool EFIStateBlockPresent 0 = false;
     struct soap *soap;
 };
 class qvzvm__ServerZvProfileInfo
@@ -2604,7 +2766,7 @@ class qvzvm__ServerZvProfileConfig
     std::string name 1;
     qvzvm__ArrayOfEnetZvProfileConnection *enetConnections 1;
     qvzvm__ArrayOfFcZvProfileConnection *fcConnections 1;
-    bool dropEFIStateInfo 0;
+    bool dropEFIStateInfo 0 = false;
     enum qvzvm__ProfileConnectionGUIDType vIdHardwareAddressAssignmentType 1;
     std::string virtualSerialNumber 1;
     std::string virtualUUID 1;
@@ -2673,8 +2835,16 @@ class qvzvm__ArrayOfEnclosure
     std::vector<qvzvm__Enclosure*> item 0;
     struct soap *soap;
 };
-class qvzvm__userInfoArray { public: struct soap *soap; };
-class qvzvm__userSessionArray { public: struct soap *soap; };
+class qvzvm__userInfoArray
+{ public:
+    std::vector<qvzvm__userInfo*> userInfo 0;
+    struct soap *soap;
+};
+class qvzvm__userSessionArray
+{ public:
+    std::vector<qvzvm__userSession*> userSession 0;
+    struct soap *soap;
+};
 class qvzvm__PhysicalResourceCollection
 { public:
     qvzvm__ArrayOfEnclosure *enclosures 0;
@@ -2701,18 +2871,77 @@ class qvzvm__ZvDomain
     struct soap *soap;
 };
 class qvzvm__EnetMirrorDownlinkConfig { public: struct soap *soap; };
-class qvzvm__ArrayOfEnetMirrorDownlinkConfig { public: struct soap *soap; };
-class qvzvm__EnetPortMirrorConfig { public: struct soap *soap; };
-class qvzvm__stagedFirmwareInfo { public: struct soap *soap; };
-class qvzvm__fwModeInfo { public: struct soap *soap; };
-class qvzvm__featureInfo { public: struct soap *soap; };
-class qvzvm__SetXmlConfigBlob { public: struct soap *soap; };
-class qvzvm__ArrayOfSetXmlConfigBlob { public: struct soap *soap; };
-class qvzvm__SetXmlConfigBlobResponse { public: struct soap *soap; };
+class qvzvm__ArrayOfEnetMirrorDownlinkConfig
+{ public:
+    std::vector<qvzvm__EnetMirrorDownlinkConfig*> item 0;
+    struct soap *soap;
+};
+class qvzvm__EnetPortMirrorConfig
+{ public:
+    bool stateEnabled 1;
+    qvzvm__EnetModulePortConfigIn *uplinkPort 0;
+    qvzvm__ArrayOfEnetMirrorDownlinkConfig *downlinkPorts 0;
+    struct soap *soap;
+};
+class qvzvm__stagedFirmwareInfo
+{ public:
+    std::string packageName 1;
+    std::string description 1;
+    std::string versionID 1;
+    std::string buildID 1;
+    struct soap *soap;
+};
+class qvzvm__fwModeInfo
+{ public:
+    std::string fwMode 1;
+    struct soap *soap;
+};
+class qvzvm__featureInfo
+{ public:
+    std::string name 1;
+    std::string displayName 1;
+    std::string firmwareRev 1;
+    std::string description 1;
+    bool enabled 1;
+    struct soap *soap;
+};
+class qvzvm__SetXmlConfigBlob
+{ public:
+    std::string id 1;
+    std::string stringXml 1;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfSetXmlConfigBlob
+{ public:
+    std::vector<qvzvm__SetXmlConfigBlob*> blob 1;
+    struct soap *soap;
+};
+class qvzvm__SetXmlConfigBlobResponse
+{ public:
+    std::string id 1;
+    int errorCode 1;
+    std::string *errorText 1;
+    struct soap *soap;
+};
 class qvzvm__ArrayOfSetXmlConfigBlobResponse { public: struct soap *soap; };
-class qvzvm__GetXmlConfigBlob { public: struct soap *soap; };
-class qvzvm__ArrayOfGetXmlConfigBlob { public: struct soap *soap; };
-class qvzvm__GetXmlConfigBlobResponse { public: struct soap *soap; };
+class qvzvm__GetXmlConfigBlob
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class qvzvm__ArrayOfGetXmlConfigBlob
+{ public:
+    std::vector<qvzvm__GetXmlConfigBlob*> blob 1;
+    struct soap *soap;
+};
+class qvzvm__GetXmlConfigBlobResponse
+{ public:
+    std::string id 1;
+    std::string configString 1;
+    int errorCode 1;
+    std::string *errorText 1;
+    struct soap *soap;
+};
 class qvzvm__ArrayOfGetXmlConfigBlobResponse { public: struct soap *soap; };
 class _qvzvm__isLDAPUser { public: struct soap *soap; };
 class _qvzvm__isLDAPUserResponse { public: struct soap *soap; };

@@ -50,4 +50,15 @@ private:
 // The element text between the first "<tag" and the matching "</tag>", both included.
 [[nodiscard]] std::string elementText(const std::string& xml, const std::string& tag);
 
+// Gives the reply fixture (under "replies/") to one call of a client stub, with a default
+// request, and returns the stub's result.
+template <typename Request, typename Response, typename Stub>
+[[nodiscard]] int receiveFixture(CaptureTransport& transport, const std::string& name, Stub stub,
+                                 Response& response)
+{
+    transport.setReply(httpReply(fixture("replies/" + name)));
+    Request request;
+    return stub(transport.soap(), "https://127.0.0.1/zv", nullptr, &request, &response);
+}
+
 } // namespace tavu::test
