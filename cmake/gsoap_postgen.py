@@ -12,12 +12,6 @@
                  reader may store any number, which must be a valid value of the type, and a
                  negative value must be written with its sign. xsd:boolean keeps its range check
                  (0 or 1) in every mode; a word it does not know reads as false.
---plain-type-names NS
-                 soapcpp2 reads "_x" and four hexadecimal digits in an identifier as an escaped
-                 character, so the class qvzvm__x509CertificateInfo gets the type name
-                 "qvzvm-" U+509C "ertificateInfo": its default element name, the name the
-                 element dispatcher matches and the type its list readers pass on. Such names are
-                 given back their plain qualified form, "qvzvm:x509CertificateInfo".
 
 Every step checks its own result and fails the build when the generator's output does not
 have the expected shape, so a changed generator cannot silently leave code unadjusted.
@@ -119,33 +113,10 @@ def lenient_enums(texts):
     return readers
 
 
-ESCAPED_TYPE = re.compile(r'^_?([A-Za-z]\w*?)__x([0-9A-Fa-f]{4})(\w*)$')
-
-
-def plain_type_names(texts, ns):
-    define = re.compile(r'^#define SOAP_TYPE_%s_(\w+) ' % re.escape(ns), re.M)
-    names = {m.group(1) for text in texts.values() for m in define.finditer(text)}
-    odd = {}
-    for name in names:
-        m = ESCAPED_TYPE.match(re.sub(r'^(PointerTo|std__vectorTemplateOf(PointerTo)?)', '', name))
-        if m:
-            prefix, code, rest = m.groups()
-            odd['"%s-%s%s"' % (prefix, chr(int(code, 16)), rest)] = \
-                '"%s:x%s%s"' % (prefix, code, rest)
-    for wrong, right in odd.items():
-        found = sum(text.count(wrong) for text in texts.values())
-        if found == 0:
-            fail('no type name %s to replace: the generator\'s escaping changed' % wrong)
-        for path in texts:
-            texts[path] = texts[path].replace(wrong, right)
-    return len(odd)
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--renumber', metavar='NAMESPACE')
     ap.add_argument('--lenient-enums', action='store_true')
-    ap.add_argument('--plain-type-names', metavar='NAMESPACE')
     ap.add_argument('files', nargs='+')
     args = ap.parse_args()
     texts = {p: open(p, encoding='utf-8').read() for p in args.files}
@@ -153,8 +124,6 @@ def main():
         renumber(texts, args.renumber)
     if args.lenient_enums:
         lenient_enums(texts)
-    if args.plain_type_names and plain_type_names(texts, args.plain_type_names) == 0:
-        fail('no escaped type name in the %s binding' % args.plain_type_names)
     for path, text in texts.items():
         with open(path, 'w', encoding='utf-8') as f:
             f.write(text)

@@ -314,24 +314,4 @@ TEST(ZvmResourceModelTypes, ExtraDataKeepsNameTextAndLiteralContent)
     EXPECT_STREQ(data->__mixed, "") << "the text leaves no literal content";
 }
 
-TEST(ZvmResourceModelTypes, CertificateTypeHasItsPlainName)
-{
-    struct soap* soap = soap_new();
-    std::ostringstream out;
-    soap->os = &out;
-    qvzvm__x509CertificateInfo certificate;
-    certificate.soap_default(soap);
-    ASSERT_EQ(soap_begin_send(soap), SOAP_OK);
-    EXPECT_EQ(certificate.soap_put(soap, nullptr, nullptr), SOAP_OK);
-    EXPECT_EQ(soap_end_send(soap), SOAP_OK);
-    soap->os = nullptr;
-    const std::string xml = out.str();
-    const std::string root = "<qvzvm:x509CertificateInfo ";
-    const auto begin = xml.find('<', xml.find("?>"));
-    EXPECT_EQ(xml.compare(begin, root.size(), root), 0) << xml;
-    soap_destroy(soap);
-    soap_end(soap);
-    soap_free(soap);
-}
-
 } // namespace
