@@ -4,11 +4,11 @@
 // the message through.
 
 #include "CaptureTransport.h"
+#include "ElementIo.h"
 #include "zvmH.h"
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,43 +107,6 @@ TEST(ZvmResourceModelTypes, NewObjectsBelongToNoContext)
     EXPECT_EQ(statistics.remote_mgmt_addr, "");
     EXPECT_EQ(statistics.opDcbxPendingStatus, 0);
 }
-
-// Reads one element from text with the given reader, in strict or lax mode.
-class ElementReader {
-public:
-    explicit ElementReader(bool strict) : soap_(soap_new1(strict ? SOAP_XML_STRICT : 0))
-    {
-        soap_set_imode(soap_, SOAP_ENC_XML);
-    }
-    ~ElementReader()
-    {
-        soap_destroy(soap_);
-        soap_end(soap_);
-        soap_free(soap_);
-    }
-    ElementReader(const ElementReader&) = delete;
-    ElementReader& operator=(const ElementReader&) = delete;
-
-    // The context's error after reading: 0 when the element was taken.
-    int read(const std::string& xml, const std::function<void*(struct soap*)>& reader)
-    {
-        std::istringstream in(xml);
-        soap_->is = &in;
-        if (soap_begin_recv(soap_) == SOAP_OK) {
-            void* object = reader(soap_);
-            if (object != nullptr) {
-                soap_end_recv(soap_);
-            }
-        }
-        soap_->is = nullptr;
-        return soap_->error;
-    }
-
-    [[nodiscard]] struct soap* soap() const { return soap_; }
-
-private:
-    struct soap* soap_;
-};
 
 template <typename T, T* (*Reader)(struct soap*, const char*, T*, const char*)>
 void* readAny(struct soap* soap)
@@ -284,16 +247,16 @@ TEST(ZvmResourceModelTypes, StrictReadingEnforcesOccurrenceAndLaxReadingDoesNot)
 {
     for (const OccurrenceCase& c : occurrenceCases()) {
         SCOPED_TRACE(c.what);
-        ElementReader strict(true);
+        tavu::test::ElementIo strict(true);
         EXPECT_EQ(strict.read(c.xml, c.reader), c.strictError);
-        ElementReader lax(false);
+        tavu::test::ElementIo lax(false);
         EXPECT_EQ(lax.read(c.xml, c.reader), SOAP_OK);
     }
 }
 
 TEST(ZvmResourceModelTypes, ExtraDataKeepsNameTextAndLiteralContent)
 {
-    ElementReader reader(false);
+    tavu::test::ElementIo reader(false);
     qvzvm__extraData* data = nullptr;
     const auto readInto = [&data](struct soap* soap) -> void* {
         data = soap_in_qvzvm__extraData(soap, nullptr, nullptr, nullptr);

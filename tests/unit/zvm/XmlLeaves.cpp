@@ -21,6 +21,30 @@ struct Open {
     std::map<std::string, int> childCount;
 };
 
+// The attributes of a start tag as leaves below the element's path, in the order written;
+// namespace declarations and the schema-instance attributes are markup, not content.
+void attributeLeaves(const std::string& tag, const std::string& path, std::vector<XmlLeaf>& out)
+{
+    std::size_t pos = tag.find_first_of(" \t\r\n");
+    while (pos != std::string::npos) {
+        const auto nameBegin = tag.find_first_not_of(" \t\r\n/", pos);
+        const auto eq = tag.find('=', nameBegin);
+        if (nameBegin == std::string::npos || eq == std::string::npos || eq + 1 >= tag.size()) {
+            return;
+        }
+        const char quote = tag[eq + 1];
+        const auto valueEnd = tag.find(quote, eq + 2);
+        if (valueEnd == std::string::npos) {
+            return;
+        }
+        const std::string name = tag.substr(nameBegin, eq - nameBegin);
+        if (name.rfind("xmlns", 0) != 0 && name.rfind("xsi:", 0) != 0) {
+            out.push_back({path + "/@" + localName(name), tag.substr(eq + 2, valueEnd - eq - 2)});
+        }
+        pos = valueEnd + 1;
+    }
+}
+
 // Opens an element under the innermost open one and gives it its indexed path.
 void openElement(std::vector<Open>& stack, const std::string& qname, bool nil)
 {
@@ -99,6 +123,7 @@ std::vector<XmlLeaf> xmlLeaves(const std::string& xml, std::string* error)
         const std::string qname = tag.substr(0, tag.find_first_of(" \t\r\n/"));
         const bool nil = tag.find(":nil=\"true\"") != std::string::npos;
         openElement(stack, qname, nil);
+        attributeLeaves(tag, stack.back().path, out);
         if (selfClosing) {
             closeElement(stack, qname, out);
             rootDone = stack.empty();

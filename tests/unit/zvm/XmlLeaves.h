@@ -1,8 +1,9 @@
 #pragma once
 // A flat view of an XML element tree, for comparing a hand-written reply with what the binding
-// makes of it: every element without child elements becomes one leaf, named by the local names
-// of its ancestors. Prefixes and namespace declarations are ignored, so the same tree written
-// under other prefixes gives the same leaves.
+// makes of it: every element without child elements and every attribute becomes one leaf,
+// named by the local names of its ancestors ("a/b/@name" for an attribute). Prefixes, namespace
+// declarations and xsi attributes are ignored, so the same tree written under other prefixes
+// gives the same leaves.
 
 #include <string>
 #include <vector>
