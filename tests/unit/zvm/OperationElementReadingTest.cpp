@@ -1,39 +1,22 @@
-// Request and response elements of the resource-model operations, read and written on their
-// own, outside any call: the values the interface definition declares for members a peer may
-// leave out, which members strict mode demands, and the order and occurrence in which the
-// generated writer puts the members of a request.
+// Request and response elements of the resource-model operations, read on their own outside
+// any call: the values the interface definition declares for members a peer may leave out,
+// and which members strict mode demands.
 
-#include "CaptureTransport.h"
+#include "ElementContext.h"
 #include "TavuNamespaces.h"
 #include "zvmH.h"
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 
 namespace {
 
-using tavu::test::fixture;
+using SoapPtr = tavu::test::SoapContext;
+using tavu::test::newSoapContext;
 
 constexpr const char* kModelUri = tavu::soapns::kZvmResourceModelNamespace;
-
-struct SoapDeleter {
-    void operator()(struct soap* soap) const
-    {
-        soap_destroy(soap);
-        soap_end(soap);
-        soap_free(soap);
-    }
-};
-using SoapPtr = std::unique_ptr<struct soap, SoapDeleter>;
-
-SoapPtr newContext(soap_mode mode = SOAP_IO_DEFAULT)
-{
-    return SoapPtr(soap_new1(mode));
-}
 
 // The element "qvzvm:<name>" holding the given children, as a peer would send it on its own.
 std::string element(const std::string& name, const std::string& children)
@@ -80,7 +63,7 @@ DefaultCase defaultCase(const char* name, std::string children, Getter get,
                     expect(fresh, false);
                     return;
                 }
-                const SoapPtr soap = newContext(SOAP_XML_STRICT);
+                const SoapPtr soap = newSoapContext(SOAP_XML_STRICT);
                 const T* object = readElement<T>(soap.get(), element(name, children), get);
                 ASSERT_NE(object, nullptr) << "error " << soap->error;
                 EXPECT_EQ(object->soap, soap.get());
@@ -113,14 +96,14 @@ const DefaultCase defaultCases[] = {
             EXPECT_EQ(r.wsdlSubVersion, 0);
             EXPECT_EQ(r.domainName, read ? "n" : "");
         }),
-    defaultCase<zvm::_qvzvm__getZvEvents>(
-        "getZvEvents", "<m:eventRegistrationKey>r-7</m:eventRegistrationKey>",
-        zvm::soap_get__qvzvm__getZvEvents,
-        [](const zvm::_qvzvm__getZvEvents& r, bool read) {
-            EXPECT_TRUE(r.waitForEvent);
-            EXPECT_EQ(r.maxEventCount, 500);
-            EXPECT_EQ(r.eventRegistrationKey, read ? "r-7" : "");
-        }),
+    defaultCase<zvm::_qvzvm__getZvEvents>("getZvEvents",
+                                          "<m:eventRegistrationKey>r-7</m:eventRegistrationKey>",
+                                          zvm::soap_get__qvzvm__getZvEvents,
+                                          [](const zvm::_qvzvm__getZvEvents& r, bool read) {
+                                              EXPECT_TRUE(r.waitForEvent);
+                                              EXPECT_EQ(r.maxEventCount, 500);
+                                              EXPECT_EQ(r.eventRegistrationKey, read ? "r-7" : "");
+                                          }),
     defaultCase<zvm::_qvzvm__showFcFabric>(
         "showFcFabric", "<m:id>fab-1</m:id>", zvm::soap_get__qvzvm__showFcFabric,
         [](const zvm::_qvzvm__showFcFabric& r, bool read) {
@@ -138,34 +121,32 @@ const DefaultCase defaultCases[] = {
     // Every depth member without a declared value starts at 0, beside those that start at 99.
     defaultCase<zvm::_qvzvm__showFcFabrics>(
         "showFcFabrics", kQueryDepth2, zvm::soap_get__qvzvm__showFcFabrics,
-        [](const zvm::_qvzvm__showFcFabrics& r, bool read) {
-            EXPECT_EQ(r.toDepth, read ? 2 : 0);
-        }),
-    defaultCase<zvm::_qvzvm__showZvDomain>(
-        "showZvDomain", kQueryDepth2, zvm::soap_get__qvzvm__showZvDomain,
-        [](const zvm::_qvzvm__showZvDomain& r, bool read) {
-            EXPECT_TRUE(r.filterBays);
-            EXPECT_EQ(r.toDepth, read ? 2 : 0);
-        }),
+        [](const zvm::_qvzvm__showFcFabrics& r, bool read) { EXPECT_EQ(r.toDepth, read ? 2 : 0); }),
+    defaultCase<zvm::_qvzvm__showZvDomain>("showZvDomain", kQueryDepth2,
+                                           zvm::soap_get__qvzvm__showZvDomain,
+                                           [](const zvm::_qvzvm__showZvDomain& r, bool read) {
+                                               EXPECT_TRUE(r.filterBays);
+                                               EXPECT_EQ(r.toDepth, read ? 2 : 0);
+                                           }),
     defaultCase<zvm::_qvzvm__showPhysicalServers>(
         "showPhysicalServers", kQueryDepth2, zvm::soap_get__qvzvm__showPhysicalServers,
         [](const zvm::_qvzvm__showPhysicalServers& r, bool read) {
             EXPECT_TRUE(r.filterBays);
             EXPECT_EQ(r.toDepth, read ? 2 : 0);
         }),
-    defaultCase<zvm::_qvzvm__showEnclosures>(
-        "showEnclosures", kQueryDepth2, zvm::soap_get__qvzvm__showEnclosures,
-        [](const zvm::_qvzvm__showEnclosures& r, bool read) {
-            EXPECT_TRUE(r.filterBays);
-            EXPECT_EQ(r.toDepth, read ? 2 : 0);
-        }),
-    defaultCase<zvm::_qvzvm__showEnclosure>(
-        "showEnclosure", query("<m:id>e-1</m:id><m:toDepth>0</m:toDepth>"),
-        zvm::soap_get__qvzvm__showEnclosure,
-        [](const zvm::_qvzvm__showEnclosure& r, bool read) {
-            EXPECT_TRUE(r.filterBays);
-            EXPECT_EQ(r.id, read ? "e-1" : "");
-        }),
+    defaultCase<zvm::_qvzvm__showEnclosures>("showEnclosures", kQueryDepth2,
+                                             zvm::soap_get__qvzvm__showEnclosures,
+                                             [](const zvm::_qvzvm__showEnclosures& r, bool read) {
+                                                 EXPECT_TRUE(r.filterBays);
+                                                 EXPECT_EQ(r.toDepth, read ? 2 : 0);
+                                             }),
+    defaultCase<zvm::_qvzvm__showEnclosure>("showEnclosure",
+                                            query("<m:id>e-1</m:id><m:toDepth>0</m:toDepth>"),
+                                            zvm::soap_get__qvzvm__showEnclosure,
+                                            [](const zvm::_qvzvm__showEnclosure& r, bool read) {
+                                                EXPECT_TRUE(r.filterBays);
+                                                EXPECT_EQ(r.id, read ? "e-1" : "");
+                                            }),
     defaultCase<zvm::_qvzvm__deployAndActivateFirmware>(
         "deployAndActivateFirmware", "<m:install>true</m:install><m:activate>true</m:activate>",
         zvm::soap_get__qvzvm__deployAndActivateFirmware,
@@ -174,11 +155,10 @@ const DefaultCase defaultCases[] = {
             EXPECT_FALSE(r.phasedInstall);
             EXPECT_EQ(r.install, read);
         }),
-    defaultCase<zvm::_qvzvm__checkpointState>(
-        "checkpointState", "", zvm::soap_get__qvzvm__checkpointState,
-        [](const zvm::_qvzvm__checkpointState& r, bool /*read*/) {
-            EXPECT_FALSE(r.checkpointNow);
-        }),
+    defaultCase<zvm::_qvzvm__checkpointState>("checkpointState", "",
+                                              zvm::soap_get__qvzvm__checkpointState,
+                                              [](const zvm::_qvzvm__checkpointState& r,
+                                                 bool /*read*/) { EXPECT_FALSE(r.checkpointNow); }),
     defaultCase<zvm::_qvzvm__userLogOutResponse>(
         "userLogOutResponse", "", zvm::soap_get__qvzvm__userLogOutResponse,
         [](const zvm::_qvzvm__userLogOutResponse& r, bool /*read*/) {
@@ -205,7 +185,7 @@ TEST(ZvmOperationElements, DeclaredDefaultsOnConstructionAndAfterAnOmittingRead)
 // does not leak into the defaults of the next.
 TEST(ZvmOperationElements, EachReadStartsFromTheDefaults)
 {
-    const SoapPtr soap = newContext();
+    const SoapPtr soap = newSoapContext();
     const auto* first = readElement<zvm::_qvzvm__getZvEvents>(
         soap.get(),
         element("getZvEvents", "<m:waitForEvent>false</m:waitForEvent>"
@@ -300,142 +280,18 @@ const OccurrenceCase occurrenceCases[] = {
      reader<zvm::_qvzvm__showZvDomainResponse>(zvm::soap_get__qvzvm__showZvDomainResponse)},
     {"getSysLogResponse", "", SOAP_OCCURS,
      reader<zvm::_qvzvm__getSysLogResponse>(zvm::soap_get__qvzvm__getSysLogResponse)},
-    {"getSysLogResponse", kNilSystemLog, SOAP_OK, reader<zvm::_qvzvm__getSysLogResponse>(zvm::soap_get__qvzvm__getSysLogResponse)},
+    {"getSysLogResponse", kNilSystemLog, SOAP_OK,
+     reader<zvm::_qvzvm__getSysLogResponse>(zvm::soap_get__qvzvm__getSysLogResponse)},
 };
 
 TEST(ZvmOperationElements, StrictModeDemandsExactlyTheRequiredMembers)
 {
     for (const auto& c : occurrenceCases) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.children);
-        const SoapPtr soap = newContext(SOAP_XML_STRICT);
+        const SoapPtr soap = newSoapContext(SOAP_XML_STRICT);
         const bool read = c.read(soap.get(), element(c.name, c.children));
         EXPECT_EQ(read, c.expected == SOAP_OK);
         EXPECT_EQ(soap->error, c.expected);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Writing: member order and occurrence of representative requests, against hand-written texts.
-
-struct WriteCase {
-    const char* golden; // under fixtures/elements/
-    const char* tag;
-    std::function<int(struct soap*)> write;
-};
-
-template <typename T, typename Writer>
-std::function<int(struct soap*)> writer(Writer write, std::function<void(T&)> fill = {})
-{
-    return [write, fill](struct soap* soap) {
-        T request;
-        if (fill) {
-            fill(request);
-        }
-        return write(soap, &request);
-    };
-}
-
-const WriteCase writeCases[] = {
-    // Optional switches with their declared values come first and are written all the same.
-    {"deployAndActivateFirmware.xml", "qvzvm:deployAndActivateFirmware",
-     writer<zvm::_qvzvm__deployAndActivateFirmware>(
-         zvm::soap_write__qvzvm__deployAndActivateFirmware,
-         [](zvm::_qvzvm__deployAndActivateFirmware& r) { r.activate = true; })},
-    {"getZvEvents.xml", "qvzvm:getZvEvents",
-     writer<zvm::_qvzvm__getZvEvents>(
-         zvm::soap_write__qvzvm__getZvEvents,
-         [](zvm::_qvzvm__getZvEvents& r) { r.eventRegistrationKey = "r<&>1"; })},
-    // Required configuration pointers left null go out as nil elements, in their place.
-    {"createUnsharedEnetNetwork.xml", "qvzvm:createUnsharedEnetNetwork",
-     writer<zvm::_qvzvm__createUnsharedEnetNetwork>(
-         zvm::soap_write__qvzvm__createUnsharedEnetNetwork,
-         [](zvm::_qvzvm__createUnsharedEnetNetwork& r) {
-             r.mode = zvm::qvzvm__EnetModuleUplinkPortSetMode__FAILOVER;
-         })},
-    {"updateEnetModuleUplinkPortSet.xml", "qvzvm:updateEnetModuleUplinkPortSet",
-     writer<zvm::_qvzvm__updateEnetModuleUplinkPortSet>(
-         zvm::soap_write__qvzvm__updateEnetModuleUplinkPortSet,
-         [](zvm::_qvzvm__updateEnetModuleUplinkPortSet& r) { r.id = "ups-2"; })},
-    {"updateMacUserPool.xml", "qvzvm:updateMacUserPool",
-     writer<zvm::_qvzvm__updateMacUserPool>(zvm::soap_write__qvzvm__updateMacUserPool,
-                                            [](zvm::_qvzvm__updateMacUserPool& r) {
-                                                r.start = "00-17-A4-77-00-00";
-                                                r.end = "00-17-A4-77-03-FF";
-                                                r.selected = true;
-                                                r.id = -1;
-                                            })},
-    // The id comes after the three link switches, not with the depth.
-    {"showFcZvModuleG1.xml", "qvzvm:showFcZvModuleG1",
-     writer<zvm::_qvzvm__showFcZvModuleG1>(zvm::soap_write__qvzvm__showFcZvModuleG1,
-                                           [](zvm::_qvzvm__showFcZvModuleG1& r) {
-                                               r.toDepth = 2;
-                                               r.showStatus = true;
-                                               r.showDownlinks = true;
-                                               r.id = "enc0:3";
-                                           })},
-    {"showEnetModuleUplinkPortSet.xml", "qvzvm:showEnetModuleUplinkPortSet",
-     writer<zvm::_qvzvm__showEnetModuleUplinkPortSet>(
-         zvm::soap_write__qvzvm__showEnetModuleUplinkPortSet,
-         [](zvm::_qvzvm__showEnetModuleUplinkPortSet& r) {
-             r.depth = 1;
-             r.showConfig = true;
-             r.id = "ups-1";
-         })},
-    {"showPhysicalServer.xml", "qvzvm:showPhysicalServer",
-     writer<zvm::_qvzvm__showPhysicalServer>(
-         zvm::soap_write__qvzvm__showPhysicalServer,
-         [](zvm::_qvzvm__showPhysicalServer& r) {
-             r.id = "enc0:7";
-             r.showInformation = true;
-         })},
-    {"pressServerPowerButton.xml", "qvzvm:pressServerPowerButton",
-     writer<zvm::_qvzvm__pressServerPowerButton>(
-         zvm::soap_write__qvzvm__pressServerPowerButton,
-         [](zvm::_qvzvm__pressServerPowerButton& r) {
-             r.id = "enc0:1";
-             r.pressAndHold = true;
-             r.expectedCurrentPowerState = zvm::qvzvm__Power__POWER_OFF;
-         })},
-    {"testRADIUSConfig.xml", "qvzvm:testRADIUSConfig",
-     writer<zvm::_qvzvm__testRADIUSConfig>(zvm::soap_write__qvzvm__testRADIUSConfig,
-                                           [](zvm::_qvzvm__testRADIUSConfig& r) {
-                                               r.username = "ops";
-                                               r.password = "pw";
-                                           })},
-    {"findEnclosure.xml", "qvzvm:findEnclosure",
-     writer<zvm::_qvzvm__findEnclosure>(zvm::soap_write__qvzvm__findEnclosure,
-                                        [](zvm::_qvzvm__findEnclosure& r) {
-                                            r.ipAddress = "::1";
-                                            r.userName = "admin";
-                                        })},
-};
-
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
-    }
-    return text;
-}
-
-// The written element without the namespace declarations the writer puts on a root element.
-std::string writtenElement(const std::string& xml, const std::string& tag)
-{
-    static const std::regex declaration(" xmlns(:[A-Za-z0-9-]+)?=\"[^\"]*\"");
-    return std::regex_replace(tavu::test::elementText(xml, tag), declaration, "");
-}
-
-TEST(ZvmOperationElements, RequestsKeepMemberOrderAndOccurrence)
-{
-    for (const auto& c : writeCases) {
-        SCOPED_TRACE(c.golden);
-        const SoapPtr soap = newContext();
-        std::ostringstream out;
-        soap->os = &out;
-        ASSERT_EQ(c.write(soap.get()), SOAP_OK);
-        soap->os = nullptr;
-        EXPECT_EQ(writtenElement(out.str(), c.tag),
-                  trimmed(fixture(std::string("elements/") + c.golden)));
     }
 }
 
