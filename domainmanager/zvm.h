@@ -2943,76 +2943,332 @@ class qvzvm__GetXmlConfigBlobResponse
     struct soap *soap;
 };
 class qvzvm__ArrayOfGetXmlConfigBlobResponse { public: struct soap *soap; };
-class _qvzvm__isLDAPUser { public: struct soap *soap; };
-class _qvzvm__isLDAPUserResponse { public: struct soap *soap; };
-class _qvzvm__isRADIUSUser { public: struct soap *soap; };
-class _qvzvm__isRADIUSUserResponse { public: struct soap *soap; };
-class _qvzvm__isTACACSUser { public: struct soap *soap; };
-class _qvzvm__isTACACSUserResponse { public: struct soap *soap; };
-class _qvzvm__testRADIUSConfig { public: struct soap *soap; };
-class _qvzvm__testRADIUSConfigResponse { public: struct soap *soap; };
-class _qvzvm__testTACACSConfig { public: struct soap *soap; };
-class _qvzvm__testTACACSConfigResponse { public: struct soap *soap; };
-class _qvzvm__recoverEnclosureCredentials { public: struct soap *soap; };
-class _qvzvm__recoverStaleConfiguration { public: struct soap *soap; };
-class _qvzvm__resetHtmlServer { public: struct soap *soap; };
-class _qvzvm__queryStagedFirmware { public: struct soap *soap; };
-class _qvzvm__queryStagedFirmwareReleaseNotes { public: struct soap *soap; };
-class _qvzvm__queryStagedFirmwareImages { public: struct soap *soap; };
-class _qvzvm__queryStagedFirmwareImageReleaseNotes { public: struct soap *soap; };
-class _qvzvm__deployZvEthernetModuleFirmware { public: struct soap *soap; };
-class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatuses { public: struct soap *soap; };
-class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatus { public: struct soap *soap; };
-class _qvzvm__deployZvFcModuleFirmware { public: struct soap *soap; };
-class _qvzvm__queryZvFcModuleFirmwareUpdateStatuses { public: struct soap *soap; };
-class _qvzvm__queryZvFcModuleFirmwareUpdateStatus { public: struct soap *soap; };
-class _qvzvm__activateZvEthernetModuleFirmware { public: struct soap *soap; };
-class _qvzvm__showEnetZvModuleDump { public: struct soap *soap; };
-class _qvzvm__recoverEnclosureCredentialsResponse { public: struct soap *soap; };
-class _qvzvm__recoverStaleConfigurationResponse { public: struct soap *soap; };
-class _qvzvm__resetHtmlServerResponse { public: struct soap *soap; };
-class _qvzvm__queryStagedFirmwareResponse { public: struct soap *soap; };
-class _qvzvm__queryStagedFirmwareReleaseNotesResponse { public: struct soap *soap; };
-class _qvzvm__queryStagedFirmwareImagesResponse { public: struct soap *soap; };
-class _qvzvm__queryStagedFirmwareImageReleaseNotesResponse { public: struct soap *soap; };
-class _qvzvm__deployZvFcModuleFirmwareResponse { public: struct soap *soap; };
-class _qvzvm__queryZvFcModuleFirmwareUpdateStatusesResponse { public: struct soap *soap; };
-class _qvzvm__queryZvFcModuleFirmwareUpdateStatusResponse { public: struct soap *soap; };
-class _qvzvm__deployZvEthernetModuleFirmwareResponse { public: struct soap *soap; };
-class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatusesResponse { public: struct soap *soap; };
-class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatusResponse { public: struct soap *soap; };
-class _qvzvm__activateZvEthernetModuleFirmwareResponse { public: struct soap *soap; };
-class _qvzvm__showEnetZvModuleDumpResponse { public: struct soap *soap; };
+class _qvzvm__isLDAPUser
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__isLDAPUserResponse
+{ public:
+    bool isLDAPUser 1;
+    struct soap *soap;
+};
+class _qvzvm__isRADIUSUser
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__isRADIUSUserResponse
+{ public:
+    bool isRADIUSUser 1;
+    struct soap *soap;
+};
+class _qvzvm__isTACACSUser
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__isTACACSUserResponse
+{ public:
+    bool isTACACSUser 1;
+    struct soap *soap;
+};
+class _qvzvm__testRADIUSConfig
+{ public:
+    qvzvd__RADIUSConfig *RADIUSConfig 1;
+    std::string username 1;
+    std::string password 1;
+    struct soap *soap;
+};
+class _qvzvm__testRADIUSConfigResponse
+{ public:
+    std::string testResult 1;
+    qvzvd__userPermissions *permissions 1;
+    struct soap *soap;
+};
+class _qvzvm__testTACACSConfig
+{ public:
+    qvzvd__TACACSConfig *TACACSConfig 1;
+    std::string username 1;
+    std::string password 1;
+    struct soap *soap;
+};
+class _qvzvm__testTACACSConfigResponse
+{ public:
+    std::string testResult 1;
+    qvzvd__userPermissions *permissions 1;
+    struct soap *soap;
+};
+class _qvzvm__recoverEnclosureCredentials
+{ public:
+    std::string ipAddress 1;
+    std::string userName 1;
+    std::string passWord 1;
+    std::string enclosureID 1;
+    struct soap *soap;
+};
+class _qvzvm__recoverStaleConfiguration
+{ public:
+    std::string enclosureId 1;
+    struct soap *soap;
+};
+class _qvzvm__resetHtmlServer
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__queryStagedFirmware
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__queryStagedFirmwareReleaseNotes
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__queryStagedFirmwareImages
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__queryStagedFirmwareImageReleaseNotes
+{ public:
+    std::string imageType 1;
+    struct soap *soap;
+};
+class _qvzvm__deployZvEthernetModuleFirmware
+{ public:
+    std::string moduleID 1;
+    struct soap *soap;
+};
+class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatuses
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatus
+{ public:
+    std::string moduleID 1;
+    struct soap *soap;
+};
+class _qvzvm__deployZvFcModuleFirmware
+{ public:
+    std::string moduleID 1;
+    struct soap *soap;
+};
+class _qvzvm__queryZvFcModuleFirmwareUpdateStatuses
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__queryZvFcModuleFirmwareUpdateStatus
+{ public:
+    std::string moduleID 1;
+    struct soap *soap;
+};
+class _qvzvm__activateZvEthernetModuleFirmware
+{ public:
+    std::string moduleID 1;
+    struct soap *soap;
+};
+class _qvzvm__showEnetZvModuleDump
+{ public:
+    std::string moduleID 1;
+    struct soap *soap;
+};
+class _qvzvm__recoverEnclosureCredentialsResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__recoverStaleConfigurationResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__resetHtmlServerResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__queryStagedFirmwareResponse
+{ public:
+    std::string packageName 1;
+    std::string description 1;
+    std::string versionID 1;
+    std::string buildID 1;
+    struct soap *soap;
+};
+class _qvzvm__queryStagedFirmwareReleaseNotesResponse
+{ public:
+    std::string notes 1;
+    struct soap *soap;
+};
+class _qvzvm__queryStagedFirmwareImagesResponse
+{ public:
+    qvzvm__ArrayOfFwImageInfo *info 1;
+    struct soap *soap;
+};
+class _qvzvm__queryStagedFirmwareImageReleaseNotesResponse
+{ public:
+    std::string notes 1;
+    struct soap *soap;
+};
+class _qvzvm__deployZvFcModuleFirmwareResponse
+{ public:
+    std::string moduleID 1;
+    struct soap *soap;
+};
+class _qvzvm__queryZvFcModuleFirmwareUpdateStatusesResponse
+{ public:
+    qvzvm__ArrayOfFwUpdateStatus *updateStatus 1;
+    struct soap *soap;
+};
+class _qvzvm__queryZvFcModuleFirmwareUpdateStatusResponse
+{ public:
+    std::string moduleID 1;
+    qvzvm__FwUpdateStatus *updateStatus 1;
+    struct soap *soap;
+};
+class _qvzvm__deployZvEthernetModuleFirmwareResponse
+{ public:
+    std::string moduleID 1;
+    struct soap *soap;
+};
+class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatusesResponse
+{ public:
+    qvzvm__ArrayOfFwUpdateStatus *updateStatus 1;
+    struct soap *soap;
+};
+class _qvzvm__queryZvEthernetModuleFirmwareUpdateStatusResponse
+{ public:
+    std::string moduleID 1;
+    qvzvm__FwUpdateStatus *updateStatus 1;
+    struct soap *soap;
+};
+class _qvzvm__activateZvEthernetModuleFirmwareResponse
+{ public:
+    std::string moduleID 1;
+    struct soap *soap;
+};
+class _qvzvm__showEnetZvModuleDumpResponse
+{ public:
+    std::string cliDump 1;
+    struct soap *soap;
+};
 class _qvzvm__getCertificateInfoArray { public: struct soap *soap; };
-class _qvzvm__getCertificateInfoArrayResponse { public: struct soap *soap; };
-class _qvzvm__testLDAPConfig { public: struct soap *soap; };
-class _qvzvm__testLDAPConfigResponse { public: struct soap *soap; };
+class _qvzvm__getCertificateInfoArrayResponse
+{ public:
+    qvzvm__ArrayOfX509CertificateInfo *certificateInfo 1;
+    struct soap *soap;
+};
+class _qvzvm__testLDAPConfig
+{ public:
+    qvzvd__LDAPConfig *LDAPConfig 1;
+    std::string username 1;
+    std::string password 1;
+    struct soap *soap;
+};
+class _qvzvm__testLDAPConfigResponse
+{ public:
+    std::string testResult 1;
+    qvzvm__userPermissions *permissions 1;
+    struct soap *soap;
+};
 class _qvzvm__getSslCertificateInfo { public: struct soap *soap; };
-class _qvzvm__getSslCertificateInfoResponse { public: struct soap *soap; };
-class _qvzvm__createCertificateRequest { public: struct soap *soap; };
-class _qvzvm__createCertificateRequestResponse { public: struct soap *soap; };
-class _qvzvm__createSelfSignedCertificate { public: struct soap *soap; };
-class _qvzvm__createSelfSignedCertificateResponse { public: struct soap *soap; };
-class _qvzvm__lockFirmwareUpdate { public: struct soap *soap; };
-class _qvzvm__lockFirmwareUpdateResponse { public: struct soap *soap; };
-class _qvzvm__stageFirmware { public: struct soap *soap; };
-class _qvzvm__stageFirmwareResponse { public: struct soap *soap; };
-class _qvzvm__deployAndActivateFirmware { public: struct soap *soap; };
-class _qvzvm__deployAndActivateFirmwareResponse { public: struct soap *soap; };
-class _qvzvm__queryFirmwareUpdateStatuses { public: struct soap *soap; };
+class _qvzvm__getSslCertificateInfoResponse
+{ public:
+    qvzvm__x509CertificateInfo *sslCertificateInfo 1;
+    struct soap *soap;
+};
+class _qvzvm__createCertificateRequest
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__createCertificateRequestResponse
+{ public:
+    std::string certificateRequest 1;
+    struct soap *soap;
+};
+class _qvzvm__createSelfSignedCertificate
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__createSelfSignedCertificateResponse
+{ public:
+    std::string returnCodeOk 0;
+    struct soap *soap;
+};
+class _qvzvm__lockFirmwareUpdate
+{ public:
+    bool lock 1;
+    struct soap *soap;
+};
+class _qvzvm__lockFirmwareUpdateResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__stageFirmware
+{ public:
+    std::string url 1;
+    bool signatureOverride 0 = false;
+    struct soap *soap;
+};
+class _qvzvm__stageFirmwareResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__deployAndActivateFirmware
+{ public:
+    bool force 0 = false;
+    bool phasedInstall 0 = false;
+    bool install 1;
+    bool activate 1;
+    struct soap *soap;
+};
+class _qvzvm__deployAndActivateFirmwareResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__queryFirmwareUpdateStatuses
+{ public:
+    bool detail 1;
+    struct soap *soap;
+};
 class _qvzvm__queryFirmwareUpdateStatusesResponse { public: struct soap *soap; };
-class _qvzvm__clearFirmwareUpdate { public: struct soap *soap; };
-class _qvzvm__clearFirmwareUpdateResponse { public: struct soap *soap; };
-class _qvzvm__acknowledgeFirmwareUpdate { public: struct soap *soap; };
-class _qvzvm__acknowledgeFirmwareUpdateResponse { public: struct soap *soap; };
-class _qvzvm__acknowledgeFirmwareUpdateError { public: struct soap *soap; };
-class _qvzvm__acknowledgeFirmwareUpdateErrorResponse { public: struct soap *soap; };
+class _qvzvm__clearFirmwareUpdate
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__clearFirmwareUpdateResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__acknowledgeFirmwareUpdate
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__acknowledgeFirmwareUpdateResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__acknowledgeFirmwareUpdateError
+{ public:
+    std::string moduleID 1;
+    struct soap *soap;
+};
+class _qvzvm__acknowledgeFirmwareUpdateErrorResponse
+{ public:
+    struct soap *soap;
+};
 class _qvzvm__removeCertificate { public: struct soap *soap; };
-class _qvzvm__removeCertificateResponse { public: struct soap *soap; };
+class _qvzvm__removeCertificateResponse
+{ public:
+    std::string returnCodeOk 0;
+    struct soap *soap;
+};
 class _qvzvm__downloadCertificate { public: struct soap *soap; };
-class _qvzvm__downloadCertificateResponse { public: struct soap *soap; };
+class _qvzvm__downloadCertificateResponse
+{ public:
+    std::string returnCodeOk 0;
+    struct soap *soap;
+};
 class _qvzvm__setCertificate { public: struct soap *soap; };
-class _qvzvm__setCertificateResponse { public: struct soap *soap; };
+class _qvzvm__setCertificateResponse
+{ public:
+    std::string returnCodeOk 0;
+    struct soap *soap;
+};
 class _qvzvm__getDomainMode
 { public:
     struct soap *soap;
@@ -3028,12 +3284,48 @@ class _qvzvm__getDomainModeResponse
     int wsdlSubVersion 0;
     struct soap *soap;
 };
-class _qvzvm__getSysLog { public: struct soap *soap; };
-class _qvzvm__getSysLogResponse { public: struct soap *soap; };
-class _qvzvm__updateMacUserPool { public: struct soap *soap; };
-class _qvzvm__addMacUserPool { public: struct soap *soap; };
-class _qvzvm__updateWwnUserPool { public: struct soap *soap; };
-class _qvzvm__addWwnUserPool { public: struct soap *soap; };
+class _qvzvm__getSysLog
+{ public:
+    std::string logName 1;
+    std::string logSource 1;
+    int maxLength 1;
+    struct soap *soap;
+};
+class _qvzvm__getSysLogResponse
+{ public:
+    qvzvm__sysLog *systemLog 1;
+    struct soap *soap;
+};
+class _qvzvm__updateMacUserPool
+{ public:
+    std::string start 1;
+    std::string end 1;
+    bool selected 1;
+    int id 1;
+    struct soap *soap;
+};
+class _qvzvm__addMacUserPool
+{ public:
+    std::string start 1;
+    std::string end 1;
+    bool selected 1;
+    struct soap *soap;
+};
+class _qvzvm__updateWwnUserPool
+{ public:
+    std::string start 1;
+    std::string end 1;
+    bool selected 1;
+    int id 1;
+    struct soap *soap;
+};
+class _qvzvm__addWwnUserPool
+{ public:
+    std::string start 1;
+    std::string end 1;
+    bool selected 1;
+    struct soap *soap;
+};
 class _qvzvm__resetStatistics { public: struct soap *soap; };
 class _qvzvm__getCurrentAccessLevel
 { public:
@@ -3044,22 +3336,87 @@ class _qvzvm__getCurrentAccessLevelResponse
     qvzvm__userPermissions *permissions 0;
     struct soap *soap;
 };
-class _qvzvm__addUser { public: struct soap *soap; };
-class _qvzvm__addUserResponse { public: struct soap *soap; };
-class _qvzvm__removeUser { public: struct soap *soap; };
-class _qvzvm__removeUserResponse { public: struct soap *soap; };
-class _qvzvm__enableUser { public: struct soap *soap; };
-class _qvzvm__enableUserResponse { public: struct soap *soap; };
-class _qvzvm__disableUser { public: struct soap *soap; };
-class _qvzvm__disableUserResponse { public: struct soap *soap; };
-class _qvzvm__setUserPassword { public: struct soap *soap; };
-class _qvzvm__setUserPasswordResponse { public: struct soap *soap; };
-class _qvzvm__getUsers { public: struct soap *soap; };
-class _qvzvm__getUsersResponse { public: struct soap *soap; };
-class _qvzvm__getUserSessions { public: struct soap *soap; };
-class _qvzvm__getUserSessionsResponse { public: struct soap *soap; };
-class _qvzvm__modUser { public: struct soap *soap; };
-class _qvzvm__modUserResponse { public: struct soap *soap; };
+class _qvzvm__addUser
+{ public:
+    std::string username 1;
+    std::string password 1;
+    struct soap *soap;
+};
+class _qvzvm__addUserResponse
+{ public:
+    std::string returnCodeOk 0;
+    struct soap *soap;
+};
+class _qvzvm__removeUser
+{ public:
+    std::string username 1;
+    struct soap *soap;
+};
+class _qvzvm__removeUserResponse
+{ public:
+    std::string returnCodeOk 0;
+    struct soap *soap;
+};
+class _qvzvm__enableUser
+{ public:
+    std::string username 1;
+    struct soap *soap;
+};
+class _qvzvm__enableUserResponse
+{ public:
+    std::string returnCodeOk 0;
+    struct soap *soap;
+};
+class _qvzvm__disableUser
+{ public:
+    std::string username 1;
+    struct soap *soap;
+};
+class _qvzvm__disableUserResponse
+{ public:
+    std::string returnCodeOk 0;
+    struct soap *soap;
+};
+class _qvzvm__setUserPassword
+{ public:
+    std::string username 1;
+    std::string password 1;
+    struct soap *soap;
+};
+class _qvzvm__setUserPasswordResponse
+{ public:
+    std::string returnCodeOk 0;
+    struct soap *soap;
+};
+class _qvzvm__getUsers
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__getUsersResponse
+{ public:
+    qvzvm__userInfoArray *userInfoArray 1;
+    struct soap *soap;
+};
+class _qvzvm__getUserSessions
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__getUserSessionsResponse
+{ public:
+    qvzvm__userSessionArray *userSessionArray 1;
+    struct soap *soap;
+};
+class _qvzvm__modUser
+{ public:
+    std::string username 1;
+    qvzvm__userInfo *userInfo 0;
+    struct soap *soap;
+};
+class _qvzvm__modUserResponse
+{ public:
+    std::string returnCodeOk 0;
+    struct soap *soap;
+};
 class _qvzvm__userLogOut
 { public:
     struct soap *soap;
@@ -3073,7 +3430,7 @@ class _qvzvm__userLogIn
 { public:
     std::string username 1;
     char *password 1;
-    bool breakLockedSession 0;
+    bool breakLockedSession 0 = false;
     std::string fwMode 0;
     struct soap *soap;
 };
@@ -3092,43 +3449,206 @@ class _qvzvm__getUserInfoResponse
     qvzvm__userInfo *userInfo 0;
     struct soap *soap;
 };
-class _qvzvm__registerForZvEvents { public: struct soap *soap; };
-class _qvzvm__registerForZvEventsResponse { public: struct soap *soap; };
-class _qvzvm__unregisterForZvEvents { public: struct soap *soap; };
-class _qvzvm__unregisterForZvEventsResponse { public: struct soap *soap; };
-class _qvzvm__getZvEvents { public: struct soap *soap; };
-class _qvzvm__getZvEventsResponse { public: struct soap *soap; };
-class _qvzvm__pressServerPowerButton { public: struct soap *soap; };
-class _qvzvm__setServerPowerButton { public: struct soap *soap; };
+class _qvzvm__registerForZvEvents
+{ public:
+    int hbTimeout 1;
+    int idleTimeout 1;
+    qvzvm__ArrayOfZvObjectType *targets 1;
+    struct soap *soap;
+};
+class _qvzvm__registerForZvEventsResponse
+{ public:
+    std::string eventRegistrationKey 1;
+    struct soap *soap;
+};
+class _qvzvm__unregisterForZvEvents
+{ public:
+    std::string eventRegistrationKey 1;
+    struct soap *soap;
+};
+class _qvzvm__unregisterForZvEventsResponse
+{ public:
+    std::string returnCodeOk 0;
+    struct soap *soap;
+};
+class _qvzvm__getZvEvents
+{ public:
+    std::string eventRegistrationKey 1;
+    bool waitForEvent 0 = true;
+    int maxEventCount 0 = 500;
+    struct soap *soap;
+};
+class _qvzvm__getZvEventsResponse
+{ public:
+    std::string eventRegistrationKey 1;
+    std::string status 1;
+    qvzvm__ArrayOfZvEvents *events 1;
+    struct soap *soap;
+};
+class _qvzvm__pressServerPowerButton
+{ public:
+    std::string id 1;
+    bool pressAndHold 1;
+    enum qvzvm__Power expectedCurrentPowerState 1;
+    struct soap *soap;
+};
+class _qvzvm__setServerPowerButton
+{ public:
+    std::string id 1;
+    bool pressAndHold 1;
+    struct soap *soap;
+};
 class _qvzvm__setLed { public: struct soap *soap; };
-class _qvzvm__createUnsharedEnetNetwork { public: struct soap *soap; };
-class _qvzvm__createEnetNetwork { public: struct soap *soap; };
-class _qvzvm__removeFcModule { public: struct soap *soap; };
-class _qvzvm__removeEnetModuleUplinkPortSet { public: struct soap *soap; };
-class _qvzvm__removeEnetModule { public: struct soap *soap; };
-class _qvzvm__destroyDomain { public: struct soap *soap; };
-class _qvzvm__removeEnetNetwork { public: struct soap *soap; };
-class _qvzvm__updateEnetModuleUplinkPortSet { public: struct soap *soap; };
-class _qvzvm__updateEnetNetwork { public: struct soap *soap; };
-class _qvzvm__updateUnsharedEnetNetwork { public: struct soap *soap; };
-class _qvzvm__createEnetModuleUplinkPortSet { public: struct soap *soap; };
-class _qvzvm__updateServerZvProfile { public: struct soap *soap; };
-class _qvzvm__checkpointState { public: struct soap *soap; };
-class _qvzvm__createServerZvProfile { public: struct soap *soap; };
-class _qvzvm__removeServerZvProfile { public: struct soap *soap; };
-class _qvzvm__updateFcFabric { public: struct soap *soap; };
-class _qvzvm__updateFcFabricCollection { public: struct soap *soap; };
-class _qvzvm__updateEnetNetworkCollection { public: struct soap *soap; };
-class _qvzvm__showSNMPInfo { public: struct soap *soap; };
-class _qvzvm__updateSNMPInfo { public: struct soap *soap; };
-class _qvzvm__updateZvDomainStaticIpSettings { public: struct soap *soap; };
-class _qvzvm__updateZvDomain { public: struct soap *soap; };
-class _qvzvm__disableUserDb { public: struct soap *soap; };
-class _qvzvm__disableUserDbResponse { public: struct soap *soap; };
-class _qvzvm__enableUserDb { public: struct soap *soap; };
-class _qvzvm__enableUserDbResponse { public: struct soap *soap; };
-class _qvzvm__isEnabledUserDb { public: struct soap *soap; };
-class _qvzvm__isEnabledUserDbResponse { public: struct soap *soap; };
+class _qvzvm__createUnsharedEnetNetwork
+{ public:
+    qvzvm__EnetNetworkConfig *config 1;
+    enum qvzvm__EnetModuleUplinkPortSetMode mode 1;
+    qvzvm__ArrayOfEnetModulePortConfigIn *uplinkPorts 1;
+    struct soap *soap;
+};
+class _qvzvm__createEnetNetwork
+{ public:
+    qvzvm__EnetNetworkConfig *config 1;
+    struct soap *soap;
+};
+class _qvzvm__removeFcModule
+{ public:
+    std::string id 1;
+    std::string domainId 1;
+    struct soap *soap;
+};
+class _qvzvm__removeEnetModuleUplinkPortSet
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__removeEnetModule
+{ public:
+    std::string id 1;
+    std::string domainId 1;
+    struct soap *soap;
+};
+class _qvzvm__destroyDomain
+{ public:
+    std::string domainId 1;
+    struct soap *soap;
+};
+class _qvzvm__removeEnetNetwork
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__updateEnetModuleUplinkPortSet
+{ public:
+    std::string id 1;
+    qvzvm__ArrayOfEnetModulePortConfigIn *uplinkPorts 1;
+    qvzvm__EnetModuleUplinkPortSetConfig *config 1;
+    struct soap *soap;
+};
+class _qvzvm__updateEnetNetwork
+{ public:
+    qvzvm__EnetNetworkConfig *config 1;
+    std::string networkId 1;
+    struct soap *soap;
+};
+class _qvzvm__updateUnsharedEnetNetwork
+{ public:
+    qvzvm__EnetNetworkConfig *config 1;
+    std::string networkId 1;
+    enum qvzvm__EnetModuleUplinkPortSetMode mode 1;
+    qvzvm__ArrayOfEnetModulePortConfigIn *uplinkPorts 1;
+    struct soap *soap;
+};
+class _qvzvm__createEnetModuleUplinkPortSet
+{ public:
+    qvzvm__EnetModuleUplinkPortSetConfig *config 1;
+    qvzvm__ArrayOfEnetModulePortConfigIn *uplinkPorts 1;
+    struct soap *soap;
+};
+class _qvzvm__updateServerZvProfile
+{ public:
+    qvzvm__ServerZvProfileConfig *config 1;
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__checkpointState
+{ public:
+    bool checkpointNow 0 = false;
+    struct soap *soap;
+};
+class _qvzvm__createServerZvProfile
+{ public:
+    qvzvm__ServerZvProfileConfig *config 1;
+    struct soap *soap;
+};
+class _qvzvm__removeServerZvProfile
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__updateFcFabric
+{ public:
+    std::string id 1;
+    qvzvm__FcFabricConfig *config 1;
+    struct soap *soap;
+};
+class _qvzvm__updateFcFabricCollection
+{ public:
+    qvzvm__FcFabricCollectionConfig *config 1;
+    struct soap *soap;
+};
+class _qvzvm__updateEnetNetworkCollection
+{ public:
+    qvzvm__EnetNetworkCollectionConfig *config 1;
+    struct soap *soap;
+};
+class _qvzvm__showSNMPInfo
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__updateSNMPInfo
+{ public:
+    qvzvm__snmpInfo *config 1;
+    struct soap *soap;
+};
+class _qvzvm__updateZvDomainStaticIpSettings
+{ public:
+    bool staticIpAddressEnabled 1;
+    std::string staticIpAddress 1;
+    std::string staticIpMask 1;
+    std::string staticIpRoute 1;
+    struct soap *soap;
+};
+class _qvzvm__updateZvDomain
+{ public:
+    qvzvm__ZvDomainConfig *config 1;
+    struct soap *soap;
+};
+class _qvzvm__disableUserDb
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__disableUserDbResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__enableUserDb
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__enableUserDbResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__isEnabledUserDb
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__isEnabledUserDbResponse
+{ public:
+    bool enabled 1;
+    struct soap *soap;
+};
 class _qvzvm__refreshStatus { public: struct soap *soap; };
 class _qvzvm__showZvDomain
 { public:
@@ -3140,18 +3660,102 @@ class _qvzvm__showZvDomain
     bool filterBays 0 = true;
     struct soap *soap;
 };
-class _qvzvm__showFcModulePort { public: struct soap *soap; };
-class _qvzvm__showEnetModulePort { public: struct soap *soap; };
+class _qvzvm__showFcModulePort
+{ public:
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__showEnetModulePort
+{ public:
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    std::string id 1;
+    struct soap *soap;
+};
 class _qvzvm__showEnetModulePorts { public: struct soap *soap; };
-class _qvzvm__showEnetModuleUplinkPortSet { public: struct soap *soap; };
+class _qvzvm__showEnetModuleUplinkPortSet
+{ public:
+    int depth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    std::string id 1;
+    struct soap *soap;
+};
 class _qvzvm__showEnetModuleUplinkPortSets { public: struct soap *soap; };
-class _qvzvm__showEnetNetworkCollection { public: struct soap *soap; };
-class _qvzvm__showFcFabricCollection { public: struct soap *soap; };
-class _qvzvm__showFcFabric { public: struct soap *soap; };
-class _qvzvm__showFcAdjacentZvModules { public: struct soap *soap; };
-class _qvzvm__showFcFabrics { public: struct soap *soap; };
-class _qvzvm__showEnetNetwork { public: struct soap *soap; };
-class _qvzvm__showEnetNetworks { public: struct soap *soap; };
+class _qvzvm__showEnetNetworkCollection
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    struct soap *soap;
+};
+class _qvzvm__showFcFabricCollection
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    struct soap *soap;
+};
+class _qvzvm__showFcFabric
+{ public:
+    int toDepth 0 = 99;
+    bool showInformation 0 = false;
+    bool showConfig 0 = false;
+    bool showStatus 0 = false;
+    bool showStatistics 0 = false;
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__showFcAdjacentZvModules
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    std::string enclosureId 1;
+    struct soap *soap;
+};
+class _qvzvm__showFcFabrics
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    struct soap *soap;
+};
+class _qvzvm__showEnetNetwork
+{ public:
+    int toDepth 0 = 99;
+    bool showInformation 0 = false;
+    bool showConfig 0 = false;
+    bool showStatus 0 = false;
+    bool showStatistics 0 = false;
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__showEnetNetworks
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    struct soap *soap;
+};
 class _qvzvm__showEnetInterConnectLinks
 { public:
     int depth 1;
@@ -3161,19 +3765,108 @@ class _qvzvm__showEnetInterConnectLinks
     bool showStatistics 1;
     struct soap *soap;
 };
-class _qvzvm__showLogicalResourceCollection { public: struct soap *soap; };
-class _qvzvm__showServerBay { public: struct soap *soap; };
+class _qvzvm__showLogicalResourceCollection
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    struct soap *soap;
+};
+class _qvzvm__showServerBay
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    std::string id 1;
+    struct soap *soap;
+};
 class _qvzvm__showServerBays { public: struct soap *soap; };
-class _qvzvm__showPhysicalServer { public: struct soap *soap; };
-class _qvzvm__showPhysicalServers { public: struct soap *soap; };
-class _qvzvm__showUnknownModule { public: struct soap *soap; };
-class _qvzvm__showUnknownModules { public: struct soap *soap; };
-class _qvzvm__showFcZvModuleG1s { public: struct soap *soap; };
-class _qvzvm__showEnetZvModuleG1s { public: struct soap *soap; };
-class _qvzvm__setXmlConfig { public: struct soap *soap; };
-class _qvzvm__setXmlConfigResponse { public: struct soap *soap; };
-class _qvzvm__getXmlConfig { public: struct soap *soap; };
-class _qvzvm__getXmlConfigResponse { public: struct soap *soap; };
+class _qvzvm__showPhysicalServer
+{ public:
+    std::string id 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    struct soap *soap;
+};
+class _qvzvm__showPhysicalServers
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    bool filterBays 0 = true;
+    struct soap *soap;
+};
+class _qvzvm__showUnknownModule
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__showUnknownModules
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    std::string enclosureId 1;
+    struct soap *soap;
+};
+class _qvzvm__showFcZvModuleG1s
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    std::string enclosureId 1;
+    bool showUplinks 1;
+    bool showDownlinks 1;
+    bool showFabrics 1;
+    struct soap *soap;
+};
+class _qvzvm__showEnetZvModuleG1s
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    std::string enclosureId 1;
+    struct soap *soap;
+};
+class _qvzvm__setXmlConfig
+{ public:
+    qvzvm__ArrayOfSetXmlConfigBlob *configArray 1;
+    struct soap *soap;
+};
+class _qvzvm__setXmlConfigResponse
+{ public:
+    qvzvm__ArrayOfSetXmlConfigBlobResponse *cfgResponseArray 1;
+    struct soap *soap;
+};
+class _qvzvm__getXmlConfig
+{ public:
+    qvzvm__ArrayOfGetXmlConfigBlob *configArray 1;
+    struct soap *soap;
+};
+class _qvzvm__getXmlConfigResponse
+{ public:
+    qvzvm__ArrayOfGetXmlConfigBlobResponse *cfgResponseArray 1;
+    struct soap *soap;
+};
 class _qvzvm__showEnclosure
 { public:
     std::string id 1;
@@ -3185,31 +3878,135 @@ class _qvzvm__showEnclosure
     bool filterBays 0 = true;
     struct soap *soap;
 };
-class _qvzvm__showEnclosures { public: struct soap *soap; };
-class _qvzvm__showServerZvProfile { public: struct soap *soap; };
-class _qvzvm__showServerZvProfiles { public: struct soap *soap; };
-class _qvzvm__assignServerZvProfile { public: struct soap *soap; };
-class _qvzvm__findEnclosure { public: struct soap *soap; };
-class _qvzvm__retrieveStateChangeCounters { public: struct soap *soap; };
-class _qvzvm__performTestAction { public: struct soap *soap; };
-class _qvzvm__performTestActionResponse { public: struct soap *soap; };
-class _qvzvm__changeEnclosureZvMode { public: struct soap *soap; };
-class _qvzvm__importEnclosure { public: struct soap *soap; };
-class _qvzvm__showServerZvProfileResponse { public: struct soap *soap; };
-class _qvzvm__showServerZvProfilesResponse { public: struct soap *soap; };
+class _qvzvm__showEnclosures
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    bool filterBays 0 = true;
+    struct soap *soap;
+};
+class _qvzvm__showServerZvProfile
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__showServerZvProfiles
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    struct soap *soap;
+};
+class _qvzvm__assignServerZvProfile
+{ public:
+    std::string profileId 1;
+    std::string targetId 1;
+    bool location 1;
+    struct soap *soap;
+};
+class _qvzvm__findEnclosure
+{ public:
+    std::string ipAddress 1;
+    std::string userName 1;
+    std::string passWord 1;
+    bool setEnclosureMode 0 = false;
+    struct soap *soap;
+};
+class _qvzvm__retrieveStateChangeCounters
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__performTestAction
+{ public:
+    std::string id 1;
+    std::string action 1;
+    std::string param1 1;
+    std::string param2 1;
+    struct soap *soap;
+};
+class _qvzvm__performTestActionResponse
+{ public:
+    std::string xml1 1;
+    std::string xml2 1;
+    struct soap *soap;
+};
+class _qvzvm__changeEnclosureZvMode
+{ public:
+    std::string enclosureId 1;
+    bool enableEnclosureZvMode 1;
+    struct soap *soap;
+};
+class _qvzvm__importEnclosure
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__showServerZvProfileResponse
+{ public:
+    qvzvm__ServerZvProfile *profile 1;
+    struct soap *soap;
+};
+class _qvzvm__showServerZvProfilesResponse
+{ public:
+    qvzvm__ArrayOfServerZvProfile *profiles 1;
+    struct soap *soap;
+};
 class _qvzvm__showEnclosureResponse
 { public:
     qvzvm__Enclosure *enclosure 0;
     struct soap *soap;
 };
-class _qvzvm__showEnclosuresResponse { public: struct soap *soap; };
-class _qvzvm__showUnknownModuleResponse { public: struct soap *soap; };
-class _qvzvm__showUnknownModulesResponse { public: struct soap *soap; };
-class _qvzvm__showFcZvModuleG1sResponse { public: struct soap *soap; };
-class _qvzvm__showServerBayResponse { public: struct soap *soap; };
-class _qvzvm__showServerBaysResponse { public: struct soap *soap; };
-class _qvzvm__showPhysicalServerResponse { public: struct soap *soap; };
-class _qvzvm__showPhysicalServersResponse { public: struct soap *soap; };
+class _qvzvm__showEnclosuresResponse
+{ public:
+    qvzvm__ArrayOfEnclosure *enclosures 1;
+    struct soap *soap;
+};
+class _qvzvm__showUnknownModuleResponse
+{ public:
+    qvzvm__UnknownModule *module 0;
+    struct soap *soap;
+};
+class _qvzvm__showUnknownModulesResponse
+{ public:
+    qvzvm__ArrayOfUnknownModule *modules 1;
+    struct soap *soap;
+};
+class _qvzvm__showFcZvModuleG1sResponse
+{ public:
+    qvzvm__ArrayOfFcZvModuleG1 *modules 1;
+    struct soap *soap;
+};
+class _qvzvm__showServerBayResponse
+{ public:
+    qvzvm__ServerBay *bay 1;
+    qvzvm__PhysicalServer *server 0;
+    struct soap *soap;
+};
+class _qvzvm__showServerBaysResponse
+{ public:
+    qvzvm__ArrayOfServerBay *serverBays 1;
+    struct soap *soap;
+};
+class _qvzvm__showPhysicalServerResponse
+{ public:
+    qvzvm__PhysicalServer *server 0;
+    struct soap *soap;
+};
+class _qvzvm__showPhysicalServersResponse
+{ public:
+    qvzvm__ArrayOfPhysicalServer *servers 1;
+    struct soap *soap;
+};
 class _qvzvm__showEnetInterConnectLinksResponse
 { public:
     qvzvm__ArrayOfEnetInterConnectLink *interconnects 1;
@@ -3219,69 +4016,317 @@ class _qvzvm__showEnetInterConnectLinksResponse
     enum qvzvm__OperationalStatus overallStatus 1;
     struct soap *soap;
 };
-class _qvzvm__showEnetZvModuleG1sResponse { public: struct soap *soap; };
-class _qvzvm__showLogicalResourceCollectionResponse { public: struct soap *soap; };
-class _qvzvm__showFcZvModuleG1 { public: struct soap *soap; };
-class _qvzvm__showEnetZvModuleG1 { public: struct soap *soap; };
-class _qvzvm__setPortMirror { public: struct soap *soap; };
-class _qvzvm__getPortMirror { public: struct soap *soap; };
-class _qvzvm__refreshStatusResponse { public: struct soap *soap; };
+class _qvzvm__showEnetZvModuleG1sResponse
+{ public:
+    qvzvm__ArrayOfEnetZvModuleG1 *modules 1;
+    struct soap *soap;
+};
+class _qvzvm__showLogicalResourceCollectionResponse
+{ public:
+    qvzvm__LogicalResourceCollection *resources 1;
+    struct soap *soap;
+};
+class _qvzvm__showFcZvModuleG1
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    bool showUplinks 1;
+    bool showDownlinks 1;
+    bool showFabrics 1;
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__showEnetZvModuleG1
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__setPortMirror
+{ public:
+    qvzvm__EnetPortMirrorConfig *config 1;
+    struct soap *soap;
+};
+class _qvzvm__getPortMirror
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__refreshStatusResponse
+{ public:
+    struct soap *soap;
+};
 class _qvzvm__showZvDomainResponse
 { public:
     qvzvm__ZvDomain *zvDomain 0;
     struct soap *soap;
 };
-class _qvzvm__updateFcFabricResponse { public: struct soap *soap; };
-class _qvzvm__updateFcFabricCollectionResponse { public: struct soap *soap; };
-class _qvzvm__updateEnetNetworkCollectionResponse { public: struct soap *soap; };
-class _qvzvm__showSNMPInfoResponse { public: struct soap *soap; };
-class _qvzvm__updateSNMPInfoResponse { public: struct soap *soap; };
-class _qvzvm__updateZvDomainStaticIpSettingsResponse { public: struct soap *soap; };
-class _qvzvm__updateZvDomainResponse { public: struct soap *soap; };
-class _qvzvm__showEnetNetworkCollectionResponse { public: struct soap *soap; };
-class _qvzvm__showFcFabricCollectionResponse { public: struct soap *soap; };
-class _qvzvm__showFcModulePortResponse { public: struct soap *soap; };
-class _qvzvm__showEnetModulePortResponse { public: struct soap *soap; };
-class _qvzvm__showEnetModulePortsResponse { public: struct soap *soap; };
-class _qvzvm__showEnetModuleUplinkPortSetResponse { public: struct soap *soap; };
-class _qvzvm__showEnetModuleUplinkPortSetsResponse { public: struct soap *soap; };
-class _qvzvm__showFcAdjacentZvModulesResponse { public: struct soap *soap; };
-class _qvzvm__showFcFabricsResponse { public: struct soap *soap; };
-class _qvzvm__showFcFabricResponse { public: struct soap *soap; };
-class _qvzvm__showEnetNetworksResponse { public: struct soap *soap; };
-class _qvzvm__showEnetNetworkResponse { public: struct soap *soap; };
-class _qvzvm__showFcZvModuleG1Response { public: struct soap *soap; };
-class _qvzvm__showEnetZvModuleG1Response { public: struct soap *soap; };
-class _qvzvm__addMacUserPoolResponse { public: struct soap *soap; };
-class _qvzvm__updateMacUserPoolResponse { public: struct soap *soap; };
-class _qvzvm__addWwnUserPoolResponse { public: struct soap *soap; };
-class _qvzvm__updateWwnUserPoolResponse { public: struct soap *soap; };
-class _qvzvm__resetStatisticsResponse { public: struct soap *soap; };
-class _qvzvm__pressServerPowerButtonResponse { public: struct soap *soap; };
-class _qvzvm__setServerPowerButtonResponse { public: struct soap *soap; };
-class _qvzvm__setLedResponse { public: struct soap *soap; };
-class _qvzvm__createUnsharedEnetNetworkResponse { public: struct soap *soap; };
-class _qvzvm__createEnetNetworkResponse { public: struct soap *soap; };
-class _qvzvm__removeEnetModuleUplinkPortSetResponse { public: struct soap *soap; };
-class _qvzvm__removeFcModuleResponse { public: struct soap *soap; };
-class _qvzvm__removeEnetModuleResponse { public: struct soap *soap; };
-class _qvzvm__destroyDomainResponse { public: struct soap *soap; };
-class _qvzvm__removeEnetNetworkResponse { public: struct soap *soap; };
-class _qvzvm__updateEnetModuleUplinkPortSetResponse { public: struct soap *soap; };
-class _qvzvm__updateUnsharedEnetNetworkResponse { public: struct soap *soap; };
-class _qvzvm__updateEnetNetworkResponse { public: struct soap *soap; };
-class _qvzvm__createEnetModuleUplinkPortSetResponse { public: struct soap *soap; };
-class _qvzvm__updateServerZvProfileResponse { public: struct soap *soap; };
-class _qvzvm__checkpointStateResponse { public: struct soap *soap; };
-class _qvzvm__createServerZvProfileResponse { public: struct soap *soap; };
-class _qvzvm__removeServerZvProfileResponse { public: struct soap *soap; };
-class _qvzvm__assignServerZvProfileResponse { public: struct soap *soap; };
-class _qvzvm__findEnclosureResponse { public: struct soap *soap; };
-class _qvzvm__retrieveStateChangeCountersResponse { public: struct soap *soap; };
-class _qvzvm__changeEnclosureZvModeResponse { public: struct soap *soap; };
-class _qvzvm__importEnclosureResponse { public: struct soap *soap; };
-class _qvzvm__setPortMirrorResponse { public: struct soap *soap; };
-class _qvzvm__getPortMirrorResponse { public: struct soap *soap; };
+class _qvzvm__updateFcFabricResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__updateFcFabricCollectionResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__updateEnetNetworkCollectionResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__showSNMPInfoResponse
+{ public:
+    qvzvm__snmpInfo *info 1;
+    struct soap *soap;
+};
+class _qvzvm__updateSNMPInfoResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__updateZvDomainStaticIpSettingsResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__updateZvDomainResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__showEnetNetworkCollectionResponse
+{ public:
+    qvzvm__EnetNetworkCollection *enets 1;
+    struct soap *soap;
+};
+class _qvzvm__showFcFabricCollectionResponse
+{ public:
+    qvzvm__FcFabricCollection *collection 1;
+    struct soap *soap;
+};
+class _qvzvm__showFcModulePortResponse
+{ public:
+    qvzvm__FcModulePort *fcPort 0;
+    struct soap *soap;
+};
+class _qvzvm__showEnetModulePortResponse
+{ public:
+    qvzvm__EnetModulePort *enetModulePort 0;
+    struct soap *soap;
+};
+class _qvzvm__showEnetModulePortsResponse
+{ public:
+    qvzvm__ArrayOfEnetModulePort *enetModulePorts 0;
+    struct soap *soap;
+};
+class _qvzvm__showEnetModuleUplinkPortSetResponse
+{ public:
+    qvzvm__EnetModuleUplinkPortSet *portSet 0;
+    qvzvm__ArrayOfEnetModulePort *enetModulePorts 0;
+    qvzvm__ArrayOfEnetModulePort *unusedPorts 0;
+    struct soap *soap;
+};
+class _qvzvm__showEnetModuleUplinkPortSetsResponse
+{ public:
+    qvzvm__ArrayOfEnetModuleUplinkPortSet *portSets 0;
+    qvzvm__EnetNetworkCollection *enetNetworkCollection 1;
+    struct soap *soap;
+};
+class _qvzvm__showFcAdjacentZvModulesResponse
+{ public:
+    qvzvm__ArrayOfFcAdjacentZvModule *modules 1;
+    struct soap *soap;
+};
+class _qvzvm__showFcFabricsResponse
+{ public:
+    qvzvm__ArrayOfFcFabric *fabrics 1;
+    struct soap *soap;
+};
+class _qvzvm__showFcFabricResponse
+{ public:
+    qvzvm__FcFabric *fabric 0;
+    struct soap *soap;
+};
+class _qvzvm__showEnetNetworksResponse
+{ public:
+    qvzvm__ArrayOfEnetNetwork *networks 1;
+    struct soap *soap;
+};
+class _qvzvm__showEnetNetworkResponse
+{ public:
+    qvzvm__EnetNetwork *network 0;
+    qvzvm__EnetModuleUplinkPortSet *portSet 0;
+    qvzvm__ArrayOfEnetModulePort *enetModulePorts 0;
+    qvzvm__ArrayOfEnetModulePort *unusedPorts 0;
+    struct soap *soap;
+};
+class _qvzvm__showFcZvModuleG1Response
+{ public:
+    qvzvm__FcZvModuleG1 *fcModule 0;
+    struct soap *soap;
+};
+class _qvzvm__showEnetZvModuleG1Response
+{ public:
+    qvzvm__EnetZvModuleG1 *enetModule 0;
+    struct soap *soap;
+};
+class _qvzvm__addMacUserPoolResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__updateMacUserPoolResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__addWwnUserPoolResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__updateWwnUserPoolResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__resetStatisticsResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__pressServerPowerButtonResponse
+{ public:
+    std::string id 1;
+    enum qvzvm__Power powerState 1;
+    bool buttonPressed 1;
+    struct soap *soap;
+};
+class _qvzvm__setServerPowerButtonResponse
+{ public:
+    std::string id 1;
+    enum qvzvm__Power powerState 1;
+    struct soap *soap;
+};
+class _qvzvm__setLedResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__createUnsharedEnetNetworkResponse
+{ public:
+    std::string id 1;
+    std::string pgID 1;
+    struct soap *soap;
+};
+class _qvzvm__createEnetNetworkResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__removeEnetModuleUplinkPortSetResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__removeFcModuleResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__removeEnetModuleResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__destroyDomainResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__removeEnetNetworkResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__updateEnetModuleUplinkPortSetResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__updateUnsharedEnetNetworkResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__updateEnetNetworkResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__createEnetModuleUplinkPortSetResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__updateServerZvProfileResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__checkpointStateResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__createServerZvProfileResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__removeServerZvProfileResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__assignServerZvProfileResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__findEnclosureResponse
+{ public:
+    qvzvm__Enclosure *enclosure 0;
+    struct soap *soap;
+};
+class _qvzvm__retrieveStateChangeCountersResponse
+{ public:
+    int uplinkEnetPortStatusCounter 1;
+    int eventStatusCounter 1;
+    int iclStatusCounter 1;
+    int logicalResourceStatusCounter 1;
+    int physicalResourceStatusCounter 1;
+    int fcLogicalResourceStatusCounter 1;
+    int fcPhysicalResourceStatusCounter 1;
+    int fcUplinkPortChangeCounter 1;
+    struct soap *soap;
+};
+class _qvzvm__changeEnclosureZvModeResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__importEnclosureResponse
+{ public:
+    std::string id 1;
+    struct soap *soap;
+};
+class _qvzvm__setPortMirrorResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvm__getPortMirrorResponse
+{ public:
+    bool stateEnabled 1;
+    qvzvm__EnetModulePort *uplinkPort 0;
+    qvzvm__ArrayOfEnetMirrorDownlinkConfig *downlinkPorts 0;
+    bool isSupportedFw 1;
+    struct soap *soap;
+};
 class qvzvd__CommonLogicalAttributes
 { public:
     std::string id 1;
