@@ -4361,7 +4361,7 @@ class qvzvd__FcModulePort
 };
 class qvzvd__ArrayOfFcModulePort
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__FcModulePort*> port 0;
     struct soap *soap;
 };
@@ -4374,7 +4374,7 @@ class qvzvd__FcLogicalPort
 };
 class qvzvd__ArrayOfFcLogicalPort
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__FcLogicalPort*> logicalPort 0;
     struct soap *soap;
 };
@@ -4387,11 +4387,15 @@ class qvzvd__FcFabric
 };
 class qvzvd__ArrayOfFcFabric
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__FcFabric*> fcFabric 0;
     struct soap *soap;
 };
-class qvzvd__ArrayOfZvObjectType { public: struct soap *soap; };
+class qvzvd__ArrayOfZvObjectType
+{ public:
+    std::vector<enum qvzvd__ZvObjectType> type 0;
+    struct soap *soap;
+};
 class qvzvd__UserAccessPermissions
 { public:
     bool domainAdministrator 1;
@@ -4400,9 +4404,29 @@ class qvzvd__UserAccessPermissions
     bool serverAdministrator 1;
     struct soap *soap;
 };
-class qvzvd__UserConfig { public: struct soap *soap; };
-class qvzvd__ArrayOfUserConfig { public: struct soap *soap; };
-class qvzvd__ArrayOfFcPortConfig { public: struct soap *soap; };
+class qvzvd__UserConfig
+{ public:
+    std::string *id 0;
+    std::string *displayName 0;
+    std::string *password 0;
+    std::string *fullName 0;
+    std::string *contact 0;
+    bool *enabled 0;
+    qvzvd__UserAccessPermissions *permissions 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfUserConfig
+{ public:
+    bool full_list 0 = false;
+    std::vector<qvzvd__UserConfig*> user 0;
+    struct soap *soap;
+};
+class qvzvd__ArrayOfFcPortConfig
+{ public:
+    bool full_list 0 = false;
+    std::vector<qvzvd__FcPortConfig*> port 0;
+    struct soap *soap;
+};
 class qvzvd__FcPortConfig
 { public:
     enum qvzvd__FcPortSpeedConfig *speed 0;
@@ -4416,7 +4440,7 @@ class qvzvd__FcLogicalPortConfig
 };
 class qvzvd__ArrayOfFcLogicalPortConfig
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__FcLogicalPortConfig*> logicalPort 0;
     struct soap *soap;
 };
@@ -4431,7 +4455,7 @@ class qvzvd__FcFabricConfig
 };
 class qvzvd__ArrayOfFcFabricConfig
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__FcFabricConfig*> fabric 0;
     struct soap *soap;
 };
@@ -4455,8 +4479,8 @@ class qvzvd__EnetCommonConfig
     bool *igmpSnoopingEnabled 0;
     int *igmpIdleTimeoutInterval 0;
     qvzvd__SnmpConfig *enetSnmp 0;
-    bool allowVlanMapping 0;
-    bool forceSusLinkage 0;
+    bool allowVlanMapping 0 = false;
+    bool forceSusLinkage 0 = false;
     struct soap *soap;
 };
 class qvzvd__DomainCommonConfig
@@ -4482,7 +4506,7 @@ class qvzvd__EnetUplinkSetConfig
 };
 class qvzvd__ArrayOfEnetUplinkSetConfig
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__EnetUplinkSetConfig*> uplinkSet 0;
     struct soap *soap;
 };
@@ -4495,8 +4519,8 @@ class qvzvd__EnetNetworkConfig
     bool *smartLink 0;
     qvzvd__ArrayOfEnetPortConfig *ports 0;
     std::string *ulmData 0;
-    bool privateNetwork 0;
-    bool enableVlanTunneling 0;
+    bool privateNetwork 0 = false;
+    bool enableVlanTunneling 0 = false;
     struct soap *soap;
 };
 class qvzvd__SharedEnetNetworkConfig
@@ -4509,12 +4533,12 @@ class qvzvd__SharedEnetNetworkConfig
     int uplinkVLANId 1;
     std::string portSetId 1;
     std::string *ulmData 0;
-    bool privateNetwork 0;
+    bool privateNetwork 0 = false;
     struct soap *soap;
 };
 class qvzvd__ArrayOfEnetPortConfig
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__EnetPortConfig*> port 0;
     struct soap *soap;
 };
@@ -4529,7 +4553,7 @@ class qvzvd__EnetPortConfig
 };
 class qvzvd__ArrayOfHwAddress
 { public:
-    std::vector<std::string> address 0;
+    std::vector<std::string> address 1;
     struct soap *soap;
 };
 class qvzvd__vNetVlanPair
@@ -4546,7 +4570,7 @@ class qvzvd__ArrayOfvNetVlanPairs
 };
 class qvzvd__SharedServerDownlinks
 { public:
-    std::string linkedSusId 0;
+    std::string linkedSusId 0 = "";
     qvzvd__ArrayOfvNetVlanPairs *sharedNetworks 1;
     struct soap *soap;
 };
@@ -4576,7 +4600,12 @@ class qvzvd__ServerZvProfileConfig
     std::string *ulmData 0;
     struct soap *soap;
 };
-class qvzvd__ArrayOfServerZvProfileConfig { public: struct soap *soap; };
+class qvzvd__ArrayOfServerZvProfileConfig
+{ public:
+    bool full_list 0 = false;
+    std::vector<qvzvd__ServerZvProfileConfig*> profile 0;
+    struct soap *soap;
+};
 class qvzvd__FcZvProfileConnectionConfig
 { public:
     int portNumber 1;
@@ -4588,8 +4617,8 @@ class qvzvd__FcZvProfileConnectionConfig
     int bootLun 1;
     enum qvzvd__HwAddressAssignmentType fcHwAddressAssignmentType 1;
     qvzvd__ArrayOfHwAddress *wwns 0;
-    std::vector<qvzvd__FcBootTargetConfig*> bootTargetConfigs 0;
-    std::vector<qvzvd__FcInitiatorConfig*> initiatorConfigs 0;
+    std::vector<qvzvd__FcBootTargetConfig*> bootTargetConfigs 1:8;
+    std::vector<qvzvd__FcInitiatorConfig*> initiatorConfigs 1:17;
     enum qvzvd__FcTopology *topology 0;
     struct soap *soap;
 };
@@ -4614,7 +4643,7 @@ class qvzvd__RemoteLogConfig
 };
 class qvzvd__ArrayOfRemoteLogConfig
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__RemoteLogConfig*> destinations 0;
     struct soap *soap;
 };
@@ -4626,7 +4655,7 @@ class qvzvd__CommonIOModuleConfig
 };
 class qvzvd__ArrayOfCommonIOModuleConfig
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__CommonIOModuleConfig*> configs 0;
     struct soap *soap;
 };
@@ -4663,7 +4692,7 @@ class qvzvd__TrapConfig
 };
 class qvzvd__ArrayOfTrapConfig
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__TrapConfig*> trap 0;
     struct soap *soap;
 };
@@ -4677,13 +4706,13 @@ class qvzvd__SnmpConfig
 };
 class qvzvd__ArrayOfSharedEnetNetworkConfig
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__SharedEnetNetworkConfig*> enetNetwork 0;
     struct soap *soap;
 };
 class qvzvd__ArrayOfEnetNetworkConfig
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__EnetNetworkConfig*> enetNetwork 0;
     struct soap *soap;
 };
@@ -4697,13 +4726,30 @@ class qvzvd__HwAddressPool
 };
 class qvzvd__ArrayOfHwAddressPool
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__HwAddressPool*> hwAddressPool 0;
     struct soap *soap;
 };
-class qvzvd__DomainConfig { public: struct soap *soap; };
-class qvzvd__DomainProfilesConfig { public: struct soap *soap; };
-class qvzvd__DomainUsersConfig { public: struct soap *soap; };
+class qvzvd__DomainConfig
+{ public:
+    qvzvd__DomainBaseConfig *baseConfig 0;
+    qvzvd__DomainUniqueConfig *uniqueConfig 0;
+    qvzvd__DomainProfilesConfig *profilesConfig 0;
+    qvzvd__DomainUsersConfig *usersConfig 0;
+    struct soap *soap;
+};
+class qvzvd__DomainProfilesConfig
+{ public:
+    std::string version 1;
+    qvzvd__ArrayOfServerZvProfileConfig *profiles 0;
+    struct soap *soap;
+};
+class qvzvd__DomainUsersConfig
+{ public:
+    std::string version 1;
+    qvzvd__ArrayOfUserConfig *users 0;
+    struct soap *soap;
+};
 class qvzvd__DomainBaseConfig
 { public:
     std::string version 1;
@@ -4767,14 +4813,14 @@ class qvzvd__LDAPGroup
 };
 class qvzvd__ArrayOfLDAPGroups
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__LDAPGroup*> group 0;
     struct soap *soap;
 };
 class qvzvd__OperationConfig
 { public:
     enum qvzvd__OperationType operationType 1;
-    bool isEnabled 0;
+    bool isEnabled 0 = false;
     struct soap *soap;
 };
 class qvzvd__ArrayOfOperationConfig
@@ -4790,19 +4836,19 @@ class qvzvd__RoleOperationConfig
 };
 class qvzvd__ArrayOfRoleOperationConfigs
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__RoleOperationConfig*> operationCfgList 0;
     struct soap *soap;
 };
 class qvzvd__ArrayOfRoleConfigs
 { public:
-    bool full_list 0;
-    std::vector<qvzvd__RoleConfig*> config 0;
+    bool full_list 0 = false;
+    std::vector<qvzvd__RoleConfig*> config 0:6;
     struct soap *soap;
 };
 class qvzvd__ArrayOfRADIUSGroups
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__RADIUSGroup*> group 0;
     struct soap *soap;
 };
@@ -4827,7 +4873,7 @@ class qvzvd__RoleConfig
 };
 class qvzvd__ArrayOfCertificateConfig
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<std::string> cert 0;
     struct soap *soap;
 };
@@ -4848,7 +4894,11 @@ class qvzvd__AccessConfig
     struct soap *soap;
 };
 class qvzvd__ZvEvent { public: struct soap *soap; };
-class qvzvd__ArrayOfZvEvents { public: struct soap *soap; };
+class qvzvd__ArrayOfZvEvents
+{ public:
+    std::vector<qvzvd__ZvEvent*> event 0;
+    struct soap *soap;
+};
 class qvzvd__EnetServerPort
 { public:
     int portNumber 1;
@@ -4918,9 +4968,9 @@ class qvzvd__PhysicalServer
     std::string uid 1;
     enum qvzvd__BwReportedDeviceStatus bwReportedStatus 1;
     std::string uuid 1;
-    std::string virtualUuid 0;
-    bool supportsProfiles 0;
-    bool requiresPwrOff 0;
+    std::string virtualUuid 1;
+    bool supportsProfiles 1;
+    bool requiresPwrOff 1;
     qvzvd__ArrayOfEnetServerPort *enetPorts 0;
     qvzvd__ArrayOfFcServerPort *fcPorts 0;
     struct soap *soap;
@@ -4999,8 +5049,19 @@ class qvzvd__ArrayOfObjectId
     std::vector<std::string> id 0;
     struct soap *soap;
 };
-class qvzvd__LastConfigurationUpdate { public: struct soap *soap; };
-class qvzvd__DomainStatus { public: struct soap *soap; };
+class qvzvd__LastConfigurationUpdate
+{ public:
+    std::string lastConfigurationUpdateUser 1;
+    std::string lastConfigurationUpdateTimestamp 1;
+    struct soap *soap;
+};
+class qvzvd__DomainStatus
+{ public:
+    enum qvzvd__EnhancedDomainConfigurationState enhancedDomainConfigurationState 1;
+    qvzvd__LastConfigurationUpdate *lastConfigurationUpdate 1;
+    std::string *ioSignature 0;
+    struct soap *soap;
+};
 class qvzvd__userPermissions
 { public:
     bool domainAdministrator 1;
@@ -5028,7 +5089,7 @@ class qvzvd__iSCSIBootVolConfig
 class qvzvd__NetworkAddress
 { public:
     std::string ipAddress 1;
-    std::vector<unsigned int> port 0;
+    unsigned int port 1;
     struct soap *soap;
 };
 class qvzvd__TargetNetworkAddress
@@ -5039,7 +5100,7 @@ class qvzvd__TargetNetworkAddress
 };
 class qvzvd__AuthenticationConfig
 { public:
-    enum qvzvd__AuthenticationMethod method 0;
+    enum qvzvd__AuthenticationMethod method 0 = qvzvd__AuthenticationMethod__NONE;
     std::string *chapUsername 0;
     std::string *chapSecret 0;
     std::string *mutualChapSecret 0;
@@ -5048,7 +5109,7 @@ class qvzvd__AuthenticationConfig
 };
 class qvzvd__iSCSIBootConfig
 { public:
-    bool dhcpEnabled 0;
+    bool dhcpEnabled 0 = false;
     std::string *dhcpVendorID 0;
     std::string *initiatorName 0;
     std::string *targetName 0;
@@ -5058,7 +5119,7 @@ class qvzvd__iSCSIBootConfig
 };
 class qvzvd__iSCSIInitiatorConfig
 { public:
-    bool dhcpEnabled 0;
+    bool dhcpEnabled 0 = false;
     std::string *ipAddress 0;
     std::string *netMask 0;
     std::string *gateway 0;
@@ -5081,13 +5142,18 @@ class qvzvd__iSCSIZvProfileConnectionConfig
     enum qvzvd__ProfileConnectionSpeedType *profileConnectionSpeedType 0;
     int *minimumPortSpeed 0;
     int *maximumPortSpeed 0;
-    enum qvzvd__BootPriorityModeConfig bootEnabled 0;
+    enum qvzvd__BootPriorityModeConfig bootEnabled 0 = qvzvd__BootPriorityModeConfig__DISABLED;
     qvzvd__iSCSIBootParam *bootParam 0;
     qvzvd__iSCSIBootVolConfig *bootVolConfig 0;
     std::string *ulmBootVolConfig 0;
     struct soap *soap;
 };
-class qvzvd__ArrayOfiSCSIZvProfileConnectionConfig { public: struct soap *soap; };
+class qvzvd__ArrayOfiSCSIZvProfileConnectionConfig
+{ public:
+    bool full_list 0 = true;
+    std::vector<qvzvd__iSCSIZvProfileConnectionConfig*> connection 0;
+    struct soap *soap;
+};
 class qvzvd__FcPhysicalPortMapping
 { public:
     enum qvzvd__ServerPortAdapterLocation mezz 1;
@@ -5097,7 +5163,7 @@ class qvzvd__FcPhysicalPortMapping
 };
 class qvzvd__ArrayOfFCoEZvProfileConnection
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__FCoEZvProfileConnection*> connection 0;
     struct soap *soap;
 };
@@ -5113,7 +5179,7 @@ class qvzvd__iSCSIZvProfileConnection
 };
 class qvzvd__ArrayOfiSCSIZvProfileConnection
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__iSCSIZvProfileConnection*> connection 0;
     struct soap *soap;
 };
@@ -5148,9 +5214,9 @@ class qvzvd__FCoEZvProfileConnectionConfig
     enum qvzvd__FCoEPreDefinedPortSpeed *preDefinedPortSpeed 0;
     int *minimumPortSpeed 0;
     int *maximumPortSpeed 0;
-    enum qvzvd__FcBootPriorityModeConfig bootPriority 0;
-    std::vector<qvzvd__FcBootTargetConfig*> bootTargetConfigs 0;
-    std::vector<qvzvd__FcInitiatorConfig*> initiatorConfigs 0;
+    enum qvzvd__FcBootPriorityModeConfig bootPriority 0 = qvzvd__FcBootPriorityModeConfig__DISABLED;
+    std::vector<qvzvd__FcBootTargetConfig*> bootTargetConfigs 1:8;
+    std::vector<qvzvd__FcInitiatorConfig*> initiatorConfigs 1:17;
     enum qvzvd__HwAddressAssignmentType enetHwAddressAssignmentType 1;
     enum qvzvd__HwAddressAssignmentType fcHwAddressAssignmentType 1;
     qvzvd__ArrayOfHwAddress *macs 0;
@@ -5166,12 +5232,12 @@ class qvzvd__FCoEZvProfileConnection
     int *allocatedPortSpeed 0;
     qvzvd__PhysicalPortMapping *physicalPortMapping 0;
     int *deviceBay 0;
-    int bSideIoBay 0;
+    int bSideIoBay 0 = 0;
     struct soap *soap;
 };
 class qvzvd__FcZvProfileConnection
 { public:
-    int bSideIoBay 0;
+    int bSideIoBay 0 = 0;
     qvzvd__CommonLogicalAttributes *commonAttrs 1;
     qvzvd__FcZvProfileConnectionConfig *configuration 1;
     std::string serverPortId 1;
@@ -5183,7 +5249,7 @@ class qvzvd__FcZvProfileConnection
 };
 class qvzvd__ArrayOfFcZvProfileConnection
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__FcZvProfileConnection*> connection 0;
     struct soap *soap;
 };
@@ -5201,7 +5267,7 @@ class qvzvd__EnetZvProfileConnection
 };
 class qvzvd__ArrayOfEnetZvProfileConnection
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__EnetZvProfileConnection*> connection 0;
     struct soap *soap;
 };
@@ -5218,7 +5284,7 @@ class qvzvd__ServerZvProfile
 };
 class qvzvd__ArrayOfServerZvProfile
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__ServerZvProfile*> profile 0;
     struct soap *soap;
 };
@@ -5230,7 +5296,7 @@ class qvzvd__NetworkAccessGroup
 };
 class qvzvd__ArrayOfNetworkAccessGroup
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__NetworkAccessGroup*> networkAccessGroup 0;
     struct soap *soap;
 };
@@ -5240,10 +5306,15 @@ class qvzvd__NetworkAccessGroupConfig
     std::string *id 0;
     struct soap *soap;
 };
-class qvzvd__ArrayOfNetworkAccessGroupConfig { public: struct soap *soap; };
+class qvzvd__ArrayOfNetworkAccessGroupConfig
+{ public:
+    bool full_list 0 = false;
+    std::vector<qvzvd__NetworkAccessGroupConfig*> networkAccessGroupConfig 0;
+    struct soap *soap;
+};
 class qvzvd__EnetNetworkInformation
 { public:
-    bool vlanMappingControlLocked 0;
+    bool vlanMappingControlLocked 0 = false;
     bool vlanTunnelingControlLocked 0 = true;
     bool forceVidMappingControlLocked 0 = true;
     bool *expandedVlanCapacitySupported 0;
@@ -5295,7 +5366,7 @@ class qvzvd__EnetModuleUplinkSet
 };
 class qvzvd__ArrayOfEnetModuleUplinkSet
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__EnetModuleUplinkSet*> uplinkSet 0;
     struct soap *soap;
 };
@@ -5333,13 +5404,13 @@ class qvzvd__SharedEnetNetwork
 };
 class qvzvd__ArrayOfSharedEnetNetwork
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__SharedEnetNetwork*> sharedNetwork 0;
     struct soap *soap;
 };
 class qvzvd__ArrayOfEnetNetwork
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__EnetNetwork*> network 0;
     struct soap *soap;
 };
@@ -5351,7 +5422,7 @@ class qvzvd__UnknownModule
 };
 class qvzvd__ArrayOfUnknownModule
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__UnknownModule*> module 0;
     struct soap *soap;
 };
@@ -5475,25 +5546,25 @@ class qvzvd__FcZvModuleG1
 };
 class qvzvd__ArrayOfFcZvModuleG1
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__FcZvModuleG1*> module 0;
     struct soap *soap;
 };
 class qvzvd__ArrayOfEnetZvModuleG1
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__EnetZvModuleG1*> module 0;
     struct soap *soap;
 };
 class qvzvd__ArrayOfFcBayGroups
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__FcBayGroup*> fcBayGroup 0;
     struct soap *soap;
 };
 class qvzvd__ArrayOfFcSlices
 { public:
-    bool full_list 0;
+    bool full_list 0 = false;
     std::vector<qvzvd__FcSlice*> fcSlice 0;
     qvzvd__ArrayOfBayGroupOrdering *fcBayGroupOrdering 0;
     qvzvd__ArrayOfBayGroupOrdering *fcoeBayGroupOrdering 0;
@@ -5523,20 +5594,20 @@ class qvzvd__EnetModulePort
     bool portSetShared 1;
     enum qvzvd__LinkStatus linkStatus 1;
     enum qvzvd__PidLedColor *portPidLedColor 0;
-    enum qvzvd__DuplexStatus duplexStatus 0;
-    enum qvzvd__BooleanStatus iclStatus 0;
-    std::string lagId 0;
-    std::string supportedSpeeds 0;
-    enum qvzvd__LedStatus portUnitId 0;
-    std::string physicalServerPortId 0;
-    std::string physicalServerId 0;
-    int opSpeed 0;
-    int *snmpIfIndex 0;
+    enum qvzvd__DuplexStatus duplexStatus 1;
+    enum qvzvd__BooleanStatus iclStatus 1;
+    std::string lagId 1;
+    std::string supportedSpeeds 1;
+    enum qvzvd__LedStatus portUnitId 1;
+    std::string physicalServerPortId 1;
+    std::string physicalServerId 1;
+    int opSpeed 1;
+    int *snmpIfIndex 1;
     qvzvd__ArrayOfEnetModulePort *subPorts 0;
     std::string *macAddress 0;
-    std::string *remoteChassisId 0;
-    std::string *remotePortId 0;
-    enum qvzvd__PortMonitorStatus *portMonitorStatus 0;
+    std::string *remoteChassisId 1;
+    std::string *remotePortId 1;
+    enum qvzvd__PortMonitorStatus *portMonitorStatus 1;
     enum qvzvd__PortCapabilityType *portCapability 0;
     qvzvd__FcModulePort *fcoePort 0;
     std::string *fcoeStatistics 0;
@@ -5578,8 +5649,8 @@ class qvzvd__InterconnectInformationResponse
 { public:
     std::string id 1;
     enum qvzvd__ZvObjectType idType 1;
-    std::string interconnectInfo 0;
-    std::string interconnectMACInfo 0;
+    std::string interconnectInfo 0 = "";
+    std::string interconnectMACInfo 0 = "";
     struct soap *soap;
 };
 class _qvzvd__setZvXmlBaseConfiguration { public: struct soap *soap; };
