@@ -1064,6 +1064,12 @@ enum qvzvd__ObjectType
     qvzvd__ObjectType__McastFilterSet,
     qvzvd__ObjectType__McastFilterRule
 };
+enum qvzvd__PowerStateConfig
+{
+    qvzvd__PowerStateConfig__ON,
+    qvzvd__PowerStateConfig__OFF,
+    qvzvd__PowerStateConfig__NOT_APPLICABLE
+};
 enum qvzvd__EnetPortDuplexModeConfig
 {
     qvzvd__EnetPortDuplexModeConfig__AUTO,
@@ -1147,6 +1153,14 @@ enum qvzvd__FcPortSpeedConfig
     qvzvd__FcPortSpeedConfig___2,
     qvzvd__FcPortSpeedConfig___4,
     qvzvd__FcPortSpeedConfig___8
+};
+enum qvzvd__ZvObjectOperation
+{
+    qvzvd__ZvObjectOperation__REDISTRIBUTE_UPLINK_CONNECTIONS,
+    qvzvd__ZvObjectOperation__LED_LIT,
+    qvzvd__ZvObjectOperation__LED_UNLIT,
+    qvzvd__ZvObjectOperation__RESET_PORT_STATISTICS,
+    qvzvd__ZvObjectOperation__RESET_PORT_LOOP_PROTECTION
 };
 enum qvzvd__ZvObjectType
 {
