@@ -18,8 +18,8 @@ using tavu::test::readElement;
 using tavu::test::SoapContext;
 
 struct DefaultsCase {
-    const char* element;                                // local name of the element read
-    std::function<void(struct soap*, const char*)> run; // constructed, reset and allocated
+    const char* element;                   // local name of the element read
+    std::function<void(struct soap*)> run; // constructed, reset and allocated
 };
 
 // One case: `spoil` moves every member with a declared value away from it, `expect` checks the
@@ -28,8 +28,8 @@ template <typename T>
 DefaultsCase defaults(const char* element, const char* children, tavu::test::Getter<T> get,
                       void (*spoil)(T&), void (*expect)(const T&))
 {
-    return {element, [=](struct soap* soap, const char* name) {
-                const std::string xml = tavu::test::domainElement(name, children);
+    return {element, [=](struct soap* soap) {
+                const std::string xml = tavu::test::domainElement(element, children);
                 {
                     SCOPED_TRACE("constructed");
                     const T fresh;
@@ -263,7 +263,7 @@ TEST(ZvmDomainElementReading, DeclaredValuesHoldWhenConstructedAndWhenOmitted)
     SoapContext context;
     for (const auto& c : defaultsCases) {
         SCOPED_TRACE(c.element);
-        c.run(context.soap(), c.element);
+        c.run(context.soap());
     }
 }
 

@@ -33,9 +33,9 @@ template <typename T> using Getter = T* (*)(struct soap*, T*, const char*, const
 // "<d:NAME xmlns:d=...>CHILDREN</d:NAME>", the prefix d bound to the resource domain.
 [[nodiscard]] std::string domainElement(const std::string& name, const std::string& children);
 
-// Reads the document's one element, "qvzvd:" NAME, through the class's getter into `into`,
-// or into an object the reader allocates when `into` is null. Returns the object read, or
-// null with the context's error set.
+// Reads the document's root element, whatever its name, through the class's getter into
+// `into`, or into an object the reader allocates when `into` is null. Returns the object read,
+// or null with the context's error set.
 template <typename T>
 [[nodiscard]] T* readElement(struct soap* soap, const std::string& xml, Getter<T> get, T* into)
 {
