@@ -5,7 +5,7 @@
 // events, which log is read). And which members an element must carry, which only strict
 // reading enforces: the program reads leniently, so a missing member is no error for it.
 
-#include "ElementIo.h"
+#include "DomainElementIo.h"
 #include "zvmH.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // optional member is left out, a missing required one is sent as nil, a value member is
 // always sent, also with its declared or empty value.
 
-#include "ElementIo.h"
+#include "DomainElementIo.h"
 #include "zvmH.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "ElementIo.h"
+#include "DomainElementIo.h"
 
 #include "TavuNamespaces.h"
 
