@@ -1064,6 +1064,12 @@ enum qvzvd__ObjectType
     qvzvd__ObjectType__McastFilterSet,
     qvzvd__ObjectType__McastFilterRule
 };
+enum qvzvd__PowerStateConfig
+{
+    qvzvd__PowerStateConfig__ON,
+    qvzvd__PowerStateConfig__OFF,
+    qvzvd__PowerStateConfig__NOT_APPLICABLE
+};
 enum qvzvd__EnetPortDuplexModeConfig
 {
     qvzvd__EnetPortDuplexModeConfig__AUTO,
@@ -1147,6 +1153,14 @@ enum qvzvd__FcPortSpeedConfig
     qvzvd__FcPortSpeedConfig___2,
     qvzvd__FcPortSpeedConfig___4,
     qvzvd__FcPortSpeedConfig___8
+};
+enum qvzvd__ZvObjectOperation
+{
+    qvzvd__ZvObjectOperation__REDISTRIBUTE_UPLINK_CONNECTIONS,
+    qvzvd__ZvObjectOperation__LED_LIT,
+    qvzvd__ZvObjectOperation__LED_UNLIT,
+    qvzvd__ZvObjectOperation__RESET_PORT_STATISTICS,
+    qvzvd__ZvObjectOperation__RESET_PORT_LOOP_PROTECTION
 };
 enum qvzvd__ZvObjectType
 {
@@ -5653,24 +5667,91 @@ class qvzvd__InterconnectInformationResponse
     std::string interconnectMACInfo 0 = "";
     struct soap *soap;
 };
-class _qvzvd__setZvXmlBaseConfiguration { public: struct soap *soap; };
-class _qvzvd__setZvXmlBaseConfigurationResponse { public: struct soap *soap; };
-class _qvzvd__setZvUniqueConfiguration { public: struct soap *soap; };
-class _qvzvd__getZvXmlUniqueConfiguration { public: struct soap *soap; };
-class _qvzvd__getZvXmlUniqueConfigurationResponse { public: struct soap *soap; };
-class _qvzvd__setZvXmlProfilesConfiguration { public: struct soap *soap; };
-class _qvzvd__setZvXmlProfilesConfigurationResponse { public: struct soap *soap; };
-class _qvzvd__setZvXmlUniqueConfiguration { public: struct soap *soap; };
-class _qvzvd__setZvXmlUniqueConfigurationResponse { public: struct soap *soap; };
-class _qvzvd__setZvUniqueConfigurationResponse { public: struct soap *soap; };
-class _qvzvd__getZvXmlBaseConfiguration { public: struct soap *soap; };
-class _qvzvd__getZvXmlBaseConfigurationResponse { public: struct soap *soap; };
-class _qvzvd__getZvXmlDomainConfiguration { public: struct soap *soap; };
-class _qvzvd__getZvXmlDomainConfigurationResponse { public: struct soap *soap; };
+class _qvzvd__setZvXmlBaseConfiguration
+{ public:
+    std::string xmlConfig 1;
+    bool matchOnId 0 = true;
+    bool evaluateOnly 0 = false;
+    std::string *checksum 0;
+    struct soap *soap;
+};
+class _qvzvd__setZvXmlBaseConfigurationResponse
+{ public:
+    qvzvd__ArrayOfConfigurationObjectStatus *evaluationStatus 1;
+    struct soap *soap;
+};
+class _qvzvd__setZvUniqueConfiguration
+{ public:
+    qvzvd__DomainUniqueConfig *configuration 1;
+    struct soap *soap;
+};
+class _qvzvd__getZvXmlUniqueConfiguration
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__getZvXmlUniqueConfigurationResponse
+{ public:
+    std::string xmlConfig 1;
+    struct soap *soap;
+};
+class _qvzvd__setZvXmlProfilesConfiguration
+{ public:
+    std::string xmlConfig 1;
+    bool matchOnId 0 = false;
+    struct soap *soap;
+};
+class _qvzvd__setZvXmlProfilesConfigurationResponse
+{ public:
+    qvzvd__ArrayOfConfigurationObjectStatus *evaluationStatus 1;
+    struct soap *soap;
+};
+class _qvzvd__setZvXmlUniqueConfiguration
+{ public:
+    std::string xmlConfig 1;
+    struct soap *soap;
+};
+class _qvzvd__setZvXmlUniqueConfigurationResponse
+{ public:
+    qvzvd__ArrayOfConfigurationObjectStatus *evaluationStatus 1;
+    struct soap *soap;
+};
+class _qvzvd__setZvUniqueConfigurationResponse
+{ public:
+    qvzvd__ArrayOfConfigurationObjectStatus *evaluationStatus 1;
+    struct soap *soap;
+};
+class _qvzvd__getZvXmlBaseConfiguration
+{ public:
+    std::string objectType 0 = "ALL";
+    bool includeAccessConfig 0 = true;
+    struct soap *soap;
+};
+class _qvzvd__getZvXmlBaseConfigurationResponse
+{ public:
+    std::string xmlConfig 1;
+    std::string checksum 1;
+    struct soap *soap;
+};
+class _qvzvd__getZvXmlDomainConfiguration
+{ public:
+    std::string objectType 0 = "ALL";
+    std::string fwMode 0 = "";
+    bool showBaseConfig 0 = false;
+    bool showUniqueConfig 0 = false;
+    bool showProfilesConfig 0 = false;
+    bool showUsersConfig 0 = false;
+    struct soap *soap;
+};
+class _qvzvd__getZvXmlDomainConfigurationResponse
+{ public:
+    std::string xmlConfig 1;
+    std::string checksum 1;
+    struct soap *soap;
+};
 class _qvzvd__getZvUniqueConfiguration
 { public:
     std::string objectType 0 = "ALL";
-    std::string fwMode 0;
+    std::string fwMode 0 = "";
     struct soap *soap;
 };
 class _qvzvd__getZvUniqueConfigurationResponse
@@ -5678,37 +5759,148 @@ class _qvzvd__getZvUniqueConfigurationResponse
     qvzvd__DomainUniqueConfig *configuration 1;
     struct soap *soap;
 };
-class _qvzvd__getZvXmlProfilesConfiguration { public: struct soap *soap; };
-class _qvzvd__getZvXmlProfilesConfigurationResponse { public: struct soap *soap; };
-class _qvzvd__pressPhysicalServerPowerButton { public: struct soap *soap; };
-class _qvzvd__pressPhysicalServerPowerButtonResponse { public: struct soap *soap; };
-class _qvzvd__authenticateLocalEnclosure { public: struct soap *soap; };
-class _qvzvd__authenticateLocalEnclosureResponse { public: struct soap *soap; };
-class _qvzvd__authenticateRemoteEnclosure { public: struct soap *soap; };
-class _qvzvd__authenticateRemoteEnclosureResponse { public: struct soap *soap; };
-class _qvzvd__importRemoteEnclosure { public: struct soap *soap; };
-class _qvzvd__importRemoteEnclosureResponse { public: struct soap *soap; };
-class _qvzvd__importLocalEnclosure { public: struct soap *soap; };
-class _qvzvd__importLocalEnclosureResponse { public: struct soap *soap; };
-class _qvzvd__deleteEnetModuleUplinkSets { public: struct soap *soap; };
-class _qvzvd__deleteEnetModuleUplinkSetsResponse { public: struct soap *soap; };
-class _qvzvd__deleteEnetNetworks { public: struct soap *soap; };
-class _qvzvd__deleteEnetNetworksResponse { public: struct soap *soap; };
-class _qvzvd__deleteManagedObjects { public: struct soap *soap; };
-class _qvzvd__deleteManagedObjectsResponse { public: struct soap *soap; };
-class _qvzvd__getZvPhysicalServers { public: struct soap *soap; };
-class _qvzvd__getZvPhysicalServersResponse { public: struct soap *soap; };
-class _qvzvd__getZvEnclosures { public: struct soap *soap; };
-class _qvzvd__getZvEnclosuresResponse { public: struct soap *soap; };
-class _qvzvd__getZvDeviceBays { public: struct soap *soap; };
-class _qvzvd__getZvDeviceBaysResponse { public: struct soap *soap; };
-class _qvzvd__showDomainStatus { public: struct soap *soap; };
-class _qvzvd__showDomainStatusResponse { public: struct soap *soap; };
+class _qvzvd__getZvXmlProfilesConfiguration
+{ public:
+    std::string *id 0;
+    std::string fwMode 0 = "";
+    struct soap *soap;
+};
+class _qvzvd__getZvXmlProfilesConfigurationResponse
+{ public:
+    std::string xmlConfig 1;
+    std::string checksum 1;
+    struct soap *soap;
+};
+class _qvzvd__pressPhysicalServerPowerButton
+{ public:
+    std::string id 1;
+    bool pressAndHold 1;
+    enum qvzvd__PowerStateConfig expectedPowerState 1;
+    struct soap *soap;
+};
+class _qvzvd__pressPhysicalServerPowerButtonResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__authenticateLocalEnclosure
+{ public:
+    std::string username 1;
+    std::string password 1;
+    struct soap *soap;
+};
+class _qvzvd__authenticateLocalEnclosureResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__authenticateRemoteEnclosure
+{ public:
+    std::string username 1;
+    std::string password 1;
+    std::string ipAddress 1;
+    int *enclosureNumber 0;
+    struct soap *soap;
+};
+class _qvzvd__authenticateRemoteEnclosureResponse
+{ public:
+    std::string enclosureId 1;
+    qvzvd__ArrayOfConfigurationObjectStatus *evaluationStatus 1;
+    struct soap *soap;
+};
+class _qvzvd__importRemoteEnclosure
+{ public:
+    std::string enclosureId 1;
+    struct soap *soap;
+};
+class _qvzvd__importRemoteEnclosureResponse
+{ public:
+    std::string enclosureId 1;
+    qvzvd__ArrayOfConfigurationObjectStatus *evaluationStatus 1;
+    struct soap *soap;
+};
+class _qvzvd__importLocalEnclosure
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__importLocalEnclosureResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__deleteEnetModuleUplinkSets
+{ public:
+    qvzvd__ArrayOfObjectId *ids 1;
+    struct soap *soap;
+};
+class _qvzvd__deleteEnetModuleUplinkSetsResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__deleteEnetNetworks
+{ public:
+    qvzvd__ArrayOfObjectId *ids 1;
+    struct soap *soap;
+};
+class _qvzvd__deleteEnetNetworksResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__deleteManagedObjects
+{ public:
+    enum qvzvd__ZvObjectType type 1;
+    qvzvd__ArrayOfObjectId *ids 1;
+    struct soap *soap;
+};
+class _qvzvd__deleteManagedObjectsResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__getZvPhysicalServers
+{ public:
+    std::string id 1;
+    int depth 1;
+    bool showStatistics 1;
+    struct soap *soap;
+};
+class _qvzvd__getZvPhysicalServersResponse
+{ public:
+    qvzvd__ArrayOfPhysicalServer *servers 1;
+    struct soap *soap;
+};
+class _qvzvd__getZvEnclosures
+{ public:
+    std::string id 1;
+    int depth 1;
+    struct soap *soap;
+};
+class _qvzvd__getZvEnclosuresResponse
+{ public:
+    qvzvd__ArrayOfEnclosure *enclosures 1;
+    struct soap *soap;
+};
+class _qvzvd__getZvDeviceBays
+{ public:
+    std::string enclosureId 0 = "";
+    int depth 0 = 0;
+    struct soap *soap;
+};
+class _qvzvd__getZvDeviceBaysResponse
+{ public:
+    qvzvd__ArrayOfDeviceBay *bays 1;
+    struct soap *soap;
+};
+class _qvzvd__showDomainStatus
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__showDomainStatusResponse
+{ public:
+    qvzvd__DomainStatus *domainStatus 1;
+    struct soap *soap;
+};
 class _qvzvd__showDomainOverview
 { public:
-    std::string fwMode 0;
+    std::string fwMode 0 = "";
     bool getDetailedInfo 0 = true;
-    std::string newFwMode 0;
+    std::string newFwMode 0 = "";
     struct soap *soap;
 };
 class _qvzvd__showDomainOverviewResponse
@@ -5729,9 +5921,9 @@ class _qvzvd__showDomainOverviewResponse
     std::string currentWSDLVersion 1;
     std::string currentCompleteWSDLVersion 1;
     enum qvzvd__ExternalManagerLockState externalManagerLockState 1;
-    std::string primaryZvmIp 0;
+    std::string primaryZvmIp 0 = "";
     int numberOfEnclosures 0 = -2;
-    int tavuVersion 0;
+    int tavuVersion 0 = 0;
     bool *embeddedZVManager 0;
     bool *simulatedZVManager 0;
     std::string *bannerText 0;
@@ -5746,50 +5938,230 @@ class _qvzvd__showDomainOverviewResponse
     bool *isFipsMode 0;
     struct soap *soap;
 };
-class _qvzvd__assumeExternalProfileControl { public: struct soap *soap; };
-class _qvzvd__assumeExternalProfileControlResponse { public: struct soap *soap; };
-class _qvzvd__releaseExternalProfileControl { public: struct soap *soap; };
-class _qvzvd__releaseExternalProfileControlResponse { public: struct soap *soap; };
-class _qvzvd__registerForZvEvents { public: struct soap *soap; };
-class _qvzvd__registerForZvEventsResponse { public: struct soap *soap; };
-class _qvzvd__unregisterForZvEvents { public: struct soap *soap; };
-class _qvzvd__unregisterForZvEventsResponse { public: struct soap *soap; };
-class _qvzvd__getZvEvents { public: struct soap *soap; };
-class _qvzvd__getZvEventsResponse { public: struct soap *soap; };
-class _qvzvd__clearUserSshKeys { public: struct soap *soap; };
-class _qvzvd__clearUserSshKeysResponse { public: struct soap *soap; };
-class _qvzvd__setUserSshKeys { public: struct soap *soap; };
-class _qvzvd__setUserSshKeysResponse { public: struct soap *soap; };
-class _qvzvd__getUserSshKeys { public: struct soap *soap; };
-class _qvzvd__getUserSshKeysResponse { public: struct soap *soap; };
-class _qvzvd__loadUserSshKeys { public: struct soap *soap; };
-class _qvzvd__loadUserSshKeysResponse { public: struct soap *soap; };
-class _qvzvd__getSshFingerprint { public: struct soap *soap; };
-class _qvzvd__getSshFingerprintResponse { public: struct soap *soap; };
-class _qvzvd__getLDAPConfig { public: struct soap *soap; };
-class _qvzvd__getLDAPConfigResponse { public: struct soap *soap; };
-class _qvzvd__setLDAPConfig { public: struct soap *soap; };
-class _qvzvd__setLDAPConfigResponse { public: struct soap *soap; };
-class _qvzvd__getLDAPGroups { public: struct soap *soap; };
-class _qvzvd__getLDAPGroupsResponse { public: struct soap *soap; };
-class _qvzvd__addLDAPGroup { public: struct soap *soap; };
-class _qvzvd__addLDAPGroupResponse { public: struct soap *soap; };
-class _qvzvd__modifyLDAPGroup { public: struct soap *soap; };
-class _qvzvd__modifyLDAPGroupResponse { public: struct soap *soap; };
-class _qvzvd__removeLDAPGroup { public: struct soap *soap; };
-class _qvzvd__removeLDAPGroupResponse { public: struct soap *soap; };
-class _qvzvd__resetZvm { public: struct soap *soap; };
-class _qvzvd__resetZvmResponse { public: struct soap *soap; };
-class _qvzvd__setExternalManager { public: struct soap *soap; };
-class _qvzvd__setExternalManagerResponse { public: struct soap *soap; };
-class _qvzvd__removeExternalManager { public: struct soap *soap; };
-class _qvzvd__removeExternalManagerResponse { public: struct soap *soap; };
-class _qvzvd__resumeExternalManager { public: struct soap *soap; };
-class _qvzvd__resumeExternalManagerResponse { public: struct soap *soap; };
-class _qvzvd__suspendExternalManager { public: struct soap *soap; };
-class _qvzvd__suspendExternalManagerResponse { public: struct soap *soap; };
-class _qvzvd__setExternalManagerPassword { public: struct soap *soap; };
-class _qvzvd__setExternalManagerPasswordResponse { public: struct soap *soap; };
+class _qvzvd__assumeExternalProfileControl
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__assumeExternalProfileControlResponse
+{ public:
+    qvzvd__HwAddressPool *macPool 0;
+    qvzvd__HwAddressPool *wwnPool 0;
+    qvzvd__ArrayOfHwAddress *macsInUseFromLocalPool 0;
+    qvzvd__ArrayOfHwAddress *wwnsInUseFromLocalPool 0;
+    qvzvd__ArrayOfHwAddress *macsInUseNotFromLocalPool 0;
+    qvzvd__ArrayOfHwAddress *wwnsInUseNotFromLocalPool 0;
+    qvzvd__ArrayOfServerZvProfileConfig *profiles 0;
+    struct soap *soap;
+};
+class _qvzvd__releaseExternalProfileControl
+{ public:
+    qvzvd__HwAddressPool *macPool 0;
+    qvzvd__HwAddressPool *wwnPool 0;
+    qvzvd__ArrayOfHwAddress *macsInUse 0;
+    qvzvd__ArrayOfHwAddress *wwnsInUse 0;
+    struct soap *soap;
+};
+class _qvzvd__releaseExternalProfileControlResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__registerForZvEvents
+{ public:
+    int hbTimeout 1;
+    int idleTimeout 1;
+    qvzvd__ArrayOfZvObjectType *targets 1;
+    struct soap *soap;
+};
+class _qvzvd__registerForZvEventsResponse
+{ public:
+    std::string eventRegistrationKey 1;
+    struct soap *soap;
+};
+class _qvzvd__unregisterForZvEvents
+{ public:
+    std::string eventRegistrationKey 1;
+    struct soap *soap;
+};
+class _qvzvd__unregisterForZvEventsResponse
+{ public:
+    std::string returnCodeOk 0 = "";
+    struct soap *soap;
+};
+class _qvzvd__getZvEvents
+{ public:
+    std::string eventRegistrationKey 1;
+    bool waitForEvent 0 = true;
+    struct soap *soap;
+};
+class _qvzvd__getZvEventsResponse
+{ public:
+    std::string eventRegistrationKey 1;
+    std::string status 1;
+    qvzvd__ArrayOfZvEvents *events 1;
+    struct soap *soap;
+};
+class _qvzvd__clearUserSshKeys
+{ public:
+    std::string user 1;
+    struct soap *soap;
+};
+class _qvzvd__clearUserSshKeysResponse
+{ public:
+    std::string returnCodeOk 0 = "";
+    struct soap *soap;
+};
+class _qvzvd__setUserSshKeys
+{ public:
+    std::string user 1;
+    std::string keys 1;
+    struct soap *soap;
+};
+class _qvzvd__setUserSshKeysResponse
+{ public:
+    std::string returnCodeOk 0 = "";
+    struct soap *soap;
+};
+class _qvzvd__getUserSshKeys
+{ public:
+    std::string user 1;
+    struct soap *soap;
+};
+class _qvzvd__getUserSshKeysResponse
+{ public:
+    std::string keys 1;
+    struct soap *soap;
+};
+class _qvzvd__loadUserSshKeys
+{ public:
+    std::string user 1;
+    std::string url 1;
+    struct soap *soap;
+};
+class _qvzvd__loadUserSshKeysResponse
+{ public:
+    std::string returnCodeOk 0 = "";
+    struct soap *soap;
+};
+class _qvzvd__getSshFingerprint
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__getSshFingerprintResponse
+{ public:
+    std::string Fingerprint 1;
+    struct soap *soap;
+};
+class _qvzvd__getLDAPConfig
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__getLDAPConfigResponse
+{ public:
+    qvzvd__LDAPConfig *config 1;
+    struct soap *soap;
+};
+class _qvzvd__setLDAPConfig
+{ public:
+    qvzvd__LDAPConfig *config 1;
+    struct soap *soap;
+};
+class _qvzvd__setLDAPConfigResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__getLDAPGroups
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__getLDAPGroupsResponse
+{ public:
+    qvzvd__ArrayOfLDAPGroups *groups 1;
+    struct soap *soap;
+};
+class _qvzvd__addLDAPGroup
+{ public:
+    qvzvd__LDAPGroup *group 1;
+    struct soap *soap;
+};
+class _qvzvd__addLDAPGroupResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__modifyLDAPGroup
+{ public:
+    qvzvd__LDAPGroup *group 1;
+    struct soap *soap;
+};
+class _qvzvd__modifyLDAPGroupResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__removeLDAPGroup
+{ public:
+    std::string groupName 1;
+    struct soap *soap;
+};
+class _qvzvd__removeLDAPGroupResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__resetZvm
+{ public:
+    std::string domainId 1;
+    bool forceFailover 1;
+    struct soap *soap;
+};
+class _qvzvd__resetZvmResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__setExternalManager
+{ public:
+    std::string username 1;
+    std::string password 1;
+    struct soap *soap;
+};
+class _qvzvd__setExternalManagerResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__removeExternalManager
+{ public:
+    std::string username 1;
+    struct soap *soap;
+};
+class _qvzvd__removeExternalManagerResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__resumeExternalManager
+{ public:
+    std::string username 1;
+    struct soap *soap;
+};
+class _qvzvd__resumeExternalManagerResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__suspendExternalManager
+{ public:
+    std::string username 1;
+    struct soap *soap;
+};
+class _qvzvd__suspendExternalManagerResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__setExternalManagerPassword
+{ public:
+    std::string username 1;
+    std::string password 1;
+    struct soap *soap;
+};
+class _qvzvd__setExternalManagerPasswordResponse
+{ public:
+    struct soap *soap;
+};
 class _qvzvd__showExternalManager
 { public:
     struct soap *soap;
@@ -5799,16 +6171,31 @@ class _qvzvd__showExternalManagerResponse
     qvzvd__userInfo *userInfo 0;
     struct soap *soap;
 };
-class _qvzvd__modExternalManager { public: struct soap *soap; };
-class _qvzvd__modExternalManagerResponse { public: struct soap *soap; };
-class _qvzvd__assignServerZvProfileToBay { public: struct soap *soap; };
-class _qvzvd__assignServerZvProfileToBayResponse { public: struct soap *soap; };
+class _qvzvd__modExternalManager
+{ public:
+    qvzvd__userInfo *userInfo 1;
+    struct soap *soap;
+};
+class _qvzvd__modExternalManagerResponse
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__assignServerZvProfileToBay
+{ public:
+    std::string profileId 1;
+    std::string deviceBayId 1;
+    struct soap *soap;
+};
+class _qvzvd__assignServerZvProfileToBayResponse
+{ public:
+    struct soap *soap;
+};
 class _qvzvd__getZvBaseConfiguration
 { public:
     std::string objectType 0 = "ALL";
     bool includeAccessConfig 0 = true;
     bool filterNonZVEMAccessConfig 0 = false;
-    std::string fwMode 0;
+    std::string fwMode 0 = "";
     struct soap *soap;
 };
 class _qvzvd__getZvBaseConfigurationResponse
@@ -5816,50 +6203,103 @@ class _qvzvd__getZvBaseConfigurationResponse
     qvzvd__DomainBaseConfig *baseConfig 1;
     struct soap *soap;
 };
-class _qvzvd__setZvBaseConfiguration { public: struct soap *soap; };
-class _qvzvd__setZvBaseConfigurationResponse { public: struct soap *soap; };
-class _qvzvd__replaceEnclosure { public: struct soap *soap; };
-class _qvzvd__replaceEnclosureResponse { public: struct soap *soap; };
-class _qvzvd__showZvFcFabrics { public: struct soap *soap; };
-class _qvzvd__showZvFcFabricsResponse { public: struct soap *soap; };
-class _qvzvd__showZvFcLogicalPorts { public: struct soap *soap; };
-class _qvzvd__showZvFcLogicalPortsResponse { public: struct soap *soap; };
-class _qvzvd__sendTestLog { public: struct soap *soap; };
-class _qvzvd__sendTestLogResponse { public: struct soap *soap; };
+class _qvzvd__setZvBaseConfiguration
+{ public:
+    qvzvd__DomainBaseConfig *baseConfig 1;
+    bool matchOnId 0 = true;
+    bool evaluateOnly 0 = false;
+    struct soap *soap;
+};
+class _qvzvd__setZvBaseConfigurationResponse
+{ public:
+    qvzvd__ArrayOfConfigurationObjectStatus *evaluationStatus 1;
+    struct soap *soap;
+};
+class _qvzvd__replaceEnclosure
+{ public:
+    std::string username 1;
+    std::string password 1;
+    std::string ipAddress 1;
+    std::string enclosureId 1;
+    std::string enclosureSerialNumber 1;
+    struct soap *soap;
+};
+class _qvzvd__replaceEnclosureResponse
+{ public:
+    std::string enclosureId 1;
+    qvzvd__ArrayOfConfigurationObjectStatus *evaluationStatus 1;
+    struct soap *soap;
+};
+class _qvzvd__showZvFcFabrics
+{ public:
+    std::string id 0 = "";
+    int depth 0 = 0;
+    bool includeDebugInformation 0 = false;
+    bool returnAsXml 0 = false;
+    struct soap *soap;
+};
+class _qvzvd__showZvFcFabricsResponse
+{ public:
+    qvzvd__ArrayOfFcFabric *fcFabrics 0;
+    std::string *xmlFcFabrics 0;
+    struct soap *soap;
+};
+class _qvzvd__showZvFcLogicalPorts
+{ public:
+    std::string id 0 = "";
+    int depth 0 = 0;
+    bool includeDebugInformation 0 = false;
+    bool returnAsXml 0 = false;
+    struct soap *soap;
+};
+class _qvzvd__showZvFcLogicalPortsResponse
+{ public:
+    qvzvd__ArrayOfFcLogicalPort *fcLogicalPorts 0;
+    std::string *xmlFcLogicalPorts 0;
+    struct soap *soap;
+};
+class _qvzvd__sendTestLog
+{ public:
+    struct soap *soap;
+};
+class _qvzvd__sendTestLogResponse
+{ public:
+    struct soap *soap;
+};
 class _qvzvd__showManagedObjects
 { public:
-    std::string id 0;
+    std::string id 0 = "";
     enum qvzvd__MatchByIdType idType 0 = qvzvd__MatchByIdType__MatchById;
-    int depth 0;
-    bool returnAsXml 0;
-    std::string fwMode 0;
+    int depth 0 = 0;
+    bool returnAsXml 0 = false;
+    std::string fwMode 0 = "";
     std::string logFileName 0 = "ZVM_USER";
-    int logFileLength 0;
-    bool showEnetModulePorts 0;
-    bool showFcModulePorts 0;
-    bool showFcLogicalPorts 0;
-    bool showFcFabrics 0;
-    bool showFcSlices 0;
-    bool showFcBayGroups 0;
-    bool showDeviceBays 0;
-    bool showServers 0;
-    bool showEnclosures 0;
-    bool showEnetZvModuleG1s 0;
-    bool showFcZvModuleG1s 0;
-    bool showUnknownModules 0;
-    bool showServerZvProfiles 0;
-    bool showSharedNetworks 0;
-    bool showNetworks 0;
-    bool showSharedUplinkSets 0;
-    bool showFcPortStatistics 0;
-    bool showEnetPortStatistics 0;
-    bool showLogFiles 0;
-    bool showEnetUniqueInformation 0;
-    bool showFcUniqueInformation 0;
-    bool showProfileUniqueInformation 0;
-    bool showEnetNetworkInformation 0;
-    bool showInterconnectInformation 0;
-    bool showNetworkAccessGroups 0;
+    int logFileLength 0 = 0;
+    bool showEnetModulePorts 0 = false;
+    bool showFcModulePorts 0 = false;
+    bool showFcLogicalPorts 0 = false;
+    bool showFcFabrics 0 = false;
+    bool showFcSlices 0 = false;
+    bool showFcBayGroups 0 = false;
+    bool showDeviceBays 0 = false;
+    bool showServers 0 = false;
+    bool showEnclosures 0 = false;
+    bool showEnetZvModuleG1s 0 = false;
+    bool showFcZvModuleG1s 0 = false;
+    bool showUnknownModules 0 = false;
+    bool showServerZvProfiles 0 = false;
+    bool showSharedNetworks 0 = false;
+    bool showNetworks 0 = false;
+    bool showSharedUplinkSets 0 = false;
+    bool showFcPortStatistics 0 = false;
+    bool showEnetPortStatistics 0 = false;
+    bool showLogFiles 0 = false;
+    bool showEnetUniqueInformation 0 = false;
+    bool showFcUniqueInformation 0 = false;
+    bool showProfileUniqueInformation 0 = false;
+    bool showEnetNetworkInformation 0 = false;
+    bool showInterconnectInformation 0 = false;
+    bool showNetworkAccessGroups 0 = false;
     struct soap *soap;
 };
 class _qvzvd__showManagedObjectsResponse
@@ -5870,8 +6310,18 @@ class _qvzvd__showManagedObjectsResponse
     qvzvd__ArrayOfConfigurationObjectStatus *evaluationStatus 1;
     struct soap *soap;
 };
-class _qvzvd__performManagedObjectsOperation { public: struct soap *soap; };
-class _qvzvd__performManagedObjectsOperationResponse { public: struct soap *soap; };
+class _qvzvd__performManagedObjectsOperation
+{ public:
+    enum qvzvd__ZvObjectType type 1;
+    enum qvzvd__ZvObjectOperation operation 1;
+    qvzvd__ArrayOfObjectId *ids 1;
+    struct soap *soap;
+};
+class _qvzvd__performManagedObjectsOperationResponse
+{ public:
+    qvzvd__ArrayOfConfigurationObjectStatus *evaluationStatus 1;
+    struct soap *soap;
+};
 
 // Operations of the port type. Every wrapper carries the resource-model prefix, also where
 // the request and response elements belong to the resource domain.
