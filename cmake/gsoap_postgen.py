@@ -25,6 +25,29 @@ def fail(msg):
     sys.exit('gsoap_postgen: ' + msg)
 
 
+# Where a binding's classes start at a fixed id. The domain manager's catalogue gives its first
+# class id 21: the ids below belong to built-in types and header records, most of which this
+# binding takes from the global one, so its own numbering would start its classes lower. The
+# pattern names the binding's schema types, none of which may stand before the first class.
+FIRST_CLASS = {'zvm': ('qvzvm__ZvEvent', 21, r'_?qvzv[md]__')}
+
+
+def shift_to_first_class(plain, ns):
+    if ns not in FIRST_CLASS:
+        return plain
+    name, wanted, schema_type = FIRST_CLASS[ns]
+    if name not in plain:
+        fail('no SOAP_TYPE_%s_%s: cannot place the first class' % (ns, name))
+    first = plain[name]
+    if first > wanted:
+        fail('%d types stand before %s, more than the ids below %d hold'
+             % (first - 1, name, wanted))
+    early = sorted(n for n, v in plain.items() if v < first and re.match(schema_type, n))
+    if early:
+        fail('declared before %s: %s' % (name, ', '.join(early)))
+    return {n: v + wanted - first if v >= first else v for n, v in plain.items()}
+
+
 def renumber(texts, ns):
     define = re.compile(r'^(#define SOAP_TYPE_%s_(\w+) )\((-?\d+)\)$' % re.escape(ns), re.M)
     any_define = re.compile(r'^#define SOAP_TYPE_%s_\w+ (?!\(-?\d+\)$)' % re.escape(ns), re.M)
@@ -44,6 +67,7 @@ def renumber(texts, ns):
     plain = {name: anchor - value for name, value in hashed.items()}
     if min(plain.values()) < 1:
         fail('a type id lies above the anchor: the numbering scheme changed')
+    plain = shift_to_first_class(plain, ns)
     if len(set(plain.values())) != len(plain):
         fail('two types share an id after renumbering')
     for path, text in texts.items():

@@ -686,7 +686,15 @@ class _qvzvd__showManagedObjectsResponse;
 class _qvzvd__performManagedObjectsOperation;
 class _qvzvd__performManagedObjectsOperationResponse;
 
-// Enumerations (the wire text of each value follows from its identifier).
+// Enumerations, in catalogue order. The wire text of each value follows from its identifier:
+// "_" stands for "-", "_x0020" for a blank, and a leading "_" lets a text start with a digit.
+enum qvzvm__ZvEventChangeType
+{
+    qvzvm__ZvEventChangeType__OBJ_ADD,
+    qvzvm__ZvEventChangeType__OBJ_MOD,
+    qvzvm__ZvEventChangeType__OBJ_DEL,
+    qvzvm__ZvEventChangeType__NONE
+};
 enum qvzvm__EnclosureChassisType
 {
     qvzvm__EnclosureChassisType__ENC_TYPE_UNKNOWN,
@@ -701,6 +709,36 @@ enum qvzvm__CheckpointRedundancyState
     qvzvm__CheckpointRedundancyState__CHECKPOINT_IN_QUEUE,
     qvzvm__CheckpointRedundancyState__REDUNDANCY_PENDING,
     qvzvm__CheckpointRedundancyState__REDUNDANT
+};
+enum qvzvm__ZvObjectType
+{
+    qvzvm__ZvObjectType__UNKNOWN_TYPE,
+    qvzvm__ZvObjectType__DOMAIN,
+    qvzvm__ZvObjectType__SHARED_PORT_SET,
+    qvzvm__ZvObjectType__ZV_FC_MODULE_UPLINK_SET,
+    qvzvm__ZvObjectType__NETWORK,
+    qvzvm__ZvObjectType__FABRIC,
+    qvzvm__ZvObjectType__PROFILE,
+    qvzvm__ZvObjectType__PHY_SERVER,
+    qvzvm__ZvObjectType__ZV_ENET_MODULE,
+    qvzvm__ZvObjectType__ZV_FC_MODULE,
+    qvzvm__ZvObjectType__UNKNOWN_MODULE,
+    qvzvm__ZvObjectType__BAYWARD,
+    qvzvm__ZvObjectType__ENCLOSURE,
+    qvzvm__ZvObjectType__ENET_MODULE_PORT,
+    qvzvm__ZvObjectType__FC_MODULE_PORT,
+    qvzvm__ZvObjectType__PHY_SERVER_ENET_PORT,
+    qvzvm__ZvObjectType__PHY_SERVER_FC_PORT,
+    qvzvm__ZvObjectType__USER,
+    qvzvm__ZvObjectType__FIRMWARE_PROGRESS,
+    qvzvm__ZvObjectType__HEARTBEAT,
+    qvzvm__ZvObjectType__TYPE_NOT_SET,
+    qvzvm__ZvObjectType__EXT_MANAGER,
+    qvzvm__ZvObjectType__PORT_MONITOR,
+    qvzvm__ZvObjectType__LDAP_CONFIG,
+    qvzvm__ZvObjectType__RADIUS_CONFIG,
+    qvzvm__ZvObjectType__TACACS_CONFIG,
+    qvzvm__ZvObjectType__ROLE_CONFIG
 };
 enum qvzvm__OperationalStatus
 {
@@ -741,6 +779,19 @@ enum qvzvm__Power
     qvzvm__Power__POWER_REBOOT,
     qvzvm__Power__POWER_UNKNOWN
 };
+enum qvzvm__Presence
+{
+    qvzvm__Presence__PRESENCE_UNKNOWN,
+    qvzvm__Presence__PRESENCE_ABSENT,
+    qvzvm__Presence__PRESENCE_PRESENT,
+    qvzvm__Presence__PRESENCE_SUBSUMED
+};
+enum qvzvm__certType
+{
+    qvzvm__certType__SSL,
+    qvzvm__certType__LDAP,
+    qvzvm__certType__SSO
+};
 enum qvzvm__BwStatus
 {
     qvzvm__BwStatus__UNKNOWN,
@@ -763,6 +814,15 @@ enum qvzvm__IoModuleStatus
     qvzvm__IoModuleStatus__IOMODULE_FAILED,
     qvzvm__IoModuleStatus__IOMODULE_DEGRADED
 };
+enum qvzvm__EnetAdapterId
+{
+    qvzvm__EnetAdapterId__LOM1,
+    qvzvm__EnetAdapterId__LOM2,
+    qvzvm__EnetAdapterId__MEZZ1,
+    qvzvm__EnetAdapterId__MEZZ2,
+    qvzvm__EnetAdapterId__MEZZ3,
+    qvzvm__EnetAdapterId__MEZZ4
+};
 enum qvzvm__ZvDomainControlMode
 {
     qvzvm__ZvDomainControlMode__MODE_MASTER_LOCAL,
@@ -779,6 +839,42 @@ enum qvzvm__ServerBladeType
     qvzvm__ServerBladeType__FH,
     qvzvm__ServerBladeType__HH,
     qvzvm__ServerBladeType__ALL
+};
+enum qvzvm__FabricType
+{
+    qvzvm__FabricType__CONFIGURABLE,
+    qvzvm__FabricType__PATCH,
+    qvzvm__FabricType__OPAQUE,
+    qvzvm__FabricType__SEMIOPAQUE
+};
+enum qvzvm__FirmwareType
+{
+    qvzvm__FirmwareType__ENET_ZV_MODULE,
+    qvzvm__FirmwareType__FC_ZV_MODULE
+};
+enum qvzvm__LogLevel
+{
+    qvzvm__LogLevel__USER,
+    qvzvm__LogLevel__DETAILED
+};
+enum qvzvm__LogType
+{
+    qvzvm__LogType__ZvmLog,
+    qvzvm__LogType__EnetIoLog,
+    qvzvm__LogType__FcIoLog
+};
+enum qvzvm__ObjectType
+{
+    qvzvm__ObjectType__EnetNetwork,
+    qvzvm__ObjectType__FcFabric,
+    qvzvm__ObjectType__EnetModulePort,
+    qvzvm__ObjectType__FcModulePort,
+    qvzvm__ObjectType__EnetModuleUplinkPortSet,
+    qvzvm__ObjectType__FcModuleUplinkPortSet,
+    qvzvm__ObjectType__EnetModule,
+    qvzvm__ObjectType__FcModule,
+    qvzvm__ObjectType__UnknownModule,
+    qvzvm__ObjectType__PhysicalServer
 };
 enum qvzvm__LedStatus
 {
@@ -811,11 +907,159 @@ enum qvzvm__EnetLinkSpeed
     qvzvm__EnetLinkSpeed___2500,
     qvzvm__EnetLinkSpeed___10000
 };
+enum qvzvm__TestCode
+{
+    qvzvm__TestCode__TERMINATE,
+    qvzvm__TestCode__RESTART
+};
+enum qvzvm__AffinityType
+{
+    qvzvm__AffinityType__LOCATION,
+    qvzvm__AffinityType__SERVER
+};
+enum qvzvm__UpdateReturnCode
+{
+    qvzvm__UpdateReturnCode__OK,
+    qvzvm__UpdateReturnCode__PERMISSION_DENIED,
+    qvzvm__UpdateReturnCode__UNABLE_TO_CONNECT,
+    qvzvm__UpdateReturnCode__FAILED,
+    qvzvm__UpdateReturnCode__UNIMPLEMENTED
+};
+enum qvzvm__errorType
+{
+    qvzvm__errorType__ERROR_UNKNOWN,
+    qvzvm__errorType__USER_REQUEST,
+    qvzvm__errorType__QV_ZV_MANAGER,
+    qvzvm__errorType__QV_ZV_CREATE_PROFILE,
+    qvzvm__errorType__QV_ZV_UPDATE_PROFILE,
+    qvzvm__errorType__QV_ZV_DELETE_NETWORK,
+    qvzvm__errorType__QV_ZV_CREATE_NETWORK,
+    qvzvm__errorType__QV_ZV_UPDATE_NETWORK,
+    qvzvm__errorType__QV_ZV_CREATE_FABRIC,
+    qvzvm__errorType__QV_ZV_UPDATE_FABRIC,
+    qvzvm__errorType__QV_ZV_CREATE_PORT_SET,
+    qvzvm__errorType__QV_ZV_UPDATE_PORT_SET,
+    qvzvm__errorType__QV_ZV_RESET_PORT_STATISTICS,
+    qvzvm__errorType__QV_ZV_FIND_ENCLOSURE,
+    qvzvm__errorType__QV_ZV_XML_IMPORT,
+    qvzvm__errorType__QV_ZV_XML_EXPORT,
+    qvzvm__errorType__QV_ZV_RESET_DOMAIN,
+    qvzvm__errorType__QV_ZV_REMOVE_MODULE,
+    qvzvm__errorType__QV_ZV_RESET_PORT_LOOP_PROTECTION
+};
+enum qvzvm__internalErrorType
+{
+    qvzvm__internalErrorType__OK,
+    qvzvm__internalErrorType__OK_RESTART,
+    qvzvm__internalErrorType__PERMISSION_DENIED,
+    qvzvm__internalErrorType__UNABLE_TO_CONNECT,
+    qvzvm__internalErrorType__FAILED,
+    qvzvm__internalErrorType__NOT_FOUND,
+    qvzvm__internalErrorType__NOT_COMPATIBLE,
+    qvzvm__internalErrorType__NOT_COMPATIBLE_BW_FW_REV,
+    qvzvm__internalErrorType__NOT_EMPTY,
+    qvzvm__internalErrorType__IN_USE,
+    qvzvm__internalErrorType__NOT_MODIFIABLE,
+    qvzvm__internalErrorType__UNIMPLEMENTED,
+    qvzvm__internalErrorType__INTERNAL_ERROR,
+    qvzvm__internalErrorType__CREDENTIALS_ERROR,
+    qvzvm__internalErrorType__BAD_REQUEST,
+    qvzvm__internalErrorType__BAD_FILE_FORMAT,
+    qvzvm__internalErrorType__FILE_TRANSFER_ERROR,
+    qvzvm__internalErrorType__BLOCKED_PRIOR_OPERATION,
+    qvzvm__internalErrorType__INVALID_NULL_VALUE,
+    qvzvm__internalErrorType__INVALID_ADDRESS_RANGE,
+    qvzvm__internalErrorType__INVALID_GROUP_VALUE,
+    qvzvm__internalErrorType__INVALID_FORMAT,
+    qvzvm__internalErrorType__INVALID_ADDRESS,
+    qvzvm__internalErrorType__INVALID_CONFIGURATION,
+    qvzvm__internalErrorType__INVALID_OPERATIONAL_MODE,
+    qvzvm__internalErrorType__INVALID_POWER_STATE,
+    qvzvm__internalErrorType__NAME_IS_IN_USE,
+    qvzvm__internalErrorType__INSUFFICIENT_MAC_ADDRESSES,
+    qvzvm__internalErrorType__INSUFFICIENT_WWN_ADDRESSES,
+    qvzvm__internalErrorType__INSUFFICIENT_VIRTUAL_SERVER_IDS,
+    qvzvm__internalErrorType__CANNOT_ASSIGN_PROFILE_TO_AUX_BAY,
+    qvzvm__internalErrorType__CANNOT_ASSIGN_PROFILE_TO_STORAGE_BLADE,
+    qvzvm__internalErrorType__CANNOT_ASSIGN_PROFILE_BAY_ALREADY_IN_USE,
+    qvzvm__internalErrorType__SOAP_SERIALIZATION_ERROR,
+    qvzvm__internalErrorType__SOAP_DESERIALIZATION_ERROR,
+    qvzvm__internalErrorType__MAC_ADDRESS_INVALID,
+    qvzvm__internalErrorType__WWN_ADDRESS_INVALID,
+    qvzvm__internalErrorType__MAC_ADDRESS_DUPLICATE,
+    qvzvm__internalErrorType__WWN_ADDRESS_DUPLICATE,
+    qvzvm__internalErrorType__INVALID_OR_DUPLICATE_CERTIFICATE,
+    qvzvm__internalErrorType__INSUFFICENT_UPLINK_VLAN_MAPPINGS,
+    qvzvm__internalErrorType__INSUFFICENT_NET_VLAN_MAPPINGS,
+    qvzvm__internalErrorType__INSUFFICIENT_XNET_IDS,
+    qvzvm__internalErrorType__OPERATION_NOT_SUPPORTED_IN_RACK,
+    qvzvm__internalErrorType__NOT_COMPATIBLE_RACK_BW_FW_REV,
+    qvzvm__internalErrorType__INSUFFICIENT_PORTMONITOR_UPLINKPORTSET_IDS
+};
+enum qvzvm__ActionReturnCode
+{
+    qvzvm__ActionReturnCode__OK,
+    qvzvm__ActionReturnCode__OK_RESTART,
+    qvzvm__ActionReturnCode__PERMISSION_DENIED,
+    qvzvm__ActionReturnCode__UNABLE_TO_CONNECT,
+    qvzvm__ActionReturnCode__FAILED,
+    qvzvm__ActionReturnCode__NOT_FOUND,
+    qvzvm__ActionReturnCode__NOT_EMPTY,
+    qvzvm__ActionReturnCode__NOT_MODIFIABLE,
+    qvzvm__ActionReturnCode__UNIMPLEMENTED,
+    qvzvm__ActionReturnCode__INTERNAL_ERROR,
+    qvzvm__ActionReturnCode__CREDENTIALS_ERROR,
+    qvzvm__ActionReturnCode__BAD_REQUEST
+};
+enum qvzvm__ShowReturnCode
+{
+    qvzvm__ShowReturnCode__OK,
+    qvzvm__ShowReturnCode__PERMISSION_DENIED,
+    qvzvm__ShowReturnCode__FAILED,
+    qvzvm__ShowReturnCode__NOT_FOUND,
+    qvzvm__ShowReturnCode__UNIMPLEMENTED,
+    qvzvm__ShowReturnCode__INTERNAL_ERROR
+};
+enum qvzvm__PortAssigned
+{
+    qvzvm__PortAssigned__ASSIGNED,
+    qvzvm__PortAssigned__UNASSIGNED,
+    qvzvm__PortAssigned__ASSIGNED_UNASSIGNED,
+    qvzvm__PortAssigned__SERVER,
+    qvzvm__PortAssigned__NON_SERVER
+};
 enum qvzvm__IOBayType
 {
     qvzvm__IOBayType__ZV_FC,
     qvzvm__IOBayType__ZV_ENET,
     qvzvm__IOBayType__OTHER
+};
+enum qvzvm__BayType
+{
+    qvzvm__BayType__FH,
+    qvzvm__BayType__HH
+};
+enum qvzvm__EnetModulePortMode
+{
+    qvzvm__EnetModulePortMode__ACTIVE,
+    qvzvm__EnetModulePortMode__STANDBY,
+    qvzvm__EnetModulePortMode__FAILED,
+    qvzvm__EnetModulePortMode__NA
+};
+enum qvzvm__FcFabricCollectionfpStatus
+{
+    qvzvm__FcFabricCollectionfpStatus__PRESENT,
+    qvzvm__FcFabricCollectionfpStatus__FAULT,
+    qvzvm__FcFabricCollectionfpStatus__ABSENT,
+    qvzvm__FcFabricCollectionfpStatus__UNKNOWN
+};
+enum qvzvm__FcNpivMode
+{
+    qvzvm__FcNpivMode__NPORT,
+    qvzvm__FcNpivMode__NPIV,
+    qvzvm__FcNpivMode___1000,
+    qvzvm__FcNpivMode__AUTO,
+    qvzvm__FcNpivMode__UNKNOWN
 };
 enum qvzvm__AdapterLocation
 {
@@ -867,6 +1111,12 @@ enum qvzvm__ImportStatus
     qvzvm__ImportStatus__IMPORTED,
     qvzvm__ImportStatus__UNKNOWN
 };
+enum qvzvm__ImportState
+{
+    qvzvm__ImportState__DONE,
+    qvzvm__ImportState__MESSAGE,
+    qvzvm__ImportState__NOTAVAILABLE
+};
 enum qvzvm__RangeType
 {
     qvzvm__RangeType__HW_DEFAULTS,
@@ -874,6 +1124,20 @@ enum qvzvm__RangeType
     qvzvm__RangeType__ZV_DEFINED,
     qvzvm__RangeType__EXTERNAL,
     qvzvm__RangeType__UNDEFINED
+};
+enum qvzvm__ObjectImportState
+{
+    qvzvm__ObjectImportState__IMPORTING,
+    qvzvm__ObjectImportState__IMPORTED,
+    qvzvm__ObjectImportState__FAILEDIMPORT,
+    qvzvm__ObjectImportState__SECONDARY
+};
+enum qvzvm__EnetModulePortFilterMode
+{
+    qvzvm__EnetModulePortFilterMode__HOST,
+    qvzvm__EnetModulePortFilterMode__EXTERNAL,
+    qvzvm__EnetModulePortFilterMode__ICL,
+    qvzvm__EnetModulePortFilterMode__ALL
 };
 enum qvzvm__PortPriorityMode
 {
@@ -888,10 +1152,32 @@ enum qvzvm__EnetModulePortTrunkingMode
     qvzvm__EnetModulePortTrunkingMode__PRIMARY,
     qvzvm__EnetModulePortTrunkingMode__SECONDARY
 };
+enum qvzvm__ShareablePortSet
+{
+    qvzvm__ShareablePortSet__SHARABLE,
+    qvzvm__ShareablePortSet__UNSHARABLE,
+    qvzvm__ShareablePortSet__ALL,
+    qvzvm__ShareablePortSet__UNKNOWN
+};
 enum qvzvm__EnetModuleUplinkPortSetMode
 {
     qvzvm__EnetModuleUplinkPortSetMode__AUTO,
     qvzvm__EnetModuleUplinkPortSetMode__FAILOVER
+};
+enum qvzvm__FwUpdateState
+{
+    qvzvm__FwUpdateState__FWUP_IDLE,
+    qvzvm__FwUpdateState__FWUP_STAGING,
+    qvzvm__FwUpdateState__FWUP_TRANSFERRING,
+    qvzvm__FwUpdateState__FWUP_INSTALLING,
+    qvzvm__FwUpdateState__FWUP_INSTALLED,
+    qvzvm__FwUpdateState__FWUP_ACTIVATING,
+    qvzvm__FwUpdateState__FWUP_UP_TO_DATE,
+    qvzvm__FwUpdateState__FWUP_OUT_OF_DATE,
+    qvzvm__FwUpdateState__FWUP_DOWNGRADE,
+    qvzvm__FwUpdateState__FWUP_GLOBAL_UPDATE_IN_PROGRESS,
+    qvzvm__FwUpdateState__FWUP_LOCAL_UPDATE_IN_PROGRESS,
+    qvzvm__FwUpdateState__FWUP_UNKNOWN
 };
 enum qvzvm__BayState
 {
@@ -907,6 +1193,13 @@ enum qvzvm__ProfileConnectionGUIDType
     qvzvm__ProfileConnectionGUIDType__ZV_DEFAULT,
     qvzvm__ProfileConnectionGUIDType__FACTORY_DEFAULT,
     qvzvm__ProfileConnectionGUIDType__EXTERNALLY_DEFINED
+};
+enum qvzvm__EnetMirrorDownlinkDirection
+{
+    qvzvm__EnetMirrorDownlinkDirection__EGRESS,
+    qvzvm__EnetMirrorDownlinkDirection__INGRESS,
+    qvzvm__EnetMirrorDownlinkDirection__EGRESS_INGRESS,
+    qvzvm__EnetMirrorDownlinkDirection__NONE
 };
 enum qvzvm__PortMonitorStatus
 {
@@ -946,6 +1239,11 @@ enum qvzvm__FcPortStatus
     qvzvm__FcPortStatus__NOT_LOGGED_IN,
     qvzvm__FcPortStatus__EKEY_FAULT,
     qvzvm__FcPortStatus__UNKNOWN
+};
+enum qvzvm__ConfigResponseErrorCodes
+{
+    qvzvm__ConfigResponseErrorCodes__SUCCESS,
+    qvzvm__ConfigResponseErrorCodes__FAILURE
 };
 enum qvzvd__ManagedStatus
 {
@@ -1089,6 +1387,12 @@ enum qvzvd__EnetPortSpeedConfig
     qvzvd__EnetPortSpeedConfig___10000,
     qvzvd__EnetPortSpeedConfig___40000
 };
+enum qvzvd__ZvBooleanType
+{
+    qvzvd__ZvBooleanType__FALSE,
+    qvzvd__ZvBooleanType__TRUE,
+    qvzvd__ZvBooleanType__UNKNOWN
+};
 enum qvzvd__FcBootPriorityModeConfig
 {
     qvzvd__FcBootPriorityModeConfig__DISABLED,
@@ -1154,6 +1458,13 @@ enum qvzvd__FcPortSpeedConfig
     qvzvd__FcPortSpeedConfig___4,
     qvzvd__FcPortSpeedConfig___8
 };
+enum qvzvd__ZvEventChangeType
+{
+    qvzvd__ZvEventChangeType__OBJ_ADD,
+    qvzvd__ZvEventChangeType__OBJ_MOD,
+    qvzvd__ZvEventChangeType__OBJ_DEL,
+    qvzvd__ZvEventChangeType__NONE
+};
 enum qvzvd__ZvObjectOperation
 {
     qvzvd__ZvObjectOperation__REDISTRIBUTE_UPLINK_CONNECTIONS,
@@ -1175,7 +1486,7 @@ enum qvzvd__ZvObjectType
     qvzvd__ZvObjectType__ZV_ENET_MODULE,
     qvzvd__ZvObjectType__ZV_FC_MODULE,
     qvzvd__ZvObjectType__UNKNOWN_MODULE,
-    qvzvd__ZvObjectType__ONBBWRD_ADMINISTRATOR,
+    qvzvd__ZvObjectType__BAYWARD,
     qvzvd__ZvObjectType__ENCLOSURE,
     qvzvd__ZvObjectType__ENET_MODULE_PORT,
     qvzvd__ZvObjectType__FC_MODULE_PORT,
@@ -1282,6 +1593,14 @@ enum qvzvd__ImportStatus
     qvzvd__ImportStatus__IMPORTED,
     qvzvd__ImportStatus__UNKNOWN
 };
+enum qvzvd__XMLConfigurationStatus
+{
+    qvzvd__XMLConfigurationStatus__PARSE_ERROR,
+    qvzvd__XMLConfigurationStatus__VERSION_ERROR,
+    qvzvd__XMLConfigurationStatus__HW_SIGNITURE_ERROR,
+    qvzvd__XMLConfigurationStatus__CONFIGURATION_ERROR,
+    qvzvd__XMLConfigurationStatus__DOMAIN_STATE_ERROR
+};
 enum qvzvd__XMLConfigurationObjectChangeStatus
 {
     qvzvd__XMLConfigurationObjectChangeStatus__SUCCESS,
@@ -1330,8 +1649,8 @@ enum qvzvd__XMLConfigurationObjectChangeStatus
     qvzvd__XMLConfigurationObjectChangeStatus__ERROR_CREATE_OBJ_FAILED,
     qvzvd__XMLConfigurationObjectChangeStatus__ERROR_UPDATE_OBJ_FAILED,
     qvzvd__XMLConfigurationObjectChangeStatus__ERROR_FAILOVER_PORTSET_WITH_NO_PRIMARY_PORT_MODE,
-    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_SBWP_DESERIALIZATION_FAILED,
-    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_SBWP_SERIALIZATION_FAILED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_SOAP_DESERIALIZATION_FAILED,
+    qvzvd__XMLConfigurationObjectChangeStatus__ERROR_SOAP_SERIALIZATION_FAILED,
     qvzvd__XMLConfigurationObjectChangeStatus__ERROR_UNDEFINED,
     qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_ENET_MAC_POOL_SETTING,
     qvzvd__XMLConfigurationObjectChangeStatus__ERROR_INVALID_FC_WWN_POOL_SETTING,
@@ -6323,57 +6642,654 @@ class _qvzvd__performManagedObjectsOperationResponse
     struct soap *soap;
 };
 
-// Operations of the port type. Every wrapper carries the resource-model prefix, also where
-// the request and response elements belong to the resource domain.
-//gsoap qvzvm service method-action: userLogIn http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/userLogIn
-int __qvzvm__userLogIn(
-    _qvzvm__userLogIn *qvzvm__userLogIn,
-    _qvzvm__userLogInResponse *qvzvm__userLogInResponse);
-//gsoap qvzvm service method-action: userLogOut http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/userLogOut
-int __qvzvm__userLogOut(
-    _qvzvm__userLogOut *qvzvm__userLogOut,
-    _qvzvm__userLogOutResponse *qvzvm__userLogOutResponse);
-//gsoap qvzvm service method-action: getDomainMode http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getDomainMode
-int __qvzvm__getDomainMode(
-    _qvzvm__getDomainMode *qvzvm__getDomainMode,
-    _qvzvm__getDomainModeResponse *qvzvm__getDomainModeResponse);
-//gsoap qvzvm service method-action: getCurrentAccessLevel http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getCurrentAccessLevel
-int __qvzvm__getCurrentAccessLevel(
-    _qvzvm__getCurrentAccessLevel *qvzvm__getCurrentAccessLevel,
-    _qvzvm__getCurrentAccessLevelResponse *qvzvm__getCurrentAccessLevelResponse);
-//gsoap qvzvm service method-action: getUserInfo http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getUserInfo
-int __qvzvm__getUserInfo(
-    _qvzvm__getUserInfo *qvzvm__getUserInfo,
-    _qvzvm__getUserInfoResponse *qvzvm__getUserInfoResponse);
-//gsoap qvzvm service method-action: showZvDomain http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showZvDomain
-int __qvzvm__showZvDomain(
-    _qvzvm__showZvDomain *qvzvm__showZvDomain,
-    _qvzvm__showZvDomainResponse *qvzvm__showZvDomainResponse);
+// Operations of the port type, in the order of its definition. Every wrapper carries the
+// resource-model prefix, also where the request and response elements belong to the
+// resource domain.
+//gsoap qvzvm service method-action: showEnetNetworkCollection http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnetNetworkCollection
+int __qvzvm__showEnetNetworkCollection(
+    _qvzvm__showEnetNetworkCollection *qvzvm__showEnetNetworkCollection,
+    _qvzvm__showEnetNetworkCollectionResponse *qvzvm__showEnetNetworkCollectionResponse);
+//gsoap qvzvm service method-action: showFcFabricCollection http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showFcFabricCollection
+int __qvzvm__showFcFabricCollection(
+    _qvzvm__showFcFabricCollection *qvzvm__showFcFabricCollection,
+    _qvzvm__showFcFabricCollectionResponse *qvzvm__showFcFabricCollectionResponse);
+//gsoap qvzvm service method-action: showEnetModuleUplinkPortSet http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnetModuleUplinkPortSet
+int __qvzvm__showEnetModuleUplinkPortSet(
+    _qvzvm__showEnetModuleUplinkPortSet *qvzvm__showEnetModuleUplinkPortSet,
+    _qvzvm__showEnetModuleUplinkPortSetResponse *qvzvm__showEnetModuleUplinkPortSetResponse);
+//gsoap qvzvm service method-action: showEnetModuleUplinkPortSets http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnetModuleUplinkPortSets
+int __qvzvm__showEnetModuleUplinkPortSets(
+    _qvzvm__showEnetModuleUplinkPortSets *qvzvm__showEnetModuleUplinkPortSets,
+    _qvzvm__showEnetModuleUplinkPortSetsResponse *qvzvm__showEnetModuleUplinkPortSetsResponse);
+//gsoap qvzvm service method-action: showFcModulePort http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showFcModulePort
+int __qvzvm__showFcModulePort(
+    _qvzvm__showFcModulePort *qvzvm__showFcModulePort,
+    _qvzvm__showFcModulePortResponse *qvzvm__showFcModulePortResponse);
+//gsoap qvzvm service method-action: showEnetModulePort http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnetModulePort
+int __qvzvm__showEnetModulePort(
+    _qvzvm__showEnetModulePort *qvzvm__showEnetModulePort,
+    _qvzvm__showEnetModulePortResponse *qvzvm__showEnetModulePortResponse);
+//gsoap qvzvm service method-action: showEnetModulePorts http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnetModulePorts
+int __qvzvm__showEnetModulePorts(
+    _qvzvm__showEnetModulePorts *qvzvm__showEnetModulePorts,
+    _qvzvm__showEnetModulePortsResponse *qvzvm__showEnetModulePortsResponse);
+//gsoap qvzvm service method-action: showFcAdjacentZvModules http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showFcAdjacentZvModules
+int __qvzvm__showFcAdjacentZvModules(
+    _qvzvm__showFcAdjacentZvModules *qvzvm__showFcAdjacentZvModules,
+    _qvzvm__showFcAdjacentZvModulesResponse *qvzvm__showFcAdjacentZvModulesResponse);
+//gsoap qvzvm service method-action: showFcFabrics http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showFcFabrics
+int __qvzvm__showFcFabrics(
+    _qvzvm__showFcFabrics *qvzvm__showFcFabrics,
+    _qvzvm__showFcFabricsResponse *qvzvm__showFcFabricsResponse);
+//gsoap qvzvm service method-action: showEnetNetworks http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnetNetworks
+int __qvzvm__showEnetNetworks(
+    _qvzvm__showEnetNetworks *qvzvm__showEnetNetworks,
+    _qvzvm__showEnetNetworksResponse *qvzvm__showEnetNetworksResponse);
+//gsoap qvzvm service method-action: showServerBay http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showServerBay
+int __qvzvm__showServerBay(
+    _qvzvm__showServerBay *qvzvm__showServerBay,
+    _qvzvm__showServerBayResponse *qvzvm__showServerBayResponse);
+//gsoap qvzvm service method-action: showServerBays http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showServerBays
+int __qvzvm__showServerBays(
+    _qvzvm__showServerBays *qvzvm__showServerBays,
+    _qvzvm__showServerBaysResponse *qvzvm__showServerBaysResponse);
+//gsoap qvzvm service method-action: showPhysicalServer http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showPhysicalServer
+int __qvzvm__showPhysicalServer(
+    _qvzvm__showPhysicalServer *qvzvm__showPhysicalServer,
+    _qvzvm__showPhysicalServerResponse *qvzvm__showPhysicalServerResponse);
+//gsoap qvzvm service method-action: showPhysicalServers http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showPhysicalServers
+int __qvzvm__showPhysicalServers(
+    _qvzvm__showPhysicalServers *qvzvm__showPhysicalServers,
+    _qvzvm__showPhysicalServersResponse *qvzvm__showPhysicalServersResponse);
+//gsoap qvzvm service method-action: showEnetZvModuleG1s http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnetZvModuleG1s
+int __qvzvm__showEnetZvModuleG1s(
+    _qvzvm__showEnetZvModuleG1s *qvzvm__showEnetZvModuleG1s,
+    _qvzvm__showEnetZvModuleG1sResponse *qvzvm__showEnetZvModuleG1sResponse);
+//gsoap qvzvm service method-action: showUnknownModule http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showUnknownModule
+int __qvzvm__showUnknownModule(
+    _qvzvm__showUnknownModule *qvzvm__showUnknownModule,
+    _qvzvm__showUnknownModuleResponse *qvzvm__showUnknownModuleResponse);
+//gsoap qvzvm service method-action: showUnknownModules http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showUnknownModules
+int __qvzvm__showUnknownModules(
+    _qvzvm__showUnknownModules *qvzvm__showUnknownModules,
+    _qvzvm__showUnknownModulesResponse *qvzvm__showUnknownModulesResponse);
+//gsoap qvzvm service method-action: showFcZvModuleG1s http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showFcZvModuleG1s
+int __qvzvm__showFcZvModuleG1s(
+    _qvzvm__showFcZvModuleG1s *qvzvm__showFcZvModuleG1s,
+    _qvzvm__showFcZvModuleG1sResponse *qvzvm__showFcZvModuleG1sResponse);
 //gsoap qvzvm service method-action: showEnetInterConnectLinks http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnetInterConnectLinks
 int __qvzvm__showEnetInterConnectLinks(
     _qvzvm__showEnetInterConnectLinks *qvzvm__showEnetInterConnectLinks,
     _qvzvm__showEnetInterConnectLinksResponse *qvzvm__showEnetInterConnectLinksResponse);
+//gsoap qvzvm service method-action: showLogicalResourceCollection http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showLogicalResourceCollection
+int __qvzvm__showLogicalResourceCollection(
+    _qvzvm__showLogicalResourceCollection *qvzvm__showLogicalResourceCollection,
+    _qvzvm__showLogicalResourceCollectionResponse *qvzvm__showLogicalResourceCollectionResponse);
 //gsoap qvzvm service method-action: showEnclosure http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnclosure
 int __qvzvm__showEnclosure(
     _qvzvm__showEnclosure *qvzvm__showEnclosure,
     _qvzvm__showEnclosureResponse *qvzvm__showEnclosureResponse);
-//gsoap qvzvm service method-action: getZvUniqueConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvUniqueConfiguration
-int __qvzvm__getZvUniqueConfiguration(
-    _qvzvd__getZvUniqueConfiguration *qvzvd__getZvUniqueConfiguration,
-    _qvzvd__getZvUniqueConfigurationResponse *qvzvd__getZvUniqueConfigurationResponse);
-//gsoap qvzvm service method-action: showDomainOverview http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showDomainOverview
-int __qvzvm__showDomainOverview(
-    _qvzvd__showDomainOverview *qvzvd__showDomainOverview,
-    _qvzvd__showDomainOverviewResponse *qvzvd__showDomainOverviewResponse);
-//gsoap qvzvm service method-action: showExternalManager http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showExternalManager
-int __qvzvm__showExternalManager(
-    _qvzvd__showExternalManager *qvzvd__showExternalManager,
-    _qvzvd__showExternalManagerResponse *qvzvd__showExternalManagerResponse);
+//gsoap qvzvm service method-action: showEnclosures http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnclosures
+int __qvzvm__showEnclosures(
+    _qvzvm__showEnclosures *qvzvm__showEnclosures,
+    _qvzvm__showEnclosuresResponse *qvzvm__showEnclosuresResponse);
+//gsoap qvzvm service method-action: showServerZvProfile http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showServerZvProfile
+int __qvzvm__showServerZvProfile(
+    _qvzvm__showServerZvProfile *qvzvm__showServerZvProfile,
+    _qvzvm__showServerZvProfileResponse *qvzvm__showServerZvProfileResponse);
+//gsoap qvzvm service method-action: showServerZvProfiles http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showServerZvProfiles
+int __qvzvm__showServerZvProfiles(
+    _qvzvm__showServerZvProfiles *qvzvm__showServerZvProfiles,
+    _qvzvm__showServerZvProfilesResponse *qvzvm__showServerZvProfilesResponse);
+//gsoap qvzvm service method-action: clearUserSshKeys http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/clearUserSshKeys
+int __qvzvm__clearUserSshKeys(
+    _qvzvd__clearUserSshKeys *qvzvd__clearUserSshKeys,
+    _qvzvd__clearUserSshKeysResponse *qvzvd__clearUserSshKeysResponse);
+//gsoap qvzvm service method-action: setUserSshKeys http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/setUserSshKeys
+int __qvzvm__setUserSshKeys(
+    _qvzvd__setUserSshKeys *qvzvd__setUserSshKeys,
+    _qvzvd__setUserSshKeysResponse *qvzvd__setUserSshKeysResponse);
+//gsoap qvzvm service method-action: loadUserSshKeys http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/loadUserSshKeys
+int __qvzvm__loadUserSshKeys(
+    _qvzvd__loadUserSshKeys *qvzvd__loadUserSshKeys,
+    _qvzvd__loadUserSshKeysResponse *qvzvd__loadUserSshKeysResponse);
+//gsoap qvzvm service method-action: getSshFingerprint http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getSshFingerprint
+int __qvzvm__getSshFingerprint(
+    _qvzvd__getSshFingerprint *qvzvd__getSshFingerprint,
+    _qvzvd__getSshFingerprintResponse *qvzvd__getSshFingerprintResponse);
+//gsoap qvzvm service method-action: getUserSshKeys http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getUserSshKeys
+int __qvzvm__getUserSshKeys(
+    _qvzvd__getUserSshKeys *qvzvd__getUserSshKeys,
+    _qvzvd__getUserSshKeysResponse *qvzvd__getUserSshKeysResponse);
+//gsoap qvzvm service method-action: disableUserDb http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/disableUserDb
+int __qvzvm__disableUserDb(
+    _qvzvm__disableUserDb *qvzvm__disableUserDb,
+    _qvzvm__disableUserDbResponse *qvzvm__disableUserDbResponse);
+//gsoap qvzvm service method-action: enableUserDb http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/enableUserDb
+int __qvzvm__enableUserDb(
+    _qvzvm__enableUserDb *qvzvm__enableUserDb,
+    _qvzvm__enableUserDbResponse *qvzvm__enableUserDbResponse);
+//gsoap qvzvm service method-action: isEnabledUserDb http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/isEnabledUserDb
+int __qvzvm__isEnabledUserDb(
+    _qvzvm__isEnabledUserDb *qvzvm__isEnabledUserDb,
+    _qvzvm__isEnabledUserDbResponse *qvzvm__isEnabledUserDbResponse);
+//gsoap qvzvm service method-action: getLDAPConfig http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getLDAPConfig
+int __qvzvm__getLDAPConfig(
+    _qvzvd__getLDAPConfig *qvzvd__getLDAPConfig,
+    _qvzvd__getLDAPConfigResponse *qvzvd__getLDAPConfigResponse);
+//gsoap qvzvm service method-action: setLDAPConfig http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/setLDAPConfig
+int __qvzvm__setLDAPConfig(
+    _qvzvd__setLDAPConfig *qvzvd__setLDAPConfig,
+    _qvzvd__setLDAPConfigResponse *qvzvd__setLDAPConfigResponse);
+//gsoap qvzvm service method-action: getLDAPGroups http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getLDAPGroups
+int __qvzvm__getLDAPGroups(
+    _qvzvd__getLDAPGroups *qvzvd__getLDAPGroups,
+    _qvzvd__getLDAPGroupsResponse *qvzvd__getLDAPGroupsResponse);
+//gsoap qvzvm service method-action: addLDAPGroup http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/addLDAPGroup
+int __qvzvm__addLDAPGroup(
+    _qvzvd__addLDAPGroup *qvzvd__addLDAPGroup,
+    _qvzvd__addLDAPGroupResponse *qvzvd__addLDAPGroupResponse);
+//gsoap qvzvm service method-action: modifyLDAPGroup http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/modifyLDAPGroup
+int __qvzvm__modifyLDAPGroup(
+    _qvzvd__modifyLDAPGroup *qvzvd__modifyLDAPGroup,
+    _qvzvd__modifyLDAPGroupResponse *qvzvd__modifyLDAPGroupResponse);
+//gsoap qvzvm service method-action: removeLDAPGroup http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/removeLDAPGroup
+int __qvzvm__removeLDAPGroup(
+    _qvzvd__removeLDAPGroup *qvzvd__removeLDAPGroup,
+    _qvzvd__removeLDAPGroupResponse *qvzvd__removeLDAPGroupResponse);
+//gsoap qvzvm service method-action: isLDAPUser http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/isLDAPUser
+int __qvzvm__isLDAPUser(
+    _qvzvm__isLDAPUser *qvzvm__isLDAPUser,
+    _qvzvm__isLDAPUserResponse *qvzvm__isLDAPUserResponse);
+//gsoap qvzvm service method-action: refreshStatus http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/refreshStatus
+int __qvzvm__refreshStatus(
+    _qvzvm__refreshStatus *qvzvm__refreshStatus,
+    _qvzvm__refreshStatusResponse *qvzvm__refreshStatusResponse);
+//gsoap qvzvm service method-action: setZvXmlBaseConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/setZvXmlBaseConfiguration
+int __qvzvm__setZvXmlBaseConfiguration(
+    _qvzvd__setZvXmlBaseConfiguration *qvzvd__setZvXmlBaseConfiguration,
+    _qvzvd__setZvXmlBaseConfigurationResponse *qvzvd__setZvXmlBaseConfigurationResponse);
+//gsoap qvzvm service method-action: setZvBaseConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/setZvBaseConfiguration
+int __qvzvm__setZvBaseConfiguration(
+    _qvzvd__setZvBaseConfiguration *qvzvd__setZvBaseConfiguration,
+    _qvzvd__setZvBaseConfigurationResponse *qvzvd__setZvBaseConfigurationResponse);
+//gsoap qvzvm service method-action: setZvUniqueConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/setZvUniqueConfiguration
+int __qvzvm__setZvUniqueConfiguration(
+    _qvzvd__setZvUniqueConfiguration *qvzvd__setZvUniqueConfiguration,
+    _qvzvd__setZvUniqueConfigurationResponse *qvzvd__setZvUniqueConfigurationResponse);
+//gsoap qvzvm service method-action: setZvXmlUniqueConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/setZvXmlUniqueConfiguration
+int __qvzvm__setZvXmlUniqueConfiguration(
+    _qvzvd__setZvXmlUniqueConfiguration *qvzvd__setZvXmlUniqueConfiguration,
+    _qvzvd__setZvXmlUniqueConfigurationResponse *qvzvd__setZvXmlUniqueConfigurationResponse);
+//gsoap qvzvm service method-action: setZvXmlProfilesConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/setZvXmlProfilesConfiguration
+int __qvzvm__setZvXmlProfilesConfiguration(
+    _qvzvd__setZvXmlProfilesConfiguration *qvzvd__setZvXmlProfilesConfiguration,
+    _qvzvd__setZvXmlProfilesConfigurationResponse *qvzvd__setZvXmlProfilesConfigurationResponse);
+//gsoap qvzvm service method-action: getZvXmlBaseConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvXmlBaseConfiguration
+int __qvzvm__getZvXmlBaseConfiguration(
+    _qvzvd__getZvXmlBaseConfiguration *qvzvd__getZvXmlBaseConfiguration,
+    _qvzvd__getZvXmlBaseConfigurationResponse *qvzvd__getZvXmlBaseConfigurationResponse);
 //gsoap qvzvm service method-action: getZvBaseConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvBaseConfiguration
 int __qvzvm__getZvBaseConfiguration(
     _qvzvd__getZvBaseConfiguration *qvzvd__getZvBaseConfiguration,
     _qvzvd__getZvBaseConfigurationResponse *qvzvd__getZvBaseConfigurationResponse);
+//gsoap qvzvm service method-action: getUserSessions http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getUserSessions
+int __qvzvm__getUserSessions(
+    _qvzvm__getUserSessions *qvzvm__getUserSessions,
+    _qvzvm__getUserSessionsResponse *qvzvm__getUserSessionsResponse);
+//gsoap qvzvm service method-action: getZvUniqueConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvUniqueConfiguration
+int __qvzvm__getZvUniqueConfiguration(
+    _qvzvd__getZvUniqueConfiguration *qvzvd__getZvUniqueConfiguration,
+    _qvzvd__getZvUniqueConfigurationResponse *qvzvd__getZvUniqueConfigurationResponse);
+//gsoap qvzvm service method-action: getZvXmlUniqueConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvXmlUniqueConfiguration
+int __qvzvm__getZvXmlUniqueConfiguration(
+    _qvzvd__getZvXmlUniqueConfiguration *qvzvd__getZvXmlUniqueConfiguration,
+    _qvzvd__getZvXmlUniqueConfigurationResponse *qvzvd__getZvXmlUniqueConfigurationResponse);
+//gsoap qvzvm service method-action: getZvXmlProfilesConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvXmlProfilesConfiguration
+int __qvzvm__getZvXmlProfilesConfiguration(
+    _qvzvd__getZvXmlProfilesConfiguration *qvzvd__getZvXmlProfilesConfiguration,
+    _qvzvd__getZvXmlProfilesConfigurationResponse *qvzvd__getZvXmlProfilesConfigurationResponse);
+//gsoap qvzvm service method-action: showZvDomain http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showZvDomain
+int __qvzvm__showZvDomain(
+    _qvzvm__showZvDomain *qvzvm__showZvDomain,
+    _qvzvm__showZvDomainResponse *qvzvm__showZvDomainResponse);
+//gsoap qvzvm service method-action: updateFcFabric http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/updateFcFabric
+int __qvzvm__updateFcFabric(
+    _qvzvm__updateFcFabric *qvzvm__updateFcFabric,
+    _qvzvm__updateFcFabricResponse *qvzvm__updateFcFabricResponse);
+//gsoap qvzvm service method-action: updateFcFabricCollection http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/updateFcFabricCollection
+int __qvzvm__updateFcFabricCollection(
+    _qvzvm__updateFcFabricCollection *qvzvm__updateFcFabricCollection,
+    _qvzvm__updateFcFabricCollectionResponse *qvzvm__updateFcFabricCollectionResponse);
+//gsoap qvzvm service method-action: updateEnetNetworkCollection http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/updateEnetNetworkCollection
+int __qvzvm__updateEnetNetworkCollection(
+    _qvzvm__updateEnetNetworkCollection *qvzvm__updateEnetNetworkCollection,
+    _qvzvm__updateEnetNetworkCollectionResponse *qvzvm__updateEnetNetworkCollectionResponse);
+//gsoap qvzvm service method-action: showSNMPInfo http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showSNMPInfo
+int __qvzvm__showSNMPInfo(
+    _qvzvm__showSNMPInfo *qvzvm__showSNMPInfo,
+    _qvzvm__showSNMPInfoResponse *qvzvm__showSNMPInfoResponse);
+//gsoap qvzvm service method-action: updateSNMPInfo http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/updateSNMPInfo
+int __qvzvm__updateSNMPInfo(
+    _qvzvm__updateSNMPInfo *qvzvm__updateSNMPInfo,
+    _qvzvm__updateSNMPInfoResponse *qvzvm__updateSNMPInfoResponse);
+//gsoap qvzvm service method-action: updateZvDomainStaticIpSettings http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/updateZvDomainStaticIpSettings
+int __qvzvm__updateZvDomainStaticIpSettings(
+    _qvzvm__updateZvDomainStaticIpSettings *qvzvm__updateZvDomainStaticIpSettings,
+    _qvzvm__updateZvDomainStaticIpSettingsResponse *qvzvm__updateZvDomainStaticIpSettingsResponse);
+//gsoap qvzvm service method-action: updateZvDomain http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/updateZvDomain
+int __qvzvm__updateZvDomain(
+    _qvzvm__updateZvDomain *qvzvm__updateZvDomain,
+    _qvzvm__updateZvDomainResponse *qvzvm__updateZvDomainResponse);
+//gsoap qvzvm service method-action: showFcZvModuleG1 http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showFcZvModuleG1
+int __qvzvm__showFcZvModuleG1(
+    _qvzvm__showFcZvModuleG1 *qvzvm__showFcZvModuleG1,
+    _qvzvm__showFcZvModuleG1Response *qvzvm__showFcZvModuleG1Response);
+//gsoap qvzvm service method-action: showEnetZvModuleG1 http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnetZvModuleG1
+int __qvzvm__showEnetZvModuleG1(
+    _qvzvm__showEnetZvModuleG1 *qvzvm__showEnetZvModuleG1,
+    _qvzvm__showEnetZvModuleG1Response *qvzvm__showEnetZvModuleG1Response);
+//gsoap qvzvm service method-action: showFcFabric http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showFcFabric
+int __qvzvm__showFcFabric(
+    _qvzvm__showFcFabric *qvzvm__showFcFabric,
+    _qvzvm__showFcFabricResponse *qvzvm__showFcFabricResponse);
+//gsoap qvzvm service method-action: showEnetNetwork http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnetNetwork
+int __qvzvm__showEnetNetwork(
+    _qvzvm__showEnetNetwork *qvzvm__showEnetNetwork,
+    _qvzvm__showEnetNetworkResponse *qvzvm__showEnetNetworkResponse);
+//gsoap qvzvm service method-action: getUserInfo http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getUserInfo
+int __qvzvm__getUserInfo(
+    _qvzvm__getUserInfo *qvzvm__getUserInfo,
+    _qvzvm__getUserInfoResponse *qvzvm__getUserInfoResponse);
+//gsoap qvzvm service method-action: registerForZvEvents http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/registerForZvEvents
+int __qvzvm__registerForZvEvents(
+    _qvzvd__registerForZvEvents *qvzvd__registerForZvEvents,
+    _qvzvd__registerForZvEventsResponse *qvzvd__registerForZvEventsResponse);
+//gsoap qvzvm service method-action: unregisterForZvEvents http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/unregisterForZvEvents
+int __qvzvm__unregisterForZvEvents(
+    _qvzvd__unregisterForZvEvents *qvzvd__unregisterForZvEvents,
+    _qvzvd__unregisterForZvEventsResponse *qvzvd__unregisterForZvEventsResponse);
+//gsoap qvzvm service method-action: getZvEvents http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvEvents
+int __qvzvm__getZvEvents(
+    _qvzvd__getZvEvents *qvzvd__getZvEvents,
+    _qvzvd__getZvEventsResponse *qvzvd__getZvEventsResponse);
+//gsoap qvzvm service method-action: addUser http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/addUser
+int __qvzvm__addUser(
+    _qvzvm__addUser *qvzvm__addUser,
+    _qvzvm__addUserResponse *qvzvm__addUserResponse);
+//gsoap qvzvm service method-action: recoverEnclosureCredentials http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/recoverEnclosureCredentials
+int __qvzvm__recoverEnclosureCredentials(
+    _qvzvm__recoverEnclosureCredentials *qvzvm__recoverEnclosureCredentials,
+    _qvzvm__recoverEnclosureCredentialsResponse *qvzvm__recoverEnclosureCredentialsResponse);
+//gsoap qvzvm service method-action: recoverStaleConfiguration http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/recoverStaleConfiguration
+int __qvzvm__recoverStaleConfiguration(
+    _qvzvm__recoverStaleConfiguration *qvzvm__recoverStaleConfiguration,
+    _qvzvm__recoverStaleConfigurationResponse *qvzvm__recoverStaleConfigurationResponse);
+//gsoap qvzvm service method-action: resetHtmlServer http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/resetHtmlServer
+int __qvzvm__resetHtmlServer(
+    _qvzvm__resetHtmlServer *qvzvm__resetHtmlServer,
+    _qvzvm__resetHtmlServerResponse *qvzvm__resetHtmlServerResponse);
+//gsoap qvzvm service method-action: queryStagedFirmware http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/queryStagedFirmware
+int __qvzvm__queryStagedFirmware(
+    _qvzvm__queryStagedFirmware *qvzvm__queryStagedFirmware,
+    _qvzvm__queryStagedFirmwareResponse *qvzvm__queryStagedFirmwareResponse);
+//gsoap qvzvm service method-action: queryStagedFirmwareReleaseNotes http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/queryStagedFirmwareReleaseNotes
+int __qvzvm__queryStagedFirmwareReleaseNotes(
+    _qvzvm__queryStagedFirmwareReleaseNotes *qvzvm__queryStagedFirmwareReleaseNotes,
+    _qvzvm__queryStagedFirmwareReleaseNotesResponse *qvzvm__queryStagedFirmwareReleaseNotesResponse);
+//gsoap qvzvm service method-action: queryStagedFirmwareImages http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/queryStagedFirmwareImages
+int __qvzvm__queryStagedFirmwareImages(
+    _qvzvm__queryStagedFirmwareImages *qvzvm__queryStagedFirmwareImages,
+    _qvzvm__queryStagedFirmwareImagesResponse *qvzvm__queryStagedFirmwareImagesResponse);
+//gsoap qvzvm service method-action: queryStagedFirmwareImageReleaseNotes http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/queryStagedFirmwareImageReleaseNotes
+int __qvzvm__queryStagedFirmwareImageReleaseNotes(
+    _qvzvm__queryStagedFirmwareImageReleaseNotes *qvzvm__queryStagedFirmwareImageReleaseNotes,
+    _qvzvm__queryStagedFirmwareImageReleaseNotesResponse *qvzvm__queryStagedFirmwareImageReleaseNotesResponse);
+//gsoap qvzvm service method-action: deployZvFcModuleFirmware http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/deployZvFcModuleFirmware
+int __qvzvm__deployZvFcModuleFirmware(
+    _qvzvm__deployZvFcModuleFirmware *qvzvm__deployZvFcModuleFirmware,
+    _qvzvm__deployZvFcModuleFirmwareResponse *qvzvm__deployZvFcModuleFirmwareResponse);
+//gsoap qvzvm service method-action: queryZvFcModuleFirmwareUpdateStatuses http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/queryZvFcModuleFirmwareUpdateStatuses
+int __qvzvm__queryZvFcModuleFirmwareUpdateStatuses(
+    _qvzvm__queryZvFcModuleFirmwareUpdateStatuses *qvzvm__queryZvFcModuleFirmwareUpdateStatuses,
+    _qvzvm__queryZvFcModuleFirmwareUpdateStatusesResponse *qvzvm__queryZvFcModuleFirmwareUpdateStatusesResponse);
+//gsoap qvzvm service method-action: queryZvFcModuleFirmwareUpdateStatus http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/queryZvFcModuleFirmwareUpdateStatus
+int __qvzvm__queryZvFcModuleFirmwareUpdateStatus(
+    _qvzvm__queryZvFcModuleFirmwareUpdateStatus *qvzvm__queryZvFcModuleFirmwareUpdateStatus,
+    _qvzvm__queryZvFcModuleFirmwareUpdateStatusResponse *qvzvm__queryZvFcModuleFirmwareUpdateStatusResponse);
+//gsoap qvzvm service method-action: deployZvEthernetModuleFirmware http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/deployZvEthernetModuleFirmware
+int __qvzvm__deployZvEthernetModuleFirmware(
+    _qvzvm__deployZvEthernetModuleFirmware *qvzvm__deployZvEthernetModuleFirmware,
+    _qvzvm__deployZvEthernetModuleFirmwareResponse *qvzvm__deployZvEthernetModuleFirmwareResponse);
+//gsoap qvzvm service method-action: queryZvEthernetModuleFirmwareUpdateStatuses http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/queryZvEthernetModuleFirmwareUpdateStatuses
+int __qvzvm__queryZvEthernetModuleFirmwareUpdateStatuses(
+    _qvzvm__queryZvEthernetModuleFirmwareUpdateStatuses *qvzvm__queryZvEthernetModuleFirmwareUpdateStatuses,
+    _qvzvm__queryZvEthernetModuleFirmwareUpdateStatusesResponse *qvzvm__queryZvEthernetModuleFirmwareUpdateStatusesResponse);
+//gsoap qvzvm service method-action: queryZvEthernetModuleFirmwareUpdateStatus http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/queryZvEthernetModuleFirmwareUpdateStatus
+int __qvzvm__queryZvEthernetModuleFirmwareUpdateStatus(
+    _qvzvm__queryZvEthernetModuleFirmwareUpdateStatus *qvzvm__queryZvEthernetModuleFirmwareUpdateStatus,
+    _qvzvm__queryZvEthernetModuleFirmwareUpdateStatusResponse *qvzvm__queryZvEthernetModuleFirmwareUpdateStatusResponse);
+//gsoap qvzvm service method-action: activateZvEthernetModuleFirmware http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/activateZvEthernetModuleFirmware
+int __qvzvm__activateZvEthernetModuleFirmware(
+    _qvzvm__activateZvEthernetModuleFirmware *qvzvm__activateZvEthernetModuleFirmware,
+    _qvzvm__activateZvEthernetModuleFirmwareResponse *qvzvm__activateZvEthernetModuleFirmwareResponse);
+//gsoap qvzvm service method-action: showEnetZvModuleDump http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showEnetZvModuleDump
+int __qvzvm__showEnetZvModuleDump(
+    _qvzvm__showEnetZvModuleDump *qvzvm__showEnetZvModuleDump,
+    _qvzvm__showEnetZvModuleDumpResponse *qvzvm__showEnetZvModuleDumpResponse);
+//gsoap qvzvm service method-action: getCertificateInfoArray http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getCertificateInfoArray
+int __qvzvm__getCertificateInfoArray(
+    _qvzvm__getCertificateInfoArray *qvzvm__getCertificateInfoArray,
+    _qvzvm__getCertificateInfoArrayResponse *qvzvm__getCertificateInfoArrayResponse);
+//gsoap qvzvm service method-action: testLDAPConfig http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/testLDAPConfig
+int __qvzvm__testLDAPConfig(
+    _qvzvm__testLDAPConfig *qvzvm__testLDAPConfig,
+    _qvzvm__testLDAPConfigResponse *qvzvm__testLDAPConfigResponse);
+//gsoap qvzvm service method-action: getSslCertificateInfo http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getSslCertificateInfo
+int __qvzvm__getSslCertificateInfo(
+    _qvzvm__getSslCertificateInfo *qvzvm__getSslCertificateInfo,
+    _qvzvm__getSslCertificateInfoResponse *qvzvm__getSslCertificateInfoResponse);
+//gsoap qvzvm service method-action: createCertificateRequest http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/createCertificateRequest
+int __qvzvm__createCertificateRequest(
+    _qvzvm__createCertificateRequest *qvzvm__createCertificateRequest,
+    _qvzvm__createCertificateRequestResponse *qvzvm__createCertificateRequestResponse);
+//gsoap qvzvm service method-action: createSelfSignedCertificate http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/createSelfSignedCertificate
+int __qvzvm__createSelfSignedCertificate(
+    _qvzvm__createSelfSignedCertificate *qvzvm__createSelfSignedCertificate,
+    _qvzvm__createSelfSignedCertificateResponse *qvzvm__createSelfSignedCertificateResponse);
+//gsoap qvzvm service method-action: stageFirmware http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/stageFirmware
+int __qvzvm__stageFirmware(
+    _qvzvm__stageFirmware *qvzvm__stageFirmware,
+    _qvzvm__stageFirmwareResponse *qvzvm__stageFirmwareResponse);
+//gsoap qvzvm service method-action: deployAndActivateFirmware http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/deployAndActivateFirmware
+int __qvzvm__deployAndActivateFirmware(
+    _qvzvm__deployAndActivateFirmware *qvzvm__deployAndActivateFirmware,
+    _qvzvm__deployAndActivateFirmwareResponse *qvzvm__deployAndActivateFirmwareResponse);
+//gsoap qvzvm service method-action: queryFirmwareUpdateStatuses http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/queryFirmwareUpdateStatuses
+int __qvzvm__queryFirmwareUpdateStatuses(
+    _qvzvm__queryFirmwareUpdateStatuses *qvzvm__queryFirmwareUpdateStatuses,
+    _qvzvm__queryFirmwareUpdateStatusesResponse *qvzvm__queryFirmwareUpdateStatusesResponse);
+//gsoap qvzvm service method-action: clearFirmwareUpdate http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/clearFirmwareUpdate
+int __qvzvm__clearFirmwareUpdate(
+    _qvzvm__clearFirmwareUpdate *qvzvm__clearFirmwareUpdate,
+    _qvzvm__clearFirmwareUpdateResponse *qvzvm__clearFirmwareUpdateResponse);
+//gsoap qvzvm service method-action: acknowledgeFirmwareUpdate http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/acknowledgeFirmwareUpdate
+int __qvzvm__acknowledgeFirmwareUpdate(
+    _qvzvm__acknowledgeFirmwareUpdate *qvzvm__acknowledgeFirmwareUpdate,
+    _qvzvm__acknowledgeFirmwareUpdateResponse *qvzvm__acknowledgeFirmwareUpdateResponse);
+//gsoap qvzvm service method-action: removeCertificate http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/removeCertificate
+int __qvzvm__removeCertificate(
+    _qvzvm__removeCertificate *qvzvm__removeCertificate,
+    _qvzvm__removeCertificateResponse *qvzvm__removeCertificateResponse);
+//gsoap qvzvm service method-action: downloadCertificate http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/downloadCertificate
+int __qvzvm__downloadCertificate(
+    _qvzvm__downloadCertificate *qvzvm__downloadCertificate,
+    _qvzvm__downloadCertificateResponse *qvzvm__downloadCertificateResponse);
+//gsoap qvzvm service method-action: setCertificate http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/setCertificate
+int __qvzvm__setCertificate(
+    _qvzvm__setCertificate *qvzvm__setCertificate,
+    _qvzvm__setCertificateResponse *qvzvm__setCertificateResponse);
+//gsoap qvzvm service method-action: getDomainMode http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getDomainMode
+int __qvzvm__getDomainMode(
+    _qvzvm__getDomainMode *qvzvm__getDomainMode,
+    _qvzvm__getDomainModeResponse *qvzvm__getDomainModeResponse);
+//gsoap qvzvm service method-action: getSysLog http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getSysLog
+int __qvzvm__getSysLog(
+    _qvzvm__getSysLog *qvzvm__getSysLog,
+    _qvzvm__getSysLogResponse *qvzvm__getSysLogResponse);
+//gsoap qvzvm service method-action: modUser http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/modUser
+int __qvzvm__modUser(
+    _qvzvm__modUser *qvzvm__modUser,
+    _qvzvm__modUserResponse *qvzvm__modUserResponse);
+//gsoap qvzvm service method-action: getUsers http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getUsers
+int __qvzvm__getUsers(
+    _qvzvm__getUsers *qvzvm__getUsers,
+    _qvzvm__getUsersResponse *qvzvm__getUsersResponse);
+//gsoap qvzvm service method-action: showExternalManager http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showExternalManager
+int __qvzvm__showExternalManager(
+    _qvzvd__showExternalManager *qvzvd__showExternalManager,
+    _qvzvd__showExternalManagerResponse *qvzvd__showExternalManagerResponse);
+//gsoap qvzvm service method-action: setUserPassword http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/setUserPassword
+int __qvzvm__setUserPassword(
+    _qvzvm__setUserPassword *qvzvm__setUserPassword,
+    _qvzvm__setUserPasswordResponse *qvzvm__setUserPasswordResponse);
+//gsoap qvzvm service method-action: setExternalManagerPassword http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/setExternalManagerPassword
+int __qvzvm__setExternalManagerPassword(
+    _qvzvd__setExternalManagerPassword *qvzvd__setExternalManagerPassword,
+    _qvzvd__setExternalManagerPasswordResponse *qvzvd__setExternalManagerPasswordResponse);
+//gsoap qvzvm service method-action: suspendExternalManager http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/suspendExternalManager
+int __qvzvm__suspendExternalManager(
+    _qvzvd__suspendExternalManager *qvzvd__suspendExternalManager,
+    _qvzvd__suspendExternalManagerResponse *qvzvd__suspendExternalManagerResponse);
+//gsoap qvzvm service method-action: resumeExternalManager http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/resumeExternalManager
+int __qvzvm__resumeExternalManager(
+    _qvzvd__resumeExternalManager *qvzvd__resumeExternalManager,
+    _qvzvd__resumeExternalManagerResponse *qvzvd__resumeExternalManagerResponse);
+//gsoap qvzvm service method-action: modExternalManager http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/modExternalManager
+int __qvzvm__modExternalManager(
+    _qvzvd__modExternalManager *qvzvd__modExternalManager,
+    _qvzvd__modExternalManagerResponse *qvzvd__modExternalManagerResponse);
+//gsoap qvzvm service method-action: removeExternalManager http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/removeExternalManager
+int __qvzvm__removeExternalManager(
+    _qvzvd__removeExternalManager *qvzvd__removeExternalManager,
+    _qvzvd__removeExternalManagerResponse *qvzvd__removeExternalManagerResponse);
+//gsoap qvzvm service method-action: setExternalManager http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/setExternalManager
+int __qvzvm__setExternalManager(
+    _qvzvd__setExternalManager *qvzvd__setExternalManager,
+    _qvzvd__setExternalManagerResponse *qvzvd__setExternalManagerResponse);
+//gsoap qvzvm service method-action: disableUser http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/disableUser
+int __qvzvm__disableUser(
+    _qvzvm__disableUser *qvzvm__disableUser,
+    _qvzvm__disableUserResponse *qvzvm__disableUserResponse);
+//gsoap qvzvm service method-action: enableUser http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/enableUser
+int __qvzvm__enableUser(
+    _qvzvm__enableUser *qvzvm__enableUser,
+    _qvzvm__enableUserResponse *qvzvm__enableUserResponse);
+//gsoap qvzvm service method-action: removeUser http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/removeUser
+int __qvzvm__removeUser(
+    _qvzvm__removeUser *qvzvm__removeUser,
+    _qvzvm__removeUserResponse *qvzvm__removeUserResponse);
+//gsoap qvzvm service method-action: getCurrentAccessLevel http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getCurrentAccessLevel
+int __qvzvm__getCurrentAccessLevel(
+    _qvzvm__getCurrentAccessLevel *qvzvm__getCurrentAccessLevel,
+    _qvzvm__getCurrentAccessLevelResponse *qvzvm__getCurrentAccessLevelResponse);
+//gsoap qvzvm service method-action: assumeExternalProfileControl http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/assumeExternalProfileControl
+int __qvzvm__assumeExternalProfileControl(
+    _qvzvd__assumeExternalProfileControl *qvzvd__assumeExternalProfileControl,
+    _qvzvd__assumeExternalProfileControlResponse *qvzvd__assumeExternalProfileControlResponse);
+//gsoap qvzvm service method-action: releaseExternalProfileControl http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/releaseExternalProfileControl
+int __qvzvm__releaseExternalProfileControl(
+    _qvzvd__releaseExternalProfileControl *qvzvd__releaseExternalProfileControl,
+    _qvzvd__releaseExternalProfileControlResponse *qvzvd__releaseExternalProfileControlResponse);
+//gsoap qvzvm service method-action: showDomainStatus http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showDomainStatus
+int __qvzvm__showDomainStatus(
+    _qvzvd__showDomainStatus *qvzvd__showDomainStatus,
+    _qvzvd__showDomainStatusResponse *qvzvd__showDomainStatusResponse);
+//gsoap qvzvm service method-action: showDomainOverview http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showDomainOverview
+int __qvzvm__showDomainOverview(
+    _qvzvd__showDomainOverview *qvzvd__showDomainOverview,
+    _qvzvd__showDomainOverviewResponse *qvzvd__showDomainOverviewResponse);
 //gsoap qvzvm service method-action: showManagedObjects http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/showManagedObjects
 int __qvzvm__showManagedObjects(
     _qvzvd__showManagedObjects *qvzvd__showManagedObjects,
     _qvzvd__showManagedObjectsResponse *qvzvd__showManagedObjectsResponse);
+//gsoap qvzvm service method-action: importLocalEnclosure http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/importLocalEnclosure
+int __qvzvm__importLocalEnclosure(
+    _qvzvd__importLocalEnclosure *qvzvd__importLocalEnclosure,
+    _qvzvd__importLocalEnclosureResponse *qvzvd__importLocalEnclosureResponse);
+//gsoap qvzvm service method-action: authenticateLocalEnclosure http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/authenticateLocalEnclosure
+int __qvzvm__authenticateLocalEnclosure(
+    _qvzvd__authenticateLocalEnclosure *qvzvd__authenticateLocalEnclosure,
+    _qvzvd__authenticateLocalEnclosureResponse *qvzvd__authenticateLocalEnclosureResponse);
+//gsoap qvzvm service method-action: importRemoteEnclosure http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/importRemoteEnclosure
+int __qvzvm__importRemoteEnclosure(
+    _qvzvd__importRemoteEnclosure *qvzvd__importRemoteEnclosure,
+    _qvzvd__importRemoteEnclosureResponse *qvzvd__importRemoteEnclosureResponse);
+//gsoap qvzvm service method-action: authenticateRemoteEnclosure http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/authenticateRemoteEnclosure
+int __qvzvm__authenticateRemoteEnclosure(
+    _qvzvd__authenticateRemoteEnclosure *qvzvd__authenticateRemoteEnclosure,
+    _qvzvd__authenticateRemoteEnclosureResponse *qvzvd__authenticateRemoteEnclosureResponse);
+//gsoap qvzvm service method-action: replaceEnclosure http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/replaceEnclosure
+int __qvzvm__replaceEnclosure(
+    _qvzvd__replaceEnclosure *qvzvd__replaceEnclosure,
+    _qvzvd__replaceEnclosureResponse *qvzvd__replaceEnclosureResponse);
+//gsoap qvzvm service method-action: pressPhysicalServerPowerButton http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/pressPhysicalServerPowerButton
+int __qvzvm__pressPhysicalServerPowerButton(
+    _qvzvd__pressPhysicalServerPowerButton *qvzvd__pressPhysicalServerPowerButton,
+    _qvzvd__pressPhysicalServerPowerButtonResponse *qvzvd__pressPhysicalServerPowerButtonResponse);
+//gsoap qvzvm service method-action: getZvEnclosures http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvEnclosures
+int __qvzvm__getZvEnclosures(
+    _qvzvd__getZvEnclosures *qvzvd__getZvEnclosures,
+    _qvzvd__getZvEnclosuresResponse *qvzvd__getZvEnclosuresResponse);
+//gsoap qvzvm service method-action: getZvDeviceBays http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvDeviceBays
+int __qvzvm__getZvDeviceBays(
+    _qvzvd__getZvDeviceBays *qvzvd__getZvDeviceBays,
+    _qvzvd__getZvDeviceBaysResponse *qvzvd__getZvDeviceBaysResponse);
+//gsoap qvzvm service method-action: getZvPhysicalServers http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getZvPhysicalServers
+int __qvzvm__getZvPhysicalServers(
+    _qvzvd__getZvPhysicalServers *qvzvd__getZvPhysicalServers,
+    _qvzvd__getZvPhysicalServersResponse *qvzvd__getZvPhysicalServersResponse);
+//gsoap qvzvm service method-action: resetZvm http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/resetZvm
+int __qvzvm__resetZvm(
+    _qvzvd__resetZvm *qvzvd__resetZvm,
+    _qvzvd__resetZvmResponse *qvzvd__resetZvmResponse);
+//gsoap qvzvm service method-action: deleteManagedObjects http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/deleteManagedObjects
+int __qvzvm__deleteManagedObjects(
+    _qvzvd__deleteManagedObjects *qvzvd__deleteManagedObjects,
+    _qvzvd__deleteManagedObjectsResponse *qvzvd__deleteManagedObjectsResponse);
+//gsoap qvzvm service method-action: userLogOut http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/userLogOut
+int __qvzvm__userLogOut(
+    _qvzvm__userLogOut *qvzvm__userLogOut,
+    _qvzvm__userLogOutResponse *qvzvm__userLogOutResponse);
+//gsoap qvzvm service method-action: userLogIn http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/userLogIn
+int __qvzvm__userLogIn(
+    _qvzvm__userLogIn *qvzvm__userLogIn,
+    _qvzvm__userLogInResponse *qvzvm__userLogInResponse);
+//gsoap qvzvm service method-action: addMacUserPool http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/addMacUserPool
+int __qvzvm__addMacUserPool(
+    _qvzvm__addMacUserPool *qvzvm__addMacUserPool,
+    _qvzvm__addMacUserPoolResponse *qvzvm__addMacUserPoolResponse);
+//gsoap qvzvm service method-action: updateMacUserPool http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/updateMacUserPool
+int __qvzvm__updateMacUserPool(
+    _qvzvm__updateMacUserPool *qvzvm__updateMacUserPool,
+    _qvzvm__updateMacUserPoolResponse *qvzvm__updateMacUserPoolResponse);
+//gsoap qvzvm service method-action: addWwnUserPool http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/addWwnUserPool
+int __qvzvm__addWwnUserPool(
+    _qvzvm__addWwnUserPool *qvzvm__addWwnUserPool,
+    _qvzvm__addWwnUserPoolResponse *qvzvm__addWwnUserPoolResponse);
+//gsoap qvzvm service method-action: updateWwnUserPool http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/updateWwnUserPool
+int __qvzvm__updateWwnUserPool(
+    _qvzvm__updateWwnUserPool *qvzvm__updateWwnUserPool,
+    _qvzvm__updateWwnUserPoolResponse *qvzvm__updateWwnUserPoolResponse);
+//gsoap qvzvm service method-action: resetStatistics http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/resetStatistics
+int __qvzvm__resetStatistics(
+    _qvzvm__resetStatistics *qvzvm__resetStatistics,
+    _qvzvm__resetStatisticsResponse *qvzvm__resetStatisticsResponse);
+//gsoap qvzvm service method-action: pressServerPowerButton http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/pressServerPowerButton
+int __qvzvm__pressServerPowerButton(
+    _qvzvm__pressServerPowerButton *qvzvm__pressServerPowerButton,
+    _qvzvm__pressServerPowerButtonResponse *qvzvm__pressServerPowerButtonResponse);
+//gsoap qvzvm service method-action: setServerPowerButton http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/setServerPowerButton
+int __qvzvm__setServerPowerButton(
+    _qvzvm__setServerPowerButton *qvzvm__setServerPowerButton,
+    _qvzvm__setServerPowerButtonResponse *qvzvm__setServerPowerButtonResponse);
+//gsoap qvzvm service method-action: setLed http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/setLed
+int __qvzvm__setLed(
+    _qvzvm__setLed *qvzvm__setLed,
+    _qvzvm__setLedResponse *qvzvm__setLedResponse);
+//gsoap qvzvm service method-action: createUnsharedEnetNetwork http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/createUnsharedEnetNetwork
+int __qvzvm__createUnsharedEnetNetwork(
+    _qvzvm__createUnsharedEnetNetwork *qvzvm__createUnsharedEnetNetwork,
+    _qvzvm__createUnsharedEnetNetworkResponse *qvzvm__createUnsharedEnetNetworkResponse);
+//gsoap qvzvm service method-action: createEnetNetwork http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/createEnetNetwork
+int __qvzvm__createEnetNetwork(
+    _qvzvm__createEnetNetwork *qvzvm__createEnetNetwork,
+    _qvzvm__createEnetNetworkResponse *qvzvm__createEnetNetworkResponse);
+//gsoap qvzvm service method-action: removeEnetModuleUplinkPortSet http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/removeEnetModuleUplinkPortSet
+int __qvzvm__removeEnetModuleUplinkPortSet(
+    _qvzvm__removeEnetModuleUplinkPortSet *qvzvm__removeEnetModuleUplinkPortSet,
+    _qvzvm__removeEnetModuleUplinkPortSetResponse *qvzvm__removeEnetModuleUplinkPortSetResponse);
+//gsoap qvzvm service method-action: removeFcModule http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/removeFcModule
+int __qvzvm__removeFcModule(
+    _qvzvm__removeFcModule *qvzvm__removeFcModule,
+    _qvzvm__removeFcModuleResponse *qvzvm__removeFcModuleResponse);
+//gsoap qvzvm service method-action: removeEnetModule http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/removeEnetModule
+int __qvzvm__removeEnetModule(
+    _qvzvm__removeEnetModule *qvzvm__removeEnetModule,
+    _qvzvm__removeEnetModuleResponse *qvzvm__removeEnetModuleResponse);
+//gsoap qvzvm service method-action: destroyDomain http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/destroyDomain
+int __qvzvm__destroyDomain(
+    _qvzvm__destroyDomain *qvzvm__destroyDomain,
+    _qvzvm__destroyDomainResponse *qvzvm__destroyDomainResponse);
+//gsoap qvzvm service method-action: removeEnetNetwork http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/removeEnetNetwork
+int __qvzvm__removeEnetNetwork(
+    _qvzvm__removeEnetNetwork *qvzvm__removeEnetNetwork,
+    _qvzvm__removeEnetNetworkResponse *qvzvm__removeEnetNetworkResponse);
+//gsoap qvzvm service method-action: updateEnetModuleUplinkPortSet http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/updateEnetModuleUplinkPortSet
+int __qvzvm__updateEnetModuleUplinkPortSet(
+    _qvzvm__updateEnetModuleUplinkPortSet *qvzvm__updateEnetModuleUplinkPortSet,
+    _qvzvm__updateEnetModuleUplinkPortSetResponse *qvzvm__updateEnetModuleUplinkPortSetResponse);
+//gsoap qvzvm service method-action: updateUnsharedEnetNetwork http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/updateUnsharedEnetNetwork
+int __qvzvm__updateUnsharedEnetNetwork(
+    _qvzvm__updateUnsharedEnetNetwork *qvzvm__updateUnsharedEnetNetwork,
+    _qvzvm__updateUnsharedEnetNetworkResponse *qvzvm__updateUnsharedEnetNetworkResponse);
+//gsoap qvzvm service method-action: updateEnetNetwork http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/updateEnetNetwork
+int __qvzvm__updateEnetNetwork(
+    _qvzvm__updateEnetNetwork *qvzvm__updateEnetNetwork,
+    _qvzvm__updateEnetNetworkResponse *qvzvm__updateEnetNetworkResponse);
+//gsoap qvzvm service method-action: createEnetModuleUplinkPortSet http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/createEnetModuleUplinkPortSet
+int __qvzvm__createEnetModuleUplinkPortSet(
+    _qvzvm__createEnetModuleUplinkPortSet *qvzvm__createEnetModuleUplinkPortSet,
+    _qvzvm__createEnetModuleUplinkPortSetResponse *qvzvm__createEnetModuleUplinkPortSetResponse);
+//gsoap qvzvm service method-action: updateServerZvProfile http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/updateServerZvProfile
+int __qvzvm__updateServerZvProfile(
+    _qvzvm__updateServerZvProfile *qvzvm__updateServerZvProfile,
+    _qvzvm__updateServerZvProfileResponse *qvzvm__updateServerZvProfileResponse);
+//gsoap qvzvm service method-action: checkpointState http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/checkpointState
+int __qvzvm__checkpointState(
+    _qvzvm__checkpointState *qvzvm__checkpointState,
+    _qvzvm__checkpointStateResponse *qvzvm__checkpointStateResponse);
+//gsoap qvzvm service method-action: createServerZvProfile http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/createServerZvProfile
+int __qvzvm__createServerZvProfile(
+    _qvzvm__createServerZvProfile *qvzvm__createServerZvProfile,
+    _qvzvm__createServerZvProfileResponse *qvzvm__createServerZvProfileResponse);
+//gsoap qvzvm service method-action: removeServerZvProfile http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/removeServerZvProfile
+int __qvzvm__removeServerZvProfile(
+    _qvzvm__removeServerZvProfile *qvzvm__removeServerZvProfile,
+    _qvzvm__removeServerZvProfileResponse *qvzvm__removeServerZvProfileResponse);
+//gsoap qvzvm service method-action: assignServerZvProfileToBay http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/assignServerZvProfileToBay
+int __qvzvm__assignServerZvProfileToBay(
+    _qvzvd__assignServerZvProfileToBay *qvzvd__assignServerZvProfileToBay,
+    _qvzvd__assignServerZvProfileToBayResponse *qvzvd__assignServerZvProfileToBayResponse);
+//gsoap qvzvm service method-action: assignServerZvProfile http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/assignServerZvProfile
+int __qvzvm__assignServerZvProfile(
+    _qvzvm__assignServerZvProfile *qvzvm__assignServerZvProfile,
+    _qvzvm__assignServerZvProfileResponse *qvzvm__assignServerZvProfileResponse);
+//gsoap qvzvm service method-action: retrieveStateChangeCounters http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/retrieveStateChangeCounters
+int __qvzvm__retrieveStateChangeCounters(
+    _qvzvm__retrieveStateChangeCounters *qvzvm__retrieveStateChangeCounters,
+    _qvzvm__retrieveStateChangeCountersResponse *qvzvm__retrieveStateChangeCountersResponse);
+//gsoap qvzvm service method-action: findEnclosure http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/findEnclosure
+int __qvzvm__findEnclosure(
+    _qvzvm__findEnclosure *qvzvm__findEnclosure,
+    _qvzvm__findEnclosureResponse *qvzvm__findEnclosureResponse);
+//gsoap qvzvm service method-action: performTestAction http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/performTestAction
+int __qvzvm__performTestAction(
+    _qvzvm__performTestAction *qvzvm__performTestAction,
+    _qvzvm__performTestActionResponse *qvzvm__performTestActionResponse);
+//gsoap qvzvm service method-action: changeEnclosureZvMode http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/changeEnclosureZvMode
+int __qvzvm__changeEnclosureZvMode(
+    _qvzvm__changeEnclosureZvMode *qvzvm__changeEnclosureZvMode,
+    _qvzvm__changeEnclosureZvModeResponse *qvzvm__changeEnclosureZvModeResponse);
+//gsoap qvzvm service method-action: importEnclosure http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/importEnclosure
+int __qvzvm__importEnclosure(
+    _qvzvm__importEnclosure *qvzvm__importEnclosure,
+    _qvzvm__importEnclosureResponse *qvzvm__importEnclosureResponse);
+//gsoap qvzvm service method-action: setPortMirror http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/setPortMirror
+int __qvzvm__setPortMirror(
+    _qvzvm__setPortMirror *qvzvm__setPortMirror,
+    _qvzvm__setPortMirrorResponse *qvzvm__setPortMirrorResponse);
+//gsoap qvzvm service method-action: getPortMirror http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/getPortMirror
+int __qvzvm__getPortMirror(
+    _qvzvm__getPortMirror *qvzvm__getPortMirror,
+    _qvzvm__getPortMirrorResponse *qvzvm__getPortMirrorResponse);

@@ -2,9 +2,12 @@
 // program may send values it does not know, and that must not fail a whole reply.
 
 #include "CaptureTransport.h"
+#include "EnumCatalogue.h"
 #include "zvmH.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -103,6 +106,122 @@ TEST(ZvmEnumWriting, GivesTheTextOrTheNumber)
                  "Peer disabled");
     EXPECT_STREQ(zvm::soap_qvzvm__EnetLinkSpeed2s(soap, zvm::qvzvm__EnetLinkSpeed___10000),
                  "10000");
+}
+
+// Every enumeration of the interface, with its own table and bounds.
+
+using Writer = const char* (*)(struct soap*, int);
+using Defaulter = int (*)();
+
+template <typename Enum, const char* (*Write)(struct soap*, Enum)>
+const char* writeAs(struct soap* soap, int value)
+{
+    return Write(soap, static_cast<Enum>(value));
+}
+
+// The value that the type default leaves in a member that held another.
+template <typename Enum, void (*Default)(struct soap*, Enum*)> int defaultOf()
+{
+    auto value = static_cast<Enum>(kUntouched);
+    Default(nullptr, &value);
+    return static_cast<int>(value);
+}
+
+struct Enumeration {
+    const char* name;
+    const tavu::test::zvm_enums::Value* values;
+    std::size_t count;
+    Reader read;
+    Writer write;
+    Defaulter defaultValue;
+};
+
+#define TAVU_ENUMERATION(E)                                                                        \
+    Enumeration{#E,                                                                                \
+                tavu::test::zvm_enums::E,                                                          \
+                std::size(tavu::test::zvm_enums::E),                                               \
+                &readAs<zvm::E, &zvm::soap_s2##E>,                                                 \
+                &writeAs<zvm::E, &zvm::soap_##E##2s>,                                              \
+                &defaultOf<zvm::E, &zvm::soap_default_##E>},
+const Enumeration enumerations[] = {TAVU_ZVM_ENUMERATIONS(TAVU_ENUMERATION)};
+#undef TAVU_ENUMERATION
+
+// The code of a wire text, or -1 when the enumeration has no such text.
+int codeOf(const Enumeration& e, const std::string& text)
+{
+    const auto* end = e.values + e.count;
+    const auto* found =
+        std::find_if(e.values, end, [&text](const auto& v) { return text == v.text; });
+    return found == end ? -1 : found->code;
+}
+
+struct Outcome {
+    int rc;
+    int value;
+};
+
+Outcome readText(const Enumeration& e, const std::string& text, bool strict)
+{
+    CaptureTransport transport;
+    if (strict) {
+        soap_set_mode(transport.soap(), SOAP_XML_STRICT);
+    }
+    Outcome out{SOAP_OK, kUntouched};
+    out.rc = e.read(transport.soap(), text.c_str(), &out.value);
+    return out;
+}
+
+void expectReads(const Enumeration& e, const std::string& text, bool strict, Outcome expected)
+{
+    SCOPED_TRACE(text + (strict ? " (strict)" : ""));
+    const Outcome got = readText(e, text, strict);
+    EXPECT_EQ(got.rc, expected.rc);
+    EXPECT_EQ(got.value, expected.value);
+}
+
+void expectLenientCases(const Enumeration& e, int highest)
+{
+    for (const bool strict : {false, true}) {
+        expectReads(e, "NO-SUCH-VALUE", strict, {SOAP_OK, 0});
+        expectReads(e, "-1", strict, {SOAP_OK, 0});
+        expectReads(e, "7x", strict, {SOAP_TYPE, kUntouched});
+    }
+    // The first number past the codes: a text of the table wins over its number; otherwise the
+    // number is taken as it stands, and only strict mode holds it to the codes' range.
+    const std::string beyond = std::to_string(highest + 1);
+    const int listed = codeOf(e, beyond);
+    if (listed >= 0) {
+        expectReads(e, beyond, false, {SOAP_OK, listed});
+        expectReads(e, beyond, true, {SOAP_OK, listed});
+    } else {
+        expectReads(e, beyond, false, {SOAP_OK, highest + 1});
+        expectReads(e, beyond, true, {SOAP_TYPE, kUntouched});
+    }
+    CaptureTransport transport;
+    EXPECT_EQ(e.write(transport.soap(), highest + 1), beyond);
+    EXPECT_STREQ(e.write(transport.soap(), -1), "-1");
+}
+
+TEST(ZvmEnumCatalogue, EveryValueReadsAndWritesBothWays)
+{
+    ASSERT_EQ(std::size(enumerations), 124U);
+    for (const auto& e : enumerations) {
+        SCOPED_TRACE(e.name);
+        CaptureTransport transport;
+        int highest = 0;
+        for (std::size_t i = 0; i < e.count; ++i) {
+            const auto& v = e.values[i];
+            SCOPED_TRACE(v.text);
+            EXPECT_STREQ(e.write(transport.soap(), v.code), v.text);
+            int value = kUntouched;
+            EXPECT_EQ(e.read(transport.soap(), v.text, &value), SOAP_OK);
+            EXPECT_EQ(value, v.code);
+            highest = std::max(highest, v.code);
+        }
+        expectLenientCases(e, highest);
+        // An enumeration member that nobody set holds code 0, the first value of most lists.
+        EXPECT_EQ(e.defaultValue(), 0);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // through the client stub.
 
 #include "CaptureTransport.h"
+#include "DomainOperations.h"
 #include "GlobalBinding.h"
 #include "zvmH.h"
 
@@ -115,6 +116,55 @@ TEST(ZvmServerDispatch, OperationFaultReachesTheClient)
               SOAP_OK);
     EXPECT_STREQ(tavu::test::faultReasonText(reader.soap()), "PERMISSION-DENIED: bad credentials");
     EXPECT_EQ(response.QvZvmSessionKeyToken, nullptr);
+}
+
+using Call = int (*)(struct soap*);
+
+// One call of an operation with default request and response objects.
+template <typename Request, typename Response,
+          int (*Stub)(struct soap*, const char*, const char*, Request*, Response*)>
+int callWithDefaults(struct soap* soap)
+{
+    Request request;
+    Response response;
+    return Stub(soap, "https://127.0.0.1/zv", nullptr, &request, &response);
+}
+
+struct Operation {
+    const char* name;
+    Call call;
+};
+
+#define TAVU_SIMULATED_HERE(ns, op)
+#define TAVU_NOT_SIMULATED(ns, op)                                                                 \
+    Operation{#op,                                                                                 \
+              &callWithDefaults<zvm::TAVU_ZVM_REQUEST(ns, op), zvm::TAVU_ZVM_RESPONSE(ns, op),     \
+                                &zvm::soap_call___qvzvm__##op>},
+const Operation unsimulated[] = {TAVU_ZVM_OPERATIONS(TAVU_SIMULATED_HERE, TAVU_NOT_SIMULATED)};
+#undef TAVU_NOT_SIMULATED
+#undef TAVU_SIMULATED_HERE
+
+// Every operation of the interface that the simulator does not carry out goes out with its
+// own SOAP action, reaches the shared answer through the dispatcher, and the client sees a fault
+// that names it, not a success.
+TEST(ZvmServerDispatch, UnsimulatedOperationsAnswerWithAFault)
+{
+    ASSERT_EQ(std::size(unsimulated), 149U);
+    for (const auto& op : unsimulated) {
+        SCOPED_TRACE(op.name);
+        CaptureTransport client;
+        (void)op.call(client.soap());
+        EXPECT_EQ(client.sentField("SOAPAction"),
+                  std::string("\"http://zvm.invalid/dvz/net/zvm/resourceModel/zvmPortType/") +
+                      op.name + "\"");
+        const std::string answer = serve(client.sent());
+        EXPECT_EQ(answer.rfind("HTTP/1.1 500 ", 0), 0U) << answer.substr(0, 60);
+
+        CaptureTransport reader(answer);
+        EXPECT_NE(op.call(reader.soap()), SOAP_OK);
+        const std::string expected = std::string("Operation ") + op.name + " is not simulated";
+        EXPECT_STREQ(tavu::test::faultReasonText(reader.soap()), expected.c_str());
+    }
 }
 
 } // namespace

@@ -1,93 +1,65 @@
-// The generator numbers types in declaration order. The interface definition declares every
-// class of the domain manager in a fixed order, so the distance between two classes' ids is
-// fixed even while some classes are still placeholders.
+// The generator numbers types in declaration order, and the domain manager's catalogue gives
+// every class, enumeration and operation of its interface a fixed place in that order. Type ids
+// never go on the wire, but the element dispatchers and the delete dispatcher switch on them, and
+// a class declared out of its place would shift every id behind it.
 
+#include "ClassCatalogue.h"
+#include "DomainOperations.h"
+#include "EnumCatalogue.h"
 #include "zvmH.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
 struct Catalogued {
     const char* name;
     long id;
-    long position; // place in the declaration order, counted from 21
 };
 
-#define CATALOGUED(cls, position)                                                                  \
-    {                                                                                              \
-#cls, zvm::cls().soap_type(), position                                                     \
-    }
+constexpr long kFirstClassId = 21;
+constexpr long kFirstEnumerationId = 680;
 
-TEST(ZvmTypeOrder, ClassesKeepTheirCataloguePlaces)
+// Covers the request and response classes of the operations that the program calls as well
+// (ids 235 to 677), which the client relies on.
+TEST(ZvmTypeOrder, ClassesHoldTheirCatalogueIds)
 {
-    const Catalogued classes[] = {
-        CATALOGUED(qvzvm__ZvEvent, 21),
-        CATALOGUED(qvzvm__extraData, 24),
-        CATALOGUED(qvzvm__x509CertificateInfo, 25),
-        CATALOGUED(qvzvm__QvZvmSessionKeyToken, 31),
-        CATALOGUED(qvzvm__EnetModulePortStatistics, 78),
-        CATALOGUED(qvzvm__Enclosure, 138),
-        CATALOGUED(qvzvm__ArrayOfGetXmlConfigBlobResponse, 164),
-        CATALOGUED(_qvzvm__isLDAPUser, 165),
-        CATALOGUED(_qvzvm__getDomainMode, 235),
-        CATALOGUED(_qvzvm__getDomainModeResponse, 236),
-        CATALOGUED(_qvzvm__getCurrentAccessLevel, 244),
-        CATALOGUED(_qvzvm__getCurrentAccessLevelResponse, 245),
-        CATALOGUED(_qvzvm__userLogOut, 262),
-        CATALOGUED(_qvzvm__userLogOutResponse, 263),
-        CATALOGUED(_qvzvm__userLogIn, 264),
-        CATALOGUED(_qvzvm__userLogInResponse, 265),
-        CATALOGUED(_qvzvm__getUserInfo, 266),
-        CATALOGUED(_qvzvm__getUserInfoResponse, 267),
-        CATALOGUED(_qvzvm__showZvDomain, 306),
-        CATALOGUED(_qvzvm__showEnetInterConnectLinks, 319),
-        CATALOGUED(_qvzvm__showEnclosure, 333),
-        CATALOGUED(_qvzvm__showEnclosureResponse, 346),
-        CATALOGUED(_qvzvm__showEnetInterConnectLinksResponse, 355),
-        CATALOGUED(_qvzvm__showZvDomainResponse, 363),
-        CATALOGUED(_qvzvm__getPortMirrorResponse, 414),
-        CATALOGUED(qvzvd__CommonLogicalAttributes, 415),
-        CATALOGUED(qvzvd__InterconnectInformationResponse, 569),
-        CATALOGUED(_qvzvd__setZvXmlBaseConfiguration, 570),
-        CATALOGUED(_qvzvd__setZvUniqueConfiguration, 572),
-        CATALOGUED(_qvzvd__setZvUniqueConfigurationResponse, 579),
-        CATALOGUED(_qvzvd__getZvXmlBaseConfiguration, 580),
-        CATALOGUED(_qvzvd__getZvUniqueConfiguration, 584),
-        CATALOGUED(_qvzvd__getZvUniqueConfigurationResponse, 585),
-        CATALOGUED(_qvzvd__showDomainOverview, 612),
-        CATALOGUED(_qvzvd__showDomainOverviewResponse, 613),
-        CATALOGUED(_qvzvd__showExternalManager, 658),
-        CATALOGUED(_qvzvd__showExternalManagerResponse, 659),
-        CATALOGUED(_qvzvd__getZvBaseConfiguration, 664),
-        CATALOGUED(_qvzvd__getZvBaseConfigurationResponse, 665),
-        CATALOGUED(_qvzvd__showManagedObjects, 676),
-        CATALOGUED(_qvzvd__showManagedObjectsResponse, 677),
-        CATALOGUED(_qvzvd__performManagedObjectsOperationResponse, 679),
-    };
-    const long first = classes[0].id;
-    EXPECT_GT(first, 0) << "ids are plain again, not hashed";
-    for (const auto& c : classes) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.id - first, c.position - 21);
+#define TAVU_CLASS_ID(cls) Catalogued{#cls, zvm::cls().soap_type()},
+    const std::vector<Catalogued> classes = {TAVU_ZVM_CLASS_CATALOGUE(TAVU_CLASS_ID)};
+#undef TAVU_CLASS_ID
+    ASSERT_EQ(classes.size(), 659U);
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        SCOPED_TRACE(classes[i].name);
+        EXPECT_EQ(classes[i].id, kFirstClassId + static_cast<long>(i));
     }
 }
 
-TEST(ZvmTypeOrder, EnumerationsFollowTheClassesInTheirOwnOrder)
+TEST(ZvmTypeOrder, EnumerationsFollowTheClassesInCatalogueOrder)
 {
-    const long ids[] = {
-        zvm::_qvzvd__performManagedObjectsOperationResponse().soap_type(),
-        SOAP_TYPE_zvm_qvzvm__EnclosureChassisType,
-        SOAP_TYPE_zvm_qvzvm__CheckpointRedundancyState,
-        SOAP_TYPE_zvm_qvzvm__OperationalStatus,
-        SOAP_TYPE_zvm_qvzvm__Power,
-        SOAP_TYPE_zvm_qvzvd__ManagedStatus,
-        SOAP_TYPE_zvm_qvzvd__OperationalStatus,
-        SOAP_TYPE_zvm_qvzvd__CommStatus,
-    };
-    for (std::size_t i = 1; i < std::size(ids); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_LT(ids[i - 1], ids[i]);
+#define TAVU_ENUMERATION_ID(enumeration) Catalogued{#enumeration, SOAP_TYPE_zvm_##enumeration},
+    const std::vector<Catalogued> enumerations = {TAVU_ZVM_ENUMERATIONS(TAVU_ENUMERATION_ID)};
+#undef TAVU_ENUMERATION_ID
+    ASSERT_EQ(enumerations.size(), 124U);
+    for (std::size_t i = 0; i < enumerations.size(); ++i) {
+        SCOPED_TRACE(enumerations[i].name);
+        EXPECT_EQ(enumerations[i].id, kFirstEnumerationId + static_cast<long>(i));
+    }
+}
+
+// Each operation brings four ids, the pointers to its request and response, one the generator
+// keeps for itself, and its wrapper; so the wrappers stand four apart in the port type's order.
+TEST(ZvmTypeOrder, OperationWrappersFollowThePortTypeOrder)
+{
+#define TAVU_WRAPPER_ID(ns, op) Catalogued{#op, SOAP_TYPE_zvm___qvzvm__##op},
+    const std::vector<Catalogued> wrappers = {
+        TAVU_ZVM_OPERATIONS(TAVU_WRAPPER_ID, TAVU_WRAPPER_ID)};
+#undef TAVU_WRAPPER_ID
+    ASSERT_EQ(wrappers.size(), 162U);
+    EXPECT_GT(wrappers[0].id, kFirstEnumerationId + 123) << "wrappers follow the enumerations";
+    for (std::size_t k = 0; k < wrappers.size(); ++k) {
+        SCOPED_TRACE(wrappers[k].name);
+        EXPECT_EQ(wrappers[k].id - wrappers[0].id, 4 * static_cast<long>(k));
     }
 }
 

@@ -1,5 +1,5 @@
-// The simulated domain manager over SOAP: the thirteen operations of its
-// interface, read from the generated request elements, run on DomainPeer and
+// The simulated domain manager over SOAP: the thirteen operations that the
+// program calls, read from the generated request elements, run on DomainPeer and
 // written back as the generated response elements. Like the real peer it
 // answers only what a request asks for: members behind a show flag or a
 // newer firmware mode are left out unless the request names them.
