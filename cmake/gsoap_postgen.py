@@ -12,6 +12,21 @@
                  reader may store any number, which must be a valid value of the type, and a
                  negative value must be written with its sign. xsd:boolean keeps its range check
                  (0 or 1) in every mode; a word it does not know reads as false.
+--plain-names    The generator reads "_xHHHH" in a declared name as an escaped character, so
+                 qvzvm__x509CertificateInfo would be named "qvzvm-", U+509C, "ertificateInfo"
+                 on the wire and no element of the real name would ever select it. Such names
+                 get their plain qualified form back; no character outside ASCII may remain.
+--insert-bounds  Completing a forward reference stores into a vector slot by index. A vector
+                 reader can end its sequence after registering an index it never appended, so
+                 the store checks that the slot exists and otherwise leaves the vector alone.
+--skip-children  An unexpected element is skipped child by child with the binding's own
+                 dispatcher instead of as raw text: a nested element that must be understood,
+                 or one of the SOAP envelope, still fails the reply, and a nested element with
+                 an id is kept for the references to it. The nesting is bounded by maxlevel.
+--reply-errors   A reply whose body holds neither the response nor a SOAP Fault (an empty body,
+                 another element) makes the runtime's soap_recv_fault return 0 or the HTTP
+                 status 200, so the call stub would report success with a reset response or an
+                 HTTP status as its error. The stub returns the reader's error instead.
 
 Every step checks its own result and fails the build when the generator's output does not
 have the expected shape, so a changed generator cannot silently leave code unadjusted.
@@ -137,10 +152,140 @@ def lenient_enums(texts):
     return readers
 
 
+# soapcpp2 mangles "_xHHHH" in a name into the character U+HHHH, and a lone "_" into "-".
+ESCAPED_NAME = re.compile(r'^_?([A-Za-z][A-Za-z0-9]*)__x([0-9A-Fa-f]{4})([A-Za-z0-9]*)$')
+READER_NAME = re.compile(r'^SOAP_FMAC3 [^\n]* SOAP_FMAC4 soap_in_(\w+)\(struct soap\*', re.M)
+NON_ASCII = re.compile(r'[^\x00-\x7f]')
+
+
+def plain_names(texts):
+    names = set()
+    for text in texts.values():
+        names.update(READER_NAME.findall(text))
+    if not names:
+        fail('no element readers found: cannot check the type names')
+    fixed = 0
+    for name in sorted(names):
+        m = ESCAPED_NAME.match(name)
+        if not m:
+            continue
+        prefix, code, rest = m.groups()
+        mangled = '%s-%s%s' % (prefix, chr(int(code, 16)), rest)
+        plain = '%s:x%s%s' % (prefix, code, rest)
+        found = 0
+        for path, text in texts.items():
+            found += text.count(mangled)
+            texts[path] = text.replace(mangled, plain)
+        if found == 0:
+            fail('%s: the generator no longer mangles its name as %s' % (name, mangled))
+        fixed += 1
+    for path, text in texts.items():
+        bad = NON_ASCII.search(text)
+        if bad:
+            line = text.count('\n', 0, bad.start()) + 1
+            fail('%s:%d: character outside ASCII left in generated code' % (path, line))
+    return fixed
+
+
+FINSERT_BODY = re.compile(r'^SOAP_FMAC3 void SOAP_FMAC4 \w*finsert\(struct soap \*soap, int t, '
+                          r'int tt, void \*p, size_t index, const void \*q, void \*\*x\)\n'
+                          r'\{\n(?:.*\n)*?\}\n', re.M)
+VECTOR_CASE = re.compile(r'^\tcase SOAP_TYPE_\w+_std__vectorTemplateOf\w+:$', re.M)
+SLOT_STORE = re.compile(r'^(\t+)\(\*\((std::vector<[^\n]*> \*)\)p\)\[index\] = ([^\n]*);$', re.M)
+SLOT_STORE_BOUNDED = (r'\1if (index < ((\2)p)->size())\n'
+                      r'\1\t(*(\2)p)[index] = \3;')
+
+
+def insert_bounds(texts):
+    bodies = cases = bounded = 0
+    for path, text in texts.items():
+        def bound(m):
+            nonlocal cases, bounded
+            body = m.group(0)
+            cases += len(VECTOR_CASE.findall(body))
+            body, n = SLOT_STORE.subn(SLOT_STORE_BOUNDED, body)
+            bounded += n
+            if '[index]' in body.replace(')p)[index] = ', ''):
+                fail('an insertion by index of unexpected form remains')
+            return body
+        text, n = FINSERT_BODY.subn(bound, text)
+        bodies += n
+        texts[path] = text
+    if bodies != 1:
+        fail('%d container insertion functions, expected 1' % bodies)
+    if bounded != cases:
+        fail('%d vector cases, %d insertions bounded' % (cases, bounded))
+    return bounded
+
+
+STOCK_SKIP = re.compile(
+    r'(\t\t\tDBGLOG\(TEST, if \(!soap->error\) SOAP_MESSAGE\(fdebug, "IGNORING element[^\n]*\n)'
+    r'\t\t\tif \(!soap->error && soap->body && soap_ignore\(soap\)\)\n'
+    r'\t\t\t\treturn soap->error;\n')
+
+# Each child is peeked and disposed of by this same function; the loop ends at the element's
+# end tag (SOAP_NO_TAG), which is then consumed. The start tag was consumed above by clearing
+# peeked, so the level is raised here as soap_element_begin_in would have done.
+SKIP_CHILDREN = (
+    '\\1'
+    '\t\t\tif (!soap->error && soap->body)\n'
+    '\t\t\t{\tif (++soap->level > soap->maxlevel)\n'
+    '\t\t\t\t\treturn soap->error = SOAP_LEVEL;\n'
+    '\t\t\t\twhile (!soap_ignore_element(soap))\n'
+    '\t\t\t\t\t;\n'
+    '\t\t\t\tif (soap->error != SOAP_NO_TAG)\n'
+    '\t\t\t\t\treturn soap->error;\n'
+    '\t\t\t\tsoap->error = SOAP_OK;\n'
+    '\t\t\t\treturn soap_element_end_in(soap, NULL);\n'
+    '\t\t\t}\n')
+
+
+def skip_children(texts):
+    changed = 0
+    for path, text in texts.items():
+        text, n = STOCK_SKIP.subn(SKIP_CHILDREN, text)
+        changed += n
+        texts[path] = text
+    if changed != 1:
+        fail('%d raw skips of an unexpected element, expected 1' % changed)
+    return changed
+
+
+STOCK_FAULT_RETURN = re.compile(
+    r'^\tif \(soap->error\)\n\t\treturn soap_recv_fault\(soap, 0\);\n', re.M)
+# Without a fault element the runtime answers 0 or the reply's HTTP status, a success status
+# included; then the reader's own error (no tag, another tag) is what went wrong.
+FAULT_OR_ERROR = (
+    '\tif (soap->error)\n'
+    '\t{\tint error = soap->error;\n'
+    '\t\tint fault = soap_recv_fault(soap, 0);\n'
+    '\t\tif (fault == SOAP_OK || (fault >= 200 && fault <= 299))\n'
+    '\t\t\treturn soap->error = error;\n'
+    '\t\treturn fault;\n'
+    '\t}\n')
+
+
+def reply_errors(texts):
+    stubs = changed = 0
+    for path, text in texts.items():
+        stubs += len(re.findall(r'^SOAP_FMAC5 int SOAP_FMAC6 soap_recv_\w+\([^\n;]*\)$',
+                                text, re.M))
+        text, n = STOCK_FAULT_RETURN.subn(FAULT_OR_ERROR, text)
+        changed += n
+        texts[path] = text
+    if stubs == 0 or changed != stubs:
+        fail('%d reply readers, %d keep their error' % (stubs, changed))
+    return changed
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--renumber', metavar='NAMESPACE')
     ap.add_argument('--lenient-enums', action='store_true')
+    ap.add_argument('--plain-names', action='store_true')
+    ap.add_argument('--insert-bounds', action='store_true')
+    ap.add_argument('--skip-children', action='store_true')
+    ap.add_argument('--reply-errors', action='store_true')
     ap.add_argument('files', nargs='+')
     args = ap.parse_args()
     texts = {p: open(p, encoding='utf-8').read() for p in args.files}
@@ -148,6 +293,14 @@ def main():
         renumber(texts, args.renumber)
     if args.lenient_enums:
         lenient_enums(texts)
+    if args.plain_names:
+        plain_names(texts)
+    if args.insert_bounds:
+        insert_bounds(texts)
+    if args.skip_children:
+        skip_children(texts)
+    if args.reply_errors:
+        reply_errors(texts)
     for path, text in texts.items():
         with open(path, 'w', encoding='utf-8') as f:
             f.write(text)
