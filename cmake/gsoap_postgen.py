@@ -166,8 +166,10 @@ def plain_names(texts):
         fail('no element readers found: cannot check the type names')
     fixed = 0
     for name in sorted(names):
+        # A pointer or vector type carries its element type's name, which the replacement
+        # made for the element type itself already covers.
         m = ESCAPED_NAME.match(name)
-        if not m:
+        if not m or name.startswith(('PointerTo', 'std__vectorTemplateOf')):
             continue
         prefix, code, rest = m.groups()
         mangled = '%s-%s%s' % (prefix, chr(int(code, 16)), rest)
