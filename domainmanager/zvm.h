@@ -1951,13 +1951,24 @@ enum qvzvd__CommStatus
     qvzvd__CommStatus__FAILED_SERIALNUMBER_MISMATCH
 };
 
-class qvzvm__ZvEvent { public: struct soap *soap; };
+class qvzvm__ZvEvent
+{ public:
+    std::string objectId 1;
+    enum qvzvm__ZvEventChangeType changeType 1;
+    enum qvzvm__ZvObjectType targetType 1;
+    std::string id 1;
+    struct soap *soap;
+};
 class qvzvm__ArrayOfZvEvents
 { public:
     std::vector<qvzvm__ZvEvent*> event 0;
     struct soap *soap;
 };
-class qvzvm__ArrayOfZvObjectType { public: struct soap *soap; };
+class qvzvm__ArrayOfZvObjectType
+{ public:
+    std::vector<enum qvzvm__ZvObjectType> target 1;
+    struct soap *soap;
+};
 class qvzvm__extraData
 { public:
     // "-item" and "-mixed" name no child: the reader takes the element's text into __item and
@@ -2026,7 +2037,16 @@ class qvzvm__QvZvmSessionKeyToken
     @char *wsu__Id 0;
     struct soap *soap;
 };
-class qvzvm__faultInfo { public: struct soap *soap; };
+class qvzvm__faultInfo
+{ public:
+    enum qvzvm__errorType errorType 1;
+    std::string errorCode 1;
+    enum qvzvm__internalErrorType internalErrorType 1;
+    std::string internalErrorCode 1;
+    std::string operationName 1;
+    std::string errorText 1;
+    struct soap *soap;
+};
 class qvzvm__sysLog
 { public:
     int logLength 1;
@@ -2047,7 +2067,23 @@ class qvzvm__FwImageInfo
     std::string description 1;
     struct soap *soap;
 };
-class qvzvm__FwUpdateStatus { public: struct soap *soap; };
+class qvzvm__FwUpdateStatus
+{ public:
+    enum qvzvm__FwUpdateState state 1;
+    int progress 1;
+    enum qvzvm__internalErrorType lastError 1;
+    std::string moduleID 1;
+    qvzvm__FwVersionInfo *version_staged 1;
+    qvzvm__FwVersionInfo *version_queued 1;
+    qvzvm__FwVersionInfo *version_running 1;
+    qvzvm__FwVersionInfo *version_alternate 1;
+    qvzvm__FwVersionInfo *version_intended 1;
+    bool stagedCompatibleWithTarget 1;
+    bool disruptiveUpdate 1;
+    enum qvzvm__ZvDomainControlMode role 1;
+    enum qvzvm__IOBayType module_type 1;
+    struct soap *soap;
+};
 class qvzvm__trapInfo
 { public:
     std::string ipAddress 1;
@@ -3203,7 +3239,12 @@ class qvzvm__ZvDomain
     qvzvm__PhysicalResourceCollection *physcialResourceCollection 0;
     struct soap *soap;
 };
-class qvzvm__EnetMirrorDownlinkConfig { public: struct soap *soap; };
+class qvzvm__EnetMirrorDownlinkConfig
+{ public:
+    enum qvzvm__EnetMirrorDownlinkDirection trafficDirection 1;
+    std::string portId 1;
+    struct soap *soap;
+};
 class qvzvm__ArrayOfEnetMirrorDownlinkConfig
 { public:
     std::vector<qvzvm__EnetMirrorDownlinkConfig*> item 0;
@@ -3256,7 +3297,12 @@ class qvzvm__SetXmlConfigBlobResponse
     std::string *errorText 1;
     struct soap *soap;
 };
-class qvzvm__ArrayOfSetXmlConfigBlobResponse { public: struct soap *soap; };
+class qvzvm__ArrayOfSetXmlConfigBlobResponse
+{ public:
+    enum qvzvm__ConfigResponseErrorCodes overallStatus 1;
+    std::vector<qvzvm__SetXmlConfigBlobResponse*> cfgBlobResponse 1;
+    struct soap *soap;
+};
 class qvzvm__GetXmlConfigBlob
 { public:
     std::string id 1;
@@ -3275,7 +3321,12 @@ class qvzvm__GetXmlConfigBlobResponse
     std::string *errorText 1;
     struct soap *soap;
 };
-class qvzvm__ArrayOfGetXmlConfigBlobResponse { public: struct soap *soap; };
+class qvzvm__ArrayOfGetXmlConfigBlobResponse
+{ public:
+    enum qvzvm__ConfigResponseErrorCodes overallStatus 1;
+    std::vector<qvzvm__GetXmlConfigBlobResponse*> cfgBlobResponse 1;
+    struct soap *soap;
+};
 class _qvzvm__isLDAPUser
 { public:
     struct soap *soap;

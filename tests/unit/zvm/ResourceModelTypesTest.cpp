@@ -151,6 +151,28 @@ std::string without(std::string children, const std::string& name)
     return end == std::string::npos ? children : children.erase(begin, end + close.size() - begin);
 }
 
+// A firmware update status with every member; the alternate version nil or left out.
+std::string firmwareStatus(bool nilAlternate)
+{
+    std::string versions;
+    for (const char* which : {"staged", "queued", "running", "alternate", "intended"}) {
+        const std::string tag = std::string("m:version-") + which;
+        if (std::string(which) != "alternate") {
+            versions += "<" + tag + "><m:versionID>4.10</m:versionID><m:buildID>7</m:buildID></" +
+                        tag + ">";
+        } else if (nilAlternate) {
+            versions += "<" + tag + " xsi:nil=\"true\"/>";
+        }
+    }
+    return "<m:state>FWUP-UNKNOWN</m:state><m:progress>40</m:progress>"
+           "<m:lastError>INSUFFICIENT-PORTMONITOR-UPLINKPORTSET-IDS</"
+           "m:lastError><m:moduleID>enc0:1</m:moduleID>" +
+           versions +
+           "<m:stagedCompatibleWithTarget>true</m:stagedCompatibleWithTarget>"
+           "<m:disruptiveUpdate>false</m:disruptiveUpdate><m:role>UNKNOWN</m:role>"
+           "<m:module-type>ZV-ENET</m:module-type>";
+}
+
 struct OccurrenceCase {
     const char* what;
     std::string xml;
@@ -238,6 +260,19 @@ std::vector<OccurrenceCase> occurrenceCases()
         {"adjacent module without its optional fcModule",
          element("m", "<m:ioBay>1</m:ioBay><m:bSideIoBay>2</m:bSideIoBay>"),
          readAny<qvzvm__FcAdjacentZvModule, soap_in_qvzvm__FcAdjacentZvModule>, SOAP_OK},
+        {"firmware status with a nil version-alternate", element("s", firmwareStatus(true)),
+         readAny<qvzvm__FwUpdateStatus, soap_in_qvzvm__FwUpdateStatus>, SOAP_OK},
+        {"firmware status without version-alternate", element("s", firmwareStatus(false)),
+         readAny<qvzvm__FwUpdateStatus, soap_in_qvzvm__FwUpdateStatus>, SOAP_OCCURS},
+        {"event targets without a target", element("t", ""),
+         readAny<qvzvm__ArrayOfZvObjectType, soap_in_qvzvm__ArrayOfZvObjectType>, SOAP_OCCURS},
+        {"blob responses without overallStatus",
+         element("r", "<m:cfgBlobResponse><m:id>b</m:id><m:configString>c</m:configString>"
+                      "<m:errorCode>0</m:errorCode><m:errorText>t</m:errorText>"
+                      "</m:cfgBlobResponse>"),
+         readAny<qvzvm__ArrayOfGetXmlConfigBlobResponse,
+                 soap_in_qvzvm__ArrayOfGetXmlConfigBlobResponse>,
+         SOAP_OCCURS},
         {"extra data without its name", element("x", "text"),
          readAny<qvzvm__extraData, soap_in_qvzvm__extraData>, SOAP_REQUIRED},
     };

@@ -137,6 +137,17 @@ TEST(ZvmResourceTypeElements, EveryMemberOfEveryTypeIsReadAndWrittenBack)
         TYPE(GetXmlConfigBlob),
         TYPE(ArrayOfGetXmlConfigBlob),
         TYPE(GetXmlConfigBlobResponse),
+        TYPE(ZvEvent),
+        TYPE(ArrayOfZvEvents),
+        TYPE(ArrayOfZvObjectType),
+        TYPE(faultInfo),
+        TYPE(FwUpdateStatus),
+        TYPE(ArrayOfFwUpdateStatus),
+        TYPE(EnetMirrorDownlinkConfig),
+        TYPE(ArrayOfEnetMirrorDownlinkConfig),
+        TYPE(EnetPortMirrorConfig),
+        TYPE(ArrayOfSetXmlConfigBlobResponse),
+        TYPE(ArrayOfGetXmlConfigBlobResponse),
     };
     const std::string fixture = tavu::test::fixture("resource-model-types.xml");
     for (const TypeCase& c : cases) {
