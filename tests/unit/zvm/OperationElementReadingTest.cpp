@@ -164,6 +164,42 @@ const DefaultCase defaultCases[] = {
         [](const zvm::_qvzvm__userLogOutResponse& r, bool /*read*/) {
             EXPECT_EQ(r.returnCodeOk, "");
         }),
+    defaultCase<zvm::_qvzvm__refreshStatus>(
+        "refreshStatus", "", zvm::soap_get__qvzvm__refreshStatus,
+        [](const zvm::_qvzvm__refreshStatus& r, bool /*read*/) {
+            EXPECT_EQ(r.type, zvm::qvzvm__ObjectType__EnetModule);
+            EXPECT_EQ(r.id, "all");
+        }),
+    // The certificate list is asked for the directory's certificates unless told otherwise,
+    // the other certificate requests name the web server's.
+    defaultCase<zvm::_qvzvm__getCertificateInfoArray>(
+        "getCertificateInfoArray", "", zvm::soap_get__qvzvm__getCertificateInfoArray,
+        [](const zvm::_qvzvm__getCertificateInfoArray& r, bool /*read*/) {
+            EXPECT_EQ(r.certType, zvm::qvzvm__certType__LDAP);
+        }),
+    defaultCase<zvm::_qvzvm__getSslCertificateInfo>(
+        "getSslCertificateInfo", "", zvm::soap_get__qvzvm__getSslCertificateInfo,
+        [](const zvm::_qvzvm__getSslCertificateInfo& r, bool /*read*/) {
+            EXPECT_EQ(r.certType, zvm::qvzvm__certType__SSL);
+        }),
+    defaultCase<zvm::_qvzvm__downloadCertificate>(
+        "downloadCertificate", "<m:url>https://[::1]/c.pem</m:url>",
+        zvm::soap_get__qvzvm__downloadCertificate,
+        [](const zvm::_qvzvm__downloadCertificate& r, bool read) {
+            EXPECT_FALSE(r.wait);
+            EXPECT_EQ(r.certType, zvm::qvzvm__certType__SSL);
+            EXPECT_EQ(r.url, read ? "https://[::1]/c.pem" : "");
+        }),
+    defaultCase<zvm::_qvzvm__showServerBays>(
+        "showServerBays",
+        query("<m:toDepth>2</m:toDepth>",
+              "<m:enclosureId>e-1</m:enclosureId><m:assigned>SERVER</m:assigned>"),
+        zvm::soap_get__qvzvm__showServerBays,
+        [](const zvm::_qvzvm__showServerBays& r, bool read) {
+            EXPECT_TRUE(r.filterBays);
+            EXPECT_EQ(r.assigned,
+                      read ? zvm::qvzvm__PortAssigned__SERVER : zvm::qvzvm__PortAssigned__ASSIGNED);
+        }),
 };
 
 TEST(ZvmOperationElements, DeclaredDefaultsOnConstructionAndAfterAnOmittingRead)

@@ -107,6 +107,21 @@ const WriteCase writeCases[] = {
                                             r.ipAddress = "::1";
                                             r.userName = "admin";
                                         })},
+    // The largest request: two texts and two enumerations after the query switches.
+    {"showEnetModulePorts.xml", "qvzvm:showEnetModulePorts",
+     writer<zvm::_qvzvm__showEnetModulePorts>(zvm::soap_write__qvzvm__showEnetModulePorts,
+                                              [](zvm::_qvzvm__showEnetModulePorts& r) {
+                                                  r.toDepth = 1;
+                                                  r.showStatistics = true;
+                                                  r.enclosureId = "enc0";
+                                                  r.moduleId = "enc0:1";
+                                                  r.assigned =
+                                                      zvm::qvzvm__PortAssigned__ASSIGNED_UNASSIGNED;
+                                                  r.mode =
+                                                      zvm::qvzvm__EnetModulePortFilterMode__ICL;
+                                              })},
+    {"refreshStatus.xml", "qvzvm:refreshStatus",
+     writer<zvm::_qvzvm__refreshStatus>(zvm::soap_write__qvzvm__refreshStatus)},
 };
 
 std::string trimmed(std::string text)
