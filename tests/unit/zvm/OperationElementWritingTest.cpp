@@ -14,7 +14,7 @@
 namespace {
 
 using SoapPtr = tavu::test::SoapContext;
-using tavu::test::fixture;
+using tavu::test::goldenFixture;
 using tavu::test::newSoapContext;
 
 struct WriteCase {
@@ -124,14 +124,6 @@ const WriteCase writeCases[] = {
      writer<zvm::_qvzvm__refreshStatus>(zvm::soap_write__qvzvm__refreshStatus)},
 };
 
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
-    }
-    return text;
-}
-
 // The written element without the namespace declarations the writer puts on a root element.
 std::string writtenElement(const std::string& xml, const std::string& tag)
 {
@@ -149,7 +141,7 @@ TEST(ZvmOperationElements, RequestsKeepMemberOrderAndOccurrence)
         ASSERT_EQ(c.write(soap.get()), SOAP_OK);
         soap->os = nullptr;
         EXPECT_EQ(writtenElement(out.str(), c.tag),
-                  trimmed(fixture(std::string("elements/") + c.golden)));
+                  goldenFixture(std::string("elements/") + c.golden));
     }
 }
 
