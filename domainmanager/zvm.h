@@ -3530,7 +3530,11 @@ class _qvzvm__showEnetZvModuleDumpResponse
     std::string cliDump 1;
     struct soap *soap;
 };
-class _qvzvm__getCertificateInfoArray { public: struct soap *soap; };
+class _qvzvm__getCertificateInfoArray
+{ public:
+    enum qvzvm__certType certType 0 = qvzvm__certType__LDAP;
+    struct soap *soap;
+};
 class _qvzvm__getCertificateInfoArrayResponse
 { public:
     qvzvm__ArrayOfX509CertificateInfo *certificateInfo 1;
@@ -3549,7 +3553,11 @@ class _qvzvm__testLDAPConfigResponse
     qvzvm__userPermissions *permissions 1;
     struct soap *soap;
 };
-class _qvzvm__getSslCertificateInfo { public: struct soap *soap; };
+class _qvzvm__getSslCertificateInfo
+{ public:
+    enum qvzvm__certType certType 0 = qvzvm__certType__SSL;
+    struct soap *soap;
+};
 class _qvzvm__getSslCertificateInfoResponse
 { public:
     qvzvm__x509CertificateInfo *sslCertificateInfo 1;
@@ -3609,7 +3617,17 @@ class _qvzvm__queryFirmwareUpdateStatuses
     bool detail 1;
     struct soap *soap;
 };
-class _qvzvm__queryFirmwareUpdateStatusesResponse { public: struct soap *soap; };
+class _qvzvm__queryFirmwareUpdateStatusesResponse
+{ public:
+    enum qvzvm__FwUpdateState state 1;
+    int progress 1;
+    bool incompatibleModulePresent 1;
+    enum qvzvm__internalErrorType lastError 1;
+    qvzvm__stagedFirmwareInfo *packageInfo 1;
+    qvzvm__ArrayOfFwImageInfo *images 1;
+    qvzvm__ArrayOfFwUpdateStatus *updateStatus 1;
+    struct soap *soap;
+};
 class _qvzvm__clearFirmwareUpdate
 { public:
     struct soap *soap;
@@ -3635,19 +3653,35 @@ class _qvzvm__acknowledgeFirmwareUpdateErrorResponse
 { public:
     struct soap *soap;
 };
-class _qvzvm__removeCertificate { public: struct soap *soap; };
+class _qvzvm__removeCertificate
+{ public:
+    std::string md5Fingerprint 1;
+    enum qvzvm__certType certType 0 = qvzvm__certType__SSL;
+    struct soap *soap;
+};
 class _qvzvm__removeCertificateResponse
 { public:
     std::string returnCodeOk 0;
     struct soap *soap;
 };
-class _qvzvm__downloadCertificate { public: struct soap *soap; };
+class _qvzvm__downloadCertificate
+{ public:
+    std::string url 1;
+    bool wait 0 = false;
+    enum qvzvm__certType certType 0 = qvzvm__certType__SSL;
+    struct soap *soap;
+};
 class _qvzvm__downloadCertificateResponse
 { public:
     std::string returnCodeOk 0;
     struct soap *soap;
 };
-class _qvzvm__setCertificate { public: struct soap *soap; };
+class _qvzvm__setCertificate
+{ public:
+    std::string certificate 1;
+    enum qvzvm__certType certType 0 = qvzvm__certType__SSL;
+    struct soap *soap;
+};
 class _qvzvm__setCertificateResponse
 { public:
     std::string returnCodeOk 0;
@@ -3710,7 +3744,12 @@ class _qvzvm__addWwnUserPool
     bool selected 1;
     struct soap *soap;
 };
-class _qvzvm__resetStatistics { public: struct soap *soap; };
+class _qvzvm__resetStatistics
+{ public:
+    enum qvzvm__ObjectType type 1;
+    std::string id 1;
+    struct soap *soap;
+};
 class _qvzvm__getCurrentAccessLevel
 { public:
     struct soap *soap;
@@ -3882,7 +3921,13 @@ class _qvzvm__setServerPowerButton
     bool pressAndHold 1;
     struct soap *soap;
 };
-class _qvzvm__setLed { public: struct soap *soap; };
+class _qvzvm__setLed
+{ public:
+    enum qvzvm__ObjectType type 1;
+    std::string ids 1;
+    bool state 1;
+    struct soap *soap;
+};
 class _qvzvm__createUnsharedEnetNetwork
 { public:
     qvzvm__EnetNetworkConfig *config 1;
@@ -4033,7 +4078,12 @@ class _qvzvm__isEnabledUserDbResponse
     bool enabled 1;
     struct soap *soap;
 };
-class _qvzvm__refreshStatus { public: struct soap *soap; };
+class _qvzvm__refreshStatus
+{ public:
+    enum qvzvm__ObjectType type 0 = qvzvm__ObjectType__EnetModule;
+    std::string id 0 = "all";
+    struct soap *soap;
+};
 class _qvzvm__showZvDomain
 { public:
     int toDepth 1;
@@ -4062,7 +4112,19 @@ class _qvzvm__showEnetModulePort
     std::string id 1;
     struct soap *soap;
 };
-class _qvzvm__showEnetModulePorts { public: struct soap *soap; };
+class _qvzvm__showEnetModulePorts
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    std::string enclosureId 1;
+    std::string moduleId 1;
+    enum qvzvm__PortAssigned assigned 1;
+    enum qvzvm__EnetModulePortFilterMode mode 1;
+    struct soap *soap;
+};
 class _qvzvm__showEnetModuleUplinkPortSet
 { public:
     int depth 1;
@@ -4073,7 +4135,16 @@ class _qvzvm__showEnetModuleUplinkPortSet
     std::string id 1;
     struct soap *soap;
 };
-class _qvzvm__showEnetModuleUplinkPortSets { public: struct soap *soap; };
+class _qvzvm__showEnetModuleUplinkPortSets
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    enum qvzvm__ShareablePortSet shareable 1;
+    struct soap *soap;
+};
 class _qvzvm__showEnetNetworkCollection
 { public:
     int toDepth 1;
@@ -4168,7 +4239,18 @@ class _qvzvm__showServerBay
     std::string id 1;
     struct soap *soap;
 };
-class _qvzvm__showServerBays { public: struct soap *soap; };
+class _qvzvm__showServerBays
+{ public:
+    int toDepth 1;
+    bool showInformation 1;
+    bool showConfig 1;
+    bool showStatus 1;
+    bool showStatistics 1;
+    std::string enclosureId 1;
+    enum qvzvm__PortAssigned assigned 1;
+    bool filterBays 0 = true;
+    struct soap *soap;
+};
 class _qvzvm__showPhysicalServer
 { public:
     std::string id 1;
@@ -5277,7 +5359,15 @@ class qvzvd__AccessConfig
     qvzvd__ArrayOfRoleOperationConfigs *roleOperations 0;
     struct soap *soap;
 };
-class qvzvd__ZvEvent { public: struct soap *soap; };
+class qvzvd__ZvEvent
+{ public:
+    std::string objectId 1;
+    std::string id 1;
+    enum qvzvd__ZvEventChangeType changeType 1;
+    enum qvzvd__ZvObjectType targetType 1;
+    std::string containerId 1;
+    struct soap *soap;
+};
 class qvzvd__ArrayOfZvEvents
 { public:
     std::vector<qvzvd__ZvEvent*> event 0;

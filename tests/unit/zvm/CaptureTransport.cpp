@@ -95,6 +95,15 @@ std::string fixture(const std::string& name)
     return text.str();
 }
 
+std::string goldenFixture(const std::string& name)
+{
+    std::string text = fixture(name);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
 std::string elementText(const std::string& xml, const std::string& tag)
 {
     const auto begin = xml.find("<" + tag);

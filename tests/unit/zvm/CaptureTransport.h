@@ -47,6 +47,10 @@ private:
 // The text of a file under the test's fixture directory; fails the test when unreadable.
 [[nodiscard]] std::string fixture(const std::string& name);
 
+// A golden fixture as the writer's text is compared with it: without the final line breaks
+// that an editor leaves at the end of the file.
+[[nodiscard]] std::string goldenFixture(const std::string& name);
+
 // The element text between the first "<tag" and the matching "</tag>", both included.
 [[nodiscard]] std::string elementText(const std::string& xml, const std::string& tag);
 

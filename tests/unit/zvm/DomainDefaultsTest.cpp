@@ -4,6 +4,7 @@
 // constructed, and again after its object was changed and reset by soap_default with a
 // context, which is what the readers do to every object they allocate.
 
+#include "ElementContext.h"
 #include "zvmH.h"
 
 #include <gtest/gtest.h>
@@ -12,29 +13,15 @@
 
 namespace {
 
+using tavu::test::newSoapContext;
+using tavu::test::SoapContext;
+
 struct DefaultCase {
     std::string member;
     long long constructed;
     long long afterReset;
     bool resetBindsContext;
     long long expected;
-};
-
-class Context {
-public:
-    Context() : soap_(soap_new()) {}
-    ~Context()
-    {
-        soap_destroy(soap_);
-        soap_end(soap_);
-        soap_free(soap_);
-    }
-    Context(const Context&) = delete;
-    Context& operator=(const Context&) = delete;
-    [[nodiscard]] struct soap* get() const { return soap_; }
-
-private:
-    struct soap* soap_;
 };
 
 template <typename C, typename M>
@@ -53,7 +40,7 @@ DefaultCase declared(struct soap* context, const char* name, M C::*member, long 
 
 TEST(ZvmDomainDefaults, DeclaredValuesHoldAfterConstructionAndReset)
 {
-    const Context context;
+    const SoapContext context = newSoapContext();
     const std::vector<DefaultCase> cases = {
         DECLARED(qvzvd__ArrayOfFcModulePort, full_list, 0),
         DECLARED(qvzvd__ArrayOfFcLogicalPort, full_list, 0),
@@ -126,7 +113,7 @@ TEST(ZvmDomainDefaults, DeclaredValuesHoldAfterConstructionAndReset)
 
 TEST(ZvmDomainDefaults, DeclaredEmptyTextsAreResetToo)
 {
-    const Context context;
+    const SoapContext context = newSoapContext();
     zvm::qvzvd__SharedServerDownlinks downlinks;
     zvm::qvzvd__InterconnectInformationResponse info;
     downlinks.linkedSusId = "sus";
@@ -141,7 +128,7 @@ TEST(ZvmDomainDefaults, DeclaredEmptyTextsAreResetToo)
 
 TEST(ZvmDomainDefaults, ResetLeavesNothingBehind)
 {
-    const Context context;
+    const SoapContext context = newSoapContext();
     // A reader resets every object it allocates; a reset must not leave pointers or list items
     // of an earlier use behind, or a reply without them would show stale data.
     zvm::qvzvd__FCoEZvProfileConnectionConfig config;

@@ -2,30 +2,13 @@
 // One domain-manager element read from or written to memory, outside any SOAP call: how the
 // tests reach the elements of operations that no client call carries.
 
+#include "ElementContext.h"
+
 #include <sstream>
 #include <stdsoap2.h>
 #include <string>
 
 namespace tavu::test {
-
-// A context with the program's namespace table and no mode flags, as the clients make them.
-class SoapContext {
-public:
-    SoapContext() : soap_(soap_new()) {}
-    ~SoapContext()
-    {
-        soap_destroy(soap_);
-        soap_end(soap_);
-        soap_free(soap_);
-    }
-    SoapContext(const SoapContext&) = delete;
-    SoapContext& operator=(const SoapContext&) = delete;
-
-    [[nodiscard]] struct soap* soap() const { return soap_; }
-
-private:
-    struct soap* soap_;
-};
 
 // The generated getter of an element class (zvm::soap_get_<class>).
 template <typename T> using Getter = T* (*)(struct soap*, T*, const char*, const char*);

@@ -14,6 +14,7 @@
 
 namespace {
 
+using tavu::test::newSoapContext;
 using tavu::test::readElement;
 using tavu::test::SoapContext;
 
@@ -260,23 +261,23 @@ const DefaultsCase defaultsCases[] = {
 
 TEST(ZvmDomainElementReading, DeclaredValuesHoldWhenConstructedAndWhenOmitted)
 {
-    SoapContext context;
+    const SoapContext context = newSoapContext();
     for (const auto& c : defaultsCases) {
         SCOPED_TRACE(c.element);
-        c.run(context.soap());
+        c.run(context.get());
     }
 }
 
 TEST(ZvmDomainElementReading, PresentMembersReplaceTheDeclaredValues)
 {
-    SoapContext context;
+    const SoapContext context = newSoapContext();
     const std::string xml = tavu::test::domainElement(
         "getZvBaseConfiguration",
         "<d:objectType>NETWORK</d:objectType><d:includeAccessConfig>false</d:includeAccessConfig>"
         "<d:filterNonZVEMAccessConfig>1</d:filterNonZVEMAccessConfig><d:fwMode>4.10</d:fwMode>");
     zvm::_qvzvd__getZvBaseConfiguration request;
     ASSERT_EQ(
-        readElement(context.soap(), xml, zvm::soap_get__qvzvd__getZvBaseConfiguration, &request),
+        readElement(context.get(), xml, zvm::soap_get__qvzvd__getZvBaseConfiguration, &request),
         &request);
     EXPECT_EQ(request.objectType, "NETWORK");
     EXPECT_FALSE(request.includeAccessConfig);
@@ -347,13 +348,12 @@ TEST(ZvmDomainElementReading, RequiredMembersOnlyInStrictMode)
         SCOPED_TRACE(std::string(c.element) + " with " + c.children);
         const std::string xml = tavu::test::domainElement(c.element, c.children);
         {
-            SoapContext lenient;
-            EXPECT_TRUE(c.read(lenient.soap(), xml)) << lenient.soap()->error;
+            const SoapContext lenient = newSoapContext();
+            EXPECT_TRUE(c.read(lenient.get(), xml)) << lenient.get()->error;
         }
-        SoapContext strict;
-        soap_set_mode(strict.soap(), SOAP_XML_STRICT);
-        EXPECT_EQ(c.read(strict.soap(), xml), c.strictError == SOAP_OK);
-        EXPECT_EQ(strict.soap()->error, c.strictError);
+        const SoapContext strict = newSoapContext(SOAP_XML_STRICT);
+        EXPECT_EQ(c.read(strict.get(), xml), c.strictError == SOAP_OK);
+        EXPECT_EQ(strict.get()->error, c.strictError);
     }
 }
 

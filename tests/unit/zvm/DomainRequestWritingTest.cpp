@@ -12,6 +12,7 @@
 
 namespace {
 
+using tavu::test::newSoapContext;
 using tavu::test::SoapContext;
 using tavu::test::writeElement;
 
@@ -128,8 +129,8 @@ TEST(ZvmDomainRequestWriting, MemberOrderAndOccurrence)
 {
     for (const auto& c : writeCases) {
         SCOPED_TRACE(c.what);
-        SoapContext context;
-        EXPECT_EQ(c.write(context.soap()), c.expected) << "error " << context.soap()->error;
+        const SoapContext context = newSoapContext();
+        EXPECT_EQ(c.write(context.get()), c.expected) << "error " << context.get()->error;
     }
 }
 

@@ -7,7 +7,7 @@
 // second table checks typed values where the text alone would not show a fault.
 
 #include "CaptureTransport.h"
-#include "LeafList.h"
+#include "XmlLeaves.h"
 #include "zvmH.h"
 
 #include <functional>
@@ -90,11 +90,11 @@ TEST(ZvmDomainTree, ManagedObjectsReadEveryMemberInWireOrder)
                   transport, xml, zvm::soap_call___qvzvm__showManagedObjects, r),
               SOAP_OK);
 
-    const auto expected = tavu::test::leavesUnder(xml, "showManagedObjectsResponse");
+    const auto expected = tavu::test::leavesBelow(xml, "Envelope/Body/showManagedObjectsResponse/");
     ASSERT_GT(expected.size(), 400U) << "the fixture holds the whole tree";
     const std::string written = writeBack(transport, r, "qvzvd:showManagedObjectsResponse");
     tavu::test::expectSameLeaves(expected,
-                                 tavu::test::leavesUnder(written, "showManagedObjectsResponse"));
+                                 tavu::test::leavesBelow(written, "showManagedObjectsResponse/"));
 
     using zvm::qvzvd__DomainInformation;
     const auto mo = [](const Managed& m) -> const qvzvd__DomainInformation& {
@@ -192,11 +192,12 @@ TEST(ZvmDomainTree, BaseConfigurationReadsEveryMemberInWireOrder)
               SOAP_OK);
     EXPECT_EQ(transport.soap()->version, 1);
 
-    const auto expected = tavu::test::leavesUnder(xml, "getZvBaseConfigurationResponse");
+    const auto expected =
+        tavu::test::leavesBelow(xml, "Envelope/Body/getZvBaseConfigurationResponse/");
     ASSERT_GT(expected.size(), 100U) << "the fixture holds the whole tree";
     const std::string written = writeBack(transport, r, "qvzvd:getZvBaseConfigurationResponse");
     tavu::test::expectSameLeaves(
-        expected, tavu::test::leavesUnder(written, "getZvBaseConfigurationResponse"));
+        expected, tavu::test::leavesBelow(written, "getZvBaseConfigurationResponse/"));
 
     const auto access = [](const Base& b) -> const zvm::qvzvd__AccessConfig& {
         return at(at(b.baseConfig).accessConfig);

@@ -2,10 +2,10 @@
 // A SOAP context that reads single elements from text and writes objects back to text, outside
 // any envelope or HTTP exchange, for tests of the generated readers and writers of one type.
 
+#include "ElementContext.h"
+
 #include <functional>
 #include <string>
-
-struct soap;
 
 namespace tavu::test {
 
@@ -13,9 +13,6 @@ class ElementIo {
 public:
     // strict: the context reads in the generator's strict mode (occurrence and bounds checked).
     explicit ElementIo(bool strict);
-    ~ElementIo();
-    ElementIo(const ElementIo&) = delete;
-    ElementIo& operator=(const ElementIo&) = delete;
 
     // Reads the text with the reader, which returns the object read or null; returns the
     // context's error, 0 when the element was taken. Objects belong to the context.
@@ -25,10 +22,10 @@ public:
     // The text the writer writes (one element); empty, with a failed test, when it fails.
     [[nodiscard]] std::string write(const std::function<int(struct soap*)>& writer);
 
-    [[nodiscard]] struct soap* soap() const { return soap_; }
+    [[nodiscard]] struct soap* soap() const { return soap_.get(); }
 
 private:
-    struct soap* soap_;
+    SoapContext soap_;
 };
 
 } // namespace tavu::test

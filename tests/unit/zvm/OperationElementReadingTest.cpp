@@ -2,19 +2,19 @@
 // any call: the values the interface definition declares for members a peer may leave out,
 // and which members strict mode demands.
 
-#include "ElementContext.h"
+#include "DomainElementIo.h"
 #include "TavuNamespaces.h"
 #include "zvmH.h"
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using SoapPtr = tavu::test::SoapContext;
 using tavu::test::newSoapContext;
+using tavu::test::readElement;
 
 constexpr const char* kModelUri = tavu::soapns::kZvmResourceModelNamespace;
 
@@ -22,24 +22,6 @@ constexpr const char* kModelUri = tavu::soapns::kZvmResourceModelNamespace;
 std::string element(const std::string& name, const std::string& children)
 {
     return "<m:" + name + " xmlns:m=\"" + kModelUri + "\">" + children + "</m:" + name + ">";
-}
-
-// Reads one element through the class's getter with no object given, so the reader allocates
-// the object in the context and gives it its defaults itself. Null when the read fails.
-template <typename T, typename Getter>
-T* readElement(struct soap* soap, const std::string& xml, Getter get)
-{
-    std::istringstream in(xml);
-    soap->is = &in;
-    T* object = nullptr;
-    if (soap_begin_recv(soap) == SOAP_OK) {
-        object = get(soap, nullptr, nullptr, nullptr);
-        if (object && soap_end_recv(soap) != SOAP_OK) {
-            object = nullptr;
-        }
-    }
-    soap->is = nullptr;
-    return object;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -64,7 +46,7 @@ DefaultCase defaultCase(const char* name, std::string children, Getter get,
                     return;
                 }
                 const SoapPtr soap = newSoapContext(SOAP_XML_STRICT);
-                const T* object = readElement<T>(soap.get(), element(name, children), get);
+                const T* object = readElement<T>(soap.get(), element(name, children), get, nullptr);
                 ASSERT_NE(object, nullptr) << "error " << soap->error;
                 EXPECT_EQ(object->soap, soap.get());
                 expect(*object, true);
@@ -164,6 +146,42 @@ const DefaultCase defaultCases[] = {
         [](const zvm::_qvzvm__userLogOutResponse& r, bool /*read*/) {
             EXPECT_EQ(r.returnCodeOk, "");
         }),
+    defaultCase<zvm::_qvzvm__refreshStatus>(
+        "refreshStatus", "", zvm::soap_get__qvzvm__refreshStatus,
+        [](const zvm::_qvzvm__refreshStatus& r, bool /*read*/) {
+            EXPECT_EQ(r.type, zvm::qvzvm__ObjectType__EnetModule);
+            EXPECT_EQ(r.id, "all");
+        }),
+    // The certificate list is asked for the directory's certificates unless told otherwise,
+    // the other certificate requests name the web server's.
+    defaultCase<zvm::_qvzvm__getCertificateInfoArray>(
+        "getCertificateInfoArray", "", zvm::soap_get__qvzvm__getCertificateInfoArray,
+        [](const zvm::_qvzvm__getCertificateInfoArray& r, bool /*read*/) {
+            EXPECT_EQ(r.certType, zvm::qvzvm__certType__LDAP);
+        }),
+    defaultCase<zvm::_qvzvm__getSslCertificateInfo>(
+        "getSslCertificateInfo", "", zvm::soap_get__qvzvm__getSslCertificateInfo,
+        [](const zvm::_qvzvm__getSslCertificateInfo& r, bool /*read*/) {
+            EXPECT_EQ(r.certType, zvm::qvzvm__certType__SSL);
+        }),
+    defaultCase<zvm::_qvzvm__downloadCertificate>(
+        "downloadCertificate", "<m:url>https://[::1]/c.pem</m:url>",
+        zvm::soap_get__qvzvm__downloadCertificate,
+        [](const zvm::_qvzvm__downloadCertificate& r, bool read) {
+            EXPECT_FALSE(r.wait);
+            EXPECT_EQ(r.certType, zvm::qvzvm__certType__SSL);
+            EXPECT_EQ(r.url, read ? "https://[::1]/c.pem" : "");
+        }),
+    defaultCase<zvm::_qvzvm__showServerBays>(
+        "showServerBays",
+        query("<m:toDepth>2</m:toDepth>",
+              "<m:enclosureId>e-1</m:enclosureId><m:assigned>SERVER</m:assigned>"),
+        zvm::soap_get__qvzvm__showServerBays,
+        [](const zvm::_qvzvm__showServerBays& r, bool read) {
+            EXPECT_TRUE(r.filterBays);
+            EXPECT_EQ(r.assigned,
+                      read ? zvm::qvzvm__PortAssigned__SERVER : zvm::qvzvm__PortAssigned__ASSIGNED);
+        }),
 };
 
 TEST(ZvmOperationElements, DeclaredDefaultsOnConstructionAndAfterAnOmittingRead)
@@ -190,12 +208,12 @@ TEST(ZvmOperationElements, EachReadStartsFromTheDefaults)
         soap.get(),
         element("getZvEvents", "<m:waitForEvent>false</m:waitForEvent>"
                                "<m:maxEventCount>3</m:maxEventCount>"),
-        zvm::soap_get__qvzvm__getZvEvents);
+        zvm::soap_get__qvzvm__getZvEvents, nullptr);
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->waitForEvent);
     EXPECT_EQ(first->maxEventCount, 3);
     const auto* second = readElement<zvm::_qvzvm__getZvEvents>(
-        soap.get(), element("getZvEvents", ""), zvm::soap_get__qvzvm__getZvEvents);
+        soap.get(), element("getZvEvents", ""), zvm::soap_get__qvzvm__getZvEvents, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second->waitForEvent);
     EXPECT_EQ(second->maxEventCount, 500);
@@ -215,7 +233,7 @@ template <typename T, typename Getter>
 std::function<bool(struct soap*, const std::string&)> reader(Getter get)
 {
     return [get](struct soap* soap, const std::string& xml) {
-        return readElement<T>(soap, xml, get) != nullptr;
+        return readElement<T>(soap, xml, get, nullptr) != nullptr;
     };
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 using SoapPtr = tavu::test::SoapContext;
-using tavu::test::fixture;
+using tavu::test::goldenFixture;
 using tavu::test::newSoapContext;
 
 struct WriteCase {
@@ -107,15 +107,22 @@ const WriteCase writeCases[] = {
                                             r.ipAddress = "::1";
                                             r.userName = "admin";
                                         })},
+    // The largest request: two texts and two enumerations after the query switches.
+    {"showEnetModulePorts.xml", "qvzvm:showEnetModulePorts",
+     writer<zvm::_qvzvm__showEnetModulePorts>(zvm::soap_write__qvzvm__showEnetModulePorts,
+                                              [](zvm::_qvzvm__showEnetModulePorts& r) {
+                                                  r.toDepth = 1;
+                                                  r.showStatistics = true;
+                                                  r.enclosureId = "enc0";
+                                                  r.moduleId = "enc0:1";
+                                                  r.assigned =
+                                                      zvm::qvzvm__PortAssigned__ASSIGNED_UNASSIGNED;
+                                                  r.mode =
+                                                      zvm::qvzvm__EnetModulePortFilterMode__ICL;
+                                              })},
+    {"refreshStatus.xml", "qvzvm:refreshStatus",
+     writer<zvm::_qvzvm__refreshStatus>(zvm::soap_write__qvzvm__refreshStatus)},
 };
-
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
-    }
-    return text;
-}
 
 // The written element without the namespace declarations the writer puts on a root element.
 std::string writtenElement(const std::string& xml, const std::string& tag)
@@ -134,7 +141,7 @@ TEST(ZvmOperationElements, RequestsKeepMemberOrderAndOccurrence)
         ASSERT_EQ(c.write(soap.get()), SOAP_OK);
         soap->os = nullptr;
         EXPECT_EQ(writtenElement(out.str(), c.tag),
-                  trimmed(fixture(std::string("elements/") + c.golden)));
+                  goldenFixture(std::string("elements/") + c.golden));
     }
 }
 

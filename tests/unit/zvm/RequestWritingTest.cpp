@@ -15,7 +15,7 @@ namespace {
 
 using tavu::test::CaptureTransport;
 using tavu::test::elementText;
-using tavu::test::fixture;
+using tavu::test::goldenFixture;
 
 constexpr const char* kEndpoint = "https://127.0.0.1/zv";
 constexpr const char* kModelUri = tavu::soapns::kZvmResourceModelNamespace;
@@ -29,14 +29,6 @@ std::string emptyResponse(const std::string& element, bool domainNamespace)
                     " xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:m=\"") +
         (domainNamespace ? kDomainUri : kModelUri) + "\"><e:Body><m:" + element +
         "Response/></e:Body></e:Envelope>");
-}
-
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
-    }
-    return text;
 }
 
 struct RequestCase {
@@ -178,12 +170,12 @@ TEST(ZvmRequestWriting, ThirteenOperations)
         EXPECT_EQ(transport.sentField("SOAPAction"),
                   std::string("\"") + kModelUri + "/zvmPortType/" + c.operation + "\"");
         const std::string xml = transport.sentXml();
-        EXPECT_EQ(elementText(xml, element), trimmed(fixture(std::string("requests/") + c.golden)));
+        EXPECT_EQ(elementText(xml, element), goldenFixture(std::string("requests/") + c.golden));
         EXPECT_EQ(elementText(xml, "SOAP-ENV:Body"),
                   "<SOAP-ENV:Body>" + elementText(xml, element) + "</SOAP-ENV:Body>")
             << "the request element is the body's only child";
         if (c.loggedIn) {
-            EXPECT_EQ(elementText(xml, "SOAP-ENV:Header"), trimmed(fixture("security-header.xml")));
+            EXPECT_EQ(elementText(xml, "SOAP-ENV:Header"), goldenFixture("security-header.xml"));
         } else {
             EXPECT_EQ(xml.find("SOAP-ENV:Header"), std::string::npos);
         }
@@ -198,7 +190,7 @@ TEST(ZvmRequestWriting, NullSessionKeyIsSentAsNil)
                   transport.soap(), zvm::soap_call___qvzvm__getDomainMode)),
               SOAP_OK);
     EXPECT_EQ(elementText(transport.sentXml(), "SOAP-ENV:Header"),
-              trimmed(fixture("security-header-nil-key.xml")));
+              goldenFixture("security-header-nil-key.xml"));
 }
 
 TEST(ZvmRequestWriting, RequestsGoOutAsSoap12)

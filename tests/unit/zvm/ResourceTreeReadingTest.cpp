@@ -18,7 +18,8 @@
 namespace {
 
 using tavu::test::CaptureTransport;
-using tavu::test::XmlLeaf;
+using tavu::test::expectSameLeaves;
+using tavu::test::leavesBelow;
 
 // The object written as one element through the binding's writer.
 template <typename T>
@@ -35,30 +36,6 @@ std::string written(CaptureTransport& transport, const T& object, const char* ta
     return transport.sent();
 }
 
-// The leaves below the response element of a reply, with their paths made relative to it.
-std::vector<XmlLeaf> leavesBelow(const std::string& xml, const std::string& prefix)
-{
-    std::string error;
-    std::vector<XmlLeaf> leaves = tavu::test::xmlLeaves(xml, &error);
-    EXPECT_EQ(error, "");
-    for (XmlLeaf& leaf : leaves) {
-        EXPECT_EQ(leaf.path.rfind(prefix, 0), 0u) << leaf.path;
-        leaf.path.erase(0, prefix.size());
-    }
-    return leaves;
-}
-
-void expectSameLeaves(const std::vector<XmlLeaf>& fixture, const std::vector<XmlLeaf>& read)
-{
-    ASSERT_GT(fixture.size(), 800u) << "the fixture lost its tree";
-    const std::size_t n = std::min(fixture.size(), read.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        ASSERT_EQ(read[i].path, fixture[i].path) << "first difference at leaf " << i;
-        EXPECT_EQ(read[i].text, fixture[i].text) << read[i].path;
-    }
-    EXPECT_EQ(read.size(), fixture.size());
-}
-
 // Reads the fixture through the stub, writes the object the response holds back out and
 // compares the leaves below the response element with the fixture's.
 template <typename Request, typename Response, typename Stub, typename Member>
@@ -72,6 +49,7 @@ void expectEveryMemberRead(const std::string& name, Stub stub, Member member,
     ASSERT_NE(object, nullptr);
     const std::string xml = tavu::test::fixture("replies/" + name);
     const auto fixture = leavesBelow(xml, "Envelope/Body/" + responseName + "/");
+    ASSERT_GT(fixture.size(), 800u) << "the fixture lost its tree";
     expectSameLeaves(fixture, leavesBelow(written(transport, *object, tag), ""));
 }
 

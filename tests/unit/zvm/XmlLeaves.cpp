@@ -1,5 +1,6 @@
 #include "XmlLeaves.h"
 
+#include <gtest/gtest.h>
 #include <map>
 
 namespace tavu::test {
@@ -133,6 +134,28 @@ std::vector<XmlLeaf> xmlLeaves(const std::string& xml, std::string* error)
         return failWith("the root element does not end");
     }
     return out;
+}
+
+std::vector<XmlLeaf> leavesBelow(const std::string& xml, const std::string& prefix)
+{
+    std::string error;
+    std::vector<XmlLeaf> leaves = xmlLeaves(xml, &error);
+    EXPECT_EQ(error, "");
+    for (XmlLeaf& leaf : leaves) {
+        EXPECT_EQ(leaf.path.rfind(prefix, 0), 0u) << leaf.path;
+        leaf.path.erase(0, prefix.size());
+    }
+    return leaves;
+}
+
+void expectSameLeaves(const std::vector<XmlLeaf>& expected, const std::vector<XmlLeaf>& actual)
+{
+    const std::size_t n = std::min(expected.size(), actual.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        ASSERT_EQ(actual[i].path, expected[i].path) << "first difference at leaf " << i;
+        EXPECT_EQ(actual[i].text, expected[i].text) << actual[i].path;
+    }
+    EXPECT_EQ(actual.size(), expected.size());
 }
 
 } // namespace tavu::test

@@ -26,4 +26,11 @@ struct XmlLeaf {
 // sets the error text.
 [[nodiscard]] std::vector<XmlLeaf> xmlLeaves(const std::string& xml, std::string* error);
 
+// The leaves of the document with the path prefix (for example "Envelope/Body/reply/") removed;
+// a malformed document or a leaf outside the prefix fails the current test.
+[[nodiscard]] std::vector<XmlLeaf> leavesBelow(const std::string& xml, const std::string& prefix);
+
+// Fails the current test at the first leaf whose path differs, and for every differing text.
+void expectSameLeaves(const std::vector<XmlLeaf>& expected, const std::vector<XmlLeaf>& actual);
+
 } // namespace tavu::test
