@@ -1,8 +1,7 @@
 // The two replies whose objects nest deepest, an enclosure and a whole domain, read through the
-// client stubs. Each fixture carries every member of every resource-model class in its tree,
-// each with its own value, so a member the binding does not read, reads under another tag or
-// into another member shows up. Members that lead into the resource-domain classes are left
-// out of the fixtures.
+// client stubs. Each fixture carries every member of every class in its tree, the
+// resource-domain classes it reaches included, each with its own value, so a member the binding
+// does not read, reads under another tag or into another member shows up.
 //
 // Completeness is checked by writing the objects read back out and comparing the leaves with
 // the fixture's, in order (ResourceTreeValuesTest.cpp checks members of each class by type).
