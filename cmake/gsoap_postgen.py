@@ -26,7 +26,9 @@
 --reply-errors   A reply whose body holds neither the response nor a SOAP Fault (an empty body,
                  another element) makes the runtime's soap_recv_fault return 0 or the HTTP
                  status 200, so the call stub would report success with a reset response or an
-                 HTTP status as its error. The stub returns the reader's error instead.
+                 HTTP status as its error. The stub returns the reader's error instead. A stub
+                 whose response is one value (its wrapper read through a pointer) is adjusted
+                 the same way; a wrapper missing without an error counts as no response.
 
 Every step checks its own result and fails the build when the generator's output does not
 have the expected shape, so a changed generator cannot silently leave code unadjusted.
@@ -253,13 +255,15 @@ def skip_children(texts):
     return changed
 
 
+# A stub whose response is one value checks the pointer to its wrapper as well.
 STOCK_FAULT_RETURN = re.compile(
-    r'^\tif \(soap->error\)\n\t\treturn soap_recv_fault\(soap, 0\);\n', re.M)
+    r'^\tif \(((?:!\w+ \|\| )?soap->error)\)\n\t\treturn soap_recv_fault\(soap, 0\);\n', re.M)
 # Without a fault element the runtime answers 0 or the reply's HTTP status, a success status
-# included; then the reader's own error (no tag, another tag) is what went wrong.
+# included; then the reader's own error (no tag, another tag) is what went wrong. A wrapper
+# missing without an error is a missing response all the same.
 FAULT_OR_ERROR = (
-    '\tif (soap->error)\n'
-    '\t{\tint error = soap->error;\n'
+    '\tif (\\1)\n'
+    '\t{\tint error = soap->error ? soap->error : SOAP_NO_TAG;\n'
     '\t\tint fault = soap_recv_fault(soap, 0);\n'
     '\t\tif (fault == SOAP_OK || (fault >= 200 && fault <= 299))\n'
     '\t\t\treturn soap->error = error;\n'

@@ -11,7 +11,17 @@ namespace {
 constexpr SOAP_SOCKET kFakeSocket = 1'000'000;
 } // namespace
 
-CaptureTransport::CaptureTransport() : ctx_(soap_new())
+CaptureTransport::CaptureTransport() : ctx_(soap_new()), owned_(true)
+{
+    install();
+}
+
+CaptureTransport::CaptureTransport(struct soap* borrowed) : ctx_(borrowed), owned_(false)
+{
+    install();
+}
+
+void CaptureTransport::install()
 {
     ctx_->user = this;
     ctx_->fopen = &CaptureTransport::open;
@@ -25,6 +35,11 @@ CaptureTransport::CaptureTransport() : ctx_(soap_new())
 
 CaptureTransport::~CaptureTransport()
 {
+    if (!owned_) {
+        // The hooks left installed need no object; the pointer to it must go.
+        ctx_->user = nullptr;
+        return;
+    }
     soap_destroy(ctx_);
     soap_end(ctx_);
     soap_free(ctx_);

@@ -12,6 +12,9 @@ namespace tavu::test {
 class CaptureTransport {
 public:
     CaptureTransport();
+    // Installs the memory transport on a context someone else owns and frees
+    // (a client session's, say); it must outlive this object.
+    explicit CaptureTransport(struct soap* borrowed);
     CaptureTransport(const CaptureTransport&) = delete;
     CaptureTransport& operator=(const CaptureTransport&) = delete;
     ~CaptureTransport();
@@ -41,7 +44,10 @@ private:
     static int poll(struct soap* ctx);
     static CaptureTransport& self(struct soap* ctx);
 
+    void install();
+
     struct soap* ctx_;
+    bool owned_;
     std::string sent_;
     std::string reply_;
     size_t replyOffset_ = 0;
