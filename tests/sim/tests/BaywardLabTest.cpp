@@ -2,6 +2,7 @@
 // Bayward operation through the generated client stubs, the journal they
 // leave, and each kind of fault a test can plant.
 #include "ControlClient.h"
+#include "Platform/Clock.h"
 #include "soapH.h"
 
 #include <chrono>
@@ -28,13 +29,33 @@ nlohmann::json control(const nlohmann::json& request)
     return answer;
 }
 
-std::vector<nlohmann::json> journal()
+std::vector<nlohmann::json> readJournal()
 {
     std::vector<nlohmann::json> events;
     std::ifstream file(environment("TAVU_SIM_JOURNAL"));
     std::string line;
     while (std::getline(file, line)) {
         events.push_back(nlohmann::json::parse(line));
+    }
+    return events;
+}
+
+// The simulator journals a request after it has answered it, so the client may be back before
+// the line is written. The journal once it holds at least `minimum` events and has stopped
+// growing, or as it stands after two seconds.
+std::vector<nlohmann::json> journal(std::size_t minimum = 0)
+{
+    constexpr int kPolls = 100;
+    constexpr std::uint32_t kPollMs = 20;
+    std::vector<nlohmann::json> events = readJournal();
+    for (int poll = 0; poll < kPolls; ++poll) {
+        platform::sleepMs(kPollMs);
+        std::vector<nlohmann::json> now = readJournal();
+        const bool settled = now.size() == events.size() && now.size() >= minimum;
+        events = std::move(now);
+        if (settled) {
+            break;
+        }
     }
     return events;
 }
@@ -123,6 +144,7 @@ protected:
 
 TEST_F(BaywardLabTest, EveryOperationAnswersFromTheScenario)
 {
+    const std::size_t before = journal().size();
     Client client;
     _qvbw__getSoapInterfaceInfoResponse interface {
     };
@@ -263,8 +285,8 @@ TEST_F(BaywardLabTest, EveryOperationAnswersFromTheScenario)
                                             "getUserInfo",
                                             "removeUser",
                                             "userLogOut"};
-    const auto events = journal();
-    ASSERT_GE(events.size(), expected.size());
+    const auto events = journal(before + expected.size());
+    ASSERT_GE(events.size(), before + expected.size());
     const std::size_t first = events.size() - expected.size();
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const nlohmann::json& event = events[first + i];
@@ -284,6 +306,7 @@ TEST_F(BaywardLabTest, EveryOperationAnswersFromTheScenario)
 
 TEST_F(BaywardLabTest, EachKindOfFaultReachesTheClient)
 {
+    const std::size_t before = journal().size();
     Client client;
     ASSERT_EQ(client.login("Administrator", "bw-admin-pass"), SOAP_OK);
     _qvbw__getBwInfoResponse info{};
@@ -331,10 +354,11 @@ TEST_F(BaywardLabTest, EachKindOfFaultReachesTheClient)
     ASSERT_EQ(soap_call_qvbw__getBwInfo(client.get(), kEndpoint, "", 1, &info), SOAP_OK);
     EXPECT_STREQ(info.bwInfo.fwVersion, "1.10");
 
-    const auto events = journal();
-    ASSERT_GE(events.size(), 7u);
     const std::vector<std::string> outcomes{"fault", "ok",      "fault", "fault",
                                             "fault", "dropped", "ok",    "ok"};
+    // The first login comes before the outcomes compared.
+    const auto events = journal(before + 1 + outcomes.size());
+    ASSERT_GE(events.size(), before + 1 + outcomes.size());
     const std::size_t first = events.size() - outcomes.size();
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         SCOPED_TRACE(events[first + i].dump());
