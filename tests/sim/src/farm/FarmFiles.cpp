@@ -2,6 +2,7 @@
 // the configuration of its sshd; and the simulator's own mount namespace.
 #include "ModuleFarm.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <crypt.h>
 #include <cstring>
@@ -62,14 +63,17 @@ bool hashPassword(const std::string& password, std::string& hash, std::string& e
     return true;
 }
 
-// The host's lines of a colon-separated account file, without `user`.
-std::string hostLinesWithout(const char* path, const std::string& user)
+// The host's lines of a colon-separated account file, without the peer's
+// own accounts (which come first and would win anyway).
+std::string hostLinesWithout(const char* path, const std::vector<PeerAccount>& accounts)
 {
     std::ifstream file(path);
     std::string out;
     std::string line;
     while (std::getline(file, line)) {
-        if (!line.starts_with(user + ":")) {
+        const std::string name = line.substr(0, line.find(':'));
+        if (std::none_of(accounts.begin(), accounts.end(),
+                         [&name](const PeerAccount& a) { return a.name == name; })) {
             out += line + "\n";
         }
     }
@@ -103,9 +107,9 @@ std::string sshdConfig(const std::string& address, const std::string& hostKey)
            "LogLevel VERBOSE\n";
 }
 
-bool seedFiles(const fs::path& root, const Module& module, std::string& error)
+bool seedFiles(const fs::path& root, const std::vector<ModuleFile>& files, std::string& error)
 {
-    for (const ModuleFile& file : module.files) {
+    for (const ModuleFile& file : files) {
         const fs::path path = root / file.path.substr(1);
         std::error_code failed;
         fs::create_directories(path.parent_path(), failed);
@@ -123,8 +127,46 @@ bool seedFiles(const fs::path& root, const Module& module, std::string& error)
 
 } // namespace
 
-int writePeerFiles(const std::string& directory, const std::string& address, const Module& module,
-                   const std::string& hostKey, std::string& error)
+std::vector<PeerSpec> farmPeers(const Scenario& scenario)
+{
+    std::vector<PeerSpec> out;
+    std::vector<PeerAccount> domainUsers;
+    if (scenario.domain) {
+        for (const DomainUser& user : scenario.domain->users) {
+            domainUsers.push_back({user.name, user.password});
+        }
+    }
+    for (std::size_t e = 0; e < scenario.enclosures.size(); ++e) {
+        const Enclosure& enclosure = scenario.enclosures[e];
+        for (const BwBay& bayward : enclosure.baywards) {
+            PeerSpec peer{bayward.address, {}, {}};
+            for (const BwUser& user : enclosure.users) {
+                peer.accounts.push_back({user.name, user.password});
+            }
+            out.push_back(std::move(peer));
+        }
+        for (const auto& [bay, module] : enclosure.modules) {
+            if (!isEthernetModuleType(module.moduleType) || module.address.empty()) {
+                continue;
+            }
+            PeerSpec peer{module.address, {{kModuleUser, module.password}}, module.files};
+            // The domain manager's users log in where it runs; a failover
+            // moves it to the backup, so both carry them.
+            const auto runsManager = [&, bay = bay](const std::optional<ModuleRef>& ref) {
+                return ref && ref->enclosure == static_cast<int>(e) && ref->bay == bay;
+            };
+            if (scenario.domain &&
+                (runsManager(scenario.domain->primary) || runsManager(scenario.domain->backup))) {
+                peer.accounts.insert(peer.accounts.end(), domainUsers.begin(), domainUsers.end());
+            }
+            out.push_back(std::move(peer));
+        }
+    }
+    return out;
+}
+
+int writePeerFiles(const std::string& directory, const PeerSpec& peer, const std::string& hostKey,
+                   std::string& error)
 {
     const fs::path base(directory);
     const fs::path root = base / "root";
@@ -145,23 +187,29 @@ int writePeerFiles(const std::string& directory, const std::string& address, con
         error = root.string() + ": " + failed.message();
         return 1;
     }
-    std::string hash;
-    if (!hashPassword(module.password, hash, error)) {
-        return 1;
+    // Every account is root inside the peer's own tree and namespace, so
+    // the module paths are writable as on the real module.
+    std::string accounts;
+    std::string shadow;
+    for (const PeerAccount& account : peer.accounts) {
+        std::string hash;
+        if (!hashPassword(account.password, hash, error)) {
+            return 1;
+        }
+        accounts += account.name + ":x:0:0:" + account.name + ":/:/sim/modshell\n";
+        shadow += account.name + ":" + hash + ":19000:0:99999:7:::\n";
     }
-    const std::string account = std::string(kModuleUser) + ":x:0:0:module account:/:/sim/modshell\n";
-    const std::string passwd = account + hostLinesWithout("/etc/passwd", kModuleUser);
-    const std::string shadow = std::string(kModuleUser) + ":" + hash + ":19000:0:99999:7:::\n" +
-                               hostLinesWithout("/etc/shadow", kModuleUser);
+    std::string hostPasswd = hostLinesWithout("/etc/passwd", peer.accounts);
+    std::string hostShadow = hostLinesWithout("/etc/shadow", peer.accounts);
     const bool written =
-        writeText(base / "etc/passwd", passwd, fs::perms(0644), error) &&
-        writeText(base / "etc/shadow", shadow, fs::perms(0600), error) &&
-        writeText(root / "etc/passwd", account + "root:x:0:0:root:/:/bin/sh\n", fs::perms(0644),
+        writeText(base / "etc/passwd", accounts + hostPasswd, fs::perms(0644), error) &&
+        writeText(base / "etc/shadow", shadow + hostShadow, fs::perms(0600), error) &&
+        writeText(root / "etc/passwd", accounts + "root:x:0:0:root:/:/bin/sh\n", fs::perms(0644),
                   error) &&
         writeText(root / "etc/group", "root:x:0:\n", fs::perms(0644), error) &&
         writeText(root / "dev/null", "", fs::perms(0666), error) &&
-        writeText(base / "sshd_config", sshdConfig(address, hostKey), fs::perms(0644), error) &&
-        seedFiles(root, module, error);
+        writeText(base / "sshd_config", sshdConfig(peer.address, hostKey), fs::perms(0644), error) &&
+        seedFiles(root, peer.files, error);
     return written ? 0 : 1;
 }
 

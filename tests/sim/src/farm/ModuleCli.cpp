@@ -7,6 +7,9 @@ namespace tavu::sim {
 namespace {
 
 constexpr int kCommandNotFound = 127;
+// The account the program uses on a module; every other account is an
+// operator of a Bayward or a user of the domain manager.
+constexpr const char* kModuleAccount = "zvmadm_";
 constexpr int kBadUsage = 1;
 
 using Getter = std::function<std::string(const Scenario&, int, int, const Module&)>;
@@ -236,13 +239,13 @@ nlohmann::json ModuleCli::handle(const nlohmann::json& request)
         return {{"ok", false}, {"error", "expected an exec request with an address"}};
     }
     const std::string line = text("line");
-    nlohmann::json event{{"service", "ssh"}, {"address", address}, {"user", text("user")},
-                         {"event", "command"}, {"command", line}};
     // SCP runs as the real program inside the module's tree; the shell
     // reports how it ended.
     if (line.starts_with("scp ")) {
         return {{"ok", true}, {"runHere", true}};
     }
+    nlohmann::json event{{"service", "ssh"}, {"address", address}, {"user", text("user")},
+                         {"event", "command"}, {"command", line}, {"seq", journal_.arrive()}};
     CliReply reply;
     const auto planted = faults_.take(ModuleFaultKind::ExitStatus, address,
                                       [&line](const ModuleFault& f) {
@@ -251,6 +254,10 @@ nlohmann::json ModuleCli::handle(const nlohmann::json& request)
     if (planted) {
         reply = {planted->output, planted->exitStatus};
         event["outcome"] = "fault";
+    } else if (text("user") != kModuleAccount) {
+        const std::lock_guard<std::mutex> hold(state_.mutex);
+        reply = managerCli(state_.scenario, address, line);
+        event["outcome"] = "ok";
     } else {
         reply = run(address, line);
         event["outcome"] = "ok";

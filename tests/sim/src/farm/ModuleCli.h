@@ -80,6 +80,11 @@ private:
 [[nodiscard]] Module* findModule(Scenario& scenario, const std::string& address, int& enclosure,
                                  int& bay);
 
+// The Bayward's and the domain manager's command lines (for their operators
+// and the domain's users), answered from the state.
+[[nodiscard]] CliReply managerCli(const Scenario& scenario, const std::string& address,
+                                  const std::string& line);
+
 // Splits a command line into its commands at ";" and line feeds outside
 // quotes; blanks around each are dropped, empty ones skipped.
 [[nodiscard]] std::vector<std::string> splitCommands(const std::string& line);

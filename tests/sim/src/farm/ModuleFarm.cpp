@@ -86,15 +86,14 @@ std::string ModuleFarm::rootOf(const std::string& address)
     return options_.directory + "/" + address + "/root";
 }
 
-int ModuleFarm::preparePeer(Peer& peer, const Module& module, std::string& error)
+int ModuleFarm::preparePeer(Peer& peer, const PeerSpec& spec, std::string& error)
 {
-    peer.address = module.address;
-    peer.directory = options_.directory + "/" + module.address;
-    if (writePeerFiles(peer.directory, module.address, module, options_.directory + "/host_rsa",
-                       error) != 0) {
+    peer.address = spec.address;
+    peer.directory = options_.directory + "/" + spec.address;
+    if (writePeerFiles(peer.directory, spec, options_.directory + "/host_rsa", error) != 0) {
         return 1;
     }
-    const std::string mountPoint = std::string(kFarmRun) + "/" + module.address;
+    const std::string mountPoint = std::string(kFarmRun) + "/" + spec.address;
     if (::mkdir(mountPoint.c_str(), 0755) != 0) {
         error = mountPoint + ": " + std::strerror(errno);
         return 1;
@@ -110,9 +109,9 @@ int ModuleFarm::preparePeer(Peer& peer, const Module& module, std::string& error
         return 1;
     }
     int failed = 0;
-    peer.listener = listenTcp(module.address, kSshPort, failed);
+    peer.listener = listenTcp(spec.address, kSshPort, failed);
     if (!peer.listener.valid()) {
-        error = "cannot listen on " + module.address + ":22: " + std::strerror(failed);
+        error = "cannot listen on " + spec.address + ":22: " + std::strerror(failed);
         return 1;
     }
     return 0;
@@ -144,20 +143,14 @@ int ModuleFarm::start(const FarmOptions& options, std::string& error)
         error = "farm channel: " + std::string(std::strerror(channelFailed));
         return 1;
     }
-    std::vector<Module> modules;
+    std::vector<PeerSpec> specs;
     {
         const std::lock_guard<std::mutex> hold(state_.mutex);
-        for (const Enclosure& enclosure : state_.scenario.enclosures) {
-            for (const auto& [bay, module] : enclosure.modules) {
-                if (isEthernetModuleType(module.moduleType) && !module.address.empty()) {
-                    modules.push_back(module);
-                }
-            }
-        }
+        specs = farmPeers(state_.scenario);
     }
-    peers_.resize(modules.size());
-    for (std::size_t i = 0; i < modules.size(); ++i) {
-        if (preparePeer(peers_[i], modules[i], error) != 0) {
+    peers_.resize(specs.size());
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        if (preparePeer(peers_[i], specs[i], error) != 0) {
             stop();
             return 1;
         }

@@ -47,6 +47,19 @@ struct FarmOptions {
 // simulator. Call before any thread starts. Returns 0, or 1 with `error`.
 [[nodiscard]] int enterFarmNamespace(std::string& error);
 
+// One SSH peer of the farm: an Ethernet module (the module account, and on
+// the domain manager's modules the domain's users), or a Bayward (its
+// operators). Every account's login shell is the module shell.
+struct PeerAccount {
+    std::string name;
+    std::string password;
+};
+struct PeerSpec {
+    std::string address;
+    std::vector<PeerAccount> accounts;
+    std::vector<ModuleFile> files;
+};
+
 class ModuleFarm final : public ModuleHost {
 public:
     ModuleFarm(SimState& state, Journal& journal, ModuleFaults& faults);
@@ -83,7 +96,7 @@ private:
         int socket = -1; // guarded by mutex_
     };
 
-    int preparePeer(Peer& peer, const Module& module, std::string& error);
+    int preparePeer(Peer& peer, const PeerSpec& spec, std::string& error);
     void acceptLoop();
     void accept(Peer& peer);
     void serve(Connection& connection, UniqueFd client, const std::string& directory);
@@ -111,10 +124,12 @@ private:
     std::atomic<long> serial_{0};
 };
 
-// The module tree, the account files and the sshd configuration of one
-// module under `directory`. Returns 0, or 1 with `error` set.
-[[nodiscard]] int writePeerFiles(const std::string& directory, const std::string& address,
-                                 const Module& module, const std::string& hostKey,
-                                 std::string& error);
+// The peers of a scenario as it stands.
+[[nodiscard]] std::vector<PeerSpec> farmPeers(const Scenario& scenario);
+
+// The file tree, the account files and the sshd configuration of one peer
+// under `directory`. Returns 0, or 1 with `error` set.
+[[nodiscard]] int writePeerFiles(const std::string& directory, const PeerSpec& peer,
+                                 const std::string& hostKey, std::string& error);
 
 } // namespace tavu::sim

@@ -60,9 +60,9 @@ def client_env(password):
     return dict(os.environ, SSH_ASKPASS=askpass, SSH_ASKPASS_REQUIRE="force", DISPLAY=":")
 
 
-def ssh(address, command, password=None, timeout=60):
+def ssh(address, command, password=None, timeout=60, user="zvmadm_"):
     env = client_env(password if password is not None else PASSWORDS[address])
-    done = subprocess.run(["ssh", *SSH_OPTIONS, f"zvmadm_@{address}", command],
+    done = subprocess.run(["ssh", *SSH_OPTIONS, f"{user}@{address}", command],
                           stdin=subprocess.DEVNULL, capture_output=True, env=env, timeout=timeout)
     return done.returncode, done.stdout.decode()
 
@@ -149,7 +149,10 @@ class Logins(unittest.TestCase):
         ssh(PRIMARY, 'cli "show / dip_switches"', password="not-the-password")
         with open(JOURNAL) as f:
             text = f.read()
-        for secret in list(PASSWORDS.values()) + ["not-the-password"]:
+        ssh("127.0.10.2", "show all", password="bw-admin-pass", user="Administrator")
+        ssh(PRIMARY, "show domain", password="zv-admin-pass", user="zvadmin")
+        for secret in list(PASSWORDS.values()) + ["not-the-password", "bw-admin-pass",
+                                                  "zv-admin-pass"]:
             self.assertNotIn(secret, text)
 
 
@@ -211,6 +214,38 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(show(OTHER, "/vwc config_zvm_mode"), "config_zvm_mode=slave\n")
         self.assertEqual(show(OTHER, "/vwc zvm_mode"), "zvm_mode=unintegrated\n")
         wait_for(lambda: show(OTHER, "/vwc zvm_mode") == "zvm_mode=slave\n", "the role change")
+
+
+class Managers(unittest.TestCase):
+    BAYWARD = "127.0.10.2"
+    EIGHT = ["show enclosure *", "show domain", "show network *", "show fabric *",
+             "show profile *", "show stackinglink", "show interconnect *", "show firmware"]
+
+    def test_bayward_operator_show_all(self):
+        status, output = ssh(self.BAYWARD, "show all", password="bw-admin-pass",
+                             user="Administrator")
+        self.assertEqual(status, 0)
+        self.assertIn("Serial Number       : SIM10ENC\n", output)
+        self.assertIn("Interconnect Bay 3  : ZV-FC2", output)
+        self.assertNotIn("bw-admin-pass", output)
+        self.assertEqual(ssh(self.BAYWARD, "show all", password="wrong", user="Administrator")[0],
+                         255)
+
+    def test_domain_users_on_the_domain_manager(self):
+        status, everything = ssh(PRIMARY, "show all *", password="zv-admin-pass", user="zvadmin")
+        self.assertEqual(status, 0)
+        for command in self.EIGHT:
+            with self.subTest(command=command):
+                status, output = ssh(PRIMARY, command, password="zv-network-pass",
+                                     user="zvnetwork")
+                self.assertEqual(status, 0)
+                self.assertTrue(output.endswith("\n") and "\r" not in output)
+                self.assertIn(f"-> {command}\n\n{output}", everything)
+        self.assertIn(f"Primary             : {PRIMARY}\n", everything)
+        # The backup carries the accounts for a failover, but no manager runs there.
+        self.assertEqual(ssh(BACKUP, "show domain", password="zv-admin-pass", user="zvadmin")[0], 1)
+        self.assertEqual(ssh(OTHER, "show domain", password="zv-admin-pass", user="zvadmin")[0],
+                         255)
 
 
 class Files(unittest.TestCase):
@@ -281,6 +316,9 @@ class Failover(unittest.TestCase):
         self.assertEqual(show(PRIMARY, "/vwc zvm_mode"), "zvm_mode=backup\n")
         domain = control({"command": "state"})["state"]["domain"]
         self.assertEqual((domain["primary"]["bay"], domain["backup"]["bay"]), (2, 1))
+        status, output = ssh(BACKUP, "show domain", password="zv-admin-pass", user="zvadmin")
+        self.assertEqual(status, 0)
+        self.assertIn(f"Primary             : {BACKUP}\n", output)
         self.assertEqual(ssh(BACKUP, 'cli "set /vwc zvm_failover_force=yes"\n')[0], 0)
         wait_for(lambda: show(PRIMARY, "/vwc zvm_mode") == "zvm_mode=primary\n", "the way back")
 
