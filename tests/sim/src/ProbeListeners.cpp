@@ -56,6 +56,7 @@ int ProbeListeners::start(const std::vector<std::string>& addresses, std::uint16
     wakeWrite_.reset(pipeFds[1]);
     sockets_ = std::move(sockets);
     ports_ = std::move(ports);
+    addresses_ = addresses;
     thread_ = std::thread([this] { run(); });
     return 0;
 }
@@ -71,14 +72,37 @@ void ProbeListeners::stop()
     sockets_.clear();
 }
 
+void ProbeListeners::setAway(const std::string& address, bool away)
+{
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        for (std::size_t i = 0; i < addresses_.size(); ++i) {
+            if (addresses_[i] != address) {
+                continue;
+            }
+            if (away) {
+                sockets_[i].reset();
+            } else if (!sockets_[i].valid()) {
+                int error = 0;
+                sockets_[i] = listenTcp(address, ports_[i], error);
+            }
+        }
+    }
+    const char wake = 'a';
+    (void)!::write(wakeWrite_.get(), &wake, 1);
+}
+
 void ProbeListeners::run()
 {
-    std::vector<pollfd> fds;
-    for (const UniqueFd& socket : sockets_) {
-        fds.push_back(pollfd{socket.get(), POLLIN, 0});
-    }
-    fds.push_back(pollfd{wakeRead_.get(), POLLIN, 0});
     for (;;) {
+        std::vector<pollfd> fds;
+        {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            for (const UniqueFd& socket : sockets_) {
+                fds.push_back(pollfd{socket.get(), POLLIN, 0}); // -1 while away: poll skips it
+            }
+        }
+        fds.push_back(pollfd{wakeRead_.get(), POLLIN, 0});
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) {
                 continue;
@@ -86,6 +110,10 @@ void ProbeListeners::run()
             return;
         }
         if (fds.back().revents != 0) {
+            char wake = 0;
+            if (::read(wakeRead_.get(), &wake, 1) == 1 && wake == 'a') {
+                continue; // a listener closed or opened again
+            }
             return;
         }
         for (std::size_t i = 0; i + 1 < fds.size(); ++i) {
@@ -93,7 +121,11 @@ void ProbeListeners::run()
                 continue;
             }
             // Accepting and closing at once is all a reachability test needs.
-            UniqueFd connection(::accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC));
+            const std::lock_guard<std::mutex> hold(mutex_);
+            if (!sockets_[i].valid()) {
+                continue;
+            }
+            UniqueFd connection(::accept4(sockets_[i].get(), nullptr, nullptr, SOCK_CLOEXEC));
             if (connection.valid()) {
                 ++accepted_;
             }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,12 +31,18 @@ public:
     // The bound port of each address, in the order given to start().
     [[nodiscard]] const std::vector<std::uint16_t>& ports() const { return ports_; }
 
+    // Closes the listener of `address` (connections are refused) or opens
+    // it again on the same port: a module that restarts.
+    void setAway(const std::string& address, bool away);
+
     // Connections accepted so far.
     [[nodiscard]] long accepted() const { return accepted_.load(); }
 
 private:
     void run();
 
+    std::mutex mutex_; // guards sockets_ once running
+    std::vector<std::string> addresses_;
     std::vector<UniqueFd> sockets_;
     std::vector<std::uint16_t> ports_;
     UniqueFd wakeRead_;

@@ -6,7 +6,12 @@ namespace tavu::sim {
 int Simulator::startFarm(const SimulatorOptions& options, std::string& error)
 {
     farm_ = std::make_unique<ModuleFarm>(*state_, journal_, moduleFaults_);
-    return farm_->start(FarmOptions{options.farmDirectory, options.moduleShell}, error);
+    // A module that restarts refuses its management port too. (The domain
+    // manager's HTTPS service stays up: its address is where it runs.)
+    const auto onAway = [this](const std::string& address, bool away) {
+        probes_.setAway(address, away);
+    };
+    return farm_->start(FarmOptions{options.farmDirectory, options.moduleShell, onAway}, error);
 }
 
 // moduleFault {kind, ...} plants a module fault; clearModuleFaults drops

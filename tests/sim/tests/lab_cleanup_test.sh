@@ -28,6 +28,8 @@ cases=(
     "exit code passes through|7||echo \$TAVU_SIM_DIR >$work/dir; setsid sleep 600 & exit 7"
     "success|0||echo \$TAVU_SIM_DIR >$work/dir; sleep 600 & exit 0"
     "command out of time|124|--timeout 1|echo \$TAVU_SIM_DIR >$work/dir; exec sleep 60"
+    # An SFTP session to a module still open when the command ends.
+    "module session left open|0||echo \$TAVU_SIM_DIR >$work/dir; d=\$TAVU_SIM_DIR; printf '#!/bin/sh\\necho modpass1\\n' >\$d/ask; chmod 700 \$d/ask; mkfifo \$d/in; sleep 600 >\$d/in & SSH_ASKPASS=\$d/ask SSH_ASKPASS_REQUIRE=force DISPLAY=: setsid sftp -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null zvmadm_@127.0.10.11 <\$d/in >\$d/sftp.out 2>&1 & sleep 2; grep -q Connected \$d/sftp.out"
     "unknown scenario|125|--scenario no-such-scenario|true"
 )
 

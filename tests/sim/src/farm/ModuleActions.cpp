@@ -64,6 +64,20 @@ bool descriptorVersion(const std::string& xml, const std::string& moduleType,
     }
 }
 
+// Runs `action` on the module at `address` under the state lock.
+template <typename Action>
+CliReply onModule(SimState& state, const std::string& address, Action action)
+{
+    const std::lock_guard<std::mutex> hold(state.mutex);
+    int enclosure = 0;
+    int bay = 0;
+    Module* module = findModule(state.scenario, address, enclosure, bay);
+    if (module == nullptr) {
+        return {"Error: no such module\n", kBadUsage};
+    }
+    return action(*module);
+}
+
 } // namespace
 
 Module* findModule(Scenario& scenario, const std::string& address, int& enclosure, int& bay)
@@ -113,33 +127,28 @@ CliReply ModuleCli::set(const std::string& address, const std::string& target,
     if (target == "/vwc zvm_failover_force") {
         return failover(address, value);
     }
-    const std::lock_guard<std::mutex> hold(state_.mutex);
-    int enclosure = 0;
-    int bay = 0;
-    Module* module = findModule(state_.scenario, address, enclosure, bay);
-    if (module == nullptr) {
-        return {"Error: no such module\n", kBadUsage};
-    }
-    int number = 0;
-    if (target == "version_info update_state") {
-        module->cli.updateState = value;
-    } else if (target == "version_info update_progress" && readInteger(value, number)) {
-        module->cli.updateProgress = number;
-    } else if (target == "/vwc model_generation" && readInteger(value, number)) {
-        module->cli.modelGeneration = number;
-    } else if (target.starts_with("/ports/port") && target.ends_with(" config_op_mode") &&
-               (value == "disabled" || value == "enabled") &&
-               readInteger(target.substr(11, target.size() - 11 - 15), number) && number >= 1 &&
-               number <= kPorts) {
-        auto& ports = module->cli.disabledPorts;
-        std::erase(ports, number);
-        if (value == "disabled") {
-            ports.insert(std::upper_bound(ports.begin(), ports.end(), number), number);
+    return onModule(state_, address, [&target, &value](Module& module) -> CliReply {
+        int number = 0;
+        if (target == "version_info update_state") {
+            module.cli.updateState = value;
+        } else if (target == "version_info update_progress" && readInteger(value, number)) {
+            module.cli.updateProgress = number;
+        } else if (target == "/vwc model_generation" && readInteger(value, number)) {
+            module.cli.modelGeneration = number;
+        } else if (target.starts_with("/ports/port") && target.ends_with(" config_op_mode") &&
+                   (value == "disabled" || value == "enabled") &&
+                   readInteger(target.substr(11, target.size() - 11 - 15), number) &&
+                   number >= 1 && number <= kPorts) {
+            auto& ports = module.cli.disabledPorts;
+            std::erase(ports, number);
+            if (value == "disabled") {
+                ports.insert(std::upper_bound(ports.begin(), ports.end(), number), number);
+            }
+        } else {
+            return {"Error: invalid value \"" + value + "\" for " + target + "\n", kBadUsage};
         }
-    } else {
-        return {"Error: invalid value \"" + value + "\" for " + target + "\n", kBadUsage};
-    }
-    return {};
+        return {};
+    });
 }
 
 CliReply ModuleCli::setRole(const std::string& address, const std::string& value)
@@ -148,16 +157,13 @@ CliReply ModuleCli::setRole(const std::string& address, const std::string& value
         return {"Error: config_zvm_mode must be auto or slave\n", kBadUsage};
     }
     int delayMs = 0;
-    {
-        const std::lock_guard<std::mutex> hold(state_.mutex);
-        int enclosure = 0;
-        int bay = 0;
-        Module* module = findModule(state_.scenario, address, enclosure, bay);
-        if (module == nullptr) {
-            return {"Error: no such module\n", kBadUsage};
-        }
-        module->cli.configZvmMode = value;
+    const CliReply reply = onModule(state_, address, [this, &value, &delayMs](Module& module) {
+        module.cli.configZvmMode = value;
         delayMs = state_.scenario.moduleTimes.roleChangeMs;
+        return CliReply{};
+    });
+    if (reply.exitStatus != 0) {
+        return reply;
     }
     // The configured role shows at once; the role itself follows later.
     scheduler_.after(delayMs, [this, address, value] {
@@ -202,25 +208,16 @@ CliReply ModuleCli::failover(const std::string& address, const std::string& valu
 
 CliReply ModuleCli::ftpctl(const std::string& address, const std::string& arguments)
 {
-    const std::lock_guard<std::mutex> hold(state_.mutex);
-    int enclosure = 0;
-    int bay = 0;
-    Module* module = findModule(state_.scenario, address, enclosure, bay);
-    if (module == nullptr) {
-        return {"Error: no such module\n", kBadUsage};
-    }
-    if (arguments == "-s") {
-        return {"", module->cli.ftpStatus}; // the exit status is the answer
-    }
-    if (arguments == "-d") {
-        module->cli.ftpStatus = 0;
-        return {};
-    }
-    if (arguments.starts_with("-e")) {
-        module->cli.ftpStatus = 2;
-        return {};
-    }
-    return {"usage: ftpctl -e [-t seconds] | -d | -s\n", kBadUsage};
+    return onModule(state_, address, [&arguments](Module& module) -> CliReply {
+        if (arguments == "-s") {
+            return {"", module.cli.ftpStatus}; // the exit status is the answer
+        }
+        if (arguments == "-d" || arguments.starts_with("-e")) {
+            module.cli.ftpStatus = arguments == "-d" ? 0 : 2;
+            return {};
+        }
+        return {"usage: ftpctl -e [-t seconds] | -d | -s\n", kBadUsage};
+    });
 }
 
 CliReply ModuleCli::applyUpdate(const std::string& address, const std::string& image)

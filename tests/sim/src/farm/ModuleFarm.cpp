@@ -291,6 +291,9 @@ bool ModuleFarm::bringBack(const std::string& address)
 
 void ModuleFarm::setAway(const std::string& address, bool away)
 {
+    if (options_.onAway) {
+        options_.onAway(address, away);
+    }
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         for (Peer& peer : peers_) {

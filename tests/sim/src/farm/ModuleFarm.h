@@ -20,6 +20,7 @@
 #include "UniqueFd.h"
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -40,6 +41,8 @@ inline constexpr const char* kFarmRun = "/run/tavu-farm";
 struct FarmOptions {
     std::string directory;  // the farm's files: host key, module trees, logs
     std::string shellPath;  // the module shell program
+    // Told when a module goes away or comes back, so its other ports follow.
+    std::function<void(const std::string& address, bool away)> onAway;
 };
 
 // Puts the calling process into a mount namespace of its own with a private

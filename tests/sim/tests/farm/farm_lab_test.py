@@ -143,6 +143,12 @@ def journal_entry(**fields):
                     f"a journal line with {fields}")
 
 
+def port_open(address, port):
+    with socket.socket() as s:
+        s.settimeout(5)
+        return s.connect_ex((address, port)) == 0
+
+
 def module_state(address):
     state = control({"command": "state"})["state"]
     for enclosure in state["enclosures"]:
@@ -235,14 +241,19 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(ssh(OTHER, command)[0], expected)
 
     def test_verified_set_reads_back_and_the_role_follows_later(self):
-        set_state("/moduleTimes/roleChangeMs", 1500)
+        # Long enough for two logins on a loaded machine; a time scale in the
+        # environment shortens it, so the "not yet" step is skipped then.
+        set_state("/moduleTimes/roleChangeMs", 10000)
+        scaled = float(os.environ.get("TAVU_TEST_TIME_SCALE", "1") or "1") != 1
         self.assertEqual(ssh(OTHER, 'cli "set /vwc config_zvm_mode=auto"\n')[0], 0)
-        wait_for(lambda: show(OTHER, "/vwc zvm_mode") == "zvm_mode=slave\n", "slave")
+        wait_for(lambda: show(OTHER, "/vwc zvm_mode") == "zvm_mode=slave\n", "slave", seconds=40)
         set_state("/enclosures/0/modules/4/cli/zvmMode", "unintegrated")
         self.assertEqual(ssh(OTHER, 'cli "set /vwc config_zvm_mode=slave"\n')[0], 0)
         self.assertEqual(show(OTHER, "/vwc config_zvm_mode"), "config_zvm_mode=slave\n")
-        self.assertEqual(show(OTHER, "/vwc zvm_mode"), "zvm_mode=unintegrated\n")
-        wait_for(lambda: show(OTHER, "/vwc zvm_mode") == "zvm_mode=slave\n", "the role change")
+        if not scaled:
+            self.assertEqual(show(OTHER, "/vwc zvm_mode"), "zvm_mode=unintegrated\n")
+        wait_for(lambda: show(OTHER, "/vwc zvm_mode") == "zvm_mode=slave\n", "the role change",
+                 seconds=40)
 
 
 class Managers(unittest.TestCase):
@@ -305,7 +316,7 @@ class Files(unittest.TestCase):
 class UpdateAndRestart(unittest.TestCase):
     def test_apply_then_restart_away_and_back_on_the_new_firmware(self):
         set_state("/moduleTimes/applyUpdateMs", 1000)
-        set_state("/moduleTimes/restartAwayMs", 2500)
+        set_state("/moduleTimes/restartAwayMs", 6000)
         self.assertEqual(sftp_put(BACKUP, local_file(b"image"), "/tmp/update.firmware/zvg2enet.img"), 0)
         self.assertEqual(sftp_put(BACKUP, local_file(DESCRIPTOR.encode()),
                                   "/tmp/queued.firmware/PackageDesc.xml"), 0)
@@ -316,7 +327,10 @@ class UpdateAndRestart(unittest.TestCase):
         self.assertEqual(ssh(BACKUP, "restart_system")[0], 0)
         wait_for(lambda: module_state(BACKUP)["cli"]["away"], "the module to go away")
         self.assertEqual(ssh(BACKUP, 'cli "show / dip_switches"', timeout=20)[0], 255)
+        self.assertFalse(port_open(BACKUP, 22))
+        self.assertFalse(port_open(BACKUP, 443))
         wait_for(lambda: not module_state(BACKUP)["cli"]["away"], "the module to come back")
+        self.assertTrue(port_open(BACKUP, 443))
         self.assertEqual(show(BACKUP, "composite_fw_version"), "composite_fw_version=4.50 2026-02-01\n")
         self.assertEqual(show(BACKUP, "composite_alt_fw_version"),
                          "composite_alt_fw_version=4.45 2026-01-05\n")
