@@ -62,6 +62,7 @@ class Server:
         self.proc.stdin.close()
         line = self.proc.stdout.readline().decode()
         code = self.proc.wait(timeout=limit)
+        self.stopped = ()
         took = time.monotonic() - start
         match = re.fullmatch(r"STOPPED threads=(\d+) fds=(\d+) baseline_fds=(\d+)\n", line)
         assert match and code == 0, "harness stop: %r, exit %r" % (line, code)
@@ -73,14 +74,22 @@ class Server:
             return log.read()
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-        self.proc.stdin.close()
-        self.proc.stdout.close()
-        if os.path.exists(self.log):
-            os.unlink(self.log)
-        self.dir.cleanup()
+        """Stops a server still running, so that every test also checks that
+        the stop ends cleanly (under the sanitizers: without a leak)."""
+        try:
+            if self.stopped is None and self.proc.poll() is None:
+                _, (threads, fds, baseline) = self.stop()
+                assert (threads, fds) == (1, baseline), \
+                    "left after stop: %d threads, %d of %d descriptors" % (threads, fds, baseline)
+        finally:
+            if self.proc.poll() is None:
+                self.proc.kill()
+                self.proc.wait()
+            self.proc.stdin.close()
+            self.proc.stdout.close()
+            if os.path.exists(self.log):
+                os.unlink(self.log)
+            self.dir.cleanup()
 
 
 class Control:
