@@ -153,37 +153,31 @@ std::string dotted(const sockaddr_in& address)
 
 } // namespace
 
-std::uint16_t boundPort(int fd)
-{
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-        address.sin_family != AF_INET) {
-        return 0;
-    }
-    return ntohs(address.sin_port);
-}
+namespace {
 
-std::string localAddressOf(int fd)
+using AddressQuery = int (*)(int, sockaddr*, socklen_t*);
+
+std::string addressOf(int fd, AddressQuery query)
 {
     sockaddr_in address{};
     socklen_t length = sizeof address;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+    if (query(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
         address.sin_family != AF_INET) {
         return {};
     }
     return dotted(address);
+}
+
+} // namespace
+
+std::string localAddressOf(int fd)
+{
+    return addressOf(fd, ::getsockname);
 }
 
 std::string peerAddressOf(int fd)
 {
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-        address.sin_family != AF_INET) {
-        return {};
-    }
-    return dotted(address);
+    return addressOf(fd, ::getpeername);
 }
 
 std::string printable(std::string_view text, std::size_t maxLength)

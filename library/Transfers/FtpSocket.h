@@ -54,9 +54,6 @@ enum class ListenStage { none, socket, reuseAddress, linger, bind, listen };
 // failedStage and errorOut (errno) on failure.
 [[nodiscard]] Fd openListener(std::uint16_t port, ListenStage& failedStage, int& errorOut);
 
-// The IPv4 port a listener is bound to (0 when unknown).
-[[nodiscard]] std::uint16_t boundPort(int fd);
-
 // Dotted IPv4 text of the socket's local or peer address; empty on failure.
 [[nodiscard]] std::string localAddressOf(int fd);
 [[nodiscard]] std::string peerAddressOf(int fd);
