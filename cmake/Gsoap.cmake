@@ -103,6 +103,7 @@ function(tavu_gsoap_binding)
         # the client stubs, and how they shadow their wrapper types is not ours
         # to fix.
         target_include_directories(${target} SYSTEM PUBLIC "${outdir}")
+        tavu_generated_code(${target})
     endforeach()
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_NAME}_types)
     target_link_libraries(${ARG_NAME}_server PUBLIC ${ARG_NAME}_types)
