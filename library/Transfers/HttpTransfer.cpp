@@ -1,7 +1,5 @@
 #include "Transfers/HttpTransfer.h"
 
-#include "TavuLog.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -12,42 +10,7 @@ namespace {
 constexpr std::size_t kBodyPieceSize = 64 * 1024;
 constexpr std::size_t kHeadPieceSize = 4096;
 
-struct StatusText {
-    int status;
-    const char* text;
-};
-
-constexpr StatusText kStatusTexts[] = {
-    {301, "HTTP Error: Moved/Redirect (Please check the URL)"},
-    {302, "HTTP Error: Found/Redirect (Please check the URL)"},
-    {400, "HTTP Error: Bad Request"},
-    {401, "HTTP Error: Unauthorized"},
-    {403, "HTTP Error: Forbidden"},
-    {404, "HTTP Error: Not found"},
-    {500, "HTTP Error: Internal Error"},
-    {501, "HTTP Error: Not implemented"},
-};
-
-constexpr int kHttpMethodError = 154;
-constexpr int kUnknownHttpError = 152;
-
 } // namespace
-
-int httpStatusMessage(int status)
-{
-    if (status == 200) {
-        TAVU_LOG("Download succeeded");
-        return 0;
-    }
-    for (const StatusText& entry : kStatusTexts) {
-        if (entry.status == status) {
-            TAVU_LOG("%s", entry.text);
-            return kHttpMethodError;
-        }
-    }
-    TAVU_LOG("HTTP Error: Unknown (%d)", status);
-    return kUnknownHttpError;
-}
 
 HeadRead readReplyHead(ByteStream& in, std::string& received, HttpReplyHead& head)
 {
