@@ -1,5 +1,7 @@
 #include "Transfers/FormPost.h"
 
+#include "FormBody.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -21,13 +23,8 @@ const std::string kHeadStart = "POST /cgi-bin/save_zv_config.cgi HTTP/1.1\r\n"
 const std::string kHeadEnd = "Connection: Close\r\n"
                              "Cache-Control: no-cache\r\n"
                              "\r\n";
-const std::string kDelimiter = "-----------------------------7d833722f057c\r\n";
-const std::string kClosing = "-----------------------------7d833722f057c--\r\n\r\n";
-std::string part(const std::string& name, const std::string& value)
-{
-    return kDelimiter + "Content-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value +
-           "\r\n";
-}
+using tavu::test::form::kClosing;
+using tavu::test::form::part;
 
 struct RequestCase {
     const char* name;
@@ -39,8 +36,7 @@ struct RequestCase {
 
 TEST(FormPostRequest, ByteForByte)
 {
-    const std::string backup = part("zvSessionKey", kKey) + part("fileType", "CONFIG_BACKUP") +
-                               part("stylesheetUrl", "/Forms/domain/UploadFileResponse.xsl");
+    const std::string backup = tavu::test::form::backupParts(kKey);
     const RequestCase cases[] = {
         {"backup", ZvmConfigBackup, "", backup + kClosing, "429"},
         {"backup with password", ZvmConfigBackup, "s3cret pass",
