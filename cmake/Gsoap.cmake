@@ -56,7 +56,6 @@ function(tavu_gsoap_binding)
         message(FATAL_ERROR "tavu_gsoap_binding: NAME and DEFINITION are required")
     endif()
     get_filename_component(definition "${ARG_DEFINITION}" ABSOLUTE)
-    get_filename_component(definition_dir "${definition}" DIRECTORY)
     set(outdir "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}")
 
     set(options ${TAVU_GSOAP_OPTIONS})
@@ -85,7 +84,7 @@ function(tavu_gsoap_binding)
     add_custom_command(
         OUTPUT ${generated}
         COMMAND ${CMAKE_COMMAND} -DSOAPCPP2=${TAVU_SOAPCPP2} -DOUTDIR=${outdir}
-            "-DOPTIONS=${options};-I${definition_dir}" -DDEFINITION=${definition}
+            "-DOPTIONS=${options}" -DDEFINITION=${definition}
             "-DEXPECTED=${generated}"
             -P "${_tavu_gsoap_runner}"
         ${postgen_command}

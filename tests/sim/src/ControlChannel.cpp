@@ -142,6 +142,11 @@ nlohmann::json ControlChannel::handle(const nlohmann::json& request)
          }},
     };
     const auto found = handlers.find(command);
+    if (found == handlers.end() && more_) {
+        if (std::optional<nlohmann::json> answer = more_(command, request)) {
+            return *answer;
+        }
+    }
     if (found == handlers.end()) {
         return failure("unknown command \"" + command + "\"");
     }
