@@ -90,7 +90,7 @@ protected:
             expected.push_back("userLogIn");
             expected.push_back("userLogOut");
         }
-        EXPECT_EQ(operations(requests), sortedNames(expected));
+        EXPECT_EQ(operations(requests), expected);
         EXPECT_EQ(zvmSessions(), sessionsBefore_);
     }
     // Forms the peer has recorded so far.
