@@ -21,7 +21,7 @@ if(TAVU_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
     # This build exists to run the tests under the sanitizers: -O1 is what
     # they are made for, and line tables are all their reports need. Compiling
-    # it at -O2 with full debug information took twice as long.
+    # it at -O2 with full debug information took nearly twice as long.
     add_compile_options($<$<CONFIG:RelWithDebInfo>:-O1> $<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
 

@@ -13,11 +13,11 @@
 # library <target>_types together with the given hand-written sources. The
 # static library <target> adds the client stubs for the program, and
 # <target>_server the server skeletons for a simulator; both export the
-# generated directory as a system include path. The generated code is compiled with
-# the flags of gsoapssl++ only: our warning set is not applied to code we do
-# not write. With POSTGEN, gsoap_postgen.py adjusts the generated files right
-# after soapcpp2 and fails the build when they no longer have the shape it
-# expects.
+# generated directory as a system include path. The generated code is compiled
+# with the flags of gsoapssl++ and tavu_generated_code only: our warning set is
+# not applied to code we do not write. With POSTGEN, gsoap_postgen.py adjusts
+# the generated files right after soapcpp2 and fails the build when they no
+# longer have the shape it expects.
 
 find_program(TAVU_SOAPCPP2 soapcpp2 REQUIRED)
 # Debian's Python: the first python3 on PATH may be another build.
