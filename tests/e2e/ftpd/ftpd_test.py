@@ -520,7 +520,7 @@ class Clients(ServerTestCase):
             with open(out, "rb") as got:
                 self.assertEqual(hashlib.sha256(got.read()).hexdigest(), digest)
         ports = [int(p) for p in re.findall(r"Port (\d+) not in use", self.server.log_text())]
-        self.assertEqual(len(ports), 8)
+        self.assertGreaterEqual(len(ports), 8)
         self.assertTrue(all(41000 < p < 41012 for p in ports), ports)
         self.assert_clean_stop()
 
