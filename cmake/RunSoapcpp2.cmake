@@ -4,9 +4,22 @@
 # whole log and fails the build step.
 #   -DSOAPCPP2=<exe> -DOUTDIR=<dir> -DOPTIONS=<;-list> -DDEFINITION=<file>
 #   -DEXPECTED=<;-list of files the build compiles>
+#
+# soapcpp2 writes the paths it is given into the generated code (the
+# definition and its imports in comments, the output directory in a debug
+# message). It runs from the definition's directory with relative paths, so
+# two checkouts with the same layout generate the same text and a compiler
+# cache can share their objects.
 file(REMOVE_RECURSE "${OUTDIR}")
 file(MAKE_DIRECTORY "${OUTDIR}")
-execute_process(COMMAND "${SOAPCPP2}" ${OPTIONS} -d "${OUTDIR}" "${DEFINITION}"
+get_filename_component(definition_dir "${DEFINITION}" DIRECTORY)
+get_filename_component(definition_name "${DEFINITION}" NAME)
+file(RELATIVE_PATH relative_outdir "${definition_dir}" "${OUTDIR}")
+if(relative_outdir STREQUAL "")
+    set(relative_outdir .)
+endif()
+execute_process(COMMAND "${SOAPCPP2}" ${OPTIONS} -d "${relative_outdir}" "${definition_name}"
+    WORKING_DIRECTORY "${definition_dir}"
     OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE rc)
 file(WRITE "${OUTDIR}/soapcpp2.log" "${out}")
 if(NOT rc EQUAL 0 OR NOT out MATCHES "Compilation successful")

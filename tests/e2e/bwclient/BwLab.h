@@ -37,15 +37,27 @@ inline nlohmann::json control(const nlohmann::json& request)
     return answer;
 }
 
+// The journal, in the order the requests arrived.
 inline std::vector<nlohmann::json> journal()
 {
-    std::vector<nlohmann::json> events;
-    std::ifstream file(environment("TAVU_SIM_JOURNAL"));
-    std::string line;
-    while (std::getline(file, line)) {
-        events.push_back(nlohmann::json::parse(line));
+    return tavu::sim::readJournal(environment("TAVU_SIM_JOURNAL"));
+}
+
+// The journal's size once the requests answered before have been journalled
+// (it has stopped growing, bounded): the mark from which a test's own
+// requests count.
+inline std::size_t journalMark()
+{
+    std::size_t size = journal().size();
+    for (int i = 0; i < 100; ++i) {
+        tavu::platform::sleepMs(20);
+        const std::size_t now = journal().size();
+        if (now == size) {
+            break;
+        }
+        size = now;
     }
-    return events;
+    return size;
 }
 
 // The operations the Baywards took since `mark` (a journal size), in order.

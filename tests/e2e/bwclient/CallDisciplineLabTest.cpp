@@ -44,7 +44,7 @@ TEST_F(CallDiscipline, EveryCallCarriesTheKey)
 {
     BwSessionPtr session = adminSession();
     ASSERT_NE(session, nullptr);
-    const std::size_t mark = journal().size();
+    const std::size_t mark = journalMark();
     std::string product;
     std::string serial;
     std::string name;
@@ -99,7 +99,7 @@ TEST_F(CallDiscipline, FaultRoads)
         plant["service"] = "bayward";
         plant["operation"] = call;
         control(plant);
-        const std::size_t mark = journal().size();
+        const std::size_t mark = journalMark();
         std::string product;
         std::string serial;
         std::string name;
@@ -126,7 +126,7 @@ TEST_F(CallDiscipline, ExpiredSessionBeforeTheTemporaryUserExists)
     int count = 0;
     EXPECT_EQ(fw_bw_get_InterconnectTrayBays(session.get(), count), 68);
     EXPECT_TRUE(logged("Could not login to BW"));
-    const std::size_t mark = journal().size();
+    const std::size_t mark = journalMark();
     (void)operationsSince(mark, 0);
     const auto events = journal();
     const auto& login = events.back();
@@ -146,7 +146,7 @@ TEST_F(CallDiscipline, ConcurrentCallersReloginOnce)
         SCOPED_TRACE(round);
         const std::string oldKey = session->sessionKey;
         control({{"command", "expireSessions"}, {"service", "bayward"}});
-        const std::size_t mark = journal().size();
+        const std::size_t mark = journalMark();
         std::atomic<int> failures{0};
         std::vector<std::thread> threads;
         bw_info_t* shared = session.get();
@@ -172,7 +172,7 @@ TEST_F(CallDiscipline, ProbeTellsBaywardsApart)
 {
     int kind = -1;
     std::string version;
-    const std::size_t mark = journal().size();
+    const std::size_t mark = journalMark();
     EXPECT_EQ(fw_bw_probeEndpoint(kind, kActiveBayward, version), 0);
     EXPECT_EQ(kind, BW_ENDPOINT_BAYWARD);
     EXPECT_FALSE(version.empty());

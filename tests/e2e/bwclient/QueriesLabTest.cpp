@@ -243,7 +243,7 @@ TEST_F(Operations, TrayPowerWaitsForTheReportedState)
     BwSessionPtr session = adminSession();
     ASSERT_NE(session, nullptr);
     setState("/enclosures/0/powerTransitionPolls", 2);
-    std::size_t mark = journal().size();
+    std::size_t mark = journalMark();
     ASSERT_EQ(fw_bw_setInterconnectTrayPower(session.get(), 5, TRAY_POWER_CYCLE), 0);
     auto operations = operationsSince(mark, 8);
     EXPECT_EQ(count(operations, "setInterconnectTrayPower"), 2u);
@@ -254,7 +254,7 @@ TEST_F(Operations, TrayPowerWaitsForTheReportedState)
     EXPECT_EQ(status.power, 2);
 
     setState("/enclosures/0/powerTransitionPolls", 0);
-    mark = journal().size();
+    mark = journalMark();
     ASSERT_EQ(fw_bw_setInterconnectTrayPower(session.get(), 5, TRAY_POWER_ON), 0);
     EXPECT_EQ(operationsSince(mark, 2),
               (std::vector<std::string>{"setInterconnectTrayPower", "getInterconnectTrayStatus"}));
@@ -292,7 +292,7 @@ TEST_F(Operations, TrayPowerPollingIsPacedAndBounded)
     setState("/enclosures/0/modules/5/power", "POWER_OFF");
     setState("/enclosures/0/powerTransitionPolls", 100);
     SlowBaywardClock slow;
-    const std::size_t mark = journal().size();
+    const std::size_t mark = journalMark();
     {
         const tavu::platform::ScopedClock fake(slow);
         EXPECT_EQ(fw_bw_setInterconnectTrayPower(session.get(), 6, TRAY_POWER_ON), 1);

@@ -47,7 +47,7 @@ TEST_F(UsersAndBlocks, TemporaryUserLifecycle)
     EXPECT_FALSE(exists);
 
     // Removing it again is no error and calls no removal.
-    const std::size_t mark = journal().size();
+    const std::size_t mark = journalMark();
     EXPECT_EQ(fw_bw_removeUser(session.get(), user), 0);
     EXPECT_EQ(operationsSince(mark, 1), std::vector<std::string>{"userExists"});
     EXPECT_TRUE(logged("user does not exist!!"));
@@ -65,7 +65,7 @@ TEST_F(UsersAndBlocks, ForeignUserIsNeverTakenOverOrDeleted)
     users.push_back(foreign);
     setState("/enclosures/0/users", users);
 
-    const std::size_t mark = journal().size();
+    const std::size_t mark = journalMark();
     const SecureBuffer password("tmp-pass-1234");
     EXPECT_EQ(fw_bw_createUser(session.get(), "zvmuser-other", password), 207);
     EXPECT_EQ(session->lastError, 101);
@@ -119,7 +119,7 @@ TEST_F(UsersAndBlocks, VendorBlocksRoundTripByteExact)
     }
     written[0] = 0x01;
     written[1] = 0xAB;
-    const std::size_t mark = journal().size();
+    const std::size_t mark = journalMark();
     ASSERT_EQ(fw_set_vendor_info_block(session.get(), 4, 40, 45, written.data()), 0);
     (void)operationsSince(mark, 1);
     const auto events = journal();

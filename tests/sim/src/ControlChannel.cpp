@@ -1,4 +1,5 @@
 #include "ControlChannel.h"
+#include "FerloControl.h"
 
 #include "JsonFields.h"
 
@@ -115,6 +116,7 @@ nlohmann::json ControlChannel::handle(const nlohmann::json& request)
         {"fault", planned(FaultKind::Fault)},
         {"drop", planned(FaultKind::Drop)},
         {"delay", planned(FaultKind::Delay)},
+        {"ferlo", [this](const nlohmann::json& r) { return ferloControl(state_, r); }},
         {"clearFaults",
          [this](const nlohmann::json&) {
              faults_.clear();
@@ -142,6 +144,11 @@ nlohmann::json ControlChannel::handle(const nlohmann::json& request)
          }},
     };
     const auto found = handlers.find(command);
+    if (found == handlers.end() && more_) {
+        if (std::optional<nlohmann::json> answer = more_(command, request)) {
+            return *answer;
+        }
+    }
     if (found == handlers.end()) {
         return failure("unknown command \"" + command + "\"");
     }

@@ -11,6 +11,7 @@
 //   fault {service, operation, subcode?, reason?, code?, address?, count?}
 //   drop  {service, operation, address?, count?}   close instead of answering
 //   delay {service, operation, ms, address?, count?}
+//   ferlo {enclosure, bay, ...}             a Fibre Channel module (FerloModule.h)
 //   clearFaults
 //   set {pointer, value}                   change the state (JSON pointer into
 //                                          the "state" form; validated whole)
@@ -21,6 +22,8 @@
 #include "UniqueFd.h"
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -44,12 +47,20 @@ public:
     // Answers one request; what the socket thread runs for each line.
     [[nodiscard]] nlohmann::json handle(const nlohmann::json& request);
 
+    // Commands served elsewhere (the module farm's): asked for a command
+    // this channel does not know; nullopt when it is unknown there too.
+    // Set before start().
+    using MoreCommands =
+        std::function<std::optional<nlohmann::json>(const std::string&, const nlohmann::json&)>;
+    void setMoreCommands(MoreCommands more) { more_ = std::move(more); }
+
 private:
     void run();
     void serve(int fd);
 
     SimState& state_;
     FaultPlan& faults_;
+    MoreCommands more_;
     std::string path_;
     UniqueFd listen_;
     UniqueFd wakeRead_;

@@ -2,8 +2,10 @@
 
 #include "UniqueFd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -48,6 +50,20 @@ int controlRequest(const std::string& path, const nlohmann::json& request, nlohm
     }
     answer = nlohmann::json::parse(received.substr(0, received.find('\n')), nullptr, false);
     return answer.is_discarded() ? EPROTO : 0;
+}
+
+std::vector<nlohmann::json> readJournal(const std::string& path)
+{
+    std::vector<nlohmann::json> events;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        events.push_back(nlohmann::json::parse(line));
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const nlohmann::json& a, const nlohmann::json& b) {
+                         return a["seq"].get<long long>() < b["seq"].get<long long>();
+                     });
+    return events;
 }
 
 } // namespace tavu::sim

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace tavu::sim {
 
@@ -13,5 +14,9 @@ namespace tavu::sim {
 // answer, EPROTO for an answer that is not JSON).
 [[nodiscard]] int controlRequest(const std::string& path, const nlohmann::json& request,
                                  nlohmann::json& answer, int timeoutMs = 5000);
+
+// The journal at `path`, ordered by "seq": the order in which the requests
+// arrived, which the order of its lines need not be.
+[[nodiscard]] std::vector<nlohmann::json> readJournal(const std::string& path);
 
 } // namespace tavu::sim

@@ -103,7 +103,8 @@ bool HttpsServer::serveOne(soap* context)
         }
         return false;
     }
-    nlohmann::json event{{"service", hooks_.service}, {"address", address_}};
+    nlohmann::json event{
+        {"seq", journal_.arrive()}, {"service", hooks_.service}, {"address", address_}};
     bool keepOpen = false;
     if (readEnvelopeStart(context, event)) {
         const std::string operation = operationName(context->tag);

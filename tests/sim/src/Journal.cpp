@@ -15,13 +15,21 @@ int Journal::open(const std::string& path)
     return 0;
 }
 
+long long Journal::arrive()
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    return ++seq_;
+}
+
 void Journal::record(nlohmann::json event)
 {
     const std::lock_guard<std::mutex> hold(mutex_);
     if (!file_) {
         return;
     }
-    event["seq"] = ++seq_;
+    if (!event.contains("seq")) {
+        event["seq"] = ++seq_;
+    }
     // Replace, not throw, on invalid UTF-8 from a client: the journal must
     // record what arrived, whatever it was.
     const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

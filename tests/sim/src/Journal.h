@@ -17,8 +17,15 @@ public:
     // Opens (creates or appends to) the journal file. Returns 0, or errno.
     [[nodiscard]] int open(const std::string& path);
 
-    // Appends `event` with a sequence number ("seq", from 1). Without an open
-    // file the event is dropped: a simulator may run without a journal.
+    // The sequence number ("seq", from 1) of a request that has just
+    // arrived. A request is journalled only once it has been answered, and
+    // connections run on threads of their own, so the lines of two requests
+    // may be written in either order: readers order them by "seq".
+    [[nodiscard]] long long arrive();
+
+    // Appends `event`, keeping the "seq" it carries or giving it the next
+    // one. Without an open file the event is dropped: a simulator may run
+    // without a journal.
     void record(nlohmann::json event);
 
 private:
@@ -27,7 +34,7 @@ private:
     };
     std::mutex mutex_; // guards file_ and seq_
     std::unique_ptr<std::FILE, FileCloser> file_;
-    long long seq_ = 0;
+    long long seq_ = 0; // the last number handed out
 };
 
 // Parameters that are secrets (passwords) in the form the journal keeps: null

@@ -13,6 +13,8 @@
 
 namespace tavu::sim {
 
+class ObjectReader;
+
 using Bytes = std::vector<std::uint8_t>;
 
 // Largest vendor information block the simulated modules hold; the program
@@ -53,6 +55,37 @@ struct DomainModuleState {
     bool fipsConfigured = false;
 };
 
+// What an Ethernet module's own command line reports and keeps: the state
+// behind its "show" and "set" commands. The domain role is derived from the
+// domain's primary and backup (see ModuleCli), so the SOAP view and the
+// command-line view of a module cannot disagree.
+struct ModuleCliState {
+    std::string build = "2026-01-05";  // composite_fw_version: firmwareVersion, blank, build
+    std::string altFirmwareVersion;    // the other image; empty: none
+    std::string altBuild = "2025-06-30";
+    std::string configZvmMode = "auto"; // "auto" or "slave"
+    std::string zvmMode;                // a role other than primary/backup; empty: derived
+    bool checkpointValid = true;
+    int modelGeneration = 1;
+    int discoveryGeneration = 1;
+    int dipSwitches = 0;
+    bool createDomain = false;
+    std::string maintenanceMode = "off";
+    std::string updateState = "idle";
+    int updateProgress = 0;
+    int ftpStatus = 0;            // exit status of "ftpctl -s": 0 off, 2 on
+    std::string stagedVersion;    // what apply.update staged, taken at restart
+    std::string stagedBuild;
+    bool away = false;            // restarting: refuses SSH and the management port
+    std::vector<int> disabledPorts;
+};
+
+// A file the module holds from the start, in its own tree.
+struct ModuleFile {
+    std::string path; // absolute module path
+    Bytes content;
+};
+
 struct Module {
     std::string moduleType; // "ZV-ENET", ..., "ZV-FC3"
     std::string name;       // product name as the Bayward reports it
@@ -68,6 +101,8 @@ struct Module {
     std::vector<ExtraData> extraData; // IPv6 addresses by name
     std::map<int, Bytes> vendorBlocks;
     DomainModuleState domain;
+    ModuleCliState cli;            // Ethernet kinds
+    std::vector<ModuleFile> files; // Ethernet kinds
 };
 
 struct ZvmModeInfo {
@@ -149,9 +184,19 @@ struct Domain {
     std::vector<std::string> serverPowerStates; // "On", "Off", ...
 };
 
+// How long the modules take for what they do over time, in milliseconds of
+// the simulator's clock (scaled like every wait in a test build).
+struct ModuleTimes {
+    int applyUpdateMs = 2000;  // apply.update from 0 to 100 %
+    int restartAwayMs = 3000;  // restart_system: away, then back
+    int roleChangeMs = 1000;   // config_zvm_mode takes effect
+    int failoverMs = 1000;     // zvm_failover_force moves the domain manager
+};
+
 struct Scenario {
     std::string name;
     int sessionTimeoutSeconds = 600;
+    ModuleTimes moduleTimes;
     std::vector<Enclosure> enclosures;
     std::optional<Domain> domain;
 };
@@ -180,5 +225,12 @@ struct Scenario {
 // True for the Ethernet module kinds, which carry login credentials in
 // vendor block 16 and can run the domain manager.
 [[nodiscard]] bool isEthernetModuleType(const std::string& moduleType);
+
+// The module-side members of a scenario (command-line state, seeded files,
+// module times): read and written beside the rest.
+bool readModuleCli(ObjectReader& parent, Module& module, std::string& error);
+bool readModuleTimes(ObjectReader& parent, ModuleTimes& times, std::string& error);
+void writeModuleCli(const Module& module, nlohmann::json& out);
+[[nodiscard]] nlohmann::json moduleTimesToJson(const ModuleTimes& times);
 
 } // namespace tavu::sim

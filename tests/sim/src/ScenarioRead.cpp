@@ -141,6 +141,9 @@ bool readModule(const nlohmann::json& json, const std::string& path, int bayCoun
     readExtraData(r, module.extraData, error);
     readBlocks(r, module.vendorBlocks);
     readDomainModuleState(r, module.domain, error);
+    if (ethernet) {
+        readModuleCli(r, module, error);
+    }
     if (r.ok() && ethernet &&
         (module.password.empty() || module.password.size() > kMaxModulePasswordChars)) {
         r.fail("password", "must have 1 to 16 characters");
@@ -291,6 +294,7 @@ int parseScenario(const nlohmann::json& document, Scenario& out, std::string& er
     ObjectReader r(document, "", error);
     r.text("name", scenario.name, true);
     r.integer("sessionTimeoutSeconds", scenario.sessionTimeoutSeconds, 1, 86400);
+    readModuleTimes(r, scenario.moduleTimes, error);
     const nlohmann::json* enclosures = r.array("enclosures", true);
     if (enclosures != nullptr && r.ok()) {
         if (enclosures->empty() || enclosures->size() > kMaxEnclosures) {

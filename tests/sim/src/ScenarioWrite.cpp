@@ -64,6 +64,9 @@ json toJson(int bay, const Module& module)
     if (!module.password.empty()) {
         out["password"] = module.password;
     }
+    if (isEthernetModuleType(module.moduleType)) {
+        writeModuleCli(module, out);
+    }
     return out;
 }
 
@@ -167,6 +170,7 @@ nlohmann::json scenarioToJson(const Scenario& scenario)
     }
     json out{{"name", scenario.name},
              {"sessionTimeoutSeconds", scenario.sessionTimeoutSeconds},
+             {"moduleTimes", moduleTimesToJson(scenario.moduleTimes)},
              {"enclosures", enclosures}};
     if (scenario.domain) {
         out["domain"] = toJson(*scenario.domain);

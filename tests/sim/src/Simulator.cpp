@@ -81,7 +81,14 @@ int Simulator::start(const SimulatorOptions& options, const SoapServices& servic
         stop();
         return 1;
     }
+    if (!options.farmDirectory.empty() && startFarm(options, error) != 0) {
+        stop();
+        return 1;
+    }
     control_ = std::make_unique<ControlChannel>(*state_, faults_);
+    control_->setMoreCommands([this](const std::string& command, const nlohmann::json& request) {
+        return farmCommand(command, request);
+    });
     if (const int failed = control_->start(options.controlPath); failed != 0) {
         error = options.controlPath + ": " + std::strerror(failed);
         stop();
@@ -96,6 +103,9 @@ void Simulator::stop()
         control_->stop();
     }
     probes_.stop();
+    if (farm_) {
+        farm_->stop();
+    }
     for (auto& server : servers_) {
         server->stop();
     }

@@ -8,6 +8,7 @@
 #include "FaultPlan.h"
 #include "Journal.h"
 #include "ProbeListeners.h"
+#include "farm/ModuleFarm.h"
 #include "SimState.h"
 
 #include <cstdint>
@@ -23,6 +24,10 @@ struct SimulatorOptions {
     std::string journalPath; // empty: no journal
     std::uint16_t port = 443;
     std::string certificatePath; // PEM with the server key and certificate
+    // The module farm (an sshd per Ethernet module); empty: no farm. The
+    // process must be in the farm's mount namespace (enterFarmNamespace).
+    std::string farmDirectory;
+    std::string moduleShell; // the module shell program
 };
 
 // A service the simulator started and stops on its way down.
@@ -82,6 +87,9 @@ public:
     [[nodiscard]] ProbeListeners& probes() { return probes_; }
 
 private:
+    int startFarm(const SimulatorOptions& options, std::string& error);
+    std::optional<nlohmann::json> farmCommand(const std::string& command,
+                                              const nlohmann::json& request);
     int startServices(const SimulatorOptions& options, const SoapServices& services,
                       std::string& error);
 
@@ -92,6 +100,8 @@ private:
     FaultPlan faults_;
     Journal journal_;
     std::unique_ptr<ControlChannel> control_;
+    ModuleFaults moduleFaults_;
+    std::unique_ptr<ModuleFarm> farm_;
     ProbeListeners probes_;
     std::vector<std::string> probeAddresses_;
     std::vector<std::string> baywardAddresses_;

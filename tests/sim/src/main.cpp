@@ -2,11 +2,16 @@
 // stop (SIGTERM, SIGINT or SIGHUP).
 //
 //   tavu-sim --scenario FILE --control SOCKET [--journal FILE] [--ready FILE]
-//            [--port N] [--certificate PEM]
+//            [--port N] [--certificate PEM] [--farm DIR [--module-shell PATH]]
 //   tavu-sim --addresses FILE
 //
 // The second form checks a scenario and prints the addresses it uses, one a
 // line, for the lab to put on its loopback device.
+//
+// --farm starts an sshd per Ethernet module (see farm/ModuleFarm.h), with
+// the modules' files under DIR; it needs root, and puts the simulator into a
+// mount namespace of its own. The module shell defaults to
+// "tavu-sim-modshell" beside this program.
 //
 // --ready names a file that is created once every listener is up, so a
 // starter can wait for it instead of guessing. Exit codes: 0 after a stop,
@@ -18,6 +23,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -28,7 +34,8 @@ constexpr int kUsageError = 2;
 void usage()
 {
     std::fprintf(stderr, "usage: tavu-sim --scenario FILE --control SOCKET [--journal FILE] "
-                         "[--ready FILE] [--port N] [--certificate PEM]\n"
+                         "[--ready FILE] [--port N] [--certificate PEM] "
+                         "[--farm DIR [--module-shell PATH]]\n"
                          "       tavu-sim --addresses FILE\n");
 }
 
@@ -52,6 +59,10 @@ bool parseArguments(int argc, char** argv, tavu::sim::SimulatorOptions& options,
             readyPath = value;
         } else if (name == "--certificate") {
             options.certificatePath = value;
+        } else if (name == "--farm") {
+            options.farmDirectory = value;
+        } else if (name == "--module-shell") {
+            options.moduleShell = value;
         } else if (name == "--port") {
             unsigned port = 0;
             const auto parsed = std::from_chars(value.data(), value.data() + value.size(), port);
@@ -123,8 +134,19 @@ int main(int argc, char** argv)
     // the process.
     std::signal(SIGPIPE, SIG_IGN);
 
-    tavu::sim::Simulator simulator;
     std::string error;
+    if (!options.farmDirectory.empty()) {
+        if (options.moduleShell.empty()) {
+            const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+            options.moduleShell = (self.parent_path() / "tavu-sim-modshell").string();
+        }
+        // Still one thread here, as the mount namespace change requires.
+        if (tavu::sim::enterFarmNamespace(error) != 0) {
+            std::fprintf(stderr, "tavu-sim: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    tavu::sim::Simulator simulator;
     if (simulator.start(options, tavu::sim::soapServices(), error) != 0) {
         std::fprintf(stderr, "tavu-sim: %s\n", error.c_str());
         return 1;

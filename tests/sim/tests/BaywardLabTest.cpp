@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace tavu::sim {
@@ -29,28 +28,18 @@ nlohmann::json control(const nlohmann::json& request)
     return answer;
 }
 
-std::vector<nlohmann::json> readJournal()
-{
-    std::vector<nlohmann::json> events;
-    std::ifstream file(environment("TAVU_SIM_JOURNAL"));
-    std::string line;
-    while (std::getline(file, line)) {
-        events.push_back(nlohmann::json::parse(line));
-    }
-    return events;
-}
-
 // The simulator journals a request after it has answered it, so the client may be back before
-// the line is written. The journal once it holds at least `minimum` events and has stopped
-// growing, or as it stands after two seconds.
+// the line is written. The journal, in the order the requests arrived, once it holds at least
+// `minimum` events and has stopped growing, or as it stands after two seconds.
 std::vector<nlohmann::json> journal(std::size_t minimum = 0)
 {
     constexpr int kPolls = 100;
     constexpr std::uint32_t kPollMs = 20;
-    std::vector<nlohmann::json> events = readJournal();
+    const std::string path = environment("TAVU_SIM_JOURNAL");
+    std::vector<nlohmann::json> events = readJournal(path);
     for (int poll = 0; poll < kPolls; ++poll) {
         platform::sleepMs(kPollMs);
-        std::vector<nlohmann::json> now = readJournal();
+        std::vector<nlohmann::json> now = readJournal(path);
         const bool settled = now.size() == events.size() && now.size() >= minimum;
         events = std::move(now);
         if (settled) {

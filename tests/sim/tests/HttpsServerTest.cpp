@@ -3,6 +3,7 @@
 // journal, and a prompt stop.
 #include "HttpsServer.h"
 
+#include "ControlClient.h"
 #include "echo.nsmap"
 #include "soapH.h"
 
@@ -182,16 +183,7 @@ protected:
         endpoint = "https://127.0.0.1:" + std::to_string(server.port()) + "/echo";
     }
 
-    std::vector<nlohmann::json> events()
-    {
-        std::vector<nlohmann::json> out;
-        std::ifstream file(journalPath);
-        std::string line;
-        while (std::getline(file, line)) {
-            out.push_back(nlohmann::json::parse(line));
-        }
-        return out;
-    }
+    std::vector<nlohmann::json> events() { return readJournal(journalPath); }
 
     static inline std::string pem;
     std::string journalPath;
@@ -220,6 +212,37 @@ TEST_F(HttpsServerTest, AnswersOverTlsAndJournalsTheRequest)
     // gSOAP client keeps the reply's header for its next call: the client
     // relies on that, so the frame must not lose it.
     EXPECT_EQ(journalled[1]["sessionKey"], "key-1");
+}
+
+// A request answered late is journalled after one that arrived later on
+// another connection; its sequence number still tells which came first.
+TEST_F(HttpsServerTest, SequenceNumbersFollowArrival)
+{
+    faults.add({FaultKind::Delay, "bayward", "echo", "", "", "", "", 300, 1});
+    std::thread slow([this] {
+        EchoClient client;
+        std::string answer;
+        EXPECT_EQ(client.call(endpoint, "first", answer), SOAP_OK);
+    });
+    while (faults.pending() != 0) {
+        std::this_thread::yield();
+    }
+    EchoClient client;
+    std::string answer;
+    ASSERT_EQ(client.call(endpoint, "second", answer), SOAP_OK);
+    slow.join();
+    server.stop();
+
+    std::vector<nlohmann::json> lines;
+    std::ifstream file(journalPath);
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["parameters"]["text"], "second");
+    EXPECT_EQ(lines[0]["seq"], 2);
+    EXPECT_EQ(lines[1]["parameters"]["text"], "first");
+    EXPECT_EQ(lines[1]["seq"], 1);
 }
 
 TEST_F(HttpsServerTest, RefusesWhatARealPeerRefuses)

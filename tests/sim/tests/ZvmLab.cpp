@@ -3,7 +3,6 @@
 #include "Platform/Clock.h"
 #include "TavuLog.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -91,15 +90,10 @@ namespace {
 std::vector<nlohmann::json> readZvmRequests(std::size_t from)
 {
     std::vector<nlohmann::json> events;
-    std::ifstream file(environment("TAVU_SIM_JOURNAL"));
-    std::string line;
-    for (std::size_t index = 0; std::getline(file, line); ++index) {
-        if (index < from) {
-            continue;
-        }
-        nlohmann::json event = nlohmann::json::parse(line);
-        if (event["service"] == "zvm") {
-            events.push_back(std::move(event));
+    const std::vector<nlohmann::json> journal = readJournal(environment("TAVU_SIM_JOURNAL"));
+    for (std::size_t index = from; index < journal.size(); ++index) {
+        if (journal[index]["service"] == "zvm") {
+            events.push_back(journal[index]);
         }
     }
     return events;
@@ -126,12 +120,6 @@ std::vector<std::string> operations(const std::vector<nlohmann::json>& requests)
     for (const nlohmann::json& request : requests) {
         names.push_back(request["operation"].get<std::string>());
     }
-    return sortedNames(std::move(names));
-}
-
-std::vector<std::string> sortedNames(std::vector<std::string> names)
-{
-    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -25,15 +25,12 @@ void setState(const std::string& pointer, const nlohmann::json& value);
 void plantFault(const std::string& operation, const std::string& reason);
 
 // The domain-manager requests the journal holds after its first `from`
-// lines, once it holds `expected` of them (or after two seconds).
+// requests, in the order they arrived, once it holds `expected` of them (or
+// after two seconds).
 [[nodiscard]] std::vector<nlohmann::json> zvmRequests(std::size_t from, std::size_t expected);
 [[nodiscard]] std::size_t journalSize();
-// The operations of those requests, sorted: the simulator journals each
-// request after answering it, on the connection's own thread, so two quick
-// requests may be journaled in either order.
+// The operations of those requests, in order.
 [[nodiscard]] std::vector<std::string> operations(const std::vector<nlohmann::json>& requests);
-// `names` sorted, to compare with operations().
-[[nodiscard]] std::vector<std::string> sortedNames(std::vector<std::string> names);
 // The first of `requests` for `operation`; null when there is none.
 [[nodiscard]] nlohmann::json requestFor(const std::vector<nlohmann::json>& requests,
                                         const std::string& operation);

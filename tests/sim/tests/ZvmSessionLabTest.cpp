@@ -90,7 +90,8 @@ TEST_F(ZvmSessionLab, EveryQueryLogsInAndOutOnce)
         const std::size_t start = journalSize();
         EXPECT_EQ(query.call(), query.result);
         const auto requests = zvmRequests(start, 3);
-        EXPECT_EQ(operations(requests), sortedNames({"userLogIn", query.operation, "userLogOut"}));
+        EXPECT_EQ(operations(requests),
+                  (std::vector<std::string>{"userLogIn", query.operation, "userLogOut"}));
         ASSERT_EQ(requests.size(), 3U);
         const nlohmann::json login = requestFor(requests, "userLogIn");
         const nlohmann::json call = requestFor(requests, query.operation);
@@ -245,7 +246,7 @@ TEST_F(ZvmSessionLab, FaultReasonsMapToCodesAndStillLogOut)
         plantFault("showZvDomain", c.reason);
         EXPECT_EQ(fw_zvm_get_CheckpointStatus(kManager, kAdmin, adminPassword()), c.result);
         EXPECT_EQ(operations(zvmRequests(start, 3)),
-                  sortedNames({"userLogIn", "showZvDomain", "userLogOut"}));
+                  (std::vector<std::string>{"userLogIn", "showZvDomain", "userLogOut"}));
         EXPECT_EQ(zvmSessions(), 0U);
     }
 }

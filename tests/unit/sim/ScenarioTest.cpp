@@ -104,6 +104,18 @@ TEST(ScenarioTest, RefusesBadScenariosNamingTheMember)
         {"/domain/roleOperations/0/operations/OPERATION-DANCE", true,
          "domain/roleOperations/0/operations/OPERATION-DANCE: must be a known operation type "
          "mapped to true or false"},
+        // Primary and backup come from the domain record, never from a module.
+        {"/enclosures/0/modules/0/cli/zvmMode", "primary",
+         "enclosures/0/modules/0/cli/zvmMode: \"primary\" is not a known value"},
+        // A seeded file must stay inside the module's own tree.
+        {"/enclosures/0/modules/0/files",
+         nlohmann::json::array({{{"path", "/tmp/../../etc/passwd"}, {"text", "x"}}}),
+         "enclosures/0/modules/0/files/0/path: must be an absolute module file path without "
+         "\"..\""},
+        {"/enclosures/0/modules/0/files", nlohmann::json::array({{{"path", "tmp/x"}}}),
+         "enclosures/0/modules/0/files/0/path: must be an absolute module file path without "
+         "\"..\""},
+        {"/moduleTimes/restartAwayMs", -1, "moduleTimes/restartAwayMs: must lie in 0..3600000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);

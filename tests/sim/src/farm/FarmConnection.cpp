@@ -1,0 +1,224 @@
+// One SSH connection to a module: its own sshd in inetd mode, in a mount
+// namespace whose /etc shows the module's account files; the journal lines
+// of its logins and file transfers, read from the sshd's log when it ends.
+#include "ModuleFarm.h"
+
+#include <cerrno>
+#include <cstring>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tavu::sim {
+namespace {
+
+// The first double-quoted text of `line` after `from`.
+std::string quoted(const std::string& line, std::size_t from = 0)
+{
+    const std::size_t start = line.find('"', from);
+    const std::size_t end = start == std::string::npos ? start : line.find('"', start + 1);
+    return end == std::string::npos ? std::string() : line.substr(start + 1, end - start - 1);
+}
+
+long long numberAfter(const std::string& line, const std::string& word)
+{
+    const std::size_t at = line.find(word);
+    return at == std::string::npos ? 0 : std::atoll(line.c_str() + at + word.size());
+}
+
+// The journal line of one internal-SFTP log line, or null.
+nlohmann::json sftpEvent(const std::string& line)
+{
+    nlohmann::json event{{"event", "sftp"}};
+    if (line.find("close \"") != std::string::npos &&
+        line.find(" bytes read ") != std::string::npos) {
+        const long long written = numberAfter(line, " written ");
+        const long long read = numberAfter(line, " bytes read ");
+        event["operation"] = written > 0 || read == 0 ? "write" : "read";
+        event["path"] = quoted(line);
+        event["bytes"] = written > 0 || read == 0 ? written : read;
+        return event;
+    }
+    for (const char* operation : {"remove", "rename", "mkdir", "rmdir"}) {
+        const std::string prefix = std::string(operation) + " ";
+        const std::size_t at = line.find(prefix + (operation[1] == 'e' && operation[2] == 'n'
+                                                       ? "old \""
+                                                       : "name \""));
+        if (at != std::string::npos) {
+            event["operation"] = operation;
+            event["path"] = quoted(line, at);
+            if (std::string(operation) == "rename") {
+                event["to"] = quoted(line, line.find(" new \"", at));
+            }
+            return event;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+pid_t ModuleFarm::spawn(const std::string& directory, int socket, bool refuseLogin,
+                        const std::string& log)
+{
+    // Everything the child needs is made before the fork: after it, in a
+    // threaded parent, only plain system calls are safe.
+    const std::string overlay = "lowerdir=" + directory + "/etc:/etc";
+    const std::string config = directory + "/sshd_config";
+    std::vector<const char*> argv{"/usr/sbin/sshd", "-i", "-f", config.c_str(), "-E", log.c_str()};
+    if (refuseLogin) {
+        argv.insert(argv.end(), {"-o", "DenyUsers=*"});
+    }
+    argv.push_back(nullptr);
+    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        if (devNull >= 0) {
+            ::close(devNull);
+        }
+        return pid;
+    }
+    // Its own process group, so the farm can end the whole connection.
+    ::setpgid(0, 0);
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tavu-module-etc", "/etc", "overlay", MS_RDONLY, overlay.c_str()) != 0 ||
+        ::dup2(socket, 0) < 0 || ::dup2(socket, 1) < 0 || ::dup2(devNull, 2) < 0) {
+        ::_exit(126);
+    }
+    ::execv(argv[0], const_cast<char* const*>(argv.data()));
+    ::_exit(127);
+}
+
+void ModuleFarm::pump(int client, int server, long long limit, Connection& connection)
+{
+    long long fromClient = 0;
+    char buffer[16384];
+    for (;;) {
+        pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+            break;
+        }
+        const auto move = [&buffer](int from, int to) {
+            const ssize_t n = ::recv(from, buffer, sizeof(buffer), 0);
+            return n > 0 && ::send(to, buffer, static_cast<std::size_t>(n), MSG_NOSIGNAL) == n
+                       ? n
+                       : -1;
+        };
+        if (fds[0].revents != 0) {
+            const ssize_t n = move(client, server);
+            fromClient += n > 0 ? n : 0;
+            if (n < 0 || fromClient > limit) {
+                break;
+            }
+        }
+        if (fds[1].revents != 0 && move(server, client) < 0) {
+            break;
+        }
+    }
+    journal_.record({{"service", "ssh"},
+                     {"address", connection.address},
+                     {"event", "dropped"},
+                     {"bytesFromClient", fromClient}});
+}
+
+void ModuleFarm::serve(Connection& connection, UniqueFd client, const std::string& directory)
+{
+    const std::string& address = connection.address;
+    const bool refuse = faults_.take(ModuleFaultKind::RefuseLogin, address).has_value();
+    const auto drop = faults_.take(ModuleFaultKind::Drop, address);
+    const std::string log = directory + "/sshd-" + std::to_string(++serial_) + ".log";
+    int pair[2] = {-1, -1};
+    if (drop && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        return;
+    }
+    UniqueFd near(pair[0]);
+    UniqueFd far(pair[1]);
+    const pid_t pid = spawn(directory, drop ? far.get() : client.get(), refuse, log);
+    far.reset();
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        connection.pid = pid;
+    }
+    if (pid > 0 && drop) {
+        pump(client.get(), near.get(), drop->afterBytes, connection);
+        ::kill(-pid, SIGKILL);
+    }
+    int status = 0;
+    while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        connection.pid = -1;
+        connection.socket = -1;
+    }
+    journalLog(address, log);
+}
+
+void ModuleFarm::journalLog(const std::string& address, const std::string& log)
+{
+    std::ifstream file(log);
+    std::string line;
+    std::string user;
+    std::string outcome;
+    while (std::getline(file, line)) {
+        if (line.find("Accepted password for ") != std::string::npos) {
+            user = line.substr(line.find(" for ") + 5);
+            user = user.substr(0, user.find(' '));
+            outcome = "ok";
+        } else if (outcome.empty()) {
+            // Any way a login ends unaccepted: a wrong password, an account
+            // that is refused, a client that gave up.
+            for (const char* marker : {"Failed password for invalid user ", "Failed password for ",
+                                       "by authenticating user ", "User "}) {
+                const std::size_t at = line.find(marker);
+                if (at != std::string::npos && (std::string(marker) != "User " || at == 0)) {
+                    const std::size_t from = at + std::strlen(marker);
+                    user = line.substr(from, line.find(' ', from) - from);
+                    outcome = "refused";
+                    break;
+                }
+            }
+        }
+    }
+    file.close();
+    ::unlink(log.c_str());
+    if (!outcome.empty()) {
+        journal_.record({{"service", "ssh"},
+                         {"address", address},
+                         {"event", "login"},
+                         {"user", user},
+                         {"outcome", outcome}});
+    }
+}
+
+void ModuleFarm::readSyslog(Peer& peer)
+{
+    char message[2048];
+    const ssize_t n = ::recv(peer.syslog.get(), message, sizeof(message) - 1, MSG_DONTWAIT);
+    if (n <= 0) {
+        return;
+    }
+    // "<priority>timestamp ident[pid]: text"
+    const std::string text(message, static_cast<std::size_t>(n));
+    const std::size_t start = text.find("]: ");
+    const std::string line = start == std::string::npos ? text : text.substr(start + 3);
+    if (line.starts_with("session opened for local user ")) {
+        peer.sftpUser = line.substr(30, line.find(' ', 30) - 30);
+        return;
+    }
+    if (nlohmann::json event = sftpEvent(line); !event.is_null()) {
+        event["service"] = "ssh";
+        event["address"] = peer.address;
+        event["user"] = peer.sftpUser;
+        journal_.record(std::move(event));
+    }
+}
+
+} // namespace tavu::sim

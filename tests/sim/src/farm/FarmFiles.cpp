@@ -1,0 +1,228 @@
+// What the farm writes for each module: its file tree, its account files and
+// the configuration of its sshd; and the simulator's own mount namespace.
+#include "ModuleFarm.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <crypt.h>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+namespace tavu::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The directories the program uses on a module, and what a session inside
+// the tree needs (the host's programs read-only under /usr, /dev/null).
+const std::vector<std::pair<const char*, fs::perms>> kTree{
+    {"usr", fs::perms(0755)},
+    {"etc", fs::perms(0755)},
+    {"dev", fs::perms(0755)},
+    {"sim", fs::perms(0755)},
+    {"tmp", fs::perms(01777)},
+    {"tmp/update.firmware", fs::perms(0755)},
+    {"tmp/queued.firmware", fs::perms(0755)},
+    {"images", fs::perms(0755)},
+    {"images/archives", fs::perms(0755)},
+    {"var", fs::perms(0755)},
+    {"var/zvm", fs::perms(0755)},
+    {"var/zvm/cred", fs::perms(0700)},
+};
+
+bool writeText(const fs::path& path, const std::string& text, fs::perms mode, std::string& error)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    std::error_code failed;
+    fs::permissions(path, mode, failed);
+    if (!file || failed) {
+        error = path.string() + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
+// A SHA-512 crypt hash of `password` with a fresh salt, as shadow keeps it.
+bool hashPassword(const std::string& password, std::string& hash, std::string& error)
+{
+    const char* salt = ::crypt_gensalt("$6$", 0, nullptr, 0);
+    crypt_data data{};
+    const char* hashed = salt == nullptr ? nullptr : ::crypt_r(password.c_str(), salt, &data);
+    if (hashed == nullptr || hashed[0] == '*') {
+        error = "cannot hash a module password";
+        return false;
+    }
+    hash = hashed;
+    return true;
+}
+
+// The host's lines of a colon-separated account file, without the peer's
+// own accounts (which come first and would win anyway).
+std::string hostLinesWithout(const char* path, const std::vector<PeerAccount>& accounts)
+{
+    std::ifstream file(path);
+    std::string out;
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::string name = line.substr(0, line.find(':'));
+        if (std::none_of(accounts.begin(), accounts.end(),
+                         [&name](const PeerAccount& a) { return a.name == name; })) {
+            out += line + "\n";
+        }
+    }
+    return out;
+}
+
+std::string sshdConfig(const std::string& address, const std::string& hostKey)
+{
+    return "HostKey " + hostKey +
+           "\n"
+           // The modules' transport offers only ssh-rsa host keys.
+           "HostKeyAlgorithms +ssh-rsa\n"
+           "PidFile none\n"
+           "UsePAM no\n"
+           "PasswordAuthentication yes\n"
+           "KbdInteractiveAuthentication no\n"
+           "PubkeyAuthentication no\n"
+           "PermitRootLogin yes\n"
+           "PermitEmptyPasswords no\n"
+           "AuthorizedKeysFile none\n"
+           "StrictModes no\n"
+           "UseDNS no\n"
+           "LoginGraceTime 30\n"
+           "Subsystem sftp internal-sftp -l INFO\n"
+           "ChrootDirectory " +
+           std::string(kFarmRun) + "/" + address +
+           "\n"
+           "SetEnv TAVU_MODULE=" +
+           address +
+           "\n"
+           "LogLevel VERBOSE\n";
+}
+
+bool seedFiles(const fs::path& root, const std::vector<ModuleFile>& files, std::string& error)
+{
+    for (const ModuleFile& file : files) {
+        const fs::path path = root / file.path.substr(1);
+        std::error_code failed;
+        fs::create_directories(path.parent_path(), failed);
+        if (failed) {
+            error = path.string() + ": " + failed.message();
+            return false;
+        }
+        if (!writeText(path, std::string(file.content.begin(), file.content.end()),
+                       fs::perms(0644), error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<PeerSpec> farmPeers(const Scenario& scenario)
+{
+    std::vector<PeerSpec> out;
+    std::vector<PeerAccount> domainUsers;
+    if (scenario.domain) {
+        for (const DomainUser& user : scenario.domain->users) {
+            domainUsers.push_back({user.name, user.password});
+        }
+    }
+    for (std::size_t e = 0; e < scenario.enclosures.size(); ++e) {
+        const Enclosure& enclosure = scenario.enclosures[e];
+        for (const BwBay& bayward : enclosure.baywards) {
+            PeerSpec peer{bayward.address, {}, {}};
+            for (const BwUser& user : enclosure.users) {
+                peer.accounts.push_back({user.name, user.password});
+            }
+            out.push_back(std::move(peer));
+        }
+        for (const auto& [bay, module] : enclosure.modules) {
+            if (!isEthernetModuleType(module.moduleType) || module.address.empty()) {
+                continue;
+            }
+            PeerSpec peer{module.address, {{kModuleUser, module.password}}, module.files};
+            // The domain manager's users log in where it runs; a failover
+            // moves it to the backup, so both carry them.
+            const auto runsManager = [&, bay = bay](const std::optional<ModuleRef>& ref) {
+                return ref && ref->enclosure == static_cast<int>(e) && ref->bay == bay;
+            };
+            if (scenario.domain &&
+                (runsManager(scenario.domain->primary) || runsManager(scenario.domain->backup))) {
+                peer.accounts.insert(peer.accounts.end(), domainUsers.begin(), domainUsers.end());
+            }
+            out.push_back(std::move(peer));
+        }
+    }
+    return out;
+}
+
+int writePeerFiles(const std::string& directory, const PeerSpec& peer, const std::string& hostKey,
+                   std::string& error)
+{
+    const fs::path base(directory);
+    const fs::path root = base / "root";
+    std::error_code failed;
+    fs::create_directories(root, failed);
+    fs::create_directories(base / "etc", failed);
+    // sshd checks that every part of the chroot path is root's and closed.
+    fs::permissions(base, fs::perms(0755), failed);
+    fs::permissions(root, fs::perms(0755), failed);
+    for (const auto& [name, mode] : kTree) {
+        fs::create_directories(root / name, failed);
+        fs::permissions(root / name, mode, failed);
+    }
+    for (const char* link : {"bin", "lib", "lib64", "sbin"}) {
+        fs::create_symlink(std::string("usr/") + link, root / link, failed);
+    }
+    if (failed) {
+        error = root.string() + ": " + failed.message();
+        return 1;
+    }
+    // Every account is root inside the peer's own tree and namespace, so
+    // the module paths are writable as on the real module.
+    std::string accounts;
+    std::string shadow;
+    for (const PeerAccount& account : peer.accounts) {
+        std::string hash;
+        if (!hashPassword(account.password, hash, error)) {
+            return 1;
+        }
+        accounts += account.name + ":x:0:0:" + account.name + ":/:/sim/modshell\n";
+        shadow += account.name + ":" + hash + ":19000:0:99999:7:::\n";
+    }
+    std::string hostPasswd = hostLinesWithout("/etc/passwd", peer.accounts);
+    std::string hostShadow = hostLinesWithout("/etc/shadow", peer.accounts);
+    const bool written =
+        writeText(base / "etc/passwd", accounts + hostPasswd, fs::perms(0644), error) &&
+        writeText(base / "etc/shadow", shadow + hostShadow, fs::perms(0600), error) &&
+        writeText(root / "etc/passwd", accounts + "root:x:0:0:root:/:/bin/sh\n", fs::perms(0644),
+                  error) &&
+        writeText(root / "etc/group", "root:x:0:\n", fs::perms(0644), error) &&
+        writeText(root / "dev/null", "", fs::perms(0666), error) &&
+        writeText(base / "sshd_config", sshdConfig(peer.address, hostKey), fs::perms(0644), error) &&
+        seedFiles(root, peer.files, error);
+    return written ? 0 : 1;
+}
+
+int enterFarmNamespace(std::string& error)
+{
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tavu-farm", "/run", "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0 ||
+        ::mkdir("/run/sshd", 0755) != 0 || ::mkdir(kFarmRun, 0755) != 0) {
+        error = std::string("cannot make the farm's mount namespace: ") + std::strerror(errno);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace tavu::sim

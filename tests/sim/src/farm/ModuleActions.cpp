@@ -1,0 +1,354 @@
+// The commands of the module command line that change the module: property
+// sets, role changes and the forced failover, apply.update, restart_system
+// and the FTP service.
+#include "ModuleCli.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace tavu::sim {
+namespace {
+
+constexpr int kBadUsage = 1;
+constexpr int kNoImage = 2;
+constexpr int kNoDescriptor = 3;
+constexpr int kRefused = 4;
+constexpr int kProgressSteps = 10;
+constexpr int kPorts = 24;
+// The restart begins once the shell had time to hand back its answer, so
+// the client still sees the command end.
+constexpr int kRestartGraceMs = 300;
+
+bool readInteger(const std::string& text, int& out)
+{
+    const char* end = text.data() + text.size();
+    const auto parsed = std::from_chars(text.data(), end, out);
+    return parsed.ec == std::errc() && parsed.ptr == end;
+}
+
+// The text of the first <name>...</name> inside `xml`, or empty.
+std::string element(const std::string& xml, const std::string& name)
+{
+    const std::string open = "<" + name + ">";
+    const std::size_t start = xml.find(open);
+    if (start == std::string::npos) {
+        return {};
+    }
+    const std::size_t end = xml.find("</" + name + ">", start);
+    return end == std::string::npos ? std::string()
+                                     : xml.substr(start + open.size(), end - start - open.size());
+}
+
+// Version and build of the image for `moduleType` in a package descriptor,
+// read by plain text search: the simulator keeps no part of the program.
+bool descriptorVersion(const std::string& xml, const std::string& moduleType,
+                       std::string& version, std::string& build)
+{
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t start = xml.find("<Image>", from);
+        if (start == std::string::npos) {
+            return false;
+        }
+        const std::size_t end = xml.find("</Image>", start);
+        const std::string image = xml.substr(start, end == std::string::npos ? end : end - start);
+        if (element(image, "ImageType") == moduleType) {
+            version = element(image, "VersionID");
+            build = element(image, "BuildID");
+            return !version.empty();
+        }
+        from = start + 1;
+    }
+}
+
+} // namespace
+
+Module* findModule(Scenario& scenario, const std::string& address, int& enclosure, int& bay)
+{
+    for (std::size_t e = 0; e < scenario.enclosures.size(); ++e) {
+        for (auto& [number, module] : scenario.enclosures[e].modules) {
+            if (!address.empty() && module.address == address) {
+                enclosure = static_cast<int>(e);
+                bay = number;
+                return &module;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string effectiveZvmMode(const Scenario& scenario, int enclosure, int bay)
+{
+    const Module& module = scenario.enclosures.at(static_cast<std::size_t>(enclosure)).modules.at(bay);
+    if (module.cli.zvmMode == "slave") {
+        return "slave"; // a role given up by a set to slave
+    }
+    if (scenario.domain) {
+        const auto is = [enclosure, bay](const ModuleRef& ref) {
+            return ref.enclosure == enclosure && ref.bay == bay;
+        };
+        if (is(scenario.domain->primary)) {
+            return "primary";
+        }
+        if (scenario.domain->backup && is(*scenario.domain->backup)) {
+            return "backup";
+        }
+    }
+    if (!module.cli.zvmMode.empty()) {
+        return module.cli.zvmMode;
+    }
+    return scenario.enclosures[static_cast<std::size_t>(enclosure)].zvm.isZvmMode ? "slave"
+                                                                                 : "unintegrated";
+}
+
+CliReply ModuleCli::set(const std::string& address, const std::string& target,
+                        const std::string& value)
+{
+    if (target == "/vwc config_zvm_mode") {
+        return setRole(address, value);
+    }
+    if (target == "/vwc zvm_failover_force") {
+        return failover(address, value);
+    }
+    const std::lock_guard<std::mutex> hold(state_.mutex);
+    int enclosure = 0;
+    int bay = 0;
+    Module* module = findModule(state_.scenario, address, enclosure, bay);
+    if (module == nullptr) {
+        return {"Error: no such module\n", kBadUsage};
+    }
+    int number = 0;
+    if (target == "version_info update_state") {
+        module->cli.updateState = value;
+    } else if (target == "version_info update_progress" && readInteger(value, number)) {
+        module->cli.updateProgress = number;
+    } else if (target == "/vwc model_generation" && readInteger(value, number)) {
+        module->cli.modelGeneration = number;
+    } else if (target.starts_with("/ports/port") && target.ends_with(" config_op_mode") &&
+               (value == "disabled" || value == "enabled") &&
+               readInteger(target.substr(11, target.size() - 11 - 15), number) && number >= 1 &&
+               number <= kPorts) {
+        auto& ports = module->cli.disabledPorts;
+        std::erase(ports, number);
+        if (value == "disabled") {
+            ports.insert(std::upper_bound(ports.begin(), ports.end(), number), number);
+        }
+    } else {
+        return {"Error: invalid value \"" + value + "\" for " + target + "\n", kBadUsage};
+    }
+    return {};
+}
+
+CliReply ModuleCli::setRole(const std::string& address, const std::string& value)
+{
+    if (value != "auto" && value != "slave") {
+        return {"Error: config_zvm_mode must be auto or slave\n", kBadUsage};
+    }
+    int delayMs = 0;
+    {
+        const std::lock_guard<std::mutex> hold(state_.mutex);
+        int enclosure = 0;
+        int bay = 0;
+        Module* module = findModule(state_.scenario, address, enclosure, bay);
+        if (module == nullptr) {
+            return {"Error: no such module\n", kBadUsage};
+        }
+        module->cli.configZvmMode = value;
+        delayMs = state_.scenario.moduleTimes.roleChangeMs;
+    }
+    // The configured role shows at once; the role itself follows later.
+    scheduler_.after(delayMs, [this, address, value] {
+        const std::lock_guard<std::mutex> hold(state_.mutex);
+        int enclosure = 0;
+        int bay = 0;
+        if (Module* module = findModule(state_.scenario, address, enclosure, bay);
+            module != nullptr && module->cli.configZvmMode == value) {
+            module->cli.zvmMode = value == "slave" ? "slave" : "";
+        }
+    });
+    return {};
+}
+
+CliReply ModuleCli::failover(const std::string& address, const std::string& value)
+{
+    if (value != "yes") {
+        return {"Error: zvm_failover_force takes yes\n", kBadUsage};
+    }
+    int delayMs = 0;
+    {
+        const std::lock_guard<std::mutex> hold(state_.mutex);
+        int enclosure = 0;
+        int bay = 0;
+        const Module* module = findModule(state_.scenario, address, enclosure, bay);
+        const auto& domain = state_.scenario.domain;
+        if (module == nullptr || !domain || domain->primary.enclosure != enclosure ||
+            domain->primary.bay != bay || !domain->backup) {
+            return {"Error: this module runs no domain manager with a backup\n", kRefused};
+        }
+        delayMs = state_.scenario.moduleTimes.failoverMs;
+    }
+    scheduler_.after(delayMs, [this] {
+        const std::lock_guard<std::mutex> hold(state_.mutex);
+        auto& domain = state_.scenario.domain;
+        if (domain && domain->backup) {
+            std::swap(domain->primary, *domain->backup);
+        }
+    });
+    return {};
+}
+
+CliReply ModuleCli::ftpctl(const std::string& address, const std::string& arguments)
+{
+    const std::lock_guard<std::mutex> hold(state_.mutex);
+    int enclosure = 0;
+    int bay = 0;
+    Module* module = findModule(state_.scenario, address, enclosure, bay);
+    if (module == nullptr) {
+        return {"Error: no such module\n", kBadUsage};
+    }
+    if (arguments == "-s") {
+        return {"", module->cli.ftpStatus}; // the exit status is the answer
+    }
+    if (arguments == "-d") {
+        module->cli.ftpStatus = 0;
+        return {};
+    }
+    if (arguments.starts_with("-e")) {
+        module->cli.ftpStatus = 2;
+        return {};
+    }
+    return {"usage: ftpctl -e [-t seconds] | -d | -s\n", kBadUsage};
+}
+
+CliReply ModuleCli::applyUpdate(const std::string& address, const std::string& image)
+{
+    const std::string root = host_.rootOf(address);
+    struct stat info{};
+    if (image.empty() || image.find('/') != std::string::npos ||
+        ::stat((root + "/tmp/update.firmware/" + image).c_str(), &info) != 0) {
+        return {"apply.update: no image /tmp/update.firmware/" + image + "\n", kNoImage};
+    }
+    std::ifstream file(root + "/tmp/queued.firmware/PackageDesc.xml");
+    std::stringstream xml;
+    xml << file.rdbuf();
+    std::string version;
+    std::string build;
+    int delayMs = 0;
+    {
+        const std::lock_guard<std::mutex> hold(state_.mutex);
+        int enclosure = 0;
+        int bay = 0;
+        Module* module = findModule(state_.scenario, address, enclosure, bay);
+        if (module == nullptr || !descriptorVersion(xml.str(), module->moduleType, version, build)) {
+            return {"apply.update: /tmp/queued.firmware/PackageDesc.xml names no image for this "
+                    "module\n",
+                    kNoDescriptor};
+        }
+        module->cli.updateState = "updating";
+        module->cli.updateProgress = 0;
+        delayMs = state_.scenario.moduleTimes.applyUpdateMs;
+    }
+    for (int step = 1; step <= kProgressSteps; ++step) {
+        if (!scheduler_.wait(delayMs / kProgressSteps)) {
+            return {"apply.update: interrupted\n", kRefused};
+        }
+        const std::lock_guard<std::mutex> hold(state_.mutex);
+        int enclosure = 0;
+        int bay = 0;
+        Module* module = findModule(state_.scenario, address, enclosure, bay);
+        if (module == nullptr || module->cli.away) {
+            return {"apply.update: interrupted\n", kRefused};
+        }
+        module->cli.updateProgress = step * (100 / kProgressSteps);
+        if (step == kProgressSteps) {
+            module->cli.updateState = "complete";
+            module->cli.stagedVersion = version;
+            module->cli.stagedBuild = build;
+        }
+    }
+    return {"Firmware " + version + " staged; restart to activate\n", 0};
+}
+
+CliReply ModuleCli::restart(const std::string& address)
+{
+    scheduler_.after(kRestartGraceMs, [this, address] {
+        int awayMs = 0;
+        {
+            const std::lock_guard<std::mutex> hold(state_.mutex);
+            int enclosure = 0;
+            int bay = 0;
+            Module* module = findModule(state_.scenario, address, enclosure, bay);
+            if (module == nullptr || module->cli.away) {
+                return;
+            }
+            module->cli.away = true;
+            awayMs = state_.scenario.moduleTimes.restartAwayMs;
+        }
+        host_.setAway(address, true);
+        if (faults_.take(ModuleFaultKind::StayDown, address)) {
+            return; // stays away until a test brings it back
+        }
+        scheduler_.after(awayMs, [this, address] { comeBack(address); });
+    }, false);
+    return {"The system is going down for restart\n", 0};
+}
+
+// Back from a restart on the staged firmware; the old one becomes the
+// alternate image.
+void ModuleCli::comeBack(const std::string& address)
+{
+    {
+        const std::lock_guard<std::mutex> hold(state_.mutex);
+        int enclosure = 0;
+        int bay = 0;
+        Module* module = findModule(state_.scenario, address, enclosure, bay);
+        if (module == nullptr) {
+            return;
+        }
+        ModuleCliState& cli = module->cli;
+        if (!cli.stagedVersion.empty()) {
+            cli.altFirmwareVersion = module->firmwareVersion;
+            cli.altBuild = cli.build;
+            module->firmwareVersion = cli.stagedVersion;
+            cli.build = cli.stagedBuild;
+            cli.stagedVersion.clear();
+            cli.stagedBuild.clear();
+        }
+        cli.updateState = "idle";
+        cli.updateProgress = 0;
+        cli.ftpStatus = 0;
+        cli.disabledPorts.clear();
+        cli.away = false;
+    }
+    host_.setAway(address, false);
+}
+
+void ModuleCli::journalTransfer(const nlohmann::json& request)
+{
+    const auto text = [&request](const char* key) {
+        return request.contains(key) && request[key].is_string() ? request[key].get<std::string>()
+                                                                 : std::string();
+    };
+    const std::string line = text("line");
+    // "scp -t [-d] [--] PATH" with the path possibly in single quotes.
+    const std::size_t last = line.find_last_of(' ');
+    std::string path = last == std::string::npos ? "" : line.substr(last + 1);
+    if (path.size() >= 2 && path.front() == '\'' && path.back() == '\'') {
+        path = path.substr(1, path.size() - 2);
+    }
+    nlohmann::json event{{"service", "ssh"},  {"address", text("address")},
+                         {"user", text("user")}, {"event", "scp"},
+                         {"path", path},         {"exitStatus", request.value("exitStatus", -1)}};
+    struct stat info{};
+    const std::string onHost = host_.rootOf(text("address")) + path;
+    if (!path.empty() && path.front() == '/' && ::stat(onHost.c_str(), &info) == 0 &&
+        S_ISREG(info.st_mode)) {
+        event["bytes"] = static_cast<long long>(info.st_size);
+    }
+    journal_.record(std::move(event));
+}
+
+} // namespace tavu::sim

@@ -1,0 +1,92 @@
+// The command line of the simulated Ethernet modules: what the module shell
+// (a forced login shell inside each module's sshd) hands over through the
+// farm channel. It answers every command string the program sends to a
+// module from the simulator's state, so the SOAP and the command-line views
+// of a module never disagree, and journals each command.
+#pragma once
+
+#include "Journal.h"
+#include "ModuleFaults.h"
+#include "Scheduler.h"
+#include "SimState.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace tavu::sim {
+
+// What the command line needs of the machinery around the modules.
+class ModuleHost {
+public:
+    virtual ~ModuleHost() = default;
+    // The directory that is the module's "/" (its own file tree).
+    [[nodiscard]] virtual std::string rootOf(const std::string& address) = 0;
+    // Takes the module off the network (refusing SSH and cutting what is
+    // open) or brings it back.
+    virtual void setAway(const std::string& address, bool away) = 0;
+};
+
+struct CliReply {
+    std::string output;
+    int exitStatus = 0;
+};
+
+// The domain role a module reports as zvm_mode: the domain's primary and
+// backup by the domain record, else what the module keeps.
+[[nodiscard]] std::string effectiveZvmMode(const Scenario& scenario, int enclosure, int bay);
+
+class ModuleCli {
+public:
+    ModuleCli(SimState& state, Journal& journal, ModuleFaults& faults, ModuleHost& host,
+              Scheduler& scheduler)
+        : state_(state), journal_(journal), faults_(faults), host_(host), scheduler_(scheduler)
+    {
+    }
+
+    // One request of the module shell:
+    //   {"command": "exec", "address", "user", "line"}
+    //       -> {"ok", "output", "exitStatus", "runHere"?}
+    //   {"command": "transferred", "address", "user", "line", "exitStatus"}
+    [[nodiscard]] nlohmann::json handle(const nlohmann::json& request);
+
+    // Runs one command line (commands joined by ";" or line feeds run one
+    // after the other; the last one's status counts).
+    [[nodiscard]] CliReply run(const std::string& address, const std::string& line);
+
+    // Ends a restart: the module is back, on the staged firmware.
+    void comeBack(const std::string& address);
+
+private:
+    CliReply runOne(const std::string& address, const std::string& command);
+    CliReply cli(const std::string& address, const std::string& inner);
+    CliReply show(const std::string& address, const std::string& inner);
+    CliReply set(const std::string& address, const std::string& target, const std::string& value);
+    CliReply setRole(const std::string& address, const std::string& value);
+    CliReply failover(const std::string& address, const std::string& value);
+    CliReply applyUpdate(const std::string& address, const std::string& image);
+    CliReply restart(const std::string& address);
+    CliReply ftpctl(const std::string& address, const std::string& arguments);
+    void journalTransfer(const nlohmann::json& request);
+
+    SimState& state_;
+    Journal& journal_;
+    ModuleFaults& faults_;
+    ModuleHost& host_;
+    Scheduler& scheduler_;
+};
+
+// The module at `address` in the scenario, or null; `enclosure` and `bay`
+// say where it sits.
+[[nodiscard]] Module* findModule(Scenario& scenario, const std::string& address, int& enclosure,
+                                 int& bay);
+
+// The Bayward's and the domain manager's command lines (for their operators
+// and the domain's users), answered from the state.
+[[nodiscard]] CliReply managerCli(const Scenario& scenario, const std::string& address,
+                                  const std::string& line);
+
+// Splits a command line into its commands at ";" and line feeds outside
+// quotes; blanks around each are dropped, empty ones skipped.
+[[nodiscard]] std::vector<std::string> splitCommands(const std::string& line);
+
+} // namespace tavu::sim

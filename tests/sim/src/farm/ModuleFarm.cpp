@@ -1,0 +1,321 @@
+#include "ModuleFarm.h"
+
+#include "ProbeListeners.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tavu::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint16_t kSshPort = 22;
+constexpr std::size_t kMaxConnections = 128;
+
+bool bindMount(const std::string& source, const std::string& target, bool readOnly,
+               std::string& error)
+{
+    if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        (readOnly && ::mount(nullptr, target.c_str(), nullptr,
+                             MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)) {
+        error = "cannot mount " + source + " on " + target + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool bindSyslog(const std::string& path, UniqueFd& out, std::string& error)
+{
+    sockaddr_un address{};
+    UniqueFd fd(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (path.size() >= sizeof(address.sun_path) || !fd.valid()) {
+        error = path + ": cannot make the module's log socket";
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::chmod(path.c_str(), 0666) != 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    out = std::move(fd);
+    return true;
+}
+
+// Runs a program and waits for it; true when it exited with 0.
+bool runProgram(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+ModuleFarm::ModuleFarm(SimState& state, Journal& journal, ModuleFaults& faults)
+    : state_(state), journal_(journal), faults_(faults),
+      cli_(state, journal, faults, *this, scheduler_)
+{
+}
+
+std::string ModuleFarm::rootOf(const std::string& address)
+{
+    return options_.directory + "/" + address + "/root";
+}
+
+int ModuleFarm::preparePeer(Peer& peer, const PeerSpec& spec, std::string& error)
+{
+    peer.address = spec.address;
+    peer.directory = options_.directory + "/" + spec.address;
+    if (writePeerFiles(peer.directory, spec, options_.directory + "/host_rsa", error) != 0) {
+        return 1;
+    }
+    const std::string mountPoint = std::string(kFarmRun) + "/" + spec.address;
+    if (::mkdir(mountPoint.c_str(), 0755) != 0) {
+        error = mountPoint + ": " + std::strerror(errno);
+        return 1;
+    }
+    const std::string root = peer.directory + "/root";
+    if (!bindMount(root, mountPoint, false, error) ||
+        !bindMount("/usr", mountPoint + "/usr", true, error) ||
+        !bindMount("/dev/null", mountPoint + "/dev/null", false, error) ||
+        !bindMount(std::string(kFarmRun) + "/.sim", mountPoint + "/sim", true, error)) {
+        return 1;
+    }
+    if (!bindSyslog(root + "/dev/log", peer.syslog, error)) {
+        return 1;
+    }
+    int failed = 0;
+    peer.listener = listenTcp(spec.address, kSshPort, failed);
+    if (!peer.listener.valid()) {
+        error = "cannot listen on " + spec.address + ":22: " + std::strerror(failed);
+        return 1;
+    }
+    return 0;
+}
+
+int ModuleFarm::start(const FarmOptions& options, std::string& error)
+{
+    options_ = options;
+    const std::string shared = std::string(kFarmRun) + "/.sim";
+    std::error_code failed;
+    fs::create_directories(options.directory, failed);
+    fs::create_directories(shared, failed);
+    fs::permissions(shared, fs::perms(0755), failed);
+    fs::copy_file(options.shellPath, shared + "/modshell", failed);
+    if (failed) {
+        error = "cannot place the module shell " + options.shellPath + ": " + failed.message();
+        return 1;
+    }
+    const std::string hostKey = options.directory + "/host_rsa";
+    if (!fs::exists(hostKey) &&
+        !runProgram({"/usr/bin/ssh-keygen", "-q", "-t", "rsa", "-b", "2048", "-N", "", "-C",
+                     "tavu-sim", "-f", hostKey})) {
+        error = "cannot generate the modules' host key";
+        return 1;
+    }
+    channel_ = std::make_unique<FarmChannel>(
+        [this](const nlohmann::json& request) { return cli_.handle(request); });
+    if (const int channelFailed = channel_->start(shared + "/farm.sock"); channelFailed != 0) {
+        error = "farm channel: " + std::string(std::strerror(channelFailed));
+        return 1;
+    }
+    std::vector<PeerSpec> specs;
+    {
+        const std::lock_guard<std::mutex> hold(state_.mutex);
+        specs = farmPeers(state_.scenario);
+    }
+    peers_.resize(specs.size());
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        if (preparePeer(peers_[i], specs[i], error) != 0) {
+            stop();
+            return 1;
+        }
+    }
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::strerror(errno);
+        stop();
+        return 1;
+    }
+    wakeRead_.reset(pipeFds[0]);
+    wakeWrite_.reset(pipeFds[1]);
+    acceptThread_ = std::thread([this] { acceptLoop(); });
+    return 0;
+}
+
+void ModuleFarm::wake()
+{
+    const char byte = 'x';
+    (void)!::write(wakeWrite_.get(), &byte, 1);
+}
+
+void ModuleFarm::stop()
+{
+    stopping_ = true;
+    scheduler_.stop();
+    if (acceptThread_.joinable()) {
+        wake();
+        acceptThread_.join();
+    }
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        for (Connection& connection : connections_) {
+            if (connection.pid > 0) {
+                ::kill(-connection.pid, SIGKILL);
+            }
+            if (connection.socket >= 0) {
+                ::shutdown(connection.socket, SHUT_RDWR);
+            }
+        }
+    }
+    reap(true);
+    if (channel_) {
+        channel_->stop();
+    }
+    const std::lock_guard<std::mutex> hold(mutex_);
+    peers_.clear();
+}
+
+void ModuleFarm::reap(bool all)
+{
+    std::list<Connection> finished;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        for (auto it = connections_.begin(); it != connections_.end();) {
+            const auto next = std::next(it);
+            if (all || it->done) {
+                finished.splice(finished.end(), connections_, it);
+            }
+            it = next;
+        }
+    }
+    for (Connection& connection : finished) {
+        connection.thread.join();
+    }
+}
+
+void ModuleFarm::acceptLoop()
+{
+    while (!stopping_) {
+        std::vector<pollfd> fds{{wakeRead_.get(), POLLIN, 0}};
+        std::vector<std::pair<Peer*, bool>> owners{{nullptr, false}}; // peer, is its log
+        {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            for (Peer& peer : peers_) {
+                if (peer.listener.valid()) {
+                    fds.push_back({peer.listener.get(), POLLIN, 0});
+                    owners.emplace_back(&peer, false);
+                }
+                fds.push_back({peer.syslog.get(), POLLIN, 0});
+                owners.emplace_back(&peer, true);
+            }
+        }
+        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+            return;
+        }
+        if (fds[0].revents != 0) {
+            char drained[64];
+            while (::read(wakeRead_.get(), drained, sizeof(drained)) > 0) {
+            }
+            continue; // the set of listeners changed, or the farm stops
+        }
+        reap(false);
+        for (std::size_t i = 1; i < fds.size(); ++i) {
+            if (fds[i].revents != 0 && owners[i].second) {
+                readSyslog(*owners[i].first);
+            } else if (fds[i].revents != 0) {
+                accept(*owners[i].first);
+            }
+        }
+    }
+}
+
+void ModuleFarm::accept(Peer& peer)
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (!peer.listener.valid()) {
+        return;
+    }
+    UniqueFd client(::accept4(peer.listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (!client.valid() || connections_.size() >= kMaxConnections) {
+        return;
+    }
+    Connection& connection = connections_.emplace_back();
+    connection.address = peer.address;
+    connection.socket = client.get();
+    connection.thread = std::thread(
+        [this, &connection, owned = std::move(client), directory = peer.directory]() mutable {
+            serve(connection, std::move(owned), directory);
+            connection.done = true;
+        });
+}
+
+bool ModuleFarm::bringBack(const std::string& address)
+{
+    int enclosure = 0;
+    int bay = 0;
+    {
+        const std::lock_guard<std::mutex> hold(state_.mutex);
+        Module* module = findModule(state_.scenario, address, enclosure, bay);
+        if (module == nullptr || !module->cli.away) {
+            return false;
+        }
+    }
+    cli_.comeBack(address);
+    return true;
+}
+
+void ModuleFarm::setAway(const std::string& address, bool away)
+{
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        for (Peer& peer : peers_) {
+            if (peer.address != address) {
+                continue;
+            }
+            if (away) {
+                peer.listener.reset();
+            } else if (!peer.listener.valid()) {
+                int failed = 0;
+                peer.listener = listenTcp(address, kSshPort, failed);
+            }
+        }
+        if (away) {
+            for (Connection& connection : connections_) {
+                if (connection.address == address && connection.pid > 0) {
+                    ::kill(-connection.pid, SIGKILL);
+                }
+                if (connection.address == address && connection.socket >= 0) {
+                    ::shutdown(connection.socket, SHUT_RDWR);
+                }
+            }
+        }
+    }
+    wake();
+}
+
+} // namespace tavu::sim

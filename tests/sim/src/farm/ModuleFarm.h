@@ -1,0 +1,135 @@
+// The module farm: every Ethernet module of the scenario answers SSH on port
+// 22 of its address with a real OpenSSH sshd ("sshd -i", one per
+// connection), in its own file tree and with its own account files, so a
+// module's files and password are its own and the host's account files are
+// never touched.
+//
+// Each connection's sshd runs in a mount namespace of its own whose /etc
+// shows the module's account files over the host's; the module's tree is the
+// chroot of the session (internal SFTP, a real "scp -t"), and the account's
+// login shell is the module shell, which hands every command to the module
+// command line (ModuleCli) through the farm channel.
+#pragma once
+
+#include "FarmChannel.h"
+#include "Journal.h"
+#include "ModuleCli.h"
+#include "ModuleFaults.h"
+#include "Scheduler.h"
+#include "SimState.h"
+#include "UniqueFd.h"
+
+#include <atomic>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tavu::sim {
+
+// The user name of the module account.
+inline constexpr const char* kModuleUser = "zvmadm_";
+// Where the farm keeps what every module sees (the shell and the channel)
+// and the mount points of the module trees, inside the simulator's own
+// mount namespace.
+inline constexpr const char* kFarmRun = "/run/tavu-farm";
+
+struct FarmOptions {
+    std::string directory;  // the farm's files: host key, module trees, logs
+    std::string shellPath;  // the module shell program
+};
+
+// Puts the calling process into a mount namespace of its own with a private
+// /run, so the farm's mounts never reach the host and vanish with the
+// simulator. Call before any thread starts. Returns 0, or 1 with `error`.
+[[nodiscard]] int enterFarmNamespace(std::string& error);
+
+// One SSH peer of the farm: an Ethernet module (the module account, and on
+// the domain manager's modules the domain's users), or a Bayward (its
+// operators). Every account's login shell is the module shell.
+struct PeerAccount {
+    std::string name;
+    std::string password;
+};
+struct PeerSpec {
+    std::string address;
+    std::vector<PeerAccount> accounts;
+    std::vector<ModuleFile> files;
+};
+
+class ModuleFarm final : public ModuleHost {
+public:
+    ModuleFarm(SimState& state, Journal& journal, ModuleFaults& faults);
+    ~ModuleFarm() override { stop(); }
+    ModuleFarm(const ModuleFarm&) = delete;
+    ModuleFarm& operator=(const ModuleFarm&) = delete;
+
+    // Builds every module's tree and accounts and starts listening. Returns
+    // 0, or 1 with `error` set (then nothing is left running).
+    [[nodiscard]] int start(const FarmOptions& options, std::string& error);
+    void stop();
+
+    [[nodiscard]] std::string rootOf(const std::string& address) override;
+    void setAway(const std::string& address, bool away) override;
+
+    // Brings a module back that a "stayDown" fault kept away.
+    [[nodiscard]] bool bringBack(const std::string& address);
+
+private:
+    struct Peer {
+        std::string address;
+        std::string directory; // farm directory of the module
+        UniqueFd listener;     // invalid while the module is away
+        // The module's /dev/log: the internal SFTP server logs each file
+        // operation there, which the farm journals as it happens.
+        UniqueFd syslog;
+        std::string sftpUser;
+    };
+    struct Connection {
+        std::string address;
+        std::thread thread;
+        std::atomic<bool> done{false};
+        pid_t pid = -1;  // guarded by mutex_
+        int socket = -1; // guarded by mutex_
+    };
+
+    int preparePeer(Peer& peer, const PeerSpec& spec, std::string& error);
+    void acceptLoop();
+    void accept(Peer& peer);
+    void serve(Connection& connection, UniqueFd client, const std::string& directory);
+    pid_t spawn(const std::string& directory, int socket, bool refuseLogin, const std::string& log);
+    void pump(int client, int server, long long limit, Connection& connection);
+    void journalLog(const std::string& address, const std::string& log);
+    void readSyslog(Peer& peer);
+    void reap(bool all);
+    void wake();
+
+    SimState& state_;
+    Journal& journal_;
+    ModuleFaults& faults_;
+    FarmOptions options_;
+    Scheduler scheduler_;
+    ModuleCli cli_;
+    std::unique_ptr<FarmChannel> channel_;
+    std::vector<Peer> peers_; // guarded by mutex_ (listeners)
+    std::list<Connection> connections_;
+    std::mutex mutex_;
+    UniqueFd wakeRead_;
+    UniqueFd wakeWrite_;
+    std::thread acceptThread_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<long> serial_{0};
+};
+
+// The peers of a scenario as it stands.
+[[nodiscard]] std::vector<PeerSpec> farmPeers(const Scenario& scenario);
+
+// The file tree, the account files and the sshd configuration of one peer
+// under `directory`. Returns 0, or 1 with `error` set.
+[[nodiscard]] int writePeerFiles(const std::string& directory, const PeerSpec& peer,
+                                 const std::string& hostKey, std::string& error);
+
+} // namespace tavu::sim

@@ -1,0 +1,75 @@
+#include "ModuleFaults.h"
+
+#include "JsonFields.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tavu::sim {
+
+void ModuleFaults::add(ModuleFault fault)
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    planned_.push_back(std::move(fault));
+}
+
+void ModuleFaults::clear()
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    planned_.clear();
+}
+
+int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::string& error)
+{
+    ModuleFault fault;
+    std::string ignored;
+    std::string kind;
+    std::string value;
+    std::string reply;
+    int afterKiB = 0;
+    ObjectReader r(request, "", error);
+    r.text("command", ignored);
+    r.oneOf("kind", kind, {"refuseLogin", "drop", "exitStatus", "value", "stayDown"}, true);
+    r.text("address", fault.address);
+    r.text("match", fault.command);
+    r.text("property", fault.property);
+    const bool hasValue = request.is_object() && request.contains("value");
+    const bool hasReply = request.is_object() && request.contains("reply");
+    r.text("value", value);
+    r.text("reply", reply);
+    r.text("output", fault.output);
+    r.integer("exitStatus", fault.exitStatus, 0, 255);
+    r.integer("afterKiB", afterKiB, 0, 1 << 20);
+    r.integer("count", fault.count, 1, 1000);
+    if (!r.noUnknownMembers()) {
+        return 1;
+    }
+    static const std::vector<std::pair<std::string, ModuleFaultKind>> kinds{
+        {"refuseLogin", ModuleFaultKind::RefuseLogin}, {"drop", ModuleFaultKind::Drop},
+        {"exitStatus", ModuleFaultKind::ExitStatus},   {"value", ModuleFaultKind::Value},
+        {"stayDown", ModuleFaultKind::StayDown}};
+    for (const auto& [name, code] : kinds) {
+        if (name == kind) {
+            fault.kind = code;
+        }
+    }
+    if (fault.kind == ModuleFaultKind::ExitStatus && fault.command.empty()) {
+        error = "match: an exitStatus fault needs the text of the command it fails";
+        return 1;
+    }
+    if (fault.kind == ModuleFaultKind::Value &&
+        (fault.property.empty() || hasValue == hasReply)) {
+        error = "a value fault needs \"property\" and one of \"value\" or \"reply\"";
+        return 1;
+    }
+    if (hasValue) {
+        fault.value = value;
+    }
+    if (hasReply) {
+        fault.reply = reply;
+    }
+    fault.afterBytes = static_cast<long long>(afterKiB) * 1024;
+    out = std::move(fault);
+    return 0;
+}
+
+} // namespace tavu::sim

@@ -1,0 +1,71 @@
+// Faults that a test plants on a module through the control channel
+// ("moduleFault"): refuse the next logins, cut the next connection after some
+// bytes from the client, fail the next matching command with an exit status,
+// answer a property read with another value or reply, stay away after the
+// next restart. Each applies to the next `count` matching events.
+#pragma once
+
+#include <mutex>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavu::sim {
+
+enum class ModuleFaultKind { RefuseLogin, Drop, ExitStatus, Value, StayDown };
+
+struct ModuleFault {
+    ModuleFaultKind kind = ModuleFaultKind::ExitStatus;
+    std::string address;  // the module's address; empty for any
+    std::string command;  // ExitStatus: a text the command line contains
+    std::string property; // Value: the property name
+    std::optional<std::string> value; // Value: the value answered
+    std::optional<std::string> reply; // Value: the whole reply instead
+    std::string output;   // ExitStatus: what the command prints
+    int exitStatus = 1;
+    long long afterBytes = 0; // Drop: bytes from the client before the cut
+    int count = 1;
+};
+
+class ModuleFaults {
+public:
+    void add(ModuleFault fault);
+    void clear();
+
+    // The first planned fault of `kind` for `address` that `matches` accepts,
+    // counted down by one; nullopt when none.
+    template <typename Match>
+    [[nodiscard]] std::optional<ModuleFault> take(ModuleFaultKind kind, const std::string& address,
+                                                  Match matches)
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        for (auto it = planned_.begin(); it != planned_.end(); ++it) {
+            if (it->kind != kind || (!it->address.empty() && it->address != address) ||
+                !matches(*it)) {
+                continue;
+            }
+            ModuleFault taken = *it;
+            if (--it->count <= 0) {
+                planned_.erase(it);
+            }
+            return taken;
+        }
+        return std::nullopt;
+    }
+
+    [[nodiscard]] std::optional<ModuleFault> take(ModuleFaultKind kind, const std::string& address)
+    {
+        return take(kind, address, [](const ModuleFault&) { return true; });
+    }
+
+private:
+    std::mutex mutex_; // guards planned_
+    std::vector<ModuleFault> planned_;
+};
+
+// Reads a "moduleFault" control request. Returns 0, or 1 with `error` set.
+[[nodiscard]] int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out,
+                                      std::string& error);
+
+} // namespace tavu::sim

@@ -1,0 +1,372 @@
+#!/usr/bin/python3
+"""The module farm in a lab, driven with the OpenSSH clients (ssh, sftp, scp):
+logins, the module command line, files in each module's own tree, apply and
+restart over time, role changes, and every fault a test can plant.
+
+Runs inside `tests/sim/lab` (it reads TAVU_SIM_* from the environment)."""
+import json
+import os
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+
+CONTROL = os.environ.get("TAVU_SIM_CONTROL", "")
+JOURNAL = os.environ.get("TAVU_SIM_JOURNAL", "")
+FARM = os.environ.get("TAVU_SIM_FARM", "")
+PRIMARY, BACKUP, OTHER = "127.0.10.11", "127.0.10.12", "127.0.10.15"
+PASSWORDS = {PRIMARY: "modpass1", BACKUP: "modpass2", OTHER: "modpass5"}
+SSH_OPTIONS = ["-o", "StrictHostKeyChecking=no", "-o", "UserKnownHostsFile=/dev/null",
+               "-o", "PreferredAuthentications=password", "-o", "LogLevel=ERROR",
+               "-o", "ConnectTimeout=5", "-o", "NumberOfPasswordPrompts=1"]
+DESCRIPTOR = """<?xml version="1.0"?>
+<PackageDesc><Images>
+<Image><ImageType>ZV-ENET</ImageType><ImageLocation>zvenet.img</ImageLocation>
+<Version><VersionID>4.60</VersionID><BuildID>2026-03-03</BuildID></Version></Image>
+<Image><ImageType>ZV-G2ENET</ImageType><ImageLocation>zvg2enet.img</ImageLocation>
+<Version><VersionID>4.50</VersionID><BuildID>2026-02-01</BuildID></Version></Image>
+</Images></PackageDesc>
+"""
+
+
+def control(request):
+    with socket.socket(socket.AF_UNIX) as s:
+        s.settimeout(10)
+        s.connect(CONTROL)
+        s.sendall((json.dumps(request) + "\n").encode())
+        data = b""
+        while not data.endswith(b"\n"):
+            chunk = s.recv(65536)
+            if not chunk:
+                break
+            data += chunk
+    answer = json.loads(data)
+    if not answer.get("ok"):
+        raise AssertionError(f"control {request}: {answer}")
+    return answer
+
+
+def set_state(pointer, value):
+    control({"command": "set", "pointer": pointer, "value": value})
+
+
+def client_env(password):
+    folder = tempfile.mkdtemp(dir=os.environ.get("TAVU_SIM_DIR"))
+    askpass = os.path.join(folder, "askpass")
+    with open(askpass, "w") as f:
+        f.write("#!/bin/sh\nprintf '%s\\n' " + "'" + password.replace("'", "'\\''") + "'\n")
+    os.chmod(askpass, 0o700)
+    return dict(os.environ, SSH_ASKPASS=askpass, SSH_ASKPASS_REQUIRE="force", DISPLAY=":")
+
+
+def ssh(address, command, password=None, timeout=60, user="zvmadm_"):
+    env = client_env(password if password is not None else PASSWORDS[address])
+    done = subprocess.run(["ssh", *SSH_OPTIONS, f"{user}@{address}", command],
+                          stdin=subprocess.DEVNULL, capture_output=True, env=env, timeout=timeout)
+    return done.returncode, done.stdout.decode()
+
+
+def show(address, inner):
+    status, output = ssh(address, f'cli "show {inner}"')
+    if status != 0:
+        raise AssertionError(f"show {inner} on {address}: status {status}: {output}")
+    return output
+
+
+def sftp_put(address, local, remote):
+    env = client_env(PASSWORDS[address])
+    done = subprocess.run(["sftp", *SSH_OPTIONS, f"zvmadm_@{address}"],
+                          input=f"put {local} {remote}\n".encode(), capture_output=True, env=env,
+                          timeout=60)
+    return done.returncode
+
+
+def scp_put(address, local, remote):
+    env = client_env(PASSWORDS[address])
+    return subprocess.run(["scp", "-O", *SSH_OPTIONS, local, f"zvmadm_@{address}:{remote}"],
+                          stdin=subprocess.DEVNULL, capture_output=True, env=env,
+                          timeout=60).returncode
+
+
+def module_file(address, path):
+    return os.path.join(FARM, address, "root", path.lstrip("/"))
+
+
+def journal():
+    with open(JOURNAL) as f:
+        return [json.loads(line) for line in f if line.strip()]
+
+
+def wait_for(predicate, what, seconds=15):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def journal_entry(**fields):
+    return wait_for(lambda: next((e for e in reversed(journal())
+                                  if all(e.get(k) == v for k, v in fields.items())), None),
+                    f"a journal line with {fields}")
+
+
+def module_state(address):
+    state = control({"command": "state"})["state"]
+    for enclosure in state["enclosures"]:
+        for module in enclosure["modules"]:
+            if module.get("address") == address:
+                return module
+    raise AssertionError(f"no module at {address}")
+
+
+def local_file(content):
+    handle, path = tempfile.mkstemp(dir=os.environ.get("TAVU_SIM_DIR"))
+    with os.fdopen(handle, "wb") as f:
+        f.write(content)
+    return path
+
+
+class Logins(unittest.TestCase):
+    def test_right_and_wrong_passwords(self):
+        cases = [  # address, password, expected exit status, journal outcome
+            (PRIMARY, "modpass1", 0, "ok"),
+            (BACKUP, "modpass2", 0, "ok"),
+            (PRIMARY, "modpass2", 255, "refused"),  # another module's password
+            (BACKUP, "", 255, "refused"),
+        ]
+        for address, password, expected, outcome in cases:
+            with self.subTest(address=address, password=password):
+                status, _ = ssh(address, 'cli "show / dip_switches"', password=password)
+                self.assertEqual(status, expected)
+                journal_entry(service="ssh", address=address, event="login", outcome=outcome)
+
+    def test_the_journal_never_holds_a_password(self):
+        ssh(PRIMARY, 'cli "show / dip_switches"')
+        ssh(PRIMARY, 'cli "show / dip_switches"', password="not-the-password")
+        with open(JOURNAL) as f:
+            text = f.read()
+        ssh("127.0.10.2", "show all", password="bw-admin-pass", user="Administrator")
+        ssh(PRIMARY, "show domain", password="zv-admin-pass", user="zvadmin")
+        for secret in list(PASSWORDS.values()) + ["not-the-password", "bw-admin-pass",
+                                                  "zv-admin-pass"]:
+            self.assertNotIn(secret, text)
+
+
+class CommandLine(unittest.TestCase):
+    def test_every_property_read(self):
+        set_state("/enclosures/0/modules/0/cli/altFirmwareVersion", "4.40")
+        set_state("/enclosures/0/modules/0/cli/dipSwitches", 5)
+        cases = [
+            ("composite_fw_version", "composite_fw_version=4.45 2026-01-05\n"),
+            ("composite_alt_fw_version", "composite_alt_fw_version=4.40 2025-06-30\n"),
+            ("intended_version", "intended_version=4.45\n"),
+            ("/version_info update_state", "update_state=idle\n"),
+            ("/vwc zvm_mode", "zvm_mode=primary\n"),
+            ("/vwc config_zvm_mode", "config_zvm_mode=auto\n"),
+            ("version_info update_state", "update_state=idle\n"),
+            ("version_info update_progress", "update_progress=0\n"),
+            ("/vwc zvm_checkpoint_valid", "zvm_checkpoint_valid=yes\n"),
+            ("/vwc model_generation", "model_generation=1\n"),
+            ("/vwc discovery_generation", "discovery_generation=1\n"),
+            ("/vwc zvm_failover_force", "zvm_failover_force=no\n"),
+            ("/ maintenance_mode", "maintenance_mode=off\n"),
+            ("/vwc zvm_create_domain", "zvm_create_domain=no\n"),
+            ("/ dip_switches", "dip_switches=5\n"),
+        ]
+        for inner, expected in cases:
+            with self.subTest(inner=inner):
+                self.assertEqual(show(PRIMARY, inner), expected)
+        self.assertEqual(show(BACKUP, "/vwc zvm_mode"), "zvm_mode=backup\n")
+        self.assertEqual(show(OTHER, "/vwc zvm_mode"), "zvm_mode=slave\n")
+
+    def test_refused_commands_and_their_exit_statuses(self):
+        cases = [
+            ('cli "show no_such_property"', 1),
+            ('cli "set /vwc config_zvm_mode=primary"', 1),
+            ("format_disk", 127),
+            ("ftpctl -x", 1),
+            ("apply.update missing.img", 2),
+        ]
+        for command, expected in cases:
+            with self.subTest(command=command):
+                status, output = ssh(OTHER, command)
+                self.assertEqual(status, expected, output)
+                journal_entry(service="ssh", address=OTHER, event="command", command=command,
+                              exitStatus=expected)
+
+    def test_ftp_service(self):
+        steps = [("ftpctl -s", 0), ("ftpctl -e -t 120", 0), ("ftpctl -s", 2), ("ftpctl -d", 0),
+                 ("ftpctl -s", 0)]
+        for command, expected in steps:
+            with self.subTest(command=command):
+                self.assertEqual(ssh(OTHER, command)[0], expected)
+
+    def test_verified_set_reads_back_and_the_role_follows_later(self):
+        set_state("/moduleTimes/roleChangeMs", 1500)
+        self.assertEqual(ssh(OTHER, 'cli "set /vwc config_zvm_mode=auto"\n')[0], 0)
+        wait_for(lambda: show(OTHER, "/vwc zvm_mode") == "zvm_mode=slave\n", "slave")
+        set_state("/enclosures/0/modules/4/cli/zvmMode", "unintegrated")
+        self.assertEqual(ssh(OTHER, 'cli "set /vwc config_zvm_mode=slave"\n')[0], 0)
+        self.assertEqual(show(OTHER, "/vwc config_zvm_mode"), "config_zvm_mode=slave\n")
+        self.assertEqual(show(OTHER, "/vwc zvm_mode"), "zvm_mode=unintegrated\n")
+        wait_for(lambda: show(OTHER, "/vwc zvm_mode") == "zvm_mode=slave\n", "the role change")
+
+
+class Managers(unittest.TestCase):
+    BAYWARD = "127.0.10.2"
+    EIGHT = ["show enclosure *", "show domain", "show network *", "show fabric *",
+             "show profile *", "show stackinglink", "show interconnect *", "show firmware"]
+
+    def test_bayward_operator_show_all(self):
+        status, output = ssh(self.BAYWARD, "show all", password="bw-admin-pass",
+                             user="Administrator")
+        self.assertEqual(status, 0)
+        self.assertIn("Serial Number       : SIM10ENC\n", output)
+        self.assertIn("Interconnect Bay 3  : ZV-FC2", output)
+        self.assertNotIn("bw-admin-pass", output)
+        self.assertEqual(ssh(self.BAYWARD, "show all", password="wrong", user="Administrator")[0],
+                         255)
+
+    def test_domain_users_on_the_domain_manager(self):
+        status, everything = ssh(PRIMARY, "show all *", password="zv-admin-pass", user="zvadmin")
+        self.assertEqual(status, 0)
+        for command in self.EIGHT:
+            with self.subTest(command=command):
+                status, output = ssh(PRIMARY, command, password="zv-network-pass",
+                                     user="zvnetwork")
+                self.assertEqual(status, 0)
+                self.assertTrue(output.endswith("\n") and "\r" not in output)
+                self.assertIn(f"-> {command}\n\n{output}", everything)
+        self.assertIn(f"Primary             : {PRIMARY}\n", everything)
+        # The backup carries the accounts for a failover, but no manager runs there.
+        self.assertEqual(ssh(BACKUP, "show domain", password="zv-admin-pass", user="zvadmin")[0], 1)
+        self.assertEqual(ssh(OTHER, "show domain", password="zv-admin-pass", user="zvadmin")[0],
+                         255)
+
+
+class Files(unittest.TestCase):
+    def test_files_land_in_the_module_tree_only(self):
+        content = os.urandom(300000)
+        local = local_file(content)
+        cases = [(sftp_put, "/tmp/update.firmware/sftp.img"),
+                 (scp_put, "/images/archives/scp.img")]
+        for put, remote in cases:
+            with self.subTest(remote=remote):
+                self.assertEqual(put(BACKUP, local, remote), 0)
+                with open(module_file(BACKUP, remote), "rb") as f:
+                    self.assertEqual(f.read(), content)
+                self.assertFalse(os.path.exists(module_file(PRIMARY, remote)))
+                self.assertFalse(os.path.exists(remote))
+        journal_entry(service="ssh", address=BACKUP, event="sftp", operation="write",
+                      path="/tmp/update.firmware/sftp.img", bytes=len(content))
+        journal_entry(service="ssh", address=BACKUP, event="scp", path="/images/archives/scp.img",
+                      bytes=len(content), exitStatus=0)
+
+    def test_seeded_and_module_paths(self):
+        for path in ["/tmp", "/tmp/update.firmware", "/tmp/queued.firmware", "/images/archives",
+                     "/var/zvm/cred"]:
+            with self.subTest(path=path):
+                self.assertTrue(os.path.isdir(module_file(OTHER, path)))
+
+
+class UpdateAndRestart(unittest.TestCase):
+    def test_apply_then_restart_away_and_back_on_the_new_firmware(self):
+        set_state("/moduleTimes/applyUpdateMs", 1000)
+        set_state("/moduleTimes/restartAwayMs", 2500)
+        self.assertEqual(sftp_put(BACKUP, local_file(b"image"), "/tmp/update.firmware/zvg2enet.img"), 0)
+        self.assertEqual(sftp_put(BACKUP, local_file(DESCRIPTOR.encode()),
+                                  "/tmp/queued.firmware/PackageDesc.xml"), 0)
+        status, _ = ssh(BACKUP, "apply.update zvg2enet.img")
+        self.assertEqual(status, 0)
+        self.assertEqual(show(BACKUP, "version_info update_progress"), "update_progress=100\n")
+        self.assertEqual(show(BACKUP, "intended_version"), "intended_version=4.50\n")
+        self.assertEqual(ssh(BACKUP, "restart_system")[0], 0)
+        wait_for(lambda: module_state(BACKUP)["cli"]["away"], "the module to go away")
+        self.assertEqual(ssh(BACKUP, 'cli "show / dip_switches"', timeout=20)[0], 255)
+        wait_for(lambda: not module_state(BACKUP)["cli"]["away"], "the module to come back")
+        self.assertEqual(show(BACKUP, "composite_fw_version"), "composite_fw_version=4.50 2026-02-01\n")
+        self.assertEqual(show(BACKUP, "composite_alt_fw_version"),
+                         "composite_alt_fw_version=4.45 2026-01-05\n")
+        self.assertEqual(module_state(BACKUP)["firmwareVersion"], "4.50")
+
+    def test_model_generation_and_port_disable_batch(self):
+        set_state("/moduleTimes/restartAwayMs", 60000)
+        self.assertEqual(ssh(OTHER, "cli \"set /vwc model_generation='-2'\"")[0], 0)
+        self.assertEqual(show(OTHER, "/vwc model_generation"), "model_generation=-2\n")
+        ports = "".join(f"/usr/local/zveth/bin/cli 'set /ports/port{n} config_op_mode=disabled' ; "
+                        for n in range(2, 25))
+        line = "cli 'set /ports/port1 config_op_mode=disabled' ; " + ports + "\n/usr/local/bin/restart_system"
+        self.assertEqual(ssh(OTHER, line)[0], 0)
+        wait_for(lambda: module_state(OTHER)["cli"]["away"], "the module to go away")
+        self.assertEqual(module_state(OTHER)["cli"]["disabledPorts"], list(range(1, 25)))
+        control({"command": "moduleBack", "address": OTHER})
+        self.assertEqual(module_state(OTHER)["cli"]["disabledPorts"], [])
+
+
+class Failover(unittest.TestCase):
+    def test_forced_failover_moves_the_domain_manager(self):
+        set_state("/moduleTimes/failoverMs", 500)
+        self.assertEqual(ssh(BACKUP, 'cli "set /vwc zvm_failover_force=yes"\n')[0], 4)
+        self.assertEqual(ssh(PRIMARY, 'cli "set /vwc zvm_failover_force=yes"\n')[0], 0)
+        wait_for(lambda: show(BACKUP, "/vwc zvm_mode") == "zvm_mode=primary\n", "the new primary")
+        self.assertEqual(show(PRIMARY, "/vwc zvm_mode"), "zvm_mode=backup\n")
+        domain = control({"command": "state"})["state"]["domain"]
+        self.assertEqual((domain["primary"]["bay"], domain["backup"]["bay"]), (2, 1))
+        status, output = ssh(BACKUP, "show domain", password="zv-admin-pass", user="zvadmin")
+        self.assertEqual(status, 0)
+        self.assertIn(f"Primary             : {BACKUP}\n", output)
+        self.assertEqual(ssh(BACKUP, 'cli "set /vwc zvm_failover_force=yes"\n')[0], 0)
+        wait_for(lambda: show(PRIMARY, "/vwc zvm_mode") == "zvm_mode=primary\n", "the way back")
+
+
+class Faults(unittest.TestCase):
+    def tearDown(self):
+        control({"command": "clearModuleFaults"})
+
+    def test_refused_login(self):
+        control({"command": "moduleFault", "kind": "refuseLogin", "address": OTHER})
+        self.assertEqual(ssh(OTHER, 'cli "show / dip_switches"')[0], 255)
+        self.assertEqual(ssh(OTHER, 'cli "show / dip_switches"')[0], 0)
+
+    def test_failed_command(self):
+        control({"command": "moduleFault", "kind": "exitStatus", "address": OTHER,
+                 "match": "apply.update", "exitStatus": 3, "output": "image rejected\n"})
+        self.assertEqual(ssh(OTHER, "apply.update zvg2enet.img"), (3, "image rejected\n"))
+        journal_entry(service="ssh", address=OTHER, event="command", outcome="fault", exitStatus=3)
+
+    def test_over_long_and_malformed_values(self):
+        cases = [({"value": "9" * 80}, "update_progress=" + "9" * 80 + "\n"),
+                 ({"reply": "update_progress\n"}, "update_progress\n")]
+        for planted, expected in cases:
+            with self.subTest(planted=planted):
+                control({"command": "moduleFault", "kind": "value", "address": OTHER,
+                         "property": "update_progress", **planted})
+                self.assertEqual(show(OTHER, "version_info update_progress"), expected)
+        self.assertEqual(show(OTHER, "version_info update_progress"), "update_progress=0\n")
+
+    def test_connection_dropped_mid_transfer(self):
+        control({"command": "moduleFault", "kind": "drop", "address": OTHER, "afterKiB": 256})
+        local = local_file(os.urandom(4 << 20))
+        self.assertNotEqual(sftp_put(OTHER, local, "/tmp/dropped.img"), 0)
+        entry = journal_entry(service="ssh", address=OTHER, event="dropped")
+        self.assertGreater(entry["bytesFromClient"], 256 * 1024)
+        self.assertEqual(sftp_put(OTHER, local, "/tmp/dropped.img"), 0)
+
+    def test_stays_down_after_restart(self):
+        set_state("/moduleTimes/restartAwayMs", 300)
+        control({"command": "moduleFault", "kind": "stayDown", "address": OTHER})
+        self.assertEqual(ssh(OTHER, "restart_system")[0], 0)
+        wait_for(lambda: module_state(OTHER)["cli"]["away"], "the module to go away")
+        time.sleep(1.0)
+        self.assertTrue(module_state(OTHER)["cli"]["away"])
+        self.assertEqual(ssh(OTHER, 'cli "show / dip_switches"', timeout=20)[0], 255)
+        control({"command": "moduleBack", "address": OTHER})
+        self.assertEqual(ssh(OTHER, 'cli "show / dip_switches"')[0], 0)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
