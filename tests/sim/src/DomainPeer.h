@@ -72,6 +72,8 @@ class DomainPeer {
 public:
     explicit DomainPeer(SimState& state) : state_(state) {}
 
+    [[nodiscard]] SimState& state() { return state_; }
+
     [[nodiscard]] Refusal userLogIn(const std::optional<std::string>& user,
                                     const std::optional<std::string>& password, std::string& key);
     [[nodiscard]] Refusal userLogOut(const SessionKey& key);

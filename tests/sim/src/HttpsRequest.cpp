@@ -2,6 +2,7 @@
 // what the frame checks, apply a planned fault, dispatch, and journal it.
 #include "HttpsServer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdsoap2.h>
 
@@ -23,7 +24,66 @@ nlohmann::json faultJson(const Fault& fault)
         {"code", fault.code}, {"subcode", fault.subcode}, {"reason", fault.reason}};
 }
 
+// The runtime would take a multipart form for a SOAP message with
+// attachments; a form route wants the body untouched, so its content type is
+// kept aside and the runtime reads the request as plain HTTP.
+int (*defaultHeaderParser)(soap*, const char*, const char*) = nullptr;
+
+int parseHeader(soap* context, const char* key, const char* value)
+{
+    if (soap_tag_cmp(key, "Content-Type") == 0 && value != nullptr &&
+        soap_tag_cmp(value, "multipart/form-data*") == 0) {
+        connectionOf(context).formContentType = value;
+        return SOAP_OK;
+    }
+    return defaultHeaderParser(context, key, value);
+}
+
 } // namespace
+
+void installFormHeaderParser(soap* context)
+{
+    if (defaultHeaderParser == nullptr) {
+        defaultHeaderParser = context->fparsehdr;
+    }
+    context->fparsehdr = parseHeader;
+}
+
+bool HttpsServer::serveForm(soap* context, nlohmann::json& event)
+{
+    const ConnectionContext& connection = connectionOf(context);
+    const auto route = std::find_if(hooks_.forms.begin(), hooks_.forms.end(),
+                                    [context](const FormRoute& r) {
+                                        return std::strcmp(context->path, r.path.c_str()) == 0;
+                                    });
+    if (route == hooks_.forms.end()) {
+        return false;
+    }
+    event["path"] = route->path;
+    if (!connection.formContentType.starts_with(route->contentType)) {
+        event["outcome"] = "refused";
+        event["reason"] = "content type " + connection.formContentType;
+        soap_send_empty_response(context, 415);
+        return true;
+    }
+    std::size_t length = 0;
+    const char* body = soap_http_get_body(context, &length);
+    const FormReply reply = route->handler(FormRequest{
+        address_, route->path, connection.formContentType,
+        body == nullptr ? std::string() : std::string(body, length)});
+    event.update(reply.event);
+    context->http_content = reply.contentType.c_str();
+    context->http_extra_header = reply.headers.empty() ? nullptr : reply.headers.c_str();
+    context->keep_alive = 0;
+    // Stored whole first, so the reply carries its Content-Length.
+    context->omode = (context->omode & ~SOAP_IO) | SOAP_IO_STORE;
+    if (soap_response(context, SOAP_FILE + reply.status) != SOAP_OK ||
+        soap_send_raw(context, reply.body.data(), reply.body.size()) != SOAP_OK) {
+        event["outcome"] = "dropped";
+    }
+    soap_end_send(context);
+    return true;
+}
 
 // Returns false when the request was refused (answered, and the connection
 // is to be closed); `event` then says why.
@@ -106,7 +166,9 @@ bool HttpsServer::serveOne(soap* context)
     nlohmann::json event{
         {"seq", journal_.arrive()}, {"service", hooks_.service}, {"address", address_}};
     bool keepOpen = false;
-    if (readEnvelopeStart(context, event)) {
+    if (serveForm(context, event)) {
+        // answered; the form scripts close every connection
+    } else if (readEnvelopeStart(context, event)) {
         const std::string operation = operationName(context->tag);
         event["operation"] = operation;
         if (applyPlannedFault(context, operation, event)) {

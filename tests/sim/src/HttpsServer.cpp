@@ -176,6 +176,9 @@ void HttpsServer::acceptLoop()
 
 void HttpsServer::serve(soap* context, Connection& connection)
 {
+    if (!hooks_.forms.empty()) {
+        installFormHeaderParser(context);
+    }
     if (soap_ssl_accept(context) == SOAP_OK) {
         soap_set_imode(context, SOAP_XML_STRICT);
         // Served one request after another until the client closes, a request

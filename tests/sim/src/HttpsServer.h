@@ -23,11 +23,37 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct soap;
 struct Namespace;
 
 namespace tavu::sim {
+
+// A request to a form route: an HTTP POST whose body the frame hands over
+// whole (a multipart form of the domain manager's scripts).
+struct FormRequest {
+    std::string address; // the address the request came to
+    std::string path;
+    std::string contentType;
+    std::string body;
+};
+
+struct FormReply {
+    int status = 200;
+    std::string contentType = "application/octet-stream";
+    std::string headers;  // further header lines, each "Name: value" and CR LF
+    std::string body;
+    nlohmann::json event; // journal members ("operation", "outcome", ...)
+};
+
+// One route of an address besides its SOAP path: requests to `path` with a
+// content type that begins with `contentType` go to `handler`.
+struct FormRoute {
+    std::string path;
+    std::string contentType;
+    std::function<FormReply(const FormRequest&)> handler;
+};
 
 struct SoapServiceHooks {
     std::string service;                   // "bayward" or "zvm", for the journal and fault plan
@@ -43,6 +69,8 @@ struct SoapServiceHooks {
     // The simulated peer the operations run on (a BaywardPeer or a
     // DomainPeer); handed to them through ConnectionContext::peer.
     void* peer = nullptr;
+    // The address's other routes; a path of neither kind answers 404.
+    std::vector<FormRoute> forms;
 };
 
 // What the operations of one request tell the frame, through soap::user.
@@ -52,6 +80,7 @@ struct ConnectionContext {
     nlohmann::json parameters = nlohmann::json::object(); // for the journal
     std::optional<Fault> fault;                           // the fault the operation answered with
     bool drop = false;                                    // close without answering
+    std::string formContentType; // a form's content type, kept from the SOAP runtime
 };
 
 // The context of the request being served on `context` (never null there).
@@ -97,6 +126,8 @@ private:
     bool serveOne(soap* context);
     bool readEnvelopeStart(soap* context, nlohmann::json& event);
     bool applyPlannedFault(soap* context, const std::string& operation, nlohmann::json& event);
+    // Serves a request to a form route; false when it was none.
+    bool serveForm(soap* context, nlohmann::json& event);
     void reapFinished(bool all);
     // Waits `delayMs`, or less when the server stops.
     void delay(int delayMs);
@@ -115,6 +146,9 @@ private:
     bool stopping_ = false;
     std::list<Connection> connections_;
 };
+
+// Lets the runtime of `context` read multipart form posts as plain HTTP.
+void installFormHeaderParser(soap* context);
 
 // Called once before any server starts: sets up the TLS library.
 void initialiseTls();

@@ -162,6 +162,12 @@ struct ModuleRef {
     int bay = 1;
 };
 
+// A file the domain manager's form scripts hand out, under its offered name.
+struct OfferedFile {
+    std::string fileName;
+    Bytes content;
+};
+
 struct Domain {
     std::string name;
     std::string id;
@@ -182,6 +188,9 @@ struct Domain {
     std::vector<DomainUser> users;
     std::vector<RoleOperations> roleOperations;
     std::vector<std::string> serverPowerStates; // "On", "Off", ...
+    OfferedFile configBackup{"zvConfig-SIMDOMAIN-20260105.dat",
+                             Bytes{'c', 'o', 'n', 'f', 'i', 'g', '\n'}};
+    OfferedFile supportDump{"zvSupport-SIMDOMAIN-20260105.tgz", Bytes{'d', 'u', 'm', 'p', '\n'}};
 };
 
 // How long the modules take for what they do over time, in milliseconds of
@@ -231,6 +240,8 @@ struct Scenario {
 bool readModuleCli(ObjectReader& parent, Module& module, std::string& error);
 bool readModuleTimes(ObjectReader& parent, ModuleTimes& times, std::string& error);
 void writeModuleCli(const Module& module, nlohmann::json& out);
+bool readOfferedFile(ObjectReader& parent, const char* key, OfferedFile& file, std::string& error);
+[[nodiscard]] nlohmann::json offeredFileToJson(const OfferedFile& file);
 [[nodiscard]] nlohmann::json moduleTimesToJson(const ModuleTimes& times);
 
 } // namespace tavu::sim

@@ -156,6 +156,8 @@ bool readDomain(const nlohmann::json& json, const std::vector<Enclosure>& enclos
     readDomainEnclosures(r, enclosures.size(), domain.enclosures, error);
     readUsers(r, domain.users, error);
     readRoleOperations(r, domain.roleOperations, error);
+    readOfferedFile(r, "configBackup", domain.configBackup, error);
+    readOfferedFile(r, "supportDump", domain.supportDump, error);
     return r.noUnknownMembers();
 }
 

@@ -150,4 +150,30 @@ nlohmann::json moduleTimesToJson(const ModuleTimes& times)
                           {"failoverMs", times.failoverMs}};
 }
 
+bool readOfferedFile(ObjectReader& parent, const char* key, OfferedFile& file, std::string& error)
+{
+    const nlohmann::json* json = parent.object(key);
+    if (json == nullptr) {
+        return parent.ok();
+    }
+    ObjectReader r(*json, childPath(parent.path(), key), error);
+    std::string text;
+    std::string hex;
+    r.text("fileName", file.fileName, true);
+    r.text("text", text);
+    r.text("hex", hex);
+    if (r.ok() && !fromHex(hex, file.content)) {
+        r.fail("hex", "is not hexadecimal");
+    }
+    if (r.ok() && hex.empty()) {
+        file.content.assign(text.begin(), text.end());
+    }
+    return r.noUnknownMembers();
+}
+
+nlohmann::json offeredFileToJson(const OfferedFile& file)
+{
+    return nlohmann::json{{"fileName", file.fileName}, {"hex", toHex(file.content)}};
+}
+
 } // namespace tavu::sim

@@ -153,7 +153,9 @@ json toJson(const Domain& domain)
         {"enclosures", enclosures},
         {"users", users},
         {"roleOperations", roles},
-        {"serverPowerStates", domain.serverPowerStates}};
+        {"serverPowerStates", domain.serverPowerStates},
+        {"configBackup", offeredFileToJson(domain.configBackup)},
+        {"supportDump", offeredFileToJson(domain.supportDump)}};
     if (domain.backup) {
         out["backup"] = json{{"enclosure", domain.backup->enclosure}, {"bay", domain.backup->bay}};
     }

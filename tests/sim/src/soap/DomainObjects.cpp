@@ -1,6 +1,7 @@
 // The simulated domain manager's object queries: the domain, one enclosure
 // and the managed objects, each with the parts its request asks for.
 #include "DomainKey.h"
+#include "DomainForms.h"
 #include "DomainPeer.h"
 #include "HttpsServer.h"
 #include "SoapGlue.h"
@@ -262,6 +263,7 @@ std::unique_ptr<RunningService> startDomainService(const std::string& address, D
     hooks.serveRequest = zvm::soap_serve_request;
     hooks.sessionKey = domainSessionKey;
     hooks.peer = &peer;
+    hooks.forms = domainFormRoutes(peer.state());
     auto server = std::make_unique<HttpsServer>(context.journal, context.faults);
     if (server->start(address, context.port, context.certificatePath, std::move(hooks), error) !=
         0) {

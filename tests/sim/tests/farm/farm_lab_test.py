@@ -89,6 +89,35 @@ def scp_put(address, local, remote):
                           timeout=60).returncode
 
 
+SOAP_ENVELOPE = ('<?xml version="1.0" encoding="UTF-8"?><SOAP-ENV:Envelope '
+                 'xmlns:SOAP-ENV="http://www.w3.org/2003/05/soap-envelope" '
+                 'xmlns:qvzvm="http://zvm.invalid/dvz/net/zvm/resourceModel"><SOAP-ENV:Body>'
+                 '{}</SOAP-ENV:Body></SOAP-ENV:Envelope>')
+
+
+def curl(url, *arguments):
+    """(status, headers text, body bytes) of one https request with curl."""
+    folder = tempfile.mkdtemp(dir=os.environ.get("TAVU_SIM_DIR"))
+    headers, body = os.path.join(folder, "headers"), os.path.join(folder, "body")
+    subprocess.run(["curl", "-sk", "--max-time", "20", "-D", headers, "-o", body, *arguments,
+                    url], check=True, timeout=30)
+    with open(headers, newline="") as f, open(body, "rb") as g:
+        text = f.read()
+        return int(text.split()[1]), text, g.read()
+
+
+def soap(address, operation):
+    _, _, body = curl(f"https://{address}/zv", "-H", "Content-Type: application/soap+xml",
+                      "--data-binary", SOAP_ENVELOPE.format(operation))
+    return body.decode()
+
+
+def domain_session_key():
+    reply = soap(PRIMARY, "<qvzvm:userLogIn><qvzvm:username>zvadmin</qvzvm:username>"
+                          "<qvzvm:password>zv-admin-pass</qvzvm:password></qvzvm:userLogIn>")
+    return reply.split("<qvzvm:zvmSessionKey>")[1].split("<")[0]
+
+
 def module_file(address, path):
     return os.path.join(FARM, address, "root", path.lstrip("/"))
 
@@ -319,8 +348,43 @@ class Failover(unittest.TestCase):
         status, output = ssh(BACKUP, "show domain", password="zv-admin-pass", user="zvadmin")
         self.assertEqual(status, 0)
         self.assertIn(f"Primary             : {BACKUP}\n", output)
+        self.assertIn(f"<qvzvm:masterHTTPLink>{BACKUP}</qvzvm:masterHTTPLink>",
+                      soap(PRIMARY, "<qvzvm:getDomainMode/>"))
         self.assertEqual(ssh(BACKUP, 'cli "set /vwc zvm_failover_force=yes"\n')[0], 0)
         wait_for(lambda: show(PRIMARY, "/vwc zvm_mode") == "zvm_mode=primary\n", "the way back")
+
+
+class Forms(unittest.TestCase):
+    def test_backup_and_dump_posts(self):
+        set_state("/domain/configBackup", {"fileName": "zvConfig-SIM-backup.dat",
+                                           "text": "line 1\r\n\r\nline 2"})
+        key = domain_session_key()
+        cases = [  # script, form fields, status, file name, body
+            ("/cgi-bin/save_zv_config.cgi",
+             [f"zvSessionKey={key}", "fileType=CONFIG_BACKUP",
+              "stylesheetUrl=/Forms/domain/UploadFileResponse.xsl", "cryptKeyBackup=Se cret!"],
+             200, "zvConfig-SIM-backup.dat", b"line 1\r\n\r\nline 2"),
+            ("/zvm-bin/dump_zv_info.cgi", [f"zvSessionKey={key}"], 200,
+             "zvSupport-SIMDOMAIN-20260105.tgz", b"dump\n"),
+            ("/cgi-bin/dump_zv_info.cgi", ["zvSessionKey=0123456789abcdef0123456789abcdef"], 403,
+             None, None),
+            ("/cgi-bin/save_zv_config.cgi", [f"zvSessionKey={key}"], 400, None, None),
+            ("/cgi-bin/no_such.cgi", [f"zvSessionKey={key}"], 404, None, None),
+        ]
+        for script, fields, status, name, body in cases:
+            with self.subTest(script=script, fields=fields):
+                arguments = [a for field in fields for a in ("-F", field)]
+                got, headers, content = curl(f"https://{PRIMARY}{script}", *arguments)
+                self.assertEqual(got, status)
+                if name is not None:
+                    self.assertIn(f"Content-disposition: filename={name}\r\n", headers)
+                    self.assertEqual(content, body)
+        got, _, _ = curl(f"https://{PRIMARY}/cgi-bin/save_zv_config.cgi", "--data",
+                         f"zvSessionKey={key}")
+        self.assertEqual(got, 415)
+        journal_entry(service="zvm", operation="save_zv_config.cgi", outcome="ok")
+        with open(JOURNAL) as f:
+            self.assertNotIn("Se cret!", f.read())
 
 
 class Faults(unittest.TestCase):
