@@ -13,7 +13,7 @@ namespace tavu::transfers {
 inline constexpr std::uint32_t kConnectTimeoutMs = 30'000;
 // Between two pieces of a reply or of a file, and for a send to drain.
 inline constexpr std::uint32_t kIdleTimeoutMs = 60'000;
-// A TLS handshake as a whole.
+// Each step of a TLS handshake (one round trip of the peer).
 inline constexpr std::uint32_t kHandshakeTimeoutMs = 30'000;
 
 } // namespace tavu::transfers

@@ -4,6 +4,7 @@
 #include "Url.h"
 
 #include <cstring>
+#include <openssl/crypto.h>
 #include <string_view>
 
 namespace tavu::transfers {
@@ -96,16 +97,16 @@ int downloadUrl(const std::string& url, const std::string& localFile)
         return rc;
     }
     const std::string_view scheme = request.scheme;
+    int rc = kUrlNotValid;
     if (scheme == "http") {
-        return httpGet(request, localFile);
+        rc = httpGet(request, localFile);
+    } else if (scheme == "ftp") {
+        rc = ftpGet(request, localFile);
+    } else if (scheme == "https") {
+        rc = httpsGet(request, localFile);
     }
-    if (scheme == "ftp") {
-        return ftpGet(request, localFile);
-    }
-    if (scheme == "https") {
-        return httpsGet(request, localFile);
-    }
-    return kUrlNotValid;
+    OPENSSL_cleanse(request.password, sizeof request.password);
+    return rc;
 }
 
 } // namespace tavu::transfers

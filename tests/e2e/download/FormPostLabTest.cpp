@@ -62,11 +62,12 @@ protected:
         std::ofstream(peerDir_ / "reply.json") << answer.dump();
     }
     [[nodiscard]] int post(int kind, const std::string& target, int endpoint = 0,
-                           const char* crypt = "") const
+                           const char* crypt = "", const char* address = kPeer) const
     {
         const SecureBuffer password(kAdminPassword);
         const SecureBuffer cryptPassword(crypt);
-        return httpsPostDownload(kPeer, kAdmin, kind, target, endpoint, password, cryptPassword);
+        return httpsPostDownload(address, kAdmin, kind, target, endpoint, password,
+                                 cryptPassword);
     }
     // The files in the run's directory apart from "work".
     [[nodiscard]] std::vector<std::string> savedFiles() const
@@ -247,6 +248,53 @@ TEST_F(FormPostLab, RefusedLoginPostsNothing)
     EXPECT_EQ(operations(requests), std::vector<std::string>{"userLogIn"});
     EXPECT_EQ(postCount(), posts);
     EXPECT_TRUE(savedFiles().empty());
+}
+
+// Straight to the simulated domain manager's own form scripts: the key it
+// checks is the one its login handed out, and its journal shows the login,
+// the form and the logout with one key.
+TEST_F(FormPostLab, SimulatedManagerScripts)
+{
+    const std::string backup = "line 1\r\n\r\nline 2";
+    setState("/domain/configBackup", {{"fileName", "zvConfig-SIM-backup.dat"}, {"text", backup}});
+    setState("/domain/supportDump", {{"fileName", "../../zvSupport-x"}, {"text", "dump\n"}});
+    const struct {
+        int kind;
+        int endpoint;
+        const char* crypt;
+        const char* target;
+        const char* script;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {ZvmConfigBackup, 0, "Se cret!", "", "save_zv_config.cgi",
+         {"cryptKeyBackup", "fileType", "stylesheetUrl", "zvSessionKey"}},
+        {ZvmSupportDump, 1, "", "dump.tgz", "dump_zv_info.cgi", {"zvSessionKey"}},
+        // The offered name climbs out of the directory: only its last
+        // component is used, with the time of day after it.
+        {ZvmSupportDump, 0, "", "", "dump_zv_info.cgi", {"zvSessionKey"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::size_t start = journalSize();
+        ASSERT_EQ(post(c.kind, c.target, c.endpoint, c.crypt, kManager), 0) << libraryLog();
+        const auto requests = zvmRequests(start, 3);
+        EXPECT_EQ(operations(requests),
+                  (std::vector<std::string>{"userLogIn", c.script, "userLogOut"}));
+        const nlohmann::json form = requestFor(requests, c.script);
+        EXPECT_EQ(form["outcome"], "ok");
+        EXPECT_EQ(form["parts"], c.parts);
+        EXPECT_EQ(requestFor(requests, "userLogOut")["sessionKey"], form["sessionKey"]);
+    }
+    const auto files = savedFiles();
+    ASSERT_EQ(files.size(), 3U);
+    EXPECT_EQ(files[0], "dump.tgz");
+    EXPECT_EQ(readAll(parent_ / "dump.tgz"), "dump\n");
+    EXPECT_EQ(files[1], "zvConfig-SIM-backup.dat");
+    EXPECT_EQ(readAll(parent_ / files[1]), backup);
+    EXPECT_EQ(files[2].rfind("zvSupport-x", 0), 0U);
+    EXPECT_EQ(files[2].size(), std::string("zvSupport-x").size() + 4);
+    EXPECT_EQ(zvmSessions(), sessionsBefore_);
+    EXPECT_EQ(libraryLog().find("Se cret!"), std::string::npos);
 }
 
 } // namespace
