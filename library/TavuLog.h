@@ -14,6 +14,30 @@
 #include <string>
 #include <string_view>
 
+// Where a guarded copy was called from. clang before 15 cannot build
+// std::source_location from libstdc++, and the fuzz targets are built with
+// clang; its builtins give the same file and line.
+#if defined(__cpp_lib_source_location)
+using TavuSourceLocation = std::source_location;
+#else
+struct TavuSourceLocation {
+    static constexpr TavuSourceLocation current(const char* file = __builtin_FILE(),
+                                                unsigned line = __builtin_LINE())
+    {
+        TavuSourceLocation where;
+        where.file_ = file;
+        where.line_ = line;
+        return where;
+    }
+    [[nodiscard]] constexpr const char* file_name() const { return file_; }
+    [[nodiscard]] constexpr unsigned line() const { return line_; }
+
+private:
+    const char* file_ = "";
+    unsigned line_ = 0;
+};
+#endif
+
 class TavuLog {
 public:
     TavuLog();
@@ -98,20 +122,20 @@ const char* formatString(std::string& out, const char* format, ...)
 // logs the source, size and destination, and ends the process with code 1.
 // A null source counts as the empty text.
 void guardedCopy(char* destination, std::size_t size, const char* source,
-                 std::source_location where = std::source_location::current());
+                 TavuSourceLocation where = TavuSourceLocation::current());
 void guardedAppend(char* destination, std::size_t size, const char* source,
-                   std::source_location where = std::source_location::current());
+                   TavuSourceLocation where = TavuSourceLocation::current());
 
 template <std::size_t N>
 void guardedCopy(char (&destination)[N], const char* source,
-                 std::source_location where = std::source_location::current())
+                 TavuSourceLocation where = TavuSourceLocation::current())
 {
     guardedCopy(destination, N, source, where);
 }
 
 template <std::size_t N>
 void guardedAppend(char (&destination)[N], const char* source,
-                   std::source_location where = std::source_location::current())
+                   TavuSourceLocation where = TavuSourceLocation::current())
 {
     guardedAppend(destination, N, source, where);
 }
