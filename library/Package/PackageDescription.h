@@ -75,7 +75,10 @@ struct packageDocument {
 // image that cannot be read is logged and left out) and the package version.
 // Returns 0, or the result of loadPkgDescription.
 [[nodiscard]] int parsePackageDescription(const std::string& fileName, PackageDescription& package);
-void readPackageImages(const packageDocument& document, PackageDescription& package);
+// The image part of parsePackageDescription on a document already parsed;
+// `fileName` only names the file in the log.
+void readPackageImages(const packageDocument& document, PackageDescription& package,
+                       const std::string& fileName = packageDescriptionFile);
 
 // The package-value readers: each parses "PackageDesc.xml" in the current
 // directory. 0 when the value was stored or its parent element is absent

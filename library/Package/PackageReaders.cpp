@@ -201,13 +201,14 @@ std::optional<ImageInfo> xml_get_module_Info(int moduleType, const packageDocume
     return info;
 }
 
-void readPackageImages(const packageDocument& document, PackageDescription& package)
+void readPackageImages(const packageDocument& document, PackageDescription& package,
+                       const std::string& fileName)
 {
     for (const int type : packageImageTypes) {
         std::optional<ImageInfo> image = xml_get_module_Info(type, document);
         if (!image) {
             TAVU_LOG("xml_get_module_Info %s failed for %s", imageTypeNames[static_cast<std::size_t>(type)],
-                     packageDescriptionFile);
+                     fileName.c_str());
             continue;
         }
         if (type == MODULE_TYPE_ZV_ENET) {
@@ -229,7 +230,7 @@ int parsePackageDescription(const std::string& fileName, PackageDescription& pac
         TAVU_LOG("loadPkgDescription failed for %s", fileName.c_str());
         return result;
     }
-    readPackageImages(document, package);
+    readPackageImages(document, package, fileName);
     return 0;
 }
 

@@ -35,7 +35,8 @@ inline std::string quoted(const std::string& text)
 //   {"entries": [{"name": ..., "type": "file"|"dir"|"sym"|"hard"|"fifo",
 //                 "data": text | "file": path, "size": n (the header's size,
 //                 default the data's), "mode": n, "link": target,
-//                 "base256": true (size field in GNU base-256 form)}],
+//                 "base256": true (size field in GNU base-256 form),
+//                 "badsum": true (a wrong header checksum)}],
 //    "end": false (no end blocks), "cut": n (truncate the archive to n bytes)}
 // Headers come from tarfile in GNU format, long names as GNU long-name entries.
 inline constexpr const char* pythonTarScript = R"PY(
@@ -68,6 +69,8 @@ with open(out, 'wb') as f:
             header[last + 124:last + 136] = b'\x80' + info.size.to_bytes(11, 'big')
             header[last + 148:last + 156] = b'        '
             header[last + 148:last + 156] = b'%06o\x00 ' % tarfile.calc_chksums(bytes(header[last:]))[0]
+        if e.get('badsum'):
+            header[len(header) - 512 + 148:len(header) - 512 + 156] = b'0000001\x00'
         f.write(header)
         f.write(data)
         if len(data) % 512:

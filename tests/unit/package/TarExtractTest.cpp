@@ -88,6 +88,8 @@ TEST_F(TarExtractTest, UntarAllKeepsEveryEntryInsideTheTargetAndStopsAtDamage)
          R"(, "cut": 1124)", 136, {{"ok.txt", "ok"}}},
         {"size larger than the rest", R"([{"name": "./huge.bin", "data": "short", "size": 1099511627776}])",
          R"(, "end": false)", 136, {}},
+        {"wrong header checksum", R"([{"name": "./ok.txt", "data": "ok"}, {"name": "./bad.txt", "data": "b", "badsum": true}])",
+         "", 136, {{"ok.txt", "ok"}}},
         {"no end block", R"([{"name": "./ok.txt", "data": "ok"}])", R"(, "end": false)", 136, {{"ok.txt", "ok"}}},
     };
     for (const UntarAllCase& test : cases) {
