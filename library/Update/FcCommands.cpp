@@ -216,6 +216,26 @@ int pollEnded(bw_info_t* session, int bay, FcGeneration generation, int id, FcRe
     return 0;
 }
 
+// The status of `id` when the module showed it, else status 1 and the
+// generation's time-out result.
+int pollOutcome(int bay, int id, const FcResponse& last, FcGeneration generation, int* status)
+{
+    if (last.id == id) {
+        *status = last.status;
+        return 0;
+    }
+    *status = 1;
+    TAVU_LOG("Timed out for bay %d", bay);
+    TAVU_LOG("ID passed = 0x%x", id);
+    TAVU_LOG("response.command_id = 0x%x", last.id);
+    if (generation == FcGeneration::First) {
+        TAVU_LOG("response.command_status = 0x%x", last.status);
+        return resultCommandFailed;
+    }
+    TAVU_LOG("response.command_status = %d", last.status);
+    return resultFc2PollTimeout;
+}
+
 } // namespace
 
 int fc_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* status)
@@ -231,16 +251,7 @@ int fc_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* statu
         fcLogCode(result);
         return result;
     }
-    if (last.id == id) {
-        *status = last.status;
-        return 0;
-    }
-    *status = 1;
-    TAVU_LOG("Timed out for bay %d", bay);
-    TAVU_LOG("ID passed = 0x%x", id);
-    TAVU_LOG("response.command_id = 0x%x", last.id);
-    TAVU_LOG("response.command_status = 0x%x", last.status);
-    return resultCommandFailed;
+    return pollOutcome(bay, id, last, FcGeneration::First, status);
 }
 
 int fc2_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* status)
@@ -256,16 +267,7 @@ int fc2_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* stat
         TAVU_LOG("block = %d, rc = 0x%08x", fcResponseBlock, static_cast<unsigned>(result));
         return result;
     }
-    if (last.id == id) {
-        *status = last.status;
-        return 0;
-    }
-    *status = 1;
-    TAVU_LOG("Timed out for bay %d", bay);
-    TAVU_LOG("ID passed = 0x%x", id);
-    TAVU_LOG("response.command_id = 0x%x", last.id);
-    TAVU_LOG("response.command_status = %d", last.status);
-    return resultFc2PollTimeout;
+    return pollOutcome(bay, id, last, FcGeneration::Second, status);
 }
 
 int fc2_execAndWait(bw_info_t* session, int bay, int firstId, int* status)

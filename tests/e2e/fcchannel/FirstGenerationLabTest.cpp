@@ -199,9 +199,11 @@ TEST_F(FirstGeneration, ResetBootsTheNewRevisionOnlyOnTheResetItNeeds)
         EXPECT_EQ(status, 0);
     };
     std::string revision;
+    ASSERT_EQ(fw_get_revision_info(session_.get(), bay, revision), 0);
+    const std::string before = revision;
     reset(FC_RESET_SOFT);
     ASSERT_EQ(fw_get_revision_info(session_.get(), bay, revision), 0);
-    EXPECT_EQ(revision, "1.07") << "a soft reset where a hard one is needed keeps the old image";
+    EXPECT_EQ(revision, before) << "a soft reset where a hard one is needed keeps the old image";
     reset(FC_RESET_HARD);
     std::string version;
     ASSERT_EQ(fw_checkversion(session_.get(), bay, 16, 16, version), 0);

@@ -5,12 +5,12 @@ namespace tavu::sim {
 
 ModuleBlockHook* ModuleHooks::forModule(int enclosure, int bay, const Module& module)
 {
-    const auto key = std::make_pair(enclosure, bay);
-    auto found = hooks_.find(key);
-    if (found == hooks_.end()) {
-        found = hooks_.emplace(key, makeModuleHook(module)).first;
+    Entry& entry = hooks_[std::make_pair(enclosure, bay)];
+    if (entry.hook == nullptr || entry.moduleType != module.moduleType) {
+        entry.moduleType = module.moduleType;
+        entry.hook = makeModuleHook(module);
     }
-    return found->second.get();
+    return entry.hook.get();
 }
 
 std::unique_ptr<ModuleBlockHook> makeModuleHook(const Module& module)

@@ -38,12 +38,17 @@ public:
 // the state's lock, like the scenario it belongs to.
 class ModuleHooks {
 public:
-    // The hook of the module in that bay, made on first use for its type;
-    // null for a type whose blocks are plain storage.
+    // The hook of the module in that bay, made on first use for its type
+    // (and made anew when a test put a module of another type there); null
+    // for a type whose blocks are plain storage.
     [[nodiscard]] ModuleBlockHook* forModule(int enclosure, int bay, const Module& module);
 
 private:
-    std::map<std::pair<int, int>, std::unique_ptr<ModuleBlockHook>> hooks_;
+    struct Entry {
+        std::string moduleType; // the type the hook was made for
+        std::unique_ptr<ModuleBlockHook> hook;
+    };
+    std::map<std::pair<int, int>, Entry> hooks_;
 };
 
 // The hook for a module type, or null.
