@@ -19,6 +19,10 @@ if(TAVU_SANITIZE)
     target_compile_options(tavu_own_flags INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    # This build exists to run the tests under the sanitizers: -O1 is what
+    # they are made for, and line tables are all their reports need. Compiling
+    # it at -O2 with full debug information took nearly twice as long.
+    add_compile_options($<$<CONFIG:RelWithDebInfo>:-O1> $<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
 
 if(TAVU_FUZZ)
@@ -36,4 +40,20 @@ endif()
 # Marks a target as ours: strict warnings, hardening.
 function(tavu_own_code target)
     target_link_libraries(${target} PRIVATE tavu_own_flags)
+endfunction()
+
+# Generated SOAP bindings are most of what a build compiles (the serializers of
+# one binding are over 150,000 lines) and nobody steps through them. In the
+# developer and test configuration (RelWithDebInfo) they are compiled at -O1,
+# which halves their compile time, and without debug information; the
+# sanitizer builds keep line tables so that a report inside them still names
+# its line. A Release build keeps its own flags.
+if(TAVU_SANITIZE OR TAVU_FUZZ)
+    set(_tavu_generated_debug -g1)
+else()
+    set(_tavu_generated_debug -g0)
+endif()
+function(tavu_generated_code target)
+    target_compile_options(${target} PRIVATE
+        $<$<CONFIG:RelWithDebInfo>:-O1> $<$<CONFIG:RelWithDebInfo>:${_tavu_generated_debug}>)
 endfunction()

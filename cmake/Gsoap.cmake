@@ -1,20 +1,23 @@
 # Builds a SOAP binding from a gSOAP interface definition at build time.
 #
 #   tavu_gsoap_binding(NAME <target> DEFINITION <file.h>
-#                      [NAMESPACE <c++ namespace>] [SERVER]
+#                      [NAMESPACE <c++ namespace>]
 #                      [SOURCES <hand-written sources...>]
 #                      [IMPORTS <files the definition #imports...>]
 #                      [EXTRA_OPTIONS <soapcpp2 options...>]
 #                      [POSTGEN <gsoap_postgen.py options...>])
 #
-# soapcpp2 runs into ${CMAKE_CURRENT_BINARY_DIR}/<target>; the generated code
-# never enters the source tree. The static library <target> holds the generated
-# serializers plus the client stubs (or, with SERVER, the server skeletons for a
-# simulator) and the given hand-written sources, and exports the generated
-# directory as an include path. The generated code is compiled with the flags
-# of gsoapssl++ only: our warning set is not applied to code we do not write.
-# With POSTGEN, gsoap_postgen.py adjusts the generated files right after
-# soapcpp2 and fails the build when they no longer have the shape it expects.
+# soapcpp2 runs once into ${CMAKE_CURRENT_BINARY_DIR}/<target>; the generated
+# code never enters the source tree. The serializers are the bulk of a binding
+# and the same for both sides, so they are compiled once, into the object
+# library <target>_types together with the given hand-written sources. The
+# static library <target> adds the client stubs for the program, and
+# <target>_server the server skeletons for a simulator; both export the
+# generated directory as a system include path. The generated code is compiled
+# with the flags of gsoapssl++ and tavu_generated_code only: our warning set is
+# not applied to code we do not write. With POSTGEN, gsoap_postgen.py adjusts
+# the generated files right after soapcpp2 and fails the build when they no
+# longer have the shape it expects.
 
 find_program(TAVU_SOAPCPP2 soapcpp2 REQUIRED)
 # Debian's Python: the first python3 on PATH may be another build.
@@ -50,7 +53,7 @@ set(TAVU_GSOAP_OPTIONS -2 -L -x -w -z3)
 set(_tavu_gsoap_runner "${CMAKE_CURRENT_LIST_DIR}/RunSoapcpp2.cmake")
 
 function(tavu_gsoap_binding)
-    cmake_parse_arguments(ARG "SERVER" "NAME;DEFINITION;NAMESPACE"
+    cmake_parse_arguments(ARG "" "NAME;DEFINITION;NAMESPACE"
         "SOURCES;IMPORTS;EXTRA_OPTIONS;POSTGEN" ${ARGN})
     if(NOT ARG_NAME OR NOT ARG_DEFINITION)
         message(FATAL_ERROR "tavu_gsoap_binding: NAME and DEFINITION are required")
@@ -58,6 +61,7 @@ function(tavu_gsoap_binding)
     get_filename_component(definition "${ARG_DEFINITION}" ABSOLUTE)
     set(outdir "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}")
 
+    # Neither -C nor -S: client stubs and server skeletons come from one run.
     set(options ${TAVU_GSOAP_OPTIONS})
     set(prefix soap)
     if(ARG_NAMESPACE)
@@ -65,17 +69,13 @@ function(tavu_gsoap_binding)
         list(APPEND options "-q${ARG_NAMESPACE}")
         set(prefix ${ARG_NAMESPACE})
     endif()
-    if(ARG_SERVER)
-        list(APPEND options -S)
-        set(stubs "${outdir}/${prefix}Server.cpp")
-    else()
-        list(APPEND options -C)
-        set(stubs "${outdir}/${prefix}Client.cpp")
-    endif()
     list(APPEND options ${ARG_EXTRA_OPTIONS})
 
+    set(serializers "${outdir}/${prefix}C.cpp")
+    set(client "${outdir}/${prefix}Client.cpp")
+    set(server "${outdir}/${prefix}Server.cpp")
     set(generated
-        "${outdir}/${prefix}Stub.h" "${outdir}/${prefix}H.h" "${outdir}/${prefix}C.cpp" "${stubs}")
+        "${outdir}/${prefix}Stub.h" "${outdir}/${prefix}H.h" ${serializers} ${client} ${server})
     set(postgen_command)
     if(ARG_POSTGEN)
         set(postgen_command COMMAND "${TAVU_PYTHON3}" "${TAVU_GSOAP_POSTGEN}" ${ARG_POSTGEN}
@@ -93,8 +93,18 @@ function(tavu_gsoap_binding)
         COMMENT "Generating SOAP binding ${ARG_NAME} from ${ARG_DEFINITION}"
         VERBATIM)
 
-    add_library(${ARG_NAME} STATIC ${generated} ${ARG_SOURCES})
-    target_include_directories(${ARG_NAME} PUBLIC "${outdir}")
-    target_link_libraries(${ARG_NAME} PUBLIC PkgConfig::GSOAPSSLPP)
-    set_target_properties(${ARG_NAME} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    add_library(${ARG_NAME}_types OBJECT ${serializers} ${ARG_SOURCES})
+    target_link_libraries(${ARG_NAME}_types PUBLIC PkgConfig::GSOAPSSLPP)
+    add_library(${ARG_NAME} STATIC ${client})
+    add_library(${ARG_NAME}_server STATIC ${server})
+    foreach(target ${ARG_NAME}_types ${ARG_NAME} ${ARG_NAME}_server)
+        set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        # SYSTEM: the generated headers declare the server operations next to
+        # the client stubs, and how they shadow their wrapper types is not ours
+        # to fix.
+        target_include_directories(${target} SYSTEM PUBLIC "${outdir}")
+        tavu_generated_code(${target})
+    endforeach()
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_NAME}_types)
+    target_link_libraries(${ARG_NAME}_server PUBLIC ${ARG_NAME}_types)
 endfunction()

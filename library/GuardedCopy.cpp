@@ -9,7 +9,7 @@ namespace {
 
 const char* const cannotContinue = "ERROR: An exception occurred. TAVU cannot continue.";
 
-void logAt(TavuLog* logger, const std::string& message, const std::source_location& where)
+void logAt(TavuLog* logger, const std::string& message, const LogSourceLocation& where)
 {
     writeLogRecord(logger, message, sourceBaseName(where.file_name()),
                    static_cast<int>(where.line()));
@@ -18,7 +18,7 @@ void logAt(TavuLog* logger, const std::string& message, const std::source_locati
 // Reports the overflow on the console and in the log, then ends the process:
 // writing on would corrupt the record the destination belongs to.
 [[noreturn]] void overflow(const char* destination, std::size_t size, const char* source,
-                           const std::source_location& where)
+                           const LogSourceLocation& where)
 {
     std::printf("%s\n", cannotContinue);
     std::fflush(stdout);
@@ -40,7 +40,7 @@ void logAt(TavuLog* logger, const std::string& message, const std::source_locati
 } // namespace
 
 void guardedCopy(char* destination, std::size_t size, const char* source,
-                 std::source_location where)
+                 LogSourceLocation where)
 {
     TAVU_ASSERT(destination != nullptr);
     const char* text = source == nullptr ? "" : source;
@@ -53,7 +53,7 @@ void guardedCopy(char* destination, std::size_t size, const char* source,
 }
 
 void guardedAppend(char* destination, std::size_t size, const char* source,
-                   std::source_location where)
+                   LogSourceLocation where)
 {
     TAVU_ASSERT(destination != nullptr);
     const char* text = source == nullptr ? "" : source;

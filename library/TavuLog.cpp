@@ -19,7 +19,8 @@ TavuLog* theLogger = nullptr;
 // Only the building and destroying of the logger; records take the log's own lock.
 std::mutex theLoggerGuard;
 
-std::string formatInto(const char* format, va_list arguments)
+__attribute__((format(printf, 1, 0))) std::string formatInto(const char* format,
+                                                              va_list arguments)
 {
     std::array<char, formatBufferSize> buffer{};
     if (format != nullptr) {

@@ -9,10 +9,30 @@
 #include "Platform/Thread.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <source_location>
 #include <string>
 #include <string_view>
+
+// Where a guarded copy was called from. clang before 15 with libstdc++ has
+// no std::source_location (the fuzz targets are built with clang); the
+// compiler's builtins give the same two facts there.
+#if defined(__cpp_lib_source_location)
+using LogSourceLocation = std::source_location;
+#else
+struct LogSourceLocation {
+    static constexpr LogSourceLocation current(const char* file = __builtin_FILE(),
+                                               std::uint_least32_t line = __builtin_LINE()) noexcept
+    {
+        return LogSourceLocation{file, line};
+    }
+    [[nodiscard]] constexpr const char* file_name() const noexcept { return file_; }
+    [[nodiscard]] constexpr std::uint_least32_t line() const noexcept { return line_; }
+    const char* file_ = "";
+    std::uint_least32_t line_ = 0;
+};
+#endif
 
 class TavuLog {
 public:
@@ -98,20 +118,20 @@ const char* formatString(std::string& out, const char* format, ...)
 // logs the source, size and destination, and ends the process with code 1.
 // A null source counts as the empty text.
 void guardedCopy(char* destination, std::size_t size, const char* source,
-                 std::source_location where = std::source_location::current());
+                 LogSourceLocation where = LogSourceLocation::current());
 void guardedAppend(char* destination, std::size_t size, const char* source,
-                   std::source_location where = std::source_location::current());
+                   LogSourceLocation where = LogSourceLocation::current());
 
 template <std::size_t N>
 void guardedCopy(char (&destination)[N], const char* source,
-                 std::source_location where = std::source_location::current())
+                 LogSourceLocation where = LogSourceLocation::current())
 {
     guardedCopy(destination, N, source, where);
 }
 
 template <std::size_t N>
 void guardedAppend(char (&destination)[N], const char* source,
-                   std::source_location where = std::source_location::current())
+                   LogSourceLocation where = LogSourceLocation::current())
 {
     guardedAppend(destination, N, source, where);
 }

@@ -90,6 +90,10 @@ int readBlockText(bw_info_t* session, int bay, int block, int count, bool& prese
     });
 }
 
+// Reads a block; `exact` refuses any text that is not count bytes.
+int readVendorBlock(bw_info_t* session, int bay, int block, int count, unsigned char* out,
+                    bool exact);
+
 } // namespace
 
 int Hex2bin(const char* text, unsigned char* out, int maxDigits)
@@ -123,6 +127,20 @@ int hexDecode(unsigned char* out, const char* text, int capacity)
 
 int fw_get_vendor_info_block(bw_info_t* session, int bay, int block, int count, unsigned char* out)
 {
+    return readVendorBlock(session, bay, block, count, out, false);
+}
+
+int fw_get_vendor_info_block_exact(bw_info_t* session, int bay, int block, int count,
+                                   unsigned char* out)
+{
+    return readVendorBlock(session, bay, block, count, out, true);
+}
+
+namespace {
+
+int readVendorBlock(bw_info_t* session, int bay, int block, int count, unsigned char* out,
+                    bool exact)
+{
     TAVU_ASSERT(session != nullptr);
     if (!bwTrayBayValid(bay)) {
         return 4;
@@ -133,12 +151,19 @@ int fw_get_vendor_info_block(bw_info_t* session, int bay, int block, int count, 
     if (const int result = readBlockText(session, bay, block, count, present, hex); result != 0) {
         return result;
     }
-    const int decoded = bwDecodeBlock(present ? hex.c_str() : nullptr, count, out);
+    // A block with a status or an id in it must be whole: a short or odd
+    // text would let missing bytes read as zero, or shift every byte.
+    const bool whole = present && hex.size() == static_cast<std::size_t>(count) * 2;
+    const int decoded = exact && !whole
+                            ? resultBadBlock
+                            : bwDecodeBlock(present ? hex.c_str() : nullptr, count, out);
     if (decoded != 0) {
         TAVU_LOG("Invalid vendor info block 0x%x from bay %d", block, bay);
     }
     return decoded;
 }
+
+} // namespace
 
 int bwDecodeBlock(const char* hex, int count, unsigned char* out)
 {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -98,8 +99,12 @@ int awaitConnect(int fd, std::uint32_t timeoutMs, int& errorOut)
 
 } // namespace
 
-int tcpConnectTest(const std::string& address, std::uint16_t port, std::uint32_t timeoutMs,
-                   int& errorOut)
+namespace {
+
+// Connects a non-blocking socket within the time-out; the socket stays open
+// for the caller to look at.
+int connectWithin(const std::string& address, std::uint16_t port, std::uint32_t timeoutMs,
+                  std::unique_ptr<Socket>& out, int& errorOut)
 {
     errorOut = 0;
     AddressList list(nullptr, &freeaddrinfo);
@@ -107,21 +112,56 @@ int tcpConnectTest(const std::string& address, std::uint16_t port, std::uint32_t
         return kNetResolveFailed;
     }
     const addrinfo& first = *list;
-    const Socket socket(
+    out = std::make_unique<Socket>(
         ::socket(first.ai_family, first.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                  first.ai_protocol));
-    if (socket.fd() < 0) {
+    if (out->fd() < 0) {
         errorOut = errno;
         return kNetSocketFailed;
     }
-    if (::connect(socket.fd(), first.ai_addr, first.ai_addrlen) == 0) {
+    if (::connect(out->fd(), first.ai_addr, first.ai_addrlen) == 0) {
         return kNetOk;
     }
     if (errno != EINPROGRESS && errno != EINTR) {
         errorOut = errno;
         return kNetConnectFailed;
     }
-    return awaitConnect(socket.fd(), timeoutMs, errorOut);
+    return awaitConnect(out->fd(), timeoutMs, errorOut);
+}
+
+} // namespace
+
+int tcpConnectTest(const std::string& address, std::uint16_t port, std::uint32_t timeoutMs,
+                   int& errorOut)
+{
+    std::unique_ptr<Socket> socket;
+    return connectWithin(address, port, timeoutMs, socket, errorOut);
+}
+
+int tcpLocalAddress(const std::string& address, std::uint16_t port, std::uint32_t timeoutMs,
+                    std::string& localOut, int& errorOut)
+{
+    std::unique_ptr<Socket> socket;
+    const int rc = connectWithin(address, port, timeoutMs, socket, errorOut);
+    if (rc != kNetOk) {
+        return rc;
+    }
+    sockaddr_storage local{};
+    socklen_t length = sizeof local;
+    if (::getsockname(socket->fd(), reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+        errorOut = errno;
+        return kNetConnectFailed;
+    }
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* raw = local.ss_family == AF_INET
+                          ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(&local)->sin_addr)
+                          : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(&local)->sin6_addr);
+    if (inet_ntop(local.ss_family, raw, text, sizeof text) == nullptr) {
+        errorOut = errno;
+        return kNetConnectFailed;
+    }
+    localOut = text;
+    return kNetOk;
 }
 
 int tcpBindTest(const std::string& address, std::uint16_t port, int& errorOut)

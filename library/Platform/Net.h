@@ -27,6 +27,12 @@ inline constexpr int kNetBindFailed = 14; // EADDRINUSE when the port is taken
 [[nodiscard]] int tcpConnectTest(const std::string& address, std::uint16_t port,
                                  std::uint32_t timeoutMs, int& errorOut);
 
+// Opens a TCP connection to `address`:`port` like tcpConnectTest and hands
+// back the local IPv4 or IPv6 address it left from (numeric text), which is
+// the address through which this host reaches the target.
+[[nodiscard]] int tcpLocalAddress(const std::string& address, std::uint16_t port,
+                                  std::uint32_t timeoutMs, std::string& localOut, int& errorOut);
+
 // Binds a TCP socket to `address`:`port` the way a listener would
 // (SO_REUSEADDR) and releases it again. kNetOk when the port is free.
 [[nodiscard]] int tcpBindTest(const std::string& address, std::uint16_t port, int& errorOut);

@@ -104,7 +104,11 @@ Refusal BaywardPeer::getInterconnectTrayVendorInfoBlock(const SessionKey& key, i
     if (found == enclosure().modules.end() || found->second.presence != "PRESENT") {
         return senderFault("No module present in interconnect bay " + std::to_string(bay));
     }
-    const Module& module = found->second;
+    Module& module = found->second;
+    ModuleBlockHook* hook = state_.moduleHooks.forModule(enclosure_, bay, module);
+    if (hook != nullptr) {
+        hook->advance(module, platform::clock().now());
+    }
     Bytes data;
     const auto stored = module.vendorBlocks.find(block);
     if (stored != module.vendorBlocks.end()) {
@@ -114,6 +118,9 @@ Refusal BaywardPeer::getInterconnectTrayVendorInfoBlock(const SessionKey& key, i
     }
     data.resize(static_cast<std::size_t>(numberOfBytes), 0);
     hex = toHex(data);
+    if (hook != nullptr) {
+        hook->shapeAnswer(block, hex);
+    }
     return std::nullopt;
 }
 
@@ -134,6 +141,11 @@ Refusal BaywardPeer::setInterconnectTrayVendorInfoBlock(const SessionKey& key, i
         return senderFault("No module present in interconnect bay " + std::to_string(bay));
     }
     found->second.vendorBlocks[block] = std::move(data);
+    if (ModuleBlockHook* hook = state_.moduleHooks.forModule(enclosure_, bay, found->second)) {
+        const auto now = platform::clock().now();
+        hook->advance(found->second, now);
+        hook->blockWritten(found->second, block, now);
+    }
     return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 #include "ControlChannel.h"
+#include "FerloControl.h"
 
 #include "JsonFields.h"
 
@@ -115,6 +116,7 @@ nlohmann::json ControlChannel::handle(const nlohmann::json& request)
         {"fault", planned(FaultKind::Fault)},
         {"drop", planned(FaultKind::Drop)},
         {"delay", planned(FaultKind::Delay)},
+        {"ferlo", [this](const nlohmann::json& r) { return ferloControl(state_, r); }},
         {"clearFaults",
          [this](const nlohmann::json&) {
              faults_.clear();

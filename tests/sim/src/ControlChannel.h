@@ -11,6 +11,7 @@
 //   fault {service, operation, subcode?, reason?, code?, address?, count?}
 //   drop  {service, operation, address?, count?}   close instead of answering
 //   delay {service, operation, ms, address?, count?}
+//   ferlo {enclosure, bay, ...}             a Fibre Channel module (FerloModule.h)
 //   clearFaults
 //   set {pointer, value}                   change the state (JSON pointer into
 //                                          the "state" form; validated whole)

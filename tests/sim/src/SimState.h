@@ -4,6 +4,7 @@
 // the control channel reads and changes it.
 #pragma once
 
+#include "ModuleHooks.h"
 #include "Scenario.h"
 #include "Sessions.h"
 
@@ -49,6 +50,7 @@ public:
     std::vector<SessionTable> baywardSessions; // one per enclosure
     SessionTable domainSessions;
     std::map<std::pair<int, int>, PowerChange> powerChanges; // (enclosure, bay)
+    ModuleHooks moduleHooks; // controllers behind the vendor blocks
 
     // The scenario in its JSON form, as it stands now (takes the lock).
     [[nodiscard]] nlohmann::json snapshot();

@@ -33,30 +33,36 @@ TEST_F(ZvmQueriesLab, DomainModeDetection)
         const char* lock;
         const char* firmware;
         bool networkMayUpdate;
+        bool offline; // the external manager has the domain in firmware maintenance
         int result;
     } cases[] = {
-        {"MODE-MASTER-LOCAL", kAdmin, kAdminPassword, "UNLOCKED", "4.30", false, 0},
-        {"MODE-STANDBY", kAdmin, kAdminPassword, "UNLOCKED", "4.30", false, 0},
-        {"MODE-SLAVE", kAdmin, kAdminPassword, "UNLOCKED", "4.30", false, 0},
-        {"MODE-MASTER-REMOTE", kAdmin, kAdminPassword, "UNLOCKED", "4.30", false, 1},
-        {"MODE-POTENTIAL-REMOTE", kAdmin, kAdminPassword, "UNLOCKED", "4.30", false, 1},
-        {"MODE-POTENTIAL-LOCAL", kAdmin, kAdminPassword, "LOCKED", "4.30", false, 0},
-        {"UNKNOWN", kAdmin, kAdminPassword, "LOCKED", "4.30", false, 0},
+        {"MODE-MASTER-LOCAL", kAdmin, kAdminPassword, "UNLOCKED", "4.30", false, false, 0},
+        {"MODE-STANDBY", kAdmin, kAdminPassword, "UNLOCKED", "4.30", false, false, 0},
+        {"MODE-SLAVE", kAdmin, kAdminPassword, "UNLOCKED", "4.30", false, false, 0},
+        {"MODE-MASTER-REMOTE", kAdmin, kAdminPassword, "UNLOCKED", "4.30", false, false, 1},
+        {"MODE-POTENTIAL-REMOTE", kAdmin, kAdminPassword, "UNLOCKED", "4.30", false, false, 1},
+        {"MODE-POTENTIAL-LOCAL", kAdmin, kAdminPassword, "LOCKED", "4.30", false, false, 0},
+        {"UNKNOWN", kAdmin, kAdminPassword, "LOCKED", "4.30", false, false, 0},
         // Without the domain role: the operations granted to the user's roles.
-        {"MODE-MASTER-LOCAL", kNetwork, kNetworkPassword, "UNLOCKED", "4.30", true, 0},
-        {"MODE-MASTER-LOCAL", kNetwork, kNetworkPassword, "UNLOCKED", "4.30", false, 3},
-        {"MODE-MASTER-LOCAL", kNetwork, kNetworkPassword, "LOCKED", "4.30", false, 90},
-        {"MODE-MASTER-LOCAL", kNetwork, kNetworkPassword, "LOCKED", "3.40", false, 90},
+        {"MODE-MASTER-LOCAL", kNetwork, kNetworkPassword, "UNLOCKED", "4.30", true, false, 0},
+        {"MODE-MASTER-LOCAL", kNetwork, kNetworkPassword, "UNLOCKED", "4.30", false, false, 3},
+        {"MODE-MASTER-LOCAL", kNetwork, kNetworkPassword, "LOCKED", "4.30", false, false, 90},
+        {"MODE-MASTER-LOCAL", kNetwork, kNetworkPassword, "LOCKED", "3.40", false, false, 90},
+        // Locked, but in firmware maintenance: the update may go ahead.
+        {"MODE-MASTER-LOCAL", kNetwork, kNetworkPassword, "LOCKED", "4.30", false, true, 0},
+        // The offline flag counts only from 3.50 on.
+        {"MODE-MASTER-LOCAL", kNetwork, kNetworkPassword, "LOCKED", "3.40", false, true, 90},
         // Below 4.00 role operations are unknown: no right without the domain role.
-        {"MODE-MASTER-LOCAL", kNetwork, kNetworkPassword, "UNLOCKED", "3.90", true, 3},
+        {"MODE-MASTER-LOCAL", kNetwork, kNetworkPassword, "UNLOCKED", "3.90", true, false, 3},
         // A failed login is no permission either.
-        {"MODE-MASTER-LOCAL", kAdmin, "wrong", "UNLOCKED", "4.30", false, 3},
+        {"MODE-MASTER-LOCAL", kAdmin, "wrong", "UNLOCKED", "4.30", false, false, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.user + " " + c.lock + " " + c.firmware);
         setState("/domain/controlMode", c.mode);
         setState("/domain/externalManagerLockState", c.lock);
         setState("/domain/firmwareVersion", c.firmware);
+        setState("/domain/zvemOffline", c.offline);
         for (const char* operation : {"OPERATION-SAVE-CONFIG", "OPERATION-SUPPORT-FILES"}) {
             setState(std::string("/domain/roleOperations/1/operations/") + operation,
                      c.networkMayUpdate);

@@ -23,6 +23,15 @@ TEST(Hex2bin, DecodesAtMostMaxDigits)
         {"AbCd", 4, 0, {0xAB, 0xCD}},
         {"", 8, 0, {}},
         {"12G4", 2, 0, {0x12}}, // the bad digit lies beyond the digits looked at
+        // The ends of each digit range, and the characters just beyond them.
+        {"fF09", 4, 0, {0xFF, 0x09}},
+        {"aA", 2, 0, {0xAA}},
+        {"0g", 2, 1, {}},
+        {"G0", 2, 1, {}},
+        {"/0", 2, 1, {}},
+        {":0", 2, 1, {}},
+        {"@0", 2, 1, {}},
+        {"`0", 2, 1, {}},
     };
     for (const Hex2binCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -49,6 +58,7 @@ TEST(HexDecode, RefusesWithoutWritingAnything)
     const HexDecodeCase cases[] = {
         {"0A0b", 2, 2, {0x0A, 0x0B}}, {"0A0b", 1, -1, {}}, {"", 4, 0, {}},
         {"ABC", 2, 2, {0x0A, 0xBC}},  {"0x12", 4, -1, {}}, {"12 4", 4, -1, {}},
+        {"fF90", 2, 2, {0xFF, 0x90}}, {"fg", 1, -1, {}},   {"Gf", 1, -1, {}},
     };
     for (const HexDecodeCase& c : cases) {
         SCOPED_TRACE(c.text);

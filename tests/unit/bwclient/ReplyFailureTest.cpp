@@ -1,8 +1,11 @@
 // A Bayward reply whose body holds no response is a failed call for the
 // operator: every kind of client function reports its failure code, never 0,
-// and a failed logout keeps the session's user.
+// and a failed logout keeps the session's user. A login answered without a
+// key is no login, and a re-login that another thread has already made is
+// not made again.
 #include "../bayward/CaptureTransport.h"
 #include "BwWrap.h"
+#include "BwWrap/BwCall.h"
 #include "TavuLog.h"
 
 #include <cstdio>
@@ -130,6 +133,61 @@ TEST_F(BwReplyFailureTest, ABodyWithoutTheResponseIsAFailure)
     }
     EXPECT_NE(log().find("BW Soap Call failed with error 6"), std::string::npos);
     EXPECT_NE(log().find("BW Soap Call failed with error 3"), std::string::npos);
+}
+
+TEST_F(BwReplyFailureTest, LoginAnsweredWithoutAKeyIsRefused)
+{
+    const struct {
+        const char* name;
+        const char* token;
+    } cases[] = {
+        {"empty key", "<bw:bwSessionKey></bw:bwSessionKey>"},
+        {"nil key", "<bw:bwSessionKey xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                    "xsi:nil=\"true\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BwSessionPtr session(fw_bw_init(kAddress, "Administrator", SecureBuffer("pw")));
+        ASSERT_NE(session, nullptr) << log();
+        session->sessionKey = "earlier-key";
+        session->loggedInUser = "earlier-user";
+        CaptureTransport transport(session->soap);
+        transport.setReply(envelope(std::string("<bw:userLogInResponse><bw:QvBwSessionKeyToken>") +
+                                    c.token + "</bw:QvBwSessionKeyToken></bw:userLogInResponse>"));
+        EXPECT_EQ(fw_bw_userLogIn(session.get(), "Administrator", SecureBuffer("pw")), 68);
+        EXPECT_EQ(session->lastSoapError, SOAP_OK);
+        // The session goes on as it was: the next call still carries a key.
+        EXPECT_EQ(session->sessionKey, "earlier-key");
+        EXPECT_EQ(session->loggedInUser, "earlier-user");
+    }
+}
+
+// Threads that met one expired key queue for the re-login: the first logs in
+// again, the others find a fresh key and must not log out of it.
+TEST_F(BwReplyFailureTest, ReloginIsSkippedWhenTheKeyWasAlreadyReplaced)
+{
+    const struct {
+        const char* keyUsed;
+        bool exchanged;
+    } cases[] = {
+        {"stale-key", false},
+        {"current-key", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyUsed);
+        const BwSessionPtr session(fw_bw_init(kAddress, "Administrator", SecureBuffer("pw")));
+        ASSERT_NE(session, nullptr) << log();
+        session->sessionKey = "current-key";
+        CaptureTransport transport(session->soap);
+        transport.setReply(envelope("<bw:userLogOutResponse/>"));
+        const int result = bwRelogin(session.get(), c.keyUsed);
+        EXPECT_EQ(transport.sent().find("userLogOut") != std::string::npos, c.exchanged);
+        if (!c.exchanged) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(transport.opens(), 0);
+            EXPECT_EQ(session->sessionKey, "current-key");
+        }
+    }
 }
 
 } // namespace

@@ -22,10 +22,12 @@ constexpr long kFirstClassId = 21;
 constexpr long kFirstEnumerationId = 680;
 
 // Covers the request and response classes of the operations that the program calls as well
-// (ids 235 to 677), which the client relies on.
+// (ids 235 to 677), which the client relies on. A class's soap_type() returns its SOAP_TYPE_
+// constant; reading the constants spares building 659 objects, which took minutes to compile
+// under the sanitizers.
 TEST(ZvmTypeOrder, ClassesHoldTheirCatalogueIds)
 {
-#define TAVU_CLASS_ID(cls) Catalogued{#cls, zvm::cls().soap_type()},
+#define TAVU_CLASS_ID(cls) Catalogued{#cls, SOAP_TYPE_zvm_##cls},
     const std::vector<Catalogued> classes = {TAVU_ZVM_CLASS_CATALOGUE(TAVU_CLASS_ID)};
 #undef TAVU_CLASS_ID
     ASSERT_EQ(classes.size(), 659U);

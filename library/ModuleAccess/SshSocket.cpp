@@ -1,0 +1,111 @@
+#include "ModuleAccess/SshSocket.h"
+
+#include "TavuLog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tavu::moduleaccess {
+namespace {
+
+using platform::Clock;
+
+// Longest single poll: the deadline is looked at in between, so a test
+// clock that runs faster than real time is noticed promptly.
+constexpr std::chrono::milliseconds pollStep{100};
+
+// Real milliseconds to poll for, given what is left in clock-seam time.
+int pollMilliseconds(Clock::Duration left)
+{
+    const double scale = platform::timeScale();
+    const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::duration<double>(left) / scale);
+    return static_cast<int>(std::clamp(real, std::chrono::milliseconds(1), pollStep).count());
+}
+
+// Polls until one of `events` (or an error) shows, or the deadline passes.
+bool pollUntil(int fd, short events, Clock::TimePoint deadline)
+{
+    for (;;) {
+        const auto left = deadline - platform::clock().now();
+        if (left <= Clock::Duration::zero()) {
+            return false;
+        }
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, pollMilliseconds(left));
+        if (ready > 0) {
+            return true;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return true; // let the caller's next call report the fault
+        }
+    }
+}
+
+using AddressList = std::unique_ptr<addrinfo, decltype(&freeaddrinfo)>;
+
+} // namespace
+
+bool waitSocketReady(int fd, bool inbound, bool outbound, Clock::Duration limit)
+{
+    short events = 0;
+    if (inbound) {
+        events |= POLLIN;
+    }
+    if (outbound) {
+        events |= POLLOUT;
+    }
+    if (events == 0) {
+        // Nothing to wait for on the socket: a short pause instead of a spin.
+        events = POLLIN;
+    }
+    return pollUntil(fd, events, platform::clock().now() + limit);
+}
+
+int connectSocket(const std::string& address, const char* port, Clock::Duration limit)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int rc = ::getaddrinfo(address.c_str(), port, &hints, &found);
+    AddressList list(found, &freeaddrinfo);
+    if (rc != 0 || found == nullptr) {
+        TAVU_LOG("Failed to get address info");
+        return -1;
+    }
+    const int fd = ::socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                            found->ai_protocol);
+    if (fd < 0) {
+        TAVU_LOG("Failed to create socket");
+        return -1;
+    }
+    int error = 0;
+    if (::connect(fd, found->ai_addr, found->ai_addrlen) != 0) {
+        error = errno;
+        if (error == EINPROGRESS || error == EINTR) {
+            error = ETIMEDOUT;
+            if (pollUntil(fd, POLLOUT, platform::clock().now() + limit)) {
+                socklen_t length = sizeof error;
+                if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+                    error = errno;
+                }
+            }
+        }
+    }
+    if (error != 0) {
+        TAVU_LOG("Failed to connect, errno = %d", error);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace tavu::moduleaccess

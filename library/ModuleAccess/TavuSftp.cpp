@@ -1,0 +1,294 @@
+#include "ModuleAccess/TavuSftp.h"
+
+#include "ModuleAccess/SftpHandle.h"
+#include "TavuLog.h"
+
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+namespace limits = tavu::moduleaccess;
+
+namespace {
+
+constexpr unsigned long readFlag = LIBSSH2_FXF_READ;
+constexpr unsigned long writeFlags = LIBSSH2_FXF_WRITE | LIBSSH2_FXF_CREAT | LIBSSH2_FXF_TRUNC;
+constexpr long fileMode = 0755;
+
+// The server's status codes (SSH_FX_*) as the log shows them.
+const char* statusText(unsigned long status)
+{
+    static constexpr std::array<const char*, 22> texts{
+        "OK",          "end of file",        "no such file",     "permission denied",
+        "failure",     "bad message",        "no connection",    "connection lost",
+        "unsupported", "invalid handle",     "no such path",     "file already exists",
+        "write protected", "no media",       "no space on file system", "quota exceeded",
+        "unknown principal", "lock conflict", "directory not empty", "not a directory",
+        "invalid file name", "link loop"};
+    return status < texts.size() ? texts[status] : "unknown status";
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+} // namespace
+
+TavuSftp::~TavuSftp() { shutdown(); }
+
+int TavuSftp::createSession(const std::string& address, const std::string& user,
+                            const SecureBuffer& password)
+{
+    shutdown();
+    const int rc = TavuSsh::createSession(address, user, password);
+    if (rc != 0) {
+        TAVU_LOG("SSH connection could not be established");
+        return rc;
+    }
+    if (session() == nullptr) {
+        return 54;
+    }
+    // A module whose SFTP subsystem never answers must not hold the caller
+    // for every try's full wait.
+    {
+        const CallTimeLimit limit(*this, limits::sftpStartTimeLimit);
+        sftp_ = retryOpen(limits::sshCallTries, [this] { return libssh2_sftp_init(session()); });
+    }
+    if (sftp_ == nullptr) {
+        if (lastErrno() != LIBSSH2_ERROR_EAGAIN) {
+            TAVU_LOG("ERROR: sftp init failed, errno = %d, %s", lastErrno(), lastErrorText().c_str());
+        } else {
+            TAVU_LOG("ERROR: sftp init did not complete within %d s",
+                     static_cast<int>(limits::sftpStartTimeLimit.count()));
+        }
+        return 46;
+    }
+    return 0;
+}
+
+int TavuSftp::shutdown()
+{
+    if (sftp_ == nullptr) {
+        return 0;
+    }
+    const CallTimeLimit limit(*this, limits::cleanupTimeLimit);
+    const int rc = retryCall(limits::sshCallTries, [this] { return libssh2_sftp_shutdown(sftp_); });
+    sftp_ = nullptr;
+    if (rc != 0) {
+        TAVU_LOG("ERROR: failed to shutdown Sftp: %d", rc);
+        return 59;
+    }
+    return 0;
+}
+
+int TavuSftp::lastSftpError() const
+{
+    if (lastErrno() == LIBSSH2_ERROR_SFTP_PROTOCOL && sftp_ != nullptr) {
+        return static_cast<int>(libssh2_sftp_last_error(sftp_));
+    }
+    return lastErrno();
+}
+
+std::string TavuSftp::lastSftpErrorText() const
+{
+    if (lastErrno() == LIBSSH2_ERROR_SFTP_PROTOCOL && sftp_ != nullptr) {
+        return statusText(libssh2_sftp_last_error(sftp_));
+    }
+    return lastErrorText();
+}
+
+bool TavuSftp::lastWasNoSuchFile() const
+{
+    return lastErrno() == LIBSSH2_ERROR_SFTP_PROTOCOL && sftp_ != nullptr &&
+           libssh2_sftp_last_error(sftp_) == LIBSSH2_FX_NO_SUCH_FILE;
+}
+
+LIBSSH2_SFTP_HANDLE* TavuSftp::openFile(const std::string& path, unsigned long flags, long mode,
+                                        bool quiet)
+{
+    if (sftp_ == nullptr) {
+        return nullptr;
+    }
+    LIBSSH2_SFTP_HANDLE* handle = retryOpen(limits::sshCallTries, [&] {
+        return libssh2_sftp_open_ex(sftp_, path.c_str(), static_cast<unsigned>(path.size()), flags,
+                                    mode, LIBSSH2_SFTP_OPENFILE);
+    });
+    if (handle == nullptr && !quiet && lastErrno() != LIBSSH2_ERROR_EAGAIN) {
+        TAVU_LOG("SFTP open failed for %s: errno = %d, %s", path.c_str(), lastSftpError(),
+                 lastSftpErrorText().c_str());
+    }
+    return handle;
+}
+
+LIBSSH2_SFTP_HANDLE* TavuSftp::openDir(const std::string& path, bool quiet)
+{
+    if (sftp_ == nullptr) {
+        return nullptr;
+    }
+    LIBSSH2_SFTP_HANDLE* handle = retryOpen(limits::sshCallTries, [&] {
+        return libssh2_sftp_open_ex(sftp_, path.c_str(), static_cast<unsigned>(path.size()), 0, 0,
+                                    LIBSSH2_SFTP_OPENDIR);
+    });
+    if (handle == nullptr && !quiet && lastErrno() != LIBSSH2_ERROR_EAGAIN) {
+        TAVU_LOG("SFTP opendir failed for %s: errno = %d, %s", path.c_str(), lastSftpError(),
+                 lastSftpErrorText().c_str());
+    }
+    return handle;
+}
+
+int TavuSftp::closeHandle(LIBSSH2_SFTP_HANDLE* handle)
+{
+    if (handle == nullptr) {
+        return 0;
+    }
+    const CallTimeLimit limit(*this, limits::cleanupTimeLimit);
+    const int rc =
+        retryCall(limits::sshCallTries, [handle] { return libssh2_sftp_close_handle(handle); });
+    if (rc != 0) {
+        TAVU_LOG("sftp_close_handle failed, return code = %d", rc);
+    }
+    return rc;
+}
+
+ssize_t TavuSftp::readHandle(char* buffer, std::size_t size, LIBSSH2_SFTP_HANDLE* handle)
+{
+    std::fill(buffer, buffer + size, '\0');
+    return retryCall(limits::sshCallTries,
+                     [&] { return libssh2_sftp_read(handle, buffer, size); });
+}
+
+int TavuSftp::readdirRetry(char* buffer, std::size_t size, LIBSSH2_SFTP_HANDLE* handle,
+                           LIBSSH2_SFTP_ATTRIBUTES& attributes)
+{
+    std::fill(buffer, buffer + size, '\0');
+    return retryCall(limits::sshCallTries, [&] {
+        return libssh2_sftp_readdir_ex(handle, buffer, size, nullptr, 0, &attributes);
+    });
+}
+
+std::size_t TavuSftp::writeHandle(LIBSSH2_SFTP_HANDLE* handle, const char* buffer,
+                                  std::size_t count)
+{
+    return writeAll(buffer, count, "Sftp", [handle](const char* bytes, std::size_t size) {
+        return libssh2_sftp_write(handle, bytes, size);
+    });
+}
+
+int TavuSftp::download(const std::string& remotePath, const std::string& localPath)
+{
+    File file(std::fopen(localPath.c_str(), "wb"));
+    if (!file) {
+        TAVU_LOG("file open failed for %s;errno = %d", localPath.c_str(), errno);
+        return 23;
+    }
+    int result = 46;
+    {
+        const Handle handle(*this, openFile(remotePath, readFlag, fileMode));
+        if (handle) {
+            result = copyToLocal(handle.get(), file.get(), remotePath);
+        }
+    }
+    if (std::fclose(file.release()) != 0 && result == 0) {
+        TAVU_LOG("file write failed for %s;errno = %d", localPath.c_str(), errno);
+        result = 25;
+    }
+    if (result != 0) {
+        // A partial copy must never be taken for the file.
+        std::remove(localPath.c_str());
+    }
+    return result;
+}
+
+int TavuSftp::copyToLocal(LIBSSH2_SFTP_HANDLE* handle, std::FILE* file,
+                          const std::string& remotePath)
+{
+    std::vector<char> block(limits::readChunkBytes);
+    for (;;) {
+        const ssize_t count = readHandle(block.data(), block.size(), handle);
+        if (count == 0) {
+            return 0;
+        }
+        if (count < 0) {
+            TAVU_LOG("sftp_read failed for %s: %d, %s", remotePath.c_str(), lastSftpError(),
+                     lastSftpErrorText().c_str());
+            return 47;
+        }
+        if (std::fwrite(block.data(), 1, static_cast<std::size_t>(count), file) !=
+            static_cast<std::size_t>(count)) {
+            TAVU_LOG("file write failed;errno = %d", errno);
+            return 25;
+        }
+    }
+}
+
+int TavuSftp::upload(const std::string& localPath, const std::string& remotePath)
+{
+    const File file(std::fopen(localPath.c_str(), "rb"));
+    if (!file) {
+        TAVU_LOG("file open failed for %s;errno = %d", localPath.c_str(), errno);
+        return 23;
+    }
+    const Handle handle(*this, openFile(remotePath, writeFlags, fileMode));
+    if (!handle) {
+        return 46;
+    }
+    return copyToRemote(file.get(), handle.get(), localPath);
+}
+
+int TavuSftp::copyToRemote(std::FILE* file, LIBSSH2_SFTP_HANDLE* handle,
+                           const std::string& localPath)
+{
+    std::vector<char> block(limits::writeChunkBytes);
+    for (;;) {
+        const std::size_t count = std::fread(block.data(), 1, block.size(), file);
+        if (std::ferror(file) != 0) {
+            // Not the end of the file: the copy on the module is incomplete.
+            TAVU_LOG("file read failed for %s;errno = %d", localPath.c_str(), errno);
+            return 8;
+        }
+        if (count == 0) {
+            TAVU_LOG("Nothing to read from the stream");
+            return 0;
+        }
+        if (writeHandle(handle, block.data(), count) < count) {
+            return 49;
+        }
+        if (std::feof(file) != 0) {
+            return 0;
+        }
+    }
+}
+
+int TavuSftp::readFile(OutputBuffer* output, const std::string& remotePath)
+{
+    const Handle handle(*this, openFile(remotePath, readFlag, fileMode));
+    if (!handle) {
+        return 46;
+    }
+    if (output == nullptr) {
+        return 0;
+    }
+    std::vector<char> block(limits::readChunkBytes);
+    for (;;) {
+        const ssize_t count = readHandle(block.data(), block.size(), handle.get());
+        if (count == 0) {
+            break;
+        }
+        if (count < 0) {
+            TAVU_LOG("sftp_read failed for %s: %d, %s", remotePath.c_str(), lastSftpError(),
+                     lastSftpErrorText().c_str());
+            output->release();
+            return 47;
+        }
+        if (output->append(block.data(), static_cast<std::int32_t>(count)) == nullptr) {
+            TAVU_LOG("Out of memory reading %s", remotePath.c_str());
+            output->release();
+            return 47;
+        }
+    }
+    const char zero = '\0';
+    (void)output->append(&zero, 1);
+    return 0;
+}

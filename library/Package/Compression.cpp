@@ -1,0 +1,225 @@
+#include "Package/Compression.h"
+
+#include "Package/FileHandle.h"
+#include "TavuLog.h"
+
+#include <bzlib.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+using namespace tavu::package;
+
+namespace {
+
+constexpr int resultNotOpened = 23;
+constexpr int resultNotExtracted = 155;
+constexpr int resultFailed = 1;
+// Targets may hold the configuration archive with its user database.
+constexpr mode_t targetMode = 0600;
+constexpr int targetFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+
+struct BzReadCloser {
+    void operator()(BZFILE* file) const
+    {
+        int ignored = BZ_OK;
+        BZ2_bzReadClose(&ignored, file);
+    }
+};
+using BzReader = std::unique_ptr<BZFILE, BzReadCloser>;
+
+// Closes the target; on any failure before or at the close it is removed.
+int finishTarget(UniqueFd& target, const std::string& name, bool ok)
+{
+    const int closeError = target.close();
+    if (ok && closeError != 0) {
+        TAVU_LOG("Could not close %s - %s", name.c_str(), errorText(closeError).c_str());
+    }
+    if (!ok || closeError != 0) {
+        removePartialFile(name);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int tavu::package::bunzip2Stream(std::FILE* source, int targetFd)
+{
+    int error = BZ_OK;
+    const BzReader reader(BZ2_bzReadOpen(&error, source, 0, 0, nullptr, 0));
+    if (error != BZ_OK) {
+        return resultNotExtracted;
+    }
+    std::vector<char> buffer(copyChunkBytes);
+    for (;;) {
+        const int count = BZ2_bzRead(&error, reader.get(), buffer.data(), static_cast<int>(buffer.size()));
+        if (error != BZ_OK && error != BZ_STREAM_END) {
+            return resultNotExtracted;
+        }
+        if (count > 0) {
+            if (const int writeError = writeAll(targetFd, buffer.data(), static_cast<std::size_t>(count));
+                writeError != 0) {
+                return -writeError;
+            }
+        }
+        // The end of the first stream ends the work: what follows it is the
+        // signature trailer, not more data.
+        if (error == BZ_STREAM_END) {
+            return 0;
+        }
+    }
+}
+
+int bunzip2File(const std::string& source, const std::string& target)
+{
+    const UniqueFile in(std::fopen(source.c_str(), "rbe"));
+    if (!in) {
+        TAVU_LOG("Can not open %s for reading.", source.c_str());
+        return resultNotOpened;
+    }
+    UniqueFd out(open(target.c_str(), targetFlags, targetMode));
+    if (!out.valid()) {
+        TAVU_LOG("Cannot open %s for writing.", target.c_str());
+        return resultNotOpened;
+    }
+    const int result = bunzip2Stream(in.get(), out.get());
+    if (result > 0) {
+        TAVU_LOG("BZ2_bzread failed");
+        TAVU_LOG("%s is no complete bzip2 stream", source.c_str());
+    } else if (result < 0) {
+        TAVU_LOG("Could not write %s - %s", target.c_str(), errorText(-result).c_str());
+    }
+    return finishTarget(out, target, result == 0) == 0 ? 0 : resultNotExtracted;
+}
+
+int tavu::package::gunzipStream(int sourceFd, int targetFd)
+{
+    struct stat info {};
+    // zlib reads an empty file as an empty gzip file; it is none.
+    if (fstat(sourceFd, &info) != 0 || (S_ISREG(info.st_mode) && info.st_size == 0)) {
+        return resultFailed;
+    }
+    const int ownFd = fcntl(sourceFd, F_DUPFD_CLOEXEC, 0);
+    gzFile in = ownFd < 0 ? nullptr : gzdopen(ownFd, "rb");
+    if (in == nullptr) {
+        if (ownFd >= 0) {
+            close(ownFd);
+        }
+        return resultFailed;
+    }
+    std::vector<char> buffer(copyChunkBytes);
+    int result = 0;
+    for (;;) {
+        const int count = gzread(in, buffer.data(), static_cast<unsigned>(buffer.size()));
+        if (count < 0) {
+            result = resultFailed;
+            break;
+        }
+        if (count == 0) {
+            int error = Z_OK;
+            gzerror(in, &error);
+            // Z_BUF_ERROR: the file ended inside a member. gzdirect: zlib
+            // passed bytes through that were no gzip data at all.
+            result = error != Z_OK || gzdirect(in) != 0 ? resultFailed : 0;
+            break;
+        }
+        if (gzdirect(in) != 0) {
+            result = resultFailed;
+            break;
+        }
+        if (const int writeError = writeAll(targetFd, buffer.data(), static_cast<std::size_t>(count));
+            writeError != 0) {
+            result = -writeError;
+            break;
+        }
+    }
+    gzclose_r(in);
+    return result;
+}
+
+int gunzipFile(const std::string& source, const std::string& target)
+{
+    UniqueFd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid()) {
+        TAVU_LOG("Gzip File Open failed");
+        return resultFailed;
+    }
+    UniqueFd out(open(target.c_str(), targetFlags, targetMode));
+    if (!out.valid()) {
+        TAVU_LOG("File Open failed");
+        return resultFailed;
+    }
+    const int result = gunzipStream(in.get(), out.get());
+    if (result > 0) {
+        TAVU_LOG("Error occured while extracting");
+        TAVU_LOG("%s is no complete gzip file", source.c_str());
+    } else if (result < 0) {
+        TAVU_LOG("Error occured while writing file");
+        TAVU_LOG("Could not write %s - %s", target.c_str(), errorText(-result).c_str());
+    }
+    return finishTarget(out, target, result == 0);
+}
+
+namespace {
+
+// Compresses everything `in` holds into `out`; 0 or 1, logged here.
+int deflateInto(int in, gzFile out, const std::string& source)
+{
+    std::vector<char> buffer(copyChunkBytes);
+    for (;;) {
+        const std::int64_t count = readFull(in, buffer.data(), buffer.size());
+        if (count < 0) {
+            const int error = errno;
+            TAVU_LOG("Could not read %s - %s", source.c_str(), errorText(error).c_str());
+            return resultFailed;
+        }
+        if (count == 0) {
+            return 0;
+        }
+        if (gzwrite(out, buffer.data(), static_cast<unsigned>(count)) != count) {
+            TAVU_LOG("Error occured while creating zip file");
+            return resultFailed;
+        }
+    }
+}
+
+} // namespace
+
+int gzipFile(const std::string& source, const std::string& target)
+{
+    const UniqueFd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid()) {
+        TAVU_LOG("File Open failed for %s", source.c_str());
+        return resultFailed;
+    }
+    UniqueFd out(open(target.c_str(), targetFlags, targetMode));
+    gzFile gz = out.valid() ? gzdopen(out.get(), "wb") : nullptr;
+    if (gz == nullptr) {
+        TAVU_LOG("Gzip File Open failed for %s", target.c_str());
+        if (out.valid()) {
+            (void)out.close();
+            removePartialFile(target);
+        }
+        return resultFailed;
+    }
+    (void)out.release(); // gzclose closes it
+    int result = deflateInto(in.get(), gz, source);
+    if (gzclose_w(gz) != Z_OK) {
+        TAVU_LOG("Gzfile close failed");
+        result = resultFailed;
+    }
+    if (result != 0) {
+        removePartialFile(target);
+    }
+    return result;
+}

@@ -1,0 +1,39 @@
+// File-to-file bzip2 and gzip conversions: the firmware package and its image
+// tree (bzip2), the domain configuration archive (gzip both ways). Data moves
+// in fixed pieces; memory use does not grow with the file size. Every target
+// is created or truncated; a target left incomplete by a failure is removed.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Decompresses the first bzip2 stream of `source` into `target`. Bytes after
+// that stream (the signature trailer of a signed package) are ignored.
+// Returns 0; 23 when either file cannot be opened; 155 when the compressed
+// data is damaged or cut short, or the target cannot be written or closed.
+[[nodiscard]] int bunzip2File(const std::string& source, const std::string& target);
+
+// Decompresses the gzip file `source` (concatenated members included; bytes
+// after the last member that do not begin another member are ignored) into
+// `target`. Returns 0, or 1 when either file cannot be opened, the data is
+// damaged or cut short, or a read, write or close fails.
+[[nodiscard]] int gunzipFile(const std::string& source, const std::string& target);
+
+// Compresses `source` into the gzip file `target` at zlib's default level.
+// Returns 0, or 1 when either file cannot be opened or a read, write or close
+// fails.
+[[nodiscard]] int gzipFile(const std::string& source, const std::string& target);
+
+namespace tavu::package {
+
+// The decompression cores on open streams, so that they can also be fed from
+// memory. They log nothing about file names; the file routines above do.
+// `source` stays the caller's; `targetFd` stays open.
+// bunzip2: 0; 155 damaged or cut short; -errno when writing failed.
+[[nodiscard]] int bunzip2Stream(std::FILE* source, int targetFd);
+// gunzip of `sourceFd` (read from its current offset; the descriptor is
+// duplicated, the caller's stays open): 0; 1 damaged, cut short or unreadable;
+// -errno when writing failed.
+[[nodiscard]] int gunzipStream(int sourceFd, int targetFd);
+
+} // namespace tavu::package

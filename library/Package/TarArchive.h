@@ -1,0 +1,47 @@
+// Extraction from and packing of tar archives in the GNU layout: the firmware
+// package, the image tree inside it and the domain configuration archive.
+// Archives are streamed; no member and no archive is held in memory whole.
+// Relative names are relative to the current directory (the work directory).
+#pragma once
+
+#include <string>
+
+// Extracts the first regular-file entry named exactly `member` into the
+// current directory under that name (an existing file is replaced; a
+// symbolic link in its place is refused, never followed). `member` must be a
+// plain file name (isPlainFileName).
+// Returns 0; 4 when `member` is not a plain file name; 7 when the archive
+// holds no such entry; 8 when the archive is damaged, truncated or cannot be
+// read; 23 when the archive or the member file cannot be opened; 1 when the
+// member file cannot be written or closed. On any failure after the member
+// file was created, it is removed.
+[[nodiscard]] int untarMember(const std::string& member, const std::string& archive);
+
+// Extracts every directory and regular file of `archive` below `directory`,
+// which must exist. A leading "./" and any "." component of an entry name are
+// dropped; names that are absolute or hold a ".." component are refused, and
+// no path is followed through a symbolic link, so nothing is written outside
+// `directory`. Link, device and other special entries are logged and not
+// created. Missing parent directories are created.
+// Returns 0; 8 when the archive cannot be read; 23 when the archive, the
+// target directory or an entry's path cannot be opened or created; 136 when
+// the file is no tar archive, is damaged or truncated, lacks its end block or
+// holds a refused name; 1 when an extracted file cannot be written or closed.
+// A file being written when the failure struck is removed; entries extracted
+// before it stay.
+[[nodiscard]] int untarAll(const std::string& archive, const std::string& directory);
+
+// Packs the tree below `directory` into `archive`: its directories (mode
+// 0770), then its files (0600 when the name contains "userDb/users", else
+// 0666), in the order of listDirectory, names beginning with "." left out.
+// Entry names are "./" and the path relative to `directory`; names of 100
+// characters or more travel in a GNU "././@LongLink" entry. Only directories
+// and regular files can be packed.
+// Returns 0, or 1 when the tree cannot be listed, a file cannot be read (or
+// is not a regular file, or changes size while read) or the archive cannot
+// be created, written or closed; on failure the archive is removed.
+[[nodiscard]] int tarDirectory(const std::string& directory, const std::string& archive);
+
+// A name that stays in the directory it is used in: not empty, not "." or
+// "..", no '/' or '\\', no control character.
+[[nodiscard]] bool isPlainFileName(const std::string& name);

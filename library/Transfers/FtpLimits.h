@@ -1,0 +1,41 @@
+// Every time-out and size limit of the image FTP server, in one place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tavu::ftp {
+
+struct FtpTimeouts {
+    // A control connection that sends no command for this long is closed:
+    // a module that died or lost its link must not hold its thread.
+    std::uint32_t controlIdleMs = 300'000;
+    // How long RETR and LIST wait for the module to open the data connection.
+    std::uint32_t dataAcceptMs = 60'000;
+    // A data transfer that makes no progress for this long is given up.
+    std::uint32_t dataStallMs = 60'000;
+    // How long a reply may wait for room in the control socket.
+    std::uint32_t replySendMs = 30'000;
+};
+
+// The longest command line, without its line end. A longer line is answered
+// with an error and skipped up to its line end.
+inline constexpr std::size_t kMaxCommandLength = 255;
+
+// A reply longer than this (line end included) is replaced by an error reply.
+inline constexpr std::size_t kMaxReplyLength = 255;
+
+// Bytes handed to the kernel per send while a file goes out. Large sends keep
+// a fetch of a whole image at the speed of the link; the module sees only the
+// byte stream.
+inline constexpr std::size_t kTransferChunkBytes = 256 * 1024;
+
+// Tries at drawing a data port and listening on it before the connection is
+// given up: another connection may take the drawn port between the check and
+// the bind.
+inline constexpr int kDataPortAttempts = 8;
+
+// Poll step of every wait: a stop request or a deadline is noticed this fast.
+inline constexpr int kPollStepMs = 50;
+
+} // namespace tavu::ftp

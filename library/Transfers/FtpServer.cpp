@@ -1,0 +1,316 @@
+#include "Transfers/FtpServer.h"
+
+#include "Platform/Clock.h"
+#include "Platform/Result.h"
+#include "Platform/Thread.h"
+#include "TavuContext.h"
+#include "TavuErrors.h"
+#include "TavuInit.h"
+#include "TavuLog.h"
+#include "Transfers/FtpSession.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tavu::ftp {
+
+struct FtpServer::Connection {
+    Fd control;
+    std::string peer;
+    platform::WorkerThread thread;
+    std::atomic<bool> finished = false;
+};
+
+namespace {
+
+constexpr std::uint16_t kStandardFtpPort = 21;
+constexpr std::string_view kGreeting = "220 (ZV-FC Firmware Update)\n";
+
+unsigned long threadId()
+{
+    return platform::currentThreadId();
+}
+
+// The listener's own failure lines, one per step of opening it.
+void logControlListenFailure(ListenStage stage, int port, int error)
+{
+    switch (stage) {
+    case ListenStage::socket:
+        TAVU_LOG("Failed to create socket: %s", std::strerror(error));
+        break;
+    case ListenStage::reuseAddress:
+        TAVU_LOG("Failed to set socket options, REUSEADDR");
+        break;
+    case ListenStage::linger:
+        TAVU_LOG("Failed to set socket options, LINGER");
+        break;
+    case ListenStage::bind:
+        TAVU_LOG("Failed to bind to port %d - %s", port, std::strerror(error));
+        break;
+    case ListenStage::listen:
+        TAVU_LOG("Failed to listen - %s", std::strerror(error));
+        break;
+    case ListenStage::none:
+        break;
+    }
+}
+
+void logDataListenFailure(ListenStage stage, int port, int error)
+{
+    switch (stage) {
+    case ListenStage::socket:
+        TAVU_LOG("Failed to create socket");
+        break;
+    case ListenStage::reuseAddress:
+        TAVU_LOG("Failed to set socket options, REUSEADDR: ThreadID: %lu", threadId());
+        break;
+    case ListenStage::linger:
+        TAVU_LOG("Failed to set socket options, LINGER: ThreadID: %lu", threadId());
+        break;
+    case ListenStage::bind:
+        TAVU_LOG("Failed to bind to port %d - %s, ThreadID: %lu", port, std::strerror(error),
+                 threadId());
+        break;
+    case ListenStage::listen:
+        TAVU_LOG("Failed to listen - %s", std::strerror(error));
+        break;
+    case ListenStage::none:
+        break;
+    }
+}
+
+} // namespace
+
+FtpServer::FtpServer(FtpTimeouts timeouts) : timeouts_(timeouts) {}
+
+FtpServer::~FtpServer()
+{
+    stop();
+}
+
+int FtpServer::start(TavuContext& context)
+{
+    if (listener_.valid()) {
+        TAVU_LOG("FTP server already running on port %u", port_);
+        return TAVU_INVALID_PARAMETER;
+    }
+    if (context.useGeneratedFtpPort) {
+        TAVU_LOG("Got a parameter to runftpd.");
+        TAVU_LOG("Enabling new FTP feature is enabled.");
+        TAVU_LOG("Generated port for FTP server is: %d", context.ftpServerPort);
+        if (context.ftpServerPort <= 0 || context.ftpServerPort > UINT16_MAX) {
+            TAVU_LOG("No FTP server on port %d: not a TCP port", context.ftpServerPort);
+            return TAVU_INVALID_PARAMETER;
+        }
+    } else {
+        TAVU_LOG("New FTP feature is disabled. Defaulting to port 21");
+        context.ftpServerPort = kStandardFtpPort;
+    }
+    ftpPortFirst_ = context.ftpPortFirst;
+    ftpPortLast_ = context.ftpPortLast;
+    if (openWorkDirectory() != TAVU_SUCCESS) {
+        return TAVU_FAILED;
+    }
+    ListenStage failed = ListenStage::none;
+    int error = 0;
+    const int port = context.ftpServerPort;
+    listener_ = openListener(static_cast<std::uint16_t>(port), failed, error);
+    if (!listener_.valid()) {
+        logControlListenFailure(failed, port, error);
+        return failed == ListenStage::socket ? TAVU_SOCKET_NOT_CREATED : TAVU_FAILED;
+    }
+    int pipeEnds[2] = {-1, -1};
+    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        TAVU_LOG("FTP server cannot make its stop signal - %s", std::strerror(errno));
+        listener_.reset();
+        return TAVU_FAILED;
+    }
+    stopRead_.reset(pipeEnds[0]);
+    stopWrite_.reset(pipeEnds[1]);
+    port_ = static_cast<std::uint16_t>(port);
+    if (listenerThread_.start([this](platform::WorkerThread&) { runftpd(); }, error) !=
+        platform::kOk) {
+        TAVU_LOG("FTP server thread could not start - %s", std::strerror(error));
+        stop();
+        return TAVU_FAILED;
+    }
+    return TAVU_SUCCESS;
+}
+
+int FtpServer::openWorkDirectory()
+{
+    workDir_.reset(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    char* real = ::realpath(".", nullptr);
+    if (!workDir_.valid() || real == nullptr) {
+        TAVU_LOG("FTP server cannot open its work directory - %s", std::strerror(errno));
+        std::free(real);
+        workDir_.reset();
+        return TAVU_FAILED;
+    }
+    workDirPath_ = real;
+    std::free(real);
+    return TAVU_SUCCESS;
+}
+
+void FtpServer::stop()
+{
+    if (stopWrite_.valid()) {
+        const char byte = 1;
+        // The pipe is empty until now, so the byte always fits.
+        if (::write(stopWrite_.get(), &byte, 1) != 1) {
+            TAVU_LOG("FTP server stop signal failed - %s", std::strerror(errno));
+        }
+    }
+    if (listenerThread_.joinable()) {
+        (void)listenerThread_.join();
+    }
+    for (auto& connection : connections_) {
+        if (connection->thread.joinable()) {
+            (void)connection->thread.join();
+        }
+    }
+    connections_.clear();
+    listener_.reset();
+    stopRead_.reset();
+    stopWrite_.reset();
+    workDir_.reset();
+    port_ = 0;
+}
+
+void FtpServer::runftpd()
+{
+    for (;;) {
+        reapFinished();
+        int error = 0;
+        switch (waitReady(listener_.get(), POLLIN, stopRead_.get(), UINT32_MAX, error)) {
+        case WaitResult::ready:
+            acceptOne();
+            break;
+        case WaitResult::stopped:
+            TAVU_LOG("FTP server on port %u stopped", port_);
+            return;
+        case WaitResult::timedOut:
+            break;
+        case WaitResult::failed:
+            TAVU_LOG("Accept failed - %s", std::strerror(error));
+            platform::sleepMs(kPollStepMs);
+            break;
+        }
+    }
+}
+
+void FtpServer::acceptOne()
+{
+    Fd control(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (!control.valid()) {
+        const int error = errno;
+        if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNABORTED) {
+            return;
+        }
+        TAVU_LOG("Accept failed - %s", std::strerror(error));
+        TAVU_LOG("slaveSocket = %d", -1);
+        // Out of descriptors, say: pause instead of spinning on the backlog.
+        platform::sleepMs(kPollStepMs);
+        return;
+    }
+    // Closing returns at once; the kernel still delivers the last reply.
+    const linger off{0, 0};
+    (void)::setsockopt(control.get(), SOL_SOCKET, SO_LINGER, &off, sizeof off);
+    const std::string peer = peerAddressOf(control.get());
+    TAVU_LOG("Connect from %s", peer.c_str());
+    int error = 0;
+    if (!sendAll(control.get(), kGreeting, stopRead_.get(), timeouts_.replySendMs, error)) {
+        // Only this connection is lost; later modules can still connect.
+        TAVU_LOG("Send error - %s", std::strerror(error));
+        control.abort();
+        return;
+    }
+    startConnection(std::move(control), peer);
+}
+
+void FtpServer::startConnection(Fd control, const std::string& peer)
+{
+    auto connection = std::make_unique<Connection>();
+    connection->control = std::move(control);
+    connection->peer = peer;
+    Connection& record = *connection;
+    int error = 0;
+    if (record.thread.start([this, &record](platform::WorkerThread&) {
+            ftpd_connection_thread(record);
+            record.finished = true;
+        },
+                            error) != platform::kOk) {
+        TAVU_LOG("Connection from %s not served: no thread - %s", peer.c_str(),
+                 std::strerror(error));
+        return;
+    }
+    TAVU_LOG("Connection from %s handled on thread ID: %lu", peer.c_str(),
+             static_cast<unsigned long>(record.thread.threadId()));
+    connections_.push_back(std::move(connection));
+}
+
+void FtpServer::reapFinished()
+{
+    for (auto it = connections_.begin(); it != connections_.end();) {
+        if ((*it)->finished) {
+            (void)(*it)->thread.join();
+            it = connections_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void FtpServer::ftpd_connection_thread(Connection& connection)
+{
+    int p1 = 0;
+    int p2 = 0;
+    Fd dataListener = openDataListener(p1, p2);
+    if (!dataListener.valid()) {
+        connection.control.abort();
+        return;
+    }
+    FtpSessionSetup setup;
+    setup.controlFd = connection.control.get();
+    setup.dataListenerFd = dataListener.get();
+    setup.p1 = p1;
+    setup.p2 = p2;
+    setup.workDirFd = workDir_.get();
+    setup.workDirPath = workDirPath_;
+    setup.controlPeer = connection.peer;
+    setup.stopFd = stopRead_.get();
+    setup.timeouts = timeouts_;
+    FtpSession session(std::move(setup));
+    session.run();
+    connection.control.reset();
+}
+
+Fd FtpServer::openDataListener(int& p1, int& p2)
+{
+    for (int attempt = 0; attempt < kDataPortAttempts; ++attempt) {
+        int port = 0;
+        if (getDataPort(p2, p1, ftpPortFirst_, ftpPortLast_, port) != TAVU_SUCCESS) {
+            return Fd();
+        }
+        ListenStage failed = ListenStage::none;
+        int error = 0;
+        Fd listener = openListener(static_cast<std::uint16_t>(port), failed, error);
+        if (listener.valid()) {
+            return listener;
+        }
+        logDataListenFailure(failed, port, error);
+        // Another connection took the port after it was drawn: draw again.
+        if (error != EADDRINUSE) {
+            return Fd();
+        }
+    }
+    return Fd();
+}
+
+} // namespace tavu::ftp

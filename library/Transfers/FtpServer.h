@@ -1,0 +1,77 @@
+// The FTP server from which the Fibre Channel modules fetch their images:
+// one listener thread and one thread per control connection, serving files
+// of the work directory (the current directory when the server starts).
+//
+// The owner starts it once per update run and stops it when the run ends;
+// stopping ends the listener and every connection and waits for all threads.
+#pragma once
+
+#include "Platform/WorkerThread.h"
+#include "Transfers/FtpLimits.h"
+#include "Transfers/FtpSocket.h"
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+
+struct TavuContext;
+
+namespace tavu::ftp {
+
+class FtpServer {
+public:
+    explicit FtpServer(FtpTimeouts timeouts = {});
+    // Stops a running server.
+    ~FtpServer();
+    FtpServer(const FtpServer&) = delete;
+    FtpServer& operator=(const FtpServer&) = delete;
+
+    // Opens the control port and starts the listener thread. The port is
+    // the context's ftpServerPort when useGeneratedFtpPort is set, else 21
+    // (written back to ftpServerPort); each connection draws its data port
+    // from ftpPortFirst..ftpPortLast. The context is read only here.
+    // Results: 0; 33 when the socket cannot be created; 4 for a generated
+    // port outside 1..65535 or a server already started; 1 when an option,
+    // the bind, the listen, the work directory or the thread fails. Every
+    // failure is logged.
+    [[nodiscard]] int start(TavuContext& context);
+
+    // Ends the listener and every connection (transfers in progress are cut
+    // off) and waits for their threads. Safe to call more than once.
+    void stop();
+
+    // The control port while the server runs, else 0.
+    [[nodiscard]] std::uint16_t port() const { return port_; }
+
+private:
+    struct Connection;
+
+    // The listener thread: accepts and greets connections until stopped.
+    void runftpd();
+    void acceptOne();
+    void startConnection(Fd control, const std::string& peer);
+    // A connection thread: sets up its data port and answers commands.
+    void ftpd_connection_thread(Connection& connection);
+    [[nodiscard]] Fd openDataListener(int& p1, int& p2);
+    [[nodiscard]] int openWorkDirectory();
+    // Joins the threads of connections that have ended.
+    void reapFinished();
+
+    FtpTimeouts timeouts_;
+    int ftpPortFirst_ = 0;
+    int ftpPortLast_ = 0;
+    std::uint16_t port_ = 0;
+    Fd listener_;
+    Fd workDir_;
+    std::string workDirPath_;
+    // Readable once stop() was called; every wait of every thread looks at it.
+    Fd stopRead_;
+    Fd stopWrite_;
+    platform::WorkerThread listenerThread_;
+    // Touched by the listener thread only while it runs, by stop() after.
+    std::list<std::unique_ptr<Connection>> connections_;
+};
+
+} // namespace tavu::ftp

@@ -1,0 +1,235 @@
+#include "Transfers/FtpSession.h"
+
+#include "Platform/Thread.h"
+#include "StringTokenizer.h"
+#include "TavuLog.h"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <utility>
+
+namespace tavu::ftp {
+namespace {
+
+// The account the modules' firmware logs in with; fixed on both sides.
+constexpr std::string_view kUserName = "zvfcuser";
+constexpr std::string_view kPassword = "mqrdlowe";
+// CWD only enters a directory whose name holds this marker.
+constexpr std::string_view kImageDirectoryMarker = "zvfc2";
+
+constexpr std::string_view kNotLoggedIn = "530 Not logged in\r\n";
+constexpr std::string_view kNotImplemented = "502 Command not implemented\r\n";
+
+unsigned long threadId()
+{
+    return platform::currentThreadId();
+}
+
+} // namespace
+
+FtpSession::FtpSession(FtpSessionSetup setup) : setup_(std::move(setup)) {}
+
+void FtpSession::run()
+{
+    const std::string peer = printable(setup_.controlPeer);
+    char buffer[256];
+    for (;;) {
+        while (auto line = reader_.next()) {
+            if (answerLine(*line) != 0 || controlBroken_) {
+                return;
+            }
+        }
+        int error = 0;
+        switch (waitReady(setup_.controlFd, POLLIN, setup_.stopFd, setup_.timeouts.controlIdleMs,
+                          error)) {
+        case WaitResult::ready:
+            break;
+        case WaitResult::stopped:
+            TAVU_LOG("FTP server stopping: closing the connection from %s", peer.c_str());
+            return;
+        case WaitResult::timedOut:
+            TAVU_LOG("No command from %s for %u s, closing the connection", peer.c_str(),
+                     setup_.timeouts.controlIdleMs / 1000);
+            reply("421 Timeout, closing control connection\r\n");
+            return;
+        case WaitResult::failed:
+            TAVU_LOG("Socket read error - %s, ThreadID: %lu  errorno: %d", std::strerror(error),
+                     threadId(), error);
+            return;
+        }
+        const ssize_t received = ::recv(setup_.controlFd, buffer, sizeof buffer - 1, MSG_DONTWAIT);
+        if (received == 0) {
+            TAVU_LOG("Socket read error - connection closed by %s, ThreadID: %lu  errorno: 0",
+                     peer.c_str(), threadId());
+            return;
+        }
+        if (received < 0) {
+            const int readError = errno;
+            if (readError == EAGAIN || readError == EWOULDBLOCK || readError == EINTR) {
+                continue;
+            }
+            TAVU_LOG("Socket read error - %s, ThreadID: %lu  errorno: %d",
+                     std::strerror(readError), threadId(), readError);
+            return;
+        }
+        reader_.append(std::string_view(buffer, static_cast<std::size_t>(received)));
+    }
+}
+
+int FtpSession::answerLine(const FtpCommandReader::Line& line)
+{
+    switch (line.kind) {
+    case FtpCommandReader::Kind::command:
+        return ftpd_process_command(line.text);
+    case FtpCommandReader::Kind::tooLong:
+        TAVU_LOG("Command line from %s longer than %zu characters refused",
+                 printable(setup_.controlPeer).c_str(), kMaxCommandLength);
+        reply("500 Command line too long\r\n");
+        return 0;
+    case FtpCommandReader::Kind::malformed:
+        TAVU_LOG("Command line from %s with a NUL byte refused",
+                 printable(setup_.controlPeer).c_str());
+        reply("500 Syntax error, command unrecognized\r\n");
+        return 0;
+    }
+    return 0;
+}
+
+int FtpSession::ftpd_process_command(std::string_view line)
+{
+    StringTokenizer tokens(" \r\n", std::string(line));
+    const std::string command = tokens.tokenAt(0);
+    const std::string argument = tokens.tokenAt(1);
+    if (command.empty()) {
+        return 0;
+    }
+    // Names compare exactly and case-sensitively, as the modules send them.
+    if (command == "USER") {
+        return onUser(argument);
+    }
+    if (command == "PASS") {
+        return onPass(argument);
+    }
+    if (command == "QUIT") {
+        reply("221 Server closing control connection\r\n");
+        return 1;
+    }
+    if (command == "PASV") {
+        return onPasv();
+    }
+    if (command == "SYST") {
+        reply("215 UNIX Type: L8\r\n");
+        return 0;
+    }
+    if (command == "CWD") {
+        return onCwd(argument);
+    }
+    if (command == "PWD") {
+        return onPwd();
+    }
+    if (command == "RETR") {
+        return onRetr(argument);
+    }
+    if (command == "LIST") {
+        return onList();
+    }
+    if (command == "TYPE") {
+        reply("200 command ok\r\n");
+        return 0;
+    }
+    reply(kNotImplemented);
+    return 0;
+}
+
+bool FtpSession::reply(std::string_view text)
+{
+    if (controlBroken_) {
+        return false;
+    }
+    int error = 0;
+    if (!sendAll(setup_.controlFd, text, setup_.stopFd, setup_.timeouts.replySendMs, error)) {
+        TAVU_LOG("Send error - %s", std::strerror(error));
+        controlBroken_ = true;
+        return false;
+    }
+    return true;
+}
+
+int FtpSession::onUser(const std::string& argument)
+{
+    loggedIn_ = false;
+    userAccepted_ = argument == kUserName;
+    if (!userAccepted_) {
+        TAVU_LOG("wrong username: %s", printable(argument).c_str());
+        reply(kNotLoggedIn);
+        return 0;
+    }
+    reply("331 Anonymous access allowed\r\n");
+    return 0;
+}
+
+int FtpSession::onPass(const std::string& argument)
+{
+    // The password only counts after the account name was accepted.
+    loggedIn_ = userAccepted_ && argument == kPassword;
+    if (!loggedIn_) {
+        // What was typed is never logged: it may be another account's secret.
+        TAVU_LOG(userAccepted_ ? "Wrong password" : "Password before an accepted user name");
+        reply(kNotLoggedIn);
+        return 0;
+    }
+    reply("230 Welcome to TAVU ftp server\r\n");
+    return 0;
+}
+
+int FtpSession::onPasv()
+{
+    const std::string local = localAddressOf(setup_.controlFd);
+    TAVU_LOG("Preparing for download to %s", local.c_str());
+    std::string hostNumbers = local;
+    for (char& c : hostNumbers) {
+        if (c == '.') {
+            c = ',';
+        }
+    }
+    reply(formatText("227 Entering Passive Mode (%s,%d,%d)\r\n", hostNumbers.c_str(), setup_.p1,
+                     setup_.p2));
+    return 0;
+}
+
+int FtpSession::onCwd(const std::string& argument)
+{
+    if (!loggedIn_) {
+        reply(kNotLoggedIn);
+        return 0;
+    }
+    if (argument.find(kImageDirectoryMarker) == std::string::npos) {
+        reply(kNotImplemented);
+        return 0;
+    }
+    // A first CWD sets the directory; later ones add to it without the
+    // argument's leading character (its "/").
+    std::string directory = directory_.empty() ? argument : directory_ + argument.substr(1);
+    const std::string text = "250 directory changed to " + directory + "\r\n";
+    if (text.size() > kMaxReplyLength) {
+        TAVU_LOG("Directory name from %s too long, kept %s", printable(setup_.controlPeer).c_str(),
+                 printable(directory_).c_str());
+        reply("550 Directory name too long\r\n");
+        return 0;
+    }
+    directory_ = std::move(directory);
+    reply(text);
+    return 0;
+}
+
+int FtpSession::onPwd()
+{
+    // CWD keeps the directory short enough for this reply, whose text is as
+    // long as CWD's.
+    reply("212 Current directory is " + directory_ + "\r\n");
+    return 0;
+}
+
+} // namespace tavu::ftp

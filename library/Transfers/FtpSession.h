@@ -1,0 +1,73 @@
+// One control connection of the image FTP server: the fixed account, passive
+// mode on the connection's own data port, a current directory that must name
+// the image directory, retrieval of files of the work directory, a fixed
+// listing, and "502" for every other command.
+#pragma once
+
+#include "Transfers/FtpCommandReader.h"
+#include "Transfers/FtpLimits.h"
+#include "Transfers/FtpSocket.h"
+
+#include <string>
+#include <string_view>
+
+namespace tavu::ftp {
+
+// What a connection works with; the descriptors stay owned by the caller.
+struct FtpSessionSetup {
+    int controlFd = -1;      // the accepted control connection
+    int dataListenerFd = -1; // listening on the connection's data port
+    int p1 = 0;              // data port / 256
+    int p2 = 0;              // data port % 256
+    int workDirFd = -1;      // the directory files are served from
+    std::string workDirPath; // its real path, for the check that a file lies inside
+    std::string controlPeer; // dotted address the data connection must come from
+    int stopFd = -1;         // readable once the server stops
+    FtpTimeouts timeouts;
+};
+
+class FtpSession {
+public:
+    explicit FtpSession(FtpSessionSetup setup);
+
+    // Reads and answers commands until QUIT, the peer's close, a read
+    // failure, an idle time-out, a stop, or a command that ends the
+    // connection. The caller closes the sockets afterwards.
+    void run();
+
+    // Answers one command line (without its line end). 0 to go on reading
+    // commands, 1 to end the connection.
+    [[nodiscard]] int ftpd_process_command(std::string_view line);
+
+private:
+    [[nodiscard]] int answerLine(const FtpCommandReader::Line& line);
+    // Sends a reply; false (logged) when it could not be sent.
+    bool reply(std::string_view text);
+    [[nodiscard]] int onUser(const std::string& argument);
+    [[nodiscard]] int onPass(const std::string& argument);
+    [[nodiscard]] int onPasv();
+    [[nodiscard]] int onCwd(const std::string& argument);
+    [[nodiscard]] int onPwd();
+    [[nodiscard]] int onRetr(const std::string& argument);
+    [[nodiscard]] int onList();
+
+    // Waits for the module's data connection from the control peer's address;
+    // an invalid Fd (logged) when none came in time.
+    [[nodiscard]] Fd ftpd_accept_data();
+    // Opens the file RETR names, refusing anything outside the work
+    // directory and anything but a regular file. Invalid Fd (logged) then.
+    [[nodiscard]] Fd openImage(const std::string& path, long long& sizeOut);
+    enum class SendResult { sent, readFailed, sendFailed };
+    // Sends `size` bytes of `file` on `data`; failures are logged.
+    [[nodiscard]] SendResult sendFile(int file, int data, long long size, const std::string& path);
+    [[nodiscard]] int replyFileNotFound(const std::string& argument);
+
+    FtpSessionSetup setup_;
+    FtpCommandReader reader_;
+    std::string directory_;
+    bool userAccepted_ = false;
+    bool loggedIn_ = false;
+    bool controlBroken_ = false;
+};
+
+} // namespace tavu::ftp

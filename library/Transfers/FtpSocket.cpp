@@ -1,0 +1,195 @@
+#include "Transfers/FtpSocket.h"
+
+#include "Platform/Clock.h"
+#include "Transfers/FtpLimits.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tavu::ftp {
+
+Fd& Fd::operator=(Fd&& other) noexcept
+{
+    if (this != &other) {
+        reset(other.release());
+    }
+    return *this;
+}
+
+int Fd::release()
+{
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+void Fd::reset(int fd)
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    fd_ = fd;
+}
+
+void Fd::abort()
+{
+    if (fd_ >= 0) {
+        const linger off{1, 0};
+        // Fails harmlessly on a descriptor that is no socket.
+        (void)::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &off, sizeof off);
+    }
+    reset();
+}
+
+WaitResult waitReady(int fd, short events, int stopFd, std::uint32_t timeoutMs, int& errorOut)
+{
+    using platform::clock;
+    const auto deadline = clock().now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        pollfd entries[2] = {{fd, events, 0}, {stopFd, POLLIN, 0}};
+        const nfds_t count = stopFd >= 0 ? 2 : 1;
+        const int ready = ::poll(entries, count, kPollStepMs);
+        if (ready < 0 && errno != EINTR) {
+            errorOut = errno;
+            return WaitResult::failed;
+        }
+        if (ready > 0 && count == 2 && entries[1].revents != 0) {
+            return WaitResult::stopped;
+        }
+        if (ready > 0 && entries[0].revents != 0) {
+            // Errors and hang-ups count as ready: the next call reports them.
+            return WaitResult::ready;
+        }
+        if (clock().now() >= deadline) {
+            return WaitResult::timedOut;
+        }
+    }
+}
+
+bool sendAll(int fd, std::string_view bytes, int stopFd, std::uint32_t timeoutMs, int& errorOut)
+{
+    while (!bytes.empty()) {
+        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+            continue;
+        }
+        if (sent < 0 && errno == EINTR) {
+            continue;
+        }
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            errorOut = errno;
+            return false;
+        }
+        switch (waitReady(fd, POLLOUT, stopFd, timeoutMs, errorOut)) {
+        case WaitResult::ready:
+            break;
+        case WaitResult::timedOut:
+            errorOut = ETIMEDOUT;
+            return false;
+        case WaitResult::stopped:
+            errorOut = ECANCELED;
+            return false;
+        case WaitResult::failed:
+            return false;
+        }
+    }
+    return true;
+}
+
+Fd openListener(std::uint16_t port, ListenStage& failedStage, int& errorOut)
+{
+    Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const auto fail = [&failedStage, &errorOut](ListenStage stage) {
+        failedStage = stage;
+        errorOut = errno;
+        return Fd();
+    };
+    if (!socket.valid()) {
+        return fail(ListenStage::socket);
+    }
+    const int on = 1;
+    if (::setsockopt(socket.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) {
+        return fail(ListenStage::reuseAddress);
+    }
+    // Accepted connections inherit it: a closing connection first delivers
+    // what it still has to send, for at most 30 seconds.
+    const linger lingerOn{1, 30};
+    if (::setsockopt(socket.get(), SOL_SOCKET, SO_LINGER, &lingerOn, sizeof lingerOn) != 0) {
+        return fail(ListenStage::linger);
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(port);
+    if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        return fail(ListenStage::bind);
+    }
+    constexpr int backlog = 5;
+    if (::listen(socket.get(), backlog) != 0) {
+        return fail(ListenStage::listen);
+    }
+    failedStage = ListenStage::none;
+    return socket;
+}
+
+namespace {
+
+std::string dotted(const sockaddr_in& address)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    if (inet_ntop(AF_INET, &address.sin_addr, text, sizeof text) == nullptr) {
+        return {};
+    }
+    return text;
+}
+
+} // namespace
+
+namespace {
+
+using AddressQuery = int (*)(int, sockaddr*, socklen_t*);
+
+std::string addressOf(int fd, AddressQuery query)
+{
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (query(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        address.sin_family != AF_INET) {
+        return {};
+    }
+    return dotted(address);
+}
+
+} // namespace
+
+std::string localAddressOf(int fd)
+{
+    return addressOf(fd, ::getsockname);
+}
+
+std::string peerAddressOf(int fd)
+{
+    return addressOf(fd, ::getpeername);
+}
+
+std::string printable(std::string_view text, std::size_t maxLength)
+{
+    std::string result(text.substr(0, maxLength));
+    std::replace_if(
+        result.begin(), result.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, '?');
+    if (text.size() > maxLength) {
+        result += "...";
+    }
+    return result;
+}
+
+} // namespace tavu::ftp

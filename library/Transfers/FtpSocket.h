@@ -1,0 +1,65 @@
+// Sockets of the image FTP server: an owning descriptor, bounded waits that a
+// stop request cuts short, and the listeners of the control and data ports.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tavu::ftp {
+
+// Owns one file descriptor; closing it on destruction. Move-only.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
+    Fd& operator=(Fd&& other) noexcept;
+
+    [[nodiscard]] int get() const { return fd_; }
+    [[nodiscard]] bool valid() const { return fd_ >= 0; }
+    int release();
+    void reset(int fd = -1);
+    // Closes a socket at once, dropping unsent data (no linger wait): for a
+    // peer that is gone, stalled or being cut off by a stop.
+    void abort();
+
+private:
+    int fd_ = -1;
+};
+
+enum class WaitResult { ready, timedOut, stopped, failed };
+
+// Waits until `fd` is ready for `events` (POLLIN, POLLOUT), for at most
+// `timeoutMs` as the clock seam measures it. A readable `stopFd` (-1 for
+// none) ends the wait with `stopped`. `failed` sets errorOut to errno.
+[[nodiscard]] WaitResult waitReady(int fd, short events, int stopFd, std::uint32_t timeoutMs,
+                                   int& errorOut);
+
+// Sends all of `bytes`, waiting for room at most `timeoutMs` at a time.
+// True when everything went out; otherwise errorOut holds errno (ETIMEDOUT
+// for a peer that stopped reading, ECANCELED for a stop).
+[[nodiscard]] bool sendAll(int fd, std::string_view bytes, int stopFd, std::uint32_t timeoutMs,
+                           int& errorOut);
+
+// The step of opening a listener that failed.
+enum class ListenStage { none, socket, reuseAddress, linger, bind, listen };
+
+// An IPv4 TCP listener on every local address: SO_REUSEADDR, SO_LINGER of
+// 30 seconds, backlog 5, non-blocking. Returns an invalid Fd and sets
+// failedStage and errorOut (errno) on failure.
+[[nodiscard]] Fd openListener(std::uint16_t port, ListenStage& failedStage, int& errorOut);
+
+// Dotted IPv4 text of the socket's local or peer address; empty on failure.
+[[nodiscard]] std::string localAddressOf(int fd);
+[[nodiscard]] std::string peerAddressOf(int fd);
+
+// Peer text made safe for one log line: control characters become '?', and
+// the text is cut at `maxLength` characters.
+[[nodiscard]] std::string printable(std::string_view text, std::size_t maxLength = 64);
+
+} // namespace tavu::ftp

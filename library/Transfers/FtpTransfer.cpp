@@ -1,0 +1,242 @@
+// The data side of a control connection: RETR and LIST.
+#include "Transfers/FtpSession.h"
+
+#include "TavuLog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavu::ftp {
+namespace {
+
+constexpr std::string_view kNotLoggedIn = "530 Not logged in\r\n";
+
+// A relative path without any ".." step; the only paths RETR may open.
+bool isPlainRelativePath(const std::string& path)
+{
+    if (path.empty() || path.front() == '/') {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        if (path.compare(start, end - start, "..") == 0) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+// Where an open descriptor really leads, symbolic links resolved.
+std::string openedPath(int fd)
+{
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    char target[4096];
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) {
+        return {};
+    }
+    return std::string(target, static_cast<std::size_t>(length));
+}
+
+} // namespace
+
+int FtpSession::onRetr(const std::string& argument)
+{
+    if (!loggedIn_) {
+        reply(kNotLoggedIn);
+        return 0;
+    }
+    std::string path = argument;
+    if (!directory_.empty()) {
+        const std::string base = directory_.substr(1);
+        TAVU_LOG("ftpDirectory= %s", printable(base, kMaxReplyLength).c_str());
+        path = base + "/" + argument;
+    }
+    // The file is looked at before the data connection is taken, so that a
+    // missing file is answered at once instead of after a data wait.
+    long long size = 0;
+    const Fd file = openImage(path, size);
+    if (!file.valid()) {
+        return replyFileNotFound(argument);
+    }
+    Fd data = ftpd_accept_data();
+    if (!data.valid()) {
+        TAVU_LOG("Unable to get data socket: %d", data.get());
+        return 1;
+    }
+    if (!reply("125 Data connection already open; transfer starting\r\n")) {
+        data.abort();
+        return 1;
+    }
+    TAVU_LOG("Transferring firmware image %s", printable(path, kMaxReplyLength).c_str());
+    switch (sendFile(file.get(), data.get(), size, path)) {
+    case SendResult::sent:
+        break;
+    case SendResult::readFailed:
+        data.abort();
+        return replyFileNotFound(argument);
+    case SendResult::sendFailed:
+        data.abort();
+        return 1;
+    }
+    TAVU_LOG("File %s transfer completed", printable(path, kMaxReplyLength).c_str());
+    data.reset();
+    reply("226 Transfer complete\r\n");
+    return 0;
+}
+
+int FtpSession::replyFileNotFound(const std::string& argument)
+{
+    const std::string text =
+        "550 " + argument + ": The system cannot find the specified file\r\n";
+    reply(text.size() <= kMaxReplyLength ? text : "550 File name too long\r\n");
+    return 1;
+}
+
+Fd FtpSession::openImage(const std::string& path, long long& sizeOut)
+{
+    const std::string shown = printable(path, kMaxReplyLength);
+    if (!isPlainRelativePath(path)) {
+        TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(),
+                 "not a path inside the work directory");
+        return Fd();
+    }
+    // Non-blocking: a FIFO planted in the work directory must not hold the
+    // thread; it is refused below as no regular file.
+    Fd file(::openat(setup_.workDirFd, path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!file.valid()) {
+        TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(), std::strerror(errno));
+        return Fd();
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        TAVU_LOG("Could not get size of fc image (%s) - %s", shown.c_str(), std::strerror(errno));
+        return Fd();
+    }
+    if (!S_ISREG(status.st_mode)) {
+        TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(), "not a regular file");
+        return Fd();
+    }
+    // Checked on what was opened, so that no link leads out of the directory.
+    const std::string& base = setup_.workDirPath;
+    const std::string inside = base.ends_with('/') ? base : base + "/";
+    if (!openedPath(file.get()).starts_with(inside)) {
+        TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(),
+                 "it leads out of the work directory");
+        return Fd();
+    }
+    sizeOut = status.st_size;
+    return file;
+}
+
+FtpSession::SendResult FtpSession::sendFile(int file, int data, long long size,
+                                            const std::string& path)
+{
+    const std::string shown = printable(path, kMaxReplyLength);
+    const auto chunk = std::make_unique<char[]>(kTransferChunkBytes);
+    long long sent = 0;
+    while (sent < size) {
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<long long>(size - sent, kTransferChunkBytes));
+        const ssize_t got = ::pread(file, chunk.get(), wanted, sent);
+        if (got <= 0) {
+            // The file shrank or cannot be read: the data connection is cut
+            // and the reply says the file failed.
+            TAVU_LOG("Error during read - %s", got < 0 ? std::strerror(errno) : "unexpected end");
+            return SendResult::readFailed;
+        }
+        int error = 0;
+        if (!sendAll(data, std::string_view(chunk.get(), static_cast<std::size_t>(got)),
+                     setup_.stopFd, setup_.timeouts.dataStallMs, error)) {
+            TAVU_LOG("Error during send - %s (%s, %lld of %lld bytes sent)", std::strerror(error),
+                     shown.c_str(), sent, size);
+            return SendResult::sendFailed;
+        }
+        sent += got;
+    }
+    return SendResult::sent;
+}
+
+Fd FtpSession::ftpd_accept_data()
+{
+    if (setup_.dataListenerFd < 0) {
+        TAVU_LOG("Accept failed - %s", std::strerror(EBADF));
+        return Fd();
+    }
+    const std::string expected = setup_.controlPeer;
+    for (;;) {
+        int error = 0;
+        const WaitResult waited = waitReady(setup_.dataListenerFd, POLLIN, setup_.stopFd,
+                                            setup_.timeouts.dataAcceptMs, error);
+        if (waited == WaitResult::timedOut) {
+            TAVU_LOG("Accept failed - no data connection from %s within %u s",
+                     printable(expected).c_str(), setup_.timeouts.dataAcceptMs / 1000);
+            return Fd();
+        }
+        if (waited != WaitResult::ready) {
+            TAVU_LOG("Accept failed - %s",
+                     waited == WaitResult::stopped ? "server stopping" : std::strerror(error));
+            return Fd();
+        }
+        Fd data(::accept4(setup_.dataListenerFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!data.valid()) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ||
+                errno == ECONNABORTED) {
+                continue;
+            }
+            TAVU_LOG("Accept failed - %s", std::strerror(errno));
+            return Fd();
+        }
+        const std::string from = peerAddressOf(data.get());
+        if (from != expected) {
+            // Only the module that asked may fetch on this port.
+            TAVU_LOG("Refused data connection from %s (control connection from %s)",
+                     printable(from).c_str(), printable(expected).c_str());
+            data.abort();
+            continue;
+        }
+        // Closing returns at once; the kernel still delivers what is queued.
+        const linger off{0, 0};
+        (void)::setsockopt(data.get(), SOL_SOCKET, SO_LINGER, &off, sizeof off);
+        return data;
+    }
+}
+
+int FtpSession::onList()
+{
+    if (!loggedIn_) {
+        reply(kNotLoggedIn);
+        return 0;
+    }
+    if (!reply("150 File status ok\r\n")) {
+        return 1;
+    }
+    Fd data = ftpd_accept_data();
+    if (!data.valid()) {
+        TAVU_LOG("Unable to get data socket: %d", data.get());
+        return 1;
+    }
+    int error = 0;
+    if (!sendAll(data.get(), "zvfc.img\r\n", setup_.stopFd, setup_.timeouts.dataStallMs, error)) {
+        TAVU_LOG("Error during send - %s", std::strerror(error));
+        data.abort();
+        return 1;
+    }
+    data.reset();
+    reply("226 Closing data connection\r\n");
+    return 0;
+}
+
+} // namespace tavu::ftp

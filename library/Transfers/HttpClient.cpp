@@ -1,0 +1,154 @@
+#include "Transfers/Download.h"
+#include "Transfers/HttpTransfer.h"
+#include "Transfers/TlsClient.h"
+
+#include "TavuLog.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace tavu::transfers {
+namespace {
+
+constexpr int kFileNotRead = 8;
+constexpr int kFileNotOpened = 23;
+constexpr int kFileNotWritten = 25;
+constexpr int kConnectFailed = 61;
+constexpr int kWebServerSilent = 92;
+constexpr int kSslConnectError = 101;
+constexpr int kSslInitError = 102;
+constexpr int kSslWriteError = 103;
+constexpr int kSslReadError = 104;
+constexpr int kInvalidHttpResponse = 151;
+constexpr int kHttpGetFailed = 153;
+
+// What differs between the plain and the TLS exchange once connected.
+struct GetCodes {
+    int readFailed;  // a read fails, times out or the body comes short
+    TlsClient* tls;  // null over plain TCP; over TLS a status other than 200 is 153
+};
+
+// Name-based virtual hosts need the host the URL named, with its port when
+// it is not the scheme's own.
+std::string requestText(const DownloadRequest& request, const char* defaultPort)
+{
+    std::string host = request.host;
+    if (host.find(':') != std::string::npos) {
+        host = "[" + host + "]";
+    }
+    if (std::strcmp(request.port, defaultPort) != 0) {
+        host += ":";
+        host += request.port;
+    }
+    return std::string("GET ") + request.path + " HTTP/1.0\r\nHost: " + host + "\r\n\r\n";
+}
+
+void logReadFailure(const GetCodes& codes)
+{
+    if (codes.tls != nullptr) {
+        TAVU_LOG("Error in SSL connection, Retry later: %s\n",
+                 codes.tls->takeErrorReason().c_str());
+    } else {
+        TAVU_LOG("Did not get response from web server.\n");
+    }
+}
+
+// Reads the reply of a sent GET and saves its body in `localFile`.
+int receiveReply(ByteStream& in, const DownloadRequest& request, const std::string& localFile,
+                 const GetCodes& codes)
+{
+    std::string received;
+    HttpReplyHead head;
+    switch (readReplyHead(in, received, head)) {
+    case HeadRead::Complete:
+        break;
+    case HeadRead::Empty:
+        TAVU_LOG("No reply from web server %s", request.host);
+        return kFileNotRead;
+    case HeadRead::Failed:
+        logReadFailure(codes);
+        return codes.readFailed;
+    case HeadRead::Invalid:
+        TAVU_LOG("Invalid HTTP response from web server %s", request.host);
+        return kInvalidHttpResponse;
+    }
+    if (const int rc = httpStatusMessage(head.status); rc != 0) {
+        return codes.tls != nullptr ? kHttpGetFailed : rc;
+    }
+    PartialFile file;
+    if (!file.create(localFile)) {
+        return kFileNotOpened;
+    }
+    switch (copyReplyBody(in, received, head, file)) {
+    case BodyCopy::Complete:
+        break;
+    case BodyCopy::Failed:
+        logReadFailure(codes);
+        return codes.readFailed;
+    case BodyCopy::Short:
+        TAVU_LOG("Connection closed by web server %s after %zu of %llu bytes", request.host,
+                 file.written(), static_cast<unsigned long long>(*head.contentLength));
+        return codes.readFailed;
+    case BodyCopy::WriteFailed:
+        return kFileNotWritten;
+    }
+    return file.commit() ? 0 : kFileNotWritten;
+}
+
+} // namespace
+
+int httpGet(DownloadRequest& request, const std::string& localFile)
+{
+    const AddressList addresses = std::move(request.addresses);
+    StreamSocket socket;
+    if (!socket.open(*addresses)) {
+        TAVU_LOG("Could not create socket");
+        return kConnectFailed;
+    }
+    if (!socket.connect(*addresses, kConnectTimeoutMs)) {
+        TAVU_LOG("Could not connect to web server %s on port %s. Error: %d\n", request.host,
+                 request.port, socket.lastError());
+        return kConnectFailed;
+    }
+    const std::string text = requestText(request, "80");
+    if (!socket.sendAll(text.data(), text.size(), kIdleTimeoutMs) || !socket.shutdownSend()) {
+        TAVU_LOG("Could not send the request to web server %s. Error: %d", request.host,
+                 socket.lastError());
+        return kWebServerSilent;
+    }
+    PlainStream stream(socket);
+    return receiveReply(stream, request, localFile, GetCodes{kWebServerSilent, nullptr});
+}
+
+int httpsGet(DownloadRequest& request, const std::string& localFile)
+{
+    const AddressList addresses = std::move(request.addresses);
+    StreamSocket socket;
+    if (!socket.open(*addresses)) {
+        TAVU_LOG("Failed to create socket");
+        return kConnectFailed;
+    }
+    if (!socket.connect(*addresses, kConnectTimeoutMs)) {
+        TAVU_LOG("Failed to connect, errno = %d", socket.lastError());
+        return kConnectFailed;
+    }
+    TlsClient tls(socket);
+    switch (tls.start(request.host)) {
+    case TlsStart::Ok:
+        break;
+    case TlsStart::SetupFailed:
+        TAVU_LOG("Error: %s\n", tls.takeErrorReason().c_str());
+        return kSslInitError;
+    case TlsStart::HandshakeFailed:
+        TAVU_LOG("Error: %s\n", tls.takeErrorReason().c_str());
+        return kSslConnectError;
+    }
+    const std::string text = requestText(request, "443");
+    if (!tls.writeAll(text.data(), text.size())) {
+        TAVU_LOG("Error: %s\n", tls.takeErrorReason().c_str());
+        return kSslWriteError;
+    }
+    return receiveReply(tls, request, localFile, GetCodes{kSslReadError, &tls});
+}
+
+} // namespace tavu::transfers

@@ -1,0 +1,65 @@
+#include "FcChannelIo.h"
+#include "BwWrap.h"
+#include "TavuInterface.h"
+#include "TavuLog.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr int fcBays = 8;
+
+} // namespace
+
+bool fcBayValid(int bay)
+{
+    if (bay < 1 || bay > fcBays) {
+        TAVU_LOG("Invalid bay number: %d", bay);
+        return false;
+    }
+    return true;
+}
+
+void fcLogCode(int code)
+{
+    TAVU_LOG("ErrorCode :%d  Error :%s", code, tavuErrorText(code).c_str());
+}
+
+int fcReadBlock(bw_info_t* session, int bay, int block, int count, unsigned char* out)
+{
+    std::memset(out, 0, static_cast<std::size_t>(count));
+    return fw_get_vendor_info_block_exact(session, bay, block, count, out);
+}
+
+int fcWriteBlock(bw_info_t* session, int bay, int block, const unsigned char* data, int count,
+                 const char* failureLabel)
+{
+    const int result = fw_set_vendor_info_block(session, bay, block, count, data);
+    if (result != 0) {
+        TAVU_LOG("%s = %d", failureLabel, block);
+        fcLogCode(result);
+    }
+    return result;
+}
+
+int fcReadResponse(bw_info_t* session, int bay, FcGeneration generation, FcResponse& out)
+{
+    std::array<unsigned char, fc2BlockBytes> buffer{};
+    if (generation == FcGeneration::First) {
+        if (const int result = fcReadBlock(session, bay, fcResponseBlock, fcBlockBytes,
+                                           buffer.data());
+            result != 0) {
+            return result;
+        }
+        out = FcResponse{buffer[0], buffer[3]};
+        return 0;
+    }
+    if (const int result =
+            fcReadBlock(session, bay, fcResponseBlock, fc2BlockBytes, buffer.data());
+        result != 0) {
+        return result;
+    }
+    out = FcResponse{buffer[1], buffer[7]};
+    return 0;
+}

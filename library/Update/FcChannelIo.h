@@ -1,0 +1,33 @@
+// What the channel's routines share: the bay check, block reads that refuse
+// anything but a whole block, writes with their failure lines, and the
+// response block of either generation.
+#pragma once
+
+#include "FcChannel.h"
+
+struct bw_info_t;
+
+inline constexpr int fcResultBadParameter = 4;
+
+enum class FcGeneration { First, Second };
+
+// Id and status of the last command the module took.
+struct FcResponse {
+    int id = 0;
+    int status = 0;
+};
+
+// Logs "Invalid bay number: %d" for a bay outside 1 to 8.
+[[nodiscard]] bool fcBayValid(int bay);
+// "ErrorCode :%d  Error :%s".
+void fcLogCode(int code);
+// Reads `count` bytes of `block` into a zeroed `out`; a short, odd or non-hex
+// answer is 78.
+[[nodiscard]] int fcReadBlock(bw_info_t* session, int bay, int block, int count,
+                              unsigned char* out);
+// Writes the block; on failure logs "<failureLabel> = <block>" and the code.
+[[nodiscard]] int fcWriteBlock(bw_info_t* session, int bay, int block, const unsigned char* data,
+                               int count, const char* failureLabel);
+// Reads block 15 in the generation's size and picks its id and status.
+[[nodiscard]] int fcReadResponse(bw_info_t* session, int bay, FcGeneration generation,
+                                 FcResponse& out);

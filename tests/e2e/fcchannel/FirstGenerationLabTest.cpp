@@ -1,0 +1,235 @@
+// The channel of the first generation (ZV-FC, bay 7) against the simulated
+// module: every command, the waits with their counts, and planted faults.
+#include "FcLab.h"
+
+namespace tavu::test {
+namespace {
+
+using FirstGeneration = FcLabTest;
+constexpr int bay = kFirstGenerationBay;
+
+// The module's response block showing `id` done.
+std::vector<unsigned char> responseShowing(int id)
+{
+    return {static_cast<unsigned char>(id), 0, 0, 0, 0, 0, 0, 0};
+}
+
+TEST_F(FirstGeneration, RunCommandSendsTheNextIdAndWaitsForIt)
+{
+    writeBlock(bay, 15, responseShowing(0x29));
+    // Long enough that the channel sees the command running whatever the
+    // load on this machine.
+    ferlo(bay, {{"commandSeconds", 100}});
+    const std::size_t from = mark();
+    clock_->take();
+    std::string directory;
+    ASSERT_EQ(fc_get_image_directory(session_.get(), bay, &directory), 0);
+    EXPECT_EQ(directory, "/images/update");
+    EXPECT_EQ(writesTo(from, 14), std::vector<std::string>{"2A01001A00000000"});
+    // The module ran the command for a while: the channel paused between
+    // reads, always for five seconds.
+    const std::vector<long> pauses = clock_->take();
+    EXPECT_FALSE(pauses.empty());
+    EXPECT_EQ(countOf(pauses, 5000), pauses.size());
+}
+
+TEST_F(FirstGeneration, CommandIdWrapsAfter255)
+{
+    writeBlock(bay, 15, responseShowing(0xFF));
+    const std::size_t from = mark();
+    ASSERT_EQ(fc_runCommand(session_.get(), bay, FC_GET_UPDATE_PROGRESS), 0);
+    EXPECT_EQ(writesTo(from, 14), std::vector<std::string>{"0101001C00000000"});
+}
+
+TEST_F(FirstGeneration, InitGoesWithIdZero)
+{
+    const std::size_t from = mark();
+    ASSERT_EQ(fc_execCommand(session_.get(), bay, 0, FC_INIT_VENDOR_INFO_BLOCKS), 0);
+    EXPECT_EQ(writesTo(from, 14), std::vector<std::string>{"0001000100000000"});
+    int status = -1;
+    ASSERT_EQ(fc_poll_command_complete_tmo(session_.get(), bay, 0, &status), 0);
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(FirstGeneration, PlantedFaultsAndTheirResults)
+{
+    const struct {
+        const char* fault;
+        int result;
+        std::size_t responseReads; // 0: not counted
+    } cases[] = {
+        {"ignore", 81, 61},   // previous id, then 60 reads
+        {"stuck", 81, 61},    // "running" until the reads run out
+        {"wrongId", 81, 61},  // another id is not ours
+        {"fail", 130, 0},     // a failure status is never success
+        {"oddAnswer", 78, 1}, // the previous id cannot be read
+        {"shortAnswer", 78, 1},
+        {"nonHexAnswer", 78, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ferlo(bay, {{"restart", true}, {"fault", c.fault}});
+        const std::size_t from = mark();
+        clock_->take();
+        EXPECT_EQ(fc_runCommand(session_.get(), bay, FC_GET_LOGIN_CREDENTIALS), c.result);
+        const std::vector<long> pauses = clock_->take();
+        if (c.responseReads != 0) {
+            EXPECT_EQ(readsOf(from, 15), c.responseReads);
+        }
+        if (c.result == 81) {
+            EXPECT_EQ(pauses, std::vector<long>(60, 5000));
+            EXPECT_TRUE(logged("ZV-FC module is not responding, exiting firmware update process"));
+        }
+        if (c.result == 78) {
+            EXPECT_TRUE(writesTo(from, 14).empty()) << "no command after an unreadable answer";
+        }
+    }
+}
+
+TEST_F(FirstGeneration, TimeoutPollHandsTheStatusToTheCaller)
+{
+    const struct {
+        const char* fault;
+        int result;
+        int status;
+    } cases[] = {
+        {nullptr, 0, 0},
+        {"fail", 0, 0x05},
+        {"stuck", 0, 0x16}, // still running when the reads ran out
+        {"ignore", 130, 1}, // the id was never seen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault == nullptr ? "none" : c.fault);
+        nlohmann::json settings = {{"restart", true}};
+        if (c.fault != nullptr) {
+            settings["fault"] = c.fault;
+        }
+        ferlo(bay, settings);
+        int previous = -1;
+        ASSERT_EQ(fc_get_previous_cmdID(session_.get(), bay, &previous), 0);
+        const int id = fcNextCommandId(previous);
+        ASSERT_EQ(fc_execCommand(session_.get(), bay, id, FC_RESET_SOFT), 0);
+        const std::size_t from = mark();
+        clock_->take();
+        int status = -1;
+        EXPECT_EQ(fc_poll_command_complete_tmo(session_.get(), bay, id, &status), c.result);
+        EXPECT_EQ(status, c.status);
+        if (c.status == 0x16 || c.status == 1) {
+            EXPECT_EQ(readsOf(from, 15), 60u);
+            EXPECT_EQ(clock_->take(), std::vector<long>(60, 5000));
+        }
+    }
+    EXPECT_TRUE(logged("Timed out for bay 7"));
+}
+
+TEST_F(FirstGeneration, ServicesSetAndCleared)
+{
+    writeBlock(bay, 18, {0x01, 0x00, 0x00, 0x00, 0x05});
+    writeBlock(bay, 15, responseShowing(0x40));
+    const std::size_t from = mark();
+    clock_->take();
+    ASSERT_EQ(fc_modifyServices(session_.get(), bay, 1), 0);
+    EXPECT_EQ(readBlock(bay, 18, 5), (std::vector<unsigned char>{0x09, 0, 0, 0, 0x05}));
+    EXPECT_EQ(ferlo(bay)["appliedServices"], 0x09);
+    EXPECT_EQ(clock_->take().front(), 10000) << "the module is given time to apply the block";
+
+    ASSERT_EQ(fc_modifyServices(session_.get(), bay, 0), 0);
+    EXPECT_EQ(readBlock(bay, 18, 5), (std::vector<unsigned char>{0x01, 0, 0, 0, 0x05}));
+    EXPECT_EQ(ferlo(bay)["appliedServices"], 0x01);
+    // The module showed id 1 after the first switch: the second must not
+    // reuse it, or the old answer would pass for the new one.
+    const std::vector<std::string> commands = writesTo(from, 14);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0], "0101000900000000");
+    EXPECT_EQ(commands[1], "0201000900000000");
+    EXPECT_TRUE(logged("Successfully modified the services on Bay 7"));
+}
+
+TEST_F(FirstGeneration, UnreadableServicesBlockIsRebuilt)
+{
+    writeBlock(bay, 18, {0x01, 0x02, 0x03, 0x04, 0x05});
+    ferlo(bay, {{"fault", "nonHexAnswer"}, {"block", 18}});
+    const std::size_t from = mark();
+    ASSERT_EQ(fc_modifyServices(session_.get(), bay, 1), 0);
+    EXPECT_EQ(writesTo(from, 18), std::vector<std::string>{"1800000000"});
+    EXPECT_TRUE(logged("Failed to read the Ferlo block"));
+}
+
+TEST_F(FirstGeneration, ProgressReadTo100)
+{
+    ferlo(bay, {{"progressStepSeconds", 60}});
+    ASSERT_EQ(fc_runCommand(session_.get(), bay, FC_START_FIRMWARE_UPDATE), 0);
+    int percent = -1;
+    ASSERT_EQ(fc_get_update_progress(session_.get(), bay, &percent), 0);
+    EXPECT_EQ(percent, 100);
+    EXPECT_TRUE(logged("Update progress = 100 on bay 7"));
+    const std::string text = log();
+    std::size_t readings = 0;
+    for (std::size_t at = text.find("Update progress = "); at != std::string::npos;
+         at = text.find("Update progress = ", at + 1)) {
+        ++readings;
+    }
+    EXPECT_GE(readings, 2u) << "the update was followed while it ran";
+}
+
+TEST_F(FirstGeneration, ProgressThatNeverEnds)
+{
+    ferlo(bay, {{"progressLimit", 99}});
+    ASSERT_EQ(fc_runCommand(session_.get(), bay, FC_START_FIRMWARE_UPDATE), 0);
+    const std::size_t from = mark();
+    int percent = -1;
+    EXPECT_EQ(fc_get_update_progress(session_.get(), bay, &percent), 230);
+    EXPECT_EQ(percent, 99);
+    EXPECT_EQ(readsOf(from, 17), 180u);
+}
+
+TEST_F(FirstGeneration, ResetBootsTheNewRevisionOnlyOnTheResetItNeeds)
+{
+    ferlo(bay, {{"newRevision", "1.09"}, {"hardResetRequired", true}});
+    ASSERT_EQ(fc_runCommand(session_.get(), bay, FC_START_FIRMWARE_UPDATE), 0);
+    int percent = 0;
+    ASSERT_EQ(fc_get_update_progress(session_.get(), bay, &percent), 0);
+    const auto reset = [this](int code) {
+        int previous = 0;
+        EXPECT_EQ(fc_get_previous_cmdID(session_.get(), bay, &previous), 0);
+        const int id = fcNextCommandId(previous);
+        EXPECT_EQ(fc_execCommand(session_.get(), bay, id, code), 0);
+        int status = -1;
+        EXPECT_EQ(fc_poll_command_complete_tmo(session_.get(), bay, id, &status), 0);
+        EXPECT_EQ(status, 0);
+    };
+    std::string revision;
+    ASSERT_EQ(fw_get_revision_info(session_.get(), bay, revision), 0);
+    const std::string before = revision;
+    reset(FC_RESET_SOFT);
+    ASSERT_EQ(fw_get_revision_info(session_.get(), bay, revision), 0);
+    EXPECT_EQ(revision, before) << "a soft reset where a hard one is needed keeps the old image";
+    reset(FC_RESET_HARD);
+    std::string version;
+    ASSERT_EQ(fw_checkversion(session_.get(), bay, 16, 16, version), 0);
+    EXPECT_EQ(version, "1.09 1.09");
+}
+
+TEST_F(FirstGeneration, BadBayTouchesNoBlock)
+{
+    for (const int wrong : {0, 9}) {
+        SCOPED_TRACE(wrong);
+        const std::size_t from = mark();
+        int out = 0;
+        std::string text;
+        EXPECT_EQ(fc_execCommand(session_.get(), wrong, 1, FC_INIT_VENDOR_INFO_BLOCKS), 4);
+        EXPECT_EQ(fc_get_previous_cmdID(session_.get(), wrong, &out), 4);
+        EXPECT_EQ(fc_runCommand(session_.get(), wrong, FC_GET_UPDATE_PROGRESS), 4);
+        EXPECT_EQ(fc_poll_command_complete_tmo(session_.get(), wrong, 1, &out), 4);
+        EXPECT_EQ(fc_modifyServices(session_.get(), wrong, 1), 4);
+        EXPECT_EQ(fc_get_update_progress(session_.get(), wrong, &out), 4);
+        EXPECT_EQ(fc_get_image_directory(session_.get(), wrong, &text), 4);
+        EXPECT_EQ(set_firmwareLocation(session_.get(), wrong, "127.0.10.60", "a", 21, false), 4);
+        EXPECT_EQ(set_ftpCredentials(session_.get(), wrong, "u", SecureBuffer("p")), 4);
+        EXPECT_TRUE(blockEvents(from).empty());
+        EXPECT_TRUE(logged("Invalid bay number: " + std::to_string(wrong)));
+    }
+}
+
+} // namespace
+} // namespace tavu::test

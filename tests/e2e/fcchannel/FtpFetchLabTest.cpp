@@ -1,0 +1,225 @@
+// A module fetching its image over FTP, with a real FTP client, from a
+// vsftpd that serves it with one account, after the program wrote the
+// location and account blocks.
+#include "FcLab.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace tavu::test {
+namespace {
+
+constexpr const char* kServerAddress = "127.0.10.60";
+constexpr int kServerPort = 2121;
+constexpr const char* kFtpUser = "fcimage";
+constexpr const char* kFtpPassword = "ftp pass 7\"x";
+
+// One vsftpd for the tests of this file, started inside the lab.
+class StagingServer {
+public:
+    StagingServer()
+    {
+        std::string pattern = "/tmp/tavu-ftp-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            return;
+        }
+        dir_ = pattern;
+        const std::string script = std::string(TAVU_FC_TEST_DIR) + "/vsftpd-peer.sh";
+        const std::string port = std::to_string(kServerPort);
+        std::vector<std::string> args{script, dir_, kServerAddress, port, kFtpUser, kFtpPassword};
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, script.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+            pid_ = 0;
+        }
+    }
+    ~StagingServer()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    // True once the server accepts logins (bounded: 10 s).
+    bool ready() const
+    {
+        for (int i = 0; i < 200 && pid_ > 0; ++i) {
+            if (portOpen()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // Puts a file of `size` random bytes into the served directory and
+    // returns its path (what the module must receive).
+    std::string publish(const std::string& name, std::size_t size, unsigned seed) const
+    {
+        std::mt19937 random(seed);
+        std::string bytes(size, '\0');
+        for (char& byte : bytes) {
+            byte = static_cast<char>(random() & 0xFF);
+        }
+        const std::string path = dir_ + "/root/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        std::filesystem::permissions(path, std::filesystem::perms(0644));
+        return path;
+    }
+    [[nodiscard]] const std::string& dir() const { return dir_; }
+
+private:
+    bool portOpen() const
+    {
+        const std::string probe = "exec 3<>/dev/tcp/" + std::string(kServerAddress) + "/" +
+                                  std::to_string(kServerPort);
+        return std::system(("bash -c '" + probe + "' 2>/dev/null").c_str()) == 0;
+    }
+
+    std::string dir_;
+    pid_t pid_ = 0;
+};
+
+class FtpFetch : public FcLabTest {
+protected:
+    static void SetUpTestSuite() { server_ = new StagingServer(); }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override
+    {
+        FcLabTest::SetUp();
+        ASSERT_TRUE(server_->ready()) << "vsftpd did not start";
+    }
+
+    // The first generation's activate command and its completion status.
+    int activateFirst(int code)
+    {
+        int previous = 0;
+        EXPECT_EQ(fc_get_previous_cmdID(session_.get(), kFirstGenerationBay, &previous), 0);
+        const int id = fcNextCommandId(previous);
+        EXPECT_EQ(fc_execCommand(session_.get(), kFirstGenerationBay, id, code), 0);
+        int status = -1;
+        EXPECT_EQ(
+            fc_poll_command_complete_tmo(session_.get(), kFirstGenerationBay, id, &status), 0);
+        return status;
+    }
+
+    static StagingServer* server_;
+};
+
+StagingServer* FtpFetch::server_ = nullptr;
+
+TEST_F(FtpFetch, FirstGenerationFetchesItsImage)
+{
+    const std::string image = server_->publish("zvfc.img", 300 * 1024, 1);
+    ferlo(kFirstGenerationBay, {{"expectedImage", image}, {"newRevision", "2.01"}});
+    const std::size_t from = mark();
+    ASSERT_EQ(set_firmwareLocation(session_.get(), kFirstGenerationBay, kServerAddress, "zvfc.img",
+                                   kServerPort, true),
+              0);
+    ASSERT_EQ(set_ftpCredentials(session_.get(), kFirstGenerationBay, kFtpUser,
+                                 SecureBuffer(kFtpPassword)),
+              0);
+    // 127.0.10.60, the path, zeros, port 2121 in the last two bytes.
+    EXPECT_EQ(writesTo(from, 24),
+              std::vector<std::string>{"7F000A3C7A7666632E696D67" + std::string(62, '0') + "0849"});
+    EXPECT_EQ(activateFirst(FC_ACTIVATE_FIRMWARE_PORT), 0);
+    const nlohmann::json module = ferlo(kFirstGenerationBay);
+    EXPECT_EQ(module["lastFetchUrl"], "ftp://127.0.10.60:2121/zvfc.img");
+    EXPECT_EQ(module["lastFetchStatus"], 0);
+    EXPECT_EQ(module["update"], "staged");
+    EXPECT_FALSE(logged("ftp pass 7")) << "the FTP password reached the log";
+
+    int previous = 0;
+    ASSERT_EQ(fc_get_previous_cmdID(session_.get(), kFirstGenerationBay, &previous), 0);
+    const int id = fcNextCommandId(previous);
+    ASSERT_EQ(fc_execCommand(session_.get(), kFirstGenerationBay, id, FC_RESET_HARD), 0);
+    int status = -1;
+    ASSERT_EQ(fc_poll_command_complete_tmo(session_.get(), kFirstGenerationBay, id, &status), 0);
+    std::string revision;
+    ASSERT_EQ(fw_get_revision_info(session_.get(), kFirstGenerationBay, revision), 0);
+    EXPECT_EQ(revision, "2.01");
+}
+
+TEST_F(FtpFetch, FailedFetchesAreFailureStatuses)
+{
+    const std::string image = server_->publish("good.img", 64 * 1024, 2);
+    const std::string other = server_->publish("other.img", 64 * 1024, 3);
+    const struct {
+        const char* name;
+        const char* path;
+        const char* password;
+        bool plantFailure;
+        int status;
+    } cases[] = {
+        {"wrong password", "good.img", "not-it", false, 0x0F},
+        {"missing file", "none.img", kFtpPassword, false, 0x0F},
+        {"another image", "other.img", kFtpPassword, false, 0x0E},
+        {"planted failure", "good.img", kFtpPassword, true, 0x0F},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json settings = {{"restart", true}, {"expectedImage", image}};
+        if (c.plantFailure) {
+            settings["fault"] = "fetchFailure";
+        }
+        ferlo(kFirstGenerationBay, settings);
+        ASSERT_EQ(set_firmwareLocation(session_.get(), kFirstGenerationBay, kServerAddress, c.path,
+                                       kServerPort, true),
+                  0);
+        ASSERT_EQ(set_ftpCredentials(session_.get(), kFirstGenerationBay, kFtpUser,
+                                     SecureBuffer(c.password)),
+                  0);
+        EXPECT_EQ(activateFirst(FC_ACTIVATE_FIRMWARE_PORT), c.status);
+        EXPECT_EQ(ferlo(kFirstGenerationBay)["update"], "failed");
+    }
+    (void)other;
+}
+
+TEST_F(FtpFetch, SecondGenerationReportsTheFetchThroughUpdateStatus)
+{
+    const std::string image = server_->publish("zvfc2", 128 * 1024, 4);
+    ferlo(kSecondGenerationBay, {{"expectedImage", image}});
+    const std::size_t from = mark();
+    // With generated ports off the second generation is told port 21
+    // whatever the caller passes.
+    ASSERT_EQ(fc_set_firmwareLocation(session_.get(), kSecondGenerationBay, kServerAddress, "zvfc2",
+                                      kServerPort, false),
+              0);
+    EXPECT_EQ(writesTo(from, 24).at(0).substr(86), "0015");
+    ASSERT_EQ(fc_set_firmwareLocation(session_.get(), kSecondGenerationBay, kServerAddress, "zvfc2",
+                                      kServerPort, true),
+              0);
+    ASSERT_EQ(fc_set_ftpCredentials(session_.get(), kSecondGenerationBay, kFtpUser,
+                                    SecureBuffer(kFtpPassword)),
+              0);
+    int previous = 0;
+    ASSERT_EQ(fc2_get_previous_cmdID(session_.get(), kSecondGenerationBay, &previous), 0);
+    const int id = fcNextCommandId(previous);
+    ASSERT_EQ(fc2_execCommand(session_.get(), kSecondGenerationBay, id,
+                              FC2_ACTIVATE_FIRMWARE_UPDATE),
+              0);
+    ASSERT_EQ(fc_poll_for_commandComplete(session_.get(), kSecondGenerationBay, id), 0);
+    int status = -1;
+    ASSERT_EQ(fc2_execAndWait(session_.get(), kSecondGenerationBay, fcNextCommandId(id), &status),
+              0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ferlo(kSecondGenerationBay)["lastFetchStatus"], 0);
+}
+
+} // namespace
+} // namespace tavu::test

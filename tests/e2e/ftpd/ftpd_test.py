@@ -1,0 +1,562 @@
+#!/usr/bin/python3
+"""The image FTP server against real clients: raw sockets, ftplib and curl.
+
+Runs inside a private network namespace (run-in-netns.sh); every address is
+in 127.0.0.0/8. Usage: ftpd_test.py HARNESS [unittest arguments]
+"""
+import ftplib
+import hashlib
+import os
+import re
+import select
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+HARNESS = None
+SERVER_IP = "127.0.30.1"
+CLIENT_IP = "127.0.30.2"
+OTHER_IP = "127.0.30.3"
+USER, PASSWORD = "zvfcuser", "mqrdlowe"
+GREETING = b"220 (ZV-FC Firmware Update)\n"
+IO_TIMEOUT = 20
+
+
+class Server:
+    """The harness serving a scratch work directory."""
+
+    def __init__(self, port="standard", first=40000, last=40100, scale=None):
+        self.dir = tempfile.TemporaryDirectory(prefix="ftpd-test-")
+        self.work = self.dir.name
+        self.log = os.path.join(self.work, "..", os.path.basename(self.work) + ".log")
+        env = dict(os.environ)
+        env.pop("TAVU_TEST_TIME_SCALE", None)
+        if scale:
+            env["TAVU_TEST_TIME_SCALE"] = str(scale)
+        self.proc = subprocess.Popen(
+            [HARNESS, self.log, str(port), str(first), str(last)], cwd=self.work,
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
+        line = self.proc.stdout.readline().decode()
+        match = re.fullmatch(r"READY (\d+) (-?\d+)\n", line)
+        if not match:
+            self.proc.kill()
+            self.proc.wait()
+            raise AssertionError("harness did not start: %r" % line)
+        self.port, self.ftp_server_port = int(match[1]), int(match[2])
+        self.stopped = None
+
+    def write(self, name, data):
+        path = os.path.join(self.work, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
+            out.write(data)
+        return path
+
+    def stop(self, limit=10):
+        """Stops the server; returns (seconds, the STOPPED line's numbers)."""
+        start = time.monotonic()
+        self.proc.stdin.close()
+        line = self.proc.stdout.readline().decode()
+        code = self.proc.wait(timeout=limit)
+        self.stopped = ()
+        took = time.monotonic() - start
+        match = re.fullmatch(r"STOPPED threads=(\d+) fds=(\d+) baseline_fds=(\d+)\n", line)
+        assert match and code == 0, "harness stop: %r, exit %r" % (line, code)
+        self.stopped = tuple(int(x) for x in match.groups())
+        return took, self.stopped
+
+    def log_text(self):
+        with open(self.log, errors="replace") as log:
+            return log.read()
+
+    def close(self):
+        """Stops a server still running, so that every test also checks that
+        the stop ends cleanly (under the sanitizers: without a leak)."""
+        try:
+            if self.stopped is None and self.proc.poll() is None:
+                _, (threads, fds, baseline) = self.stop()
+                assert (threads, fds) == (1, baseline), \
+                    "left after stop: %d threads, %d of %d descriptors" % (threads, fds, baseline)
+        finally:
+            if self.proc.poll() is None:
+                self.proc.kill()
+                self.proc.wait()
+            self.proc.stdin.close()
+            self.proc.stdout.close()
+            if os.path.exists(self.log):
+                os.unlink(self.log)
+            self.dir.cleanup()
+
+
+class Control:
+    """A raw control connection that checks replies byte for byte."""
+
+    def __init__(self, server, source=CLIENT_IP, greet=True):
+        self.sock = socket.create_connection((SERVER_IP, server.port), IO_TIMEOUT,
+                                             source_address=(source, 0))
+        self.buffer = b""
+        if greet:
+            self.expect(GREETING)
+
+    def send(self, data):
+        self.sock.sendall(data)
+
+    def read_exactly(self, count):
+        while len(self.buffer) < count:
+            chunk = self.sock.recv(65536)
+            if not chunk:
+                break
+            self.buffer += chunk
+        data, self.buffer = self.buffer[:count], self.buffer[count:]
+        return data
+
+    def expect(self, reply):
+        got = self.read_exactly(len(reply))
+        assert got == reply, "expected %r, got %r" % (reply, got)
+
+    def read_line(self):
+        while b"\n" not in self.buffer:
+            chunk = self.sock.recv(65536)
+            if not chunk:
+                raise AssertionError("connection closed, have %r" % self.buffer)
+            self.buffer += chunk
+        line, _, self.buffer = self.buffer.partition(b"\n")
+        return line + b"\n"
+
+    def command(self, text, reply):
+        self.send(text.encode() + b"\r\n")
+        self.expect(reply)
+
+    def login(self):
+        self.command("USER " + USER, b"331 Anonymous access allowed\r\n")
+        self.command("PASS " + PASSWORD, b"230 Welcome to TAVU ftp server\r\n")
+
+    def pasv(self):
+        self.send(b"PASV\r\n")
+        line = self.read_line()
+        match = re.fullmatch(rb"227 Entering Passive Mode \((\d+),(\d+),(\d+),(\d+),(\d+),(\d+)\)\r\n",
+                             line)
+        assert match, line
+        host = ".".join(x.decode() for x in match.groups()[:4])
+        assert host == SERVER_IP, line
+        return int(match[5]) * 256 + int(match[6])
+
+    def closed(self):
+        """True when the server has closed the connection (within the timeout)."""
+        try:
+            return self.sock.recv(1) == b""
+        except ConnectionResetError:
+            return True
+
+    def close(self):
+        self.sock.close()
+
+
+def data_connect(port, source=CLIENT_IP):
+    return socket.create_connection((SERVER_IP, port), IO_TIMEOUT, source_address=(source, 0))
+
+
+def read_all(sock):
+    """Everything the peer sent before it closed or reset the connection."""
+    parts = []
+    while True:
+        try:
+            chunk = sock.recv(1 << 20)
+        except ConnectionResetError:
+            chunk = b""
+        if not chunk:
+            return b"".join(parts)
+        parts.append(chunk)
+
+
+class ServerTestCase(unittest.TestCase):
+    server_args = {}
+
+    def setUp(self):
+        self.server = Server(**self.server_args)
+        self.addCleanup(self.server.close)
+
+    def control(self, **kwargs):
+        control = Control(self.server, **kwargs)
+        self.addCleanup(control.close)
+        return control
+
+    def data(self, port, source=CLIENT_IP):
+        sock = data_connect(port, source)
+        self.addCleanup(sock.close)
+        return sock
+
+    def assert_clean_stop(self, within=5):
+        took, (threads, fds, baseline) = self.server.stop()
+        self.assertLess(took, within)
+        self.assertEqual(threads, 1, "threads left after stop")
+        self.assertEqual(fds, baseline, "descriptors left after stop")
+
+
+class Exchanges(ServerTestCase):
+    def test_dialogue_byte_for_byte(self):
+        self.server.write("zvfc2/zvfc.img", b"image bytes")
+        c = self.control()
+        c.login()
+        for text, reply in [
+            ("SYST", b"215 UNIX Type: L8\r\n"),
+            ("TYPE I", b"200 command ok\r\n"),
+            ("PWD", b"212 Current directory is \r\n"),
+            ("user zvfcuser", b"502 Command not implemented\r\n"),
+            ("NOOP", b"502 Command not implemented\r\n"),
+            ("EPSV", b"502 Command not implemented\r\n"),
+            ("CWD /images", b"502 Command not implemented\r\n"),
+            ("CWD /zvfc2", b"250 directory changed to /zvfc2\r\n"),
+            ("PWD", b"212 Current directory is /zvfc2\r\n"),
+            ("CWD /images", b"502 Command not implemented\r\n"),
+            ("PWD", b"212 Current directory is /zvfc2\r\n"),
+        ]:
+            with self.subTest(command=text):
+                c.command(text, reply)
+        # A bare line end gets no reply: the next reply is SYST's.
+        c.send(b"\r\n")
+        c.command("SYST", b"215 UNIX Type: L8\r\n")
+        port = c.pasv()
+        self.assertTrue(40000 < port < 40100, port)
+        data = self.data(port)
+        c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        self.assertEqual(read_all(data), b"image bytes")
+        c.expect(b"226 Transfer complete\r\n")
+        data = self.data(port)
+        c.command("LIST", b"150 File status ok\r\n")
+        self.assertEqual(read_all(data), b"zvfc.img\r\n")
+        c.expect(b"226 Closing data connection\r\n")
+        c.command("CWD /zvfc2", b"250 directory changed to /zvfc2zvfc2\r\n")
+        c.command("QUIT", b"221 Server closing control connection\r\n")
+        self.assertTrue(c.closed())
+
+    def test_file_sizes_around_the_chunk(self):
+        c = self.control()
+        c.login()
+        port = c.pasv()
+        for size in [0, 1, 1023, 1024, 1025, 256 * 1024, 256 * 1024 + 1, 3 * 1024 * 1024 + 7]:
+            with self.subTest(size=size):
+                content = os.urandom(size)
+                self.server.write("zvfc.img", content)
+                data = self.data(port)
+                c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+                self.assertEqual(read_all(data), content)
+                c.expect(b"226 Transfer complete\r\n")
+
+    def test_split_and_merged_commands(self):
+        c = self.control()
+        for piece in [b"US", b"ER zvfc", b"user\r", b"\nPASS mqrdlowe\r\nSYST\r\nTY", b"PE I\n"]:
+            c.send(piece)
+            time.sleep(0.05)
+        c.expect(b"331 Anonymous access allowed\r\n230 Welcome to TAVU ftp server\r\n"
+                 b"215 UNIX Type: L8\r\n200 command ok\r\n")
+
+    def test_bad_lines_are_answered_and_the_connection_goes_on(self):
+        c = self.control()
+        cases = [
+            (b"A" * 256 + b"\r\n", b"500 Command line too long\r\n"),
+            (b"RETR " + b"x" * 70000 + b"\r\n", b"500 Command line too long\r\n"),
+            (b"SYST\x00RETR x\r\n", b"500 Syntax error, command unrecognized\r\n"),
+            (b"\xff\xf4\xff\xfdQUIT\r\n", b"502 Command not implemented\r\n"),
+            (b"A" * 255 + b"\r\n", b"502 Command not implemented\r\n"),
+        ]
+        for line, reply in cases:
+            with self.subTest(line=line[:20]):
+                c.send(line)
+                c.expect(reply)
+                c.command("SYST", b"215 UNIX Type: L8\r\n")
+        c.login()
+
+    def test_long_names_get_error_replies(self):
+        c = self.control()
+        c.login()
+        long_dir = "/zvfc2" + "d" * 200
+        c.command("CWD " + long_dir, ("250 directory changed to %s\r\n" % long_dir).encode())
+        c.command("CWD /zvfc2" + "e" * 40, b"550 Directory name too long\r\n")
+        c.command("PWD", ("212 Current directory is %s\r\n" % long_dir).encode())
+        c.pasv()
+        c.command("RETR " + "f" * 240, b"550 File name too long\r\n")
+        self.assertTrue(c.closed())
+        self.control().login()
+
+
+class Login(ServerTestCase):
+    def test_commands_need_a_login(self):
+        self.server.write("zvfc.img", b"secret image")
+        for steps in [[], [("USER nobody", b"530 Not logged in\r\n")],
+                      [("USER " + USER, b"331 Anonymous access allowed\r\n")],
+                      [("PASS " + PASSWORD, b"530 Not logged in\r\n")],
+                      [("USER " + USER, b"331 Anonymous access allowed\r\n"),
+                       ("PASS wrong", b"530 Not logged in\r\n")],
+                      [("USER " + USER, b"331 Anonymous access allowed\r\n"),
+                       ("PASS " + PASSWORD, b"230 Welcome to TAVU ftp server\r\n"),
+                       ("USER " + USER, b"331 Anonymous access allowed\r\n")]]:
+            with self.subTest(steps=steps):
+                c = self.control()
+                for text, reply in steps:
+                    c.command(text, reply)
+                port = c.pasv()
+                data = self.data(port)
+                for text in ["CWD /zvfc2", "RETR zvfc.img", "LIST"]:
+                    c.command(text, b"530 Not logged in\r\n")
+                c.command("QUIT", b"221 Server closing control connection\r\n")
+                self.assertEqual(read_all(data), b"")
+        log = self.server.log_text()
+        self.assertIn("wrong username: nobody", log)
+        self.assertNotIn("PASS wrong", log)
+        self.assertNotRegex(log, r"Wrong password: ")
+
+
+class Refusals(ServerTestCase):
+    def setUp(self):
+        super().setUp()
+        self.outside = tempfile.NamedTemporaryFile(prefix="ftpd-outside-")
+        self.outside.write(b"not for modules")
+        self.outside.flush()
+        self.addCleanup(self.outside.close)
+        self.server.write("zvfc2/zvfc.img", b"good image")
+        os.symlink(self.outside.name, os.path.join(self.server.work, "link-out.img"))
+        os.symlink("zvfc2/zvfc.img", os.path.join(self.server.work, "link-in.img"))
+        os.mkfifo(os.path.join(self.server.work, "fifo.img"))
+        os.mkdir(os.path.join(self.server.work, "dir.img"))
+
+    def retr(self, cwd, name):
+        c = self.control()
+        c.login()
+        if cwd:
+            c.command("CWD " + cwd, ("250 directory changed to %s\r\n" % cwd).encode())
+        port = c.pasv()
+        data = self.data(port)
+        c.send(("RETR %s\r\n" % name).encode())
+        return c, data
+
+    def test_paths_outside_the_work_directory_are_refused(self):
+        for cwd, name in [(None, self.outside.name), (None, "../" + os.path.basename(self.outside.name)),
+                          (None, "zvfc2/../../etc/passwd"), ("/zvfc2", "../../etc/passwd"),
+                          ("//zvfc2", "zvfc.img"), ("/zvfc2/..", "etc/passwd"), (None, "link-out.img"),
+                          (None, "fifo.img"), (None, "dir.img"), (None, "missing.img")]:
+            with self.subTest(cwd=cwd, name=name):
+                c, data = self.retr(cwd, name)
+                c.expect(("550 %s: The system cannot find the specified file\r\n" % name).encode())
+                self.assertTrue(c.closed())
+                self.assertEqual(read_all(data), b"")
+
+    def test_files_inside_are_served(self):
+        for cwd, name in [(None, "link-in.img"), ("/zvfc2", "zvfc.img"), (None, "zvfc2/zvfc.img"),
+                          (None, "./zvfc2//zvfc.img")]:
+            with self.subTest(cwd=cwd, name=name):
+                c, data = self.retr(cwd, name)
+                c.expect(b"125 Data connection already open; transfer starting\r\n")
+                self.assertEqual(read_all(data), b"good image")
+                c.expect(b"226 Transfer complete\r\n")
+
+    def test_data_connection_only_from_the_control_peer(self):
+        c = self.control()
+        c.login()
+        port = c.pasv()
+        stranger = self.data(port, source=OTHER_IP)
+        c.send(b"RETR zvfc2/zvfc.img\r\n")
+        # The stranger is dropped without a byte; the module still gets its file.
+        self.assertEqual(read_all(stranger), b"")
+        data = self.data(port)
+        c.expect(b"125 Data connection already open; transfer starting\r\n")
+        self.assertEqual(read_all(data), b"good image")
+        c.expect(b"226 Transfer complete\r\n")
+        self.assertIn("Refused data connection from %s" % OTHER_IP, self.server.log_text())
+
+
+class Failures(ServerTestCase):
+    def test_client_vanishing_mid_transfer(self):
+        self.server.write("zvfc.img", os.urandom(64 * 1024 * 1024))
+        for _ in range(3):
+            c = Control(self.server)
+            c.login()
+            data = data_connect(c.pasv())
+            c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+            data.recv(100000)
+            data.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\x00\x00\x00\x00\x00\x00\x00")
+            data.close()
+            c.close()
+        # The server goes on serving.
+        self.server.write("small.img", b"still here")
+        c = self.control()
+        c.login()
+        data = self.data(c.pasv())
+        c.command("RETR small.img", b"125 Data connection already open; transfer starting\r\n")
+        self.assertEqual(read_all(data), b"still here")
+        c.expect(b"226 Transfer complete\r\n")
+        deadline = time.monotonic() + 10
+        while "Error during send" not in self.server.log_text() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertIn("Error during send", self.server.log_text())
+        self.assert_clean_stop()
+
+    def test_client_closing_before_the_greeting_is_read(self):
+        for _ in range(5):
+            s = socket.create_connection((SERVER_IP, self.server.port), IO_TIMEOUT,
+                                         source_address=(CLIENT_IP, 0))
+            s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\x00\x00\x00\x00\x00\x00\x00")
+            s.close()
+        self.control().login()
+
+    def test_stop_with_connections_open(self):
+        self.server.write("zvfc.img", os.urandom(32 * 1024 * 1024))
+        idle = self.control()
+        stalled = self.control()
+        stalled.login()
+        data = self.data(stalled.pasv())
+        data.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        stalled.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        waiting = self.control()
+        waiting.login()
+        waiting.pasv()
+        waiting.send(b"LIST\r\n")
+        waiting.expect(b"150 File status ok\r\n")
+        half = socket.create_connection((SERVER_IP, self.server.port), IO_TIMEOUT,
+                                        source_address=(CLIENT_IP, 0))
+        self.addCleanup(half.close)
+        time.sleep(0.2)
+        self.assert_clean_stop()
+        for c in (idle, stalled, waiting):
+            self.assertTrue(c.closed())
+
+
+class Timeouts(ServerTestCase):
+    # Ten seconds of waiting pass in 20 ms: the idle limit (300 s) in 0.6 s.
+    server_args = {"scale": 500}
+
+    def test_idle_control_connection_is_closed(self):
+        c = self.control()
+        c.sock.settimeout(10)
+        c.expect(b"421 Timeout, closing control connection\r\n")
+        self.assertTrue(c.closed())
+
+    def test_module_that_never_opens_the_data_connection(self):
+        self.server.write("zvfc.img", b"x")
+        for command in ["RETR zvfc.img", "LIST"]:
+            with self.subTest(command=command):
+                c = self.control()
+                c.sock.settimeout(10)
+                c.login()
+                c.pasv()
+                c.send(command.encode() + b"\r\n")
+                if command == "LIST":
+                    c.expect(b"150 File status ok\r\n")
+                self.assertTrue(c.closed())
+        self.assertIn("Unable to get data socket: -1", self.server.log_text())
+
+    def test_module_that_stops_reading(self):
+        self.server.write("zvfc.img", os.urandom(32 * 1024 * 1024))
+        c = self.control()
+        c.sock.settimeout(10)
+        c.login()
+        data = self.data(c.pasv())
+        data.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        self.assertTrue(c.closed())
+        self.assertIn("Error during send - Connection timed out", self.server.log_text())
+
+
+class Clients(ServerTestCase):
+    server_args = {"first": 41000, "last": 41012}
+
+    def test_ftplib(self):
+        content = os.urandom(5 * 1024 * 1024 + 3)
+        self.server.write("zvfc2/zvfc.img", content)
+        ftp = ftplib.FTP()
+        ftp.connect(SERVER_IP, self.server.port, timeout=IO_TIMEOUT, source_address=(CLIENT_IP, 0))
+        self.addCleanup(ftp.close)
+        self.assertEqual(ftp.getwelcome(), GREETING.decode().rstrip("\n"))
+        ftp.login(USER, PASSWORD)
+        ftp.cwd("/zvfc2")
+        got = []
+        self.assertEqual(ftp.retrbinary("RETR zvfc.img", got.append), "226 Transfer complete")
+        self.assertEqual(b"".join(got), content)
+        lines = []
+        ftp.retrlines("LIST", lines.append)
+        self.assertEqual(lines, ["zvfc.img"])
+        with self.assertRaises(ftplib.error_perm):
+            ftp.retrbinary("RETR ../etc/passwd", got.append)
+
+    def curl(self, path, out, port=None):
+        url = "ftp://%s:%s@%s:%d/%s" % (USER, PASSWORD, SERVER_IP, port or self.server.port, path)
+        return subprocess.run(["curl", "-sS", "--ftp-method", "nocwd", "--max-time", "60",
+                               "--interface", CLIENT_IP, "-o", out, url],
+                              capture_output=True, text=True, timeout=90)
+
+    def test_curl(self):
+        content = os.urandom(2 * 1024 * 1024)
+        self.server.write("zvfc2/zvfc.img", content)
+        out = os.path.join(self.server.work, "..", "curl-%d.out" % os.getpid())
+        self.addCleanup(lambda: os.path.exists(out) and os.unlink(out))
+        result = self.curl("zvfc2/zvfc.img", out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(out, "rb") as got:
+            self.assertEqual(got.read(), content)
+        result = self.curl("zvfc2/missing.img", out)
+        self.assertEqual(result.returncode, 78, result.stderr)
+
+    def test_eight_concurrent_transfers(self):
+        content = os.urandom(16 * 1024 * 1024)
+        digest = hashlib.sha256(content).hexdigest()
+        self.server.write("zvfc2/zvfc.img", content)
+        outs = [os.path.join(self.server.work, "..", "c%d-%d.out" % (os.getpid(), i)) for i in range(8)]
+        for out in outs:
+            self.addCleanup(lambda o=out: os.path.exists(o) and os.unlink(o))
+        results = [None] * 8
+        def fetch(i):
+            results[i] = self.curl("zvfc2/zvfc.img", outs[i])
+        threads = [threading.Thread(target=fetch, args=(i,)) for i in range(8)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        for result, out in zip(results, outs):
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(out, "rb") as got:
+                self.assertEqual(hashlib.sha256(got.read()).hexdigest(), digest)
+        ports = [int(p) for p in re.findall(r"Port (\d+) not in use", self.server.log_text())]
+        self.assertGreaterEqual(len(ports), 8)
+        self.assertTrue(all(41000 < p < 41012 for p in ports), ports)
+        self.assert_clean_stop()
+
+
+class Ports(unittest.TestCase):
+    def test_standard_and_generated_port(self):
+        for port, expected in [("standard", 21), (45021, 45021)]:
+            with self.subTest(port=port):
+                server = Server(port=port)
+                self.addCleanup(server.close)
+                self.assertEqual((server.port, server.ftp_server_port), (expected, expected))
+                server.write("zvfc.img", b"on port %d" % expected)
+                c = Control(server)
+                c.login()
+                data = data_connect(c.pasv())
+                c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+                self.assertEqual(read_all(data), b"on port %d" % expected)
+                data.close()
+                c.close()
+                server.stop()
+
+    def test_busy_port_is_a_clear_failure(self):
+        busy = socket.socket()
+        self.addCleanup(busy.close)
+        busy.bind(("0.0.0.0", 45022))
+        busy.listen()
+        with tempfile.TemporaryDirectory() as work:
+            log = os.path.join(work, "log")
+            result = subprocess.run([HARNESS, log, "45022", "40000", "40100"], cwd=work,
+                                    stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                    timeout=30)
+            self.assertEqual((result.returncode, result.stdout), (1, "FAILED 1\n"))
+            with open(log) as text:
+                self.assertIn("Failed to bind to port 45022 - Address already in use", text.read())
+
+
+if __name__ == "__main__":
+    HARNESS = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

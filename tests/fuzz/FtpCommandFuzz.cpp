@@ -1,0 +1,97 @@
+// The FTP server's command loop over a socket pair: the input is what a
+// module sends on its control connection; the replies are drained and
+// dropped. No data connection is ever accepted (the data listener is absent),
+// so RETR and LIST end at the accept as with a module that never connects.
+#include "TavuLog.h"
+#include "Transfers/FtpSession.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+struct WorkDirectory {
+    WorkDirectory()
+    {
+        char pattern[] = "/tmp/ftpd-fuzz-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr) {
+            std::abort();
+        }
+        path = pattern;
+        std::filesystem::create_directory(path / "zvfc2");
+        std::ofstream(path / "zvfc.img") << "image";
+        std::ofstream(path / "zvfc2" / "zvfc.img") << "image";
+        fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        // The library log would only grow; records are dropped without a path.
+        destroyLogger();
+    }
+    std::filesystem::path path;
+    int fd = -1;
+};
+
+const WorkDirectory& workDirectory()
+{
+    static const WorkDirectory directory;
+    return directory;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pair) != 0) {
+        return 0;
+    }
+    const int server = pair[0];
+    const int module = pair[1];
+    // The module's side: sends the input, then reads replies until the
+    // server closes.
+    std::thread peer([module, data, size] {
+        std::size_t sent = 0;
+        char sink[4096];
+        bool writing = true;
+        for (;;) {
+            if (writing && sent < size) {
+                const ssize_t n = ::send(module, data + sent, size - sent, MSG_NOSIGNAL);
+                if (n > 0) {
+                    sent += static_cast<std::size_t>(n);
+                }
+            } else if (writing) {
+                ::shutdown(module, SHUT_WR);
+                writing = false;
+            }
+            const ssize_t got = ::recv(module, sink, sizeof sink, 0);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                break;
+            }
+            if (got < 0) {
+                std::this_thread::yield();
+            }
+        }
+    });
+    tavu::ftp::FtpSessionSetup setup;
+    setup.controlFd = server;
+    setup.p1 = 156;
+    setup.p2 = 64;
+    setup.workDirFd = workDirectory().fd;
+    setup.workDirPath = workDirectory().path.string();
+    setup.controlPeer = "127.0.0.1";
+    setup.timeouts.controlIdleMs = 2000;
+    setup.timeouts.replySendMs = 2000;
+    tavu::ftp::FtpSession session(setup);
+    session.run();
+    ::shutdown(server, SHUT_RDWR);
+    peer.join();
+    ::close(server);
+    ::close(module);
+    return 0;
+}

@@ -1,0 +1,235 @@
+// TavuSsh, TavuSftp and TavuScp against the simulator's module farm: each
+// Ethernet module of the scenario is a real sshd with the module command line
+// and its own file tree ($TAVU_SIM_FARM/<address>/root).
+#include "ControlClient.h"
+#include "ModuleAccess/TavuScp.h"
+#include "ModuleAccess/TavuSftp.h"
+#include "Platform/Clock.h"
+#include "SshLab.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+using namespace tavu::test;
+namespace platform = tavu::platform;
+
+namespace {
+
+struct FarmModule {
+    std::string address;
+    const char* password;
+};
+// The Ethernet modules of the enclosure8-domain scenario.
+const std::array<FarmModule, 4> modules{{{"127.0.10.11", "modpass1"},
+                                         {"127.0.10.12", "modpass2"},
+                                         {"127.0.10.15", "modpass5"},
+                                         {"127.0.10.16", "modpass6"}}};
+const FarmModule& primary = modules[0];
+const FarmModule& other = modules[2];
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr) {
+        ADD_FAILURE() << name << " is not set: run this test in the simulator's lab";
+        return "/nonexistent";
+    }
+    return value;
+}
+
+std::string treeFile(const FarmModule& module, const std::string& remotePath)
+{
+    return environment("TAVU_SIM_FARM") + "/" + module.address + "/root" + remotePath;
+}
+
+void control(const nlohmann::json& request)
+{
+    nlohmann::json answer;
+    ASSERT_EQ(tavu::sim::controlRequest(environment("TAVU_SIM_CONTROL"), request, answer), 0);
+    ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
+}
+
+class FarmLab : public ::testing::Test {
+protected:
+    void TearDown() override { control({{"command", "clearModuleFaults"}}); }
+    ScratchDir scratch;
+};
+
+} // namespace
+
+TEST_F(FarmLab, LoginRightWrongAndRefused)
+{
+    struct Case {
+        const char* name;
+        const char* password;
+        bool refuse; // the module refuses the next login whatever the password
+        int result;
+    };
+    for (const Case& c : {Case{"right", primary.password, false, 0},
+                          Case{"wrong password", "not-the-password", false, 55},
+                          Case{"login refused", primary.password, true, 55}}) {
+        SCOPED_TRACE(c.name);
+        if (c.refuse) {
+            control({{"command", "moduleFault"}, {"kind", "refuseLogin"},
+                     {"address", primary.address}, {"count", 1}});
+        }
+        TavuSsh ssh;
+        EXPECT_EQ(ssh.createSession(primary.address, moduleUser, SecureBuffer(c.password)),
+                  c.result);
+        std::string output;
+        EXPECT_EQ(send_commandCLI(ssh, "cli \"show /vwc zvm_mode\"", output), c.result == 0 ? 0 : 57);
+    }
+}
+
+TEST_F(FarmLab, ModuleCommandLineOutputAndExitStatus)
+{
+    TavuSsh ssh;
+    ASSERT_EQ(ssh.createSession(primary.address, moduleUser, SecureBuffer(primary.password)), 0);
+    std::string output;
+    ASSERT_EQ(send_commandCLI(ssh, "cli \"show /vwc zvm_mode\"", output), 0);
+    EXPECT_EQ(output, "zvm_mode=primary\n");
+    EXPECT_EQ(ssh.exitStatus(), 0);
+
+    ASSERT_EQ(send_commandCLI(ssh, "cli \"show no_such_property\"", output), 0);
+    EXPECT_EQ(ssh.exitStatus(), 1) << "a command failing on the module is no failure of the call";
+
+    control({{"command", "moduleFault"}, {"kind", "exitStatus"}, {"address", primary.address},
+             {"match", "apply.update"}, {"exitStatus", 3}, {"output", "image rejected\n"}});
+    ASSERT_EQ(send_commandCLI(ssh, "apply.update zvg2enet.img", output), 0);
+    EXPECT_EQ(output, "image rejected\n");
+    EXPECT_EQ(ssh.exitStatus(), 3);
+}
+
+TEST_F(FarmLab, SftpOperationsInTheModuleTree)
+{
+    TavuSftp sftp;
+    ASSERT_EQ(sftp.createSession(other.address, moduleUser, SecureBuffer(other.password)), 0);
+    const std::vector<char> image = randomBytes(3000000, 31);
+    writeBytes(scratch.path() + "/zvenet.img", image);
+    ASSERT_EQ(sftp.upload(scratch.path() + "/zvenet.img", "/tmp/update.firmware/zvenet.img"), 0);
+    EXPECT_EQ(readBytes(treeFile(other, "/tmp/update.firmware/zvenet.img")), image);
+
+    ASSERT_EQ(sftp.download("/tmp/update.firmware/zvenet.img", scratch.path() + "/back.img"), 0);
+    EXPECT_EQ(readBytes(scratch.path() + "/back.img"), image);
+
+    // The old firmware's update progress: 42 percent, state 1.
+    writeBytes(treeFile(other, "/tmp/.lan_update_0000"), {0, 0, 0, 42, 0, 0, 0, 1});
+    OutputBuffer progress;
+    ASSERT_EQ(sftp.readFile(&progress, "/tmp/.lan_update_0000"), 0);
+    ASSERT_EQ(progress.size(), 9);
+    EXPECT_EQ(progress.data()[3], 42);
+    EXPECT_EQ(progress.data()[7], 1);
+
+    ASSERT_EQ(sftp.writeFile("/tmp/staging"), 0);
+    EXPECT_TRUE(sftp.fileExists("/tmp/staging"));
+    EXPECT_EQ(sftp.removeFile("/tmp/staging"), 0);
+    EXPECT_EQ(sftp.removeFile("/tmp/staging"), 0) << "a missing file is nothing to remove";
+
+    ASSERT_EQ(sftp.writeFile("/images/archives/ckpt.new"), 0);
+    ASSERT_EQ(sftp.renameCheckpoint("/images/archives/ckpt.new", "/images/archives/ckpt"), 0);
+    ASSERT_EQ(sftp.writeFile("/images/archives/ckpt.new"), 0);
+    EXPECT_EQ(sftp.renameCheckpoint("/images/archives/ckpt.new", "/images/archives/ckpt"), 0);
+    EXPECT_TRUE(sftp.fileExists("/images/archives/ckpt.new")) << "no overwrite: both stay";
+
+    std::int64_t seconds = 0;
+    ASSERT_EQ(sftp.statFile("/images/archives/ckpt", seconds), 0);
+    std::filesystem::file_time_type written =
+        std::filesystem::last_write_time(treeFile(other, "/images/archives/ckpt"));
+    EXPECT_EQ(seconds, std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::file_clock::to_sys(written).time_since_epoch())
+                           .count());
+
+    std::string name = "stale";
+    EXPECT_EQ(sftp.findFileContaining(name, "/images/archives", "zvmConfig-"),
+              TavuSftp::nothingMatched);
+    EXPECT_EQ(name, "");
+    ASSERT_EQ(sftp.writeFile("/images/archives/zvmConfig-4.50-SN1.tgz"), 0);
+    EXPECT_EQ(sftp.findFileContaining(name, "/images/archives", "zvmConfig-"), 0);
+    EXPECT_EQ(name, "zvmConfig-4.50-SN1.tgz");
+    EXPECT_EQ(sftp.deleteFilesContaining("/images/archives", "zvmConfig-"), 0);
+    EXPECT_FALSE(sftp.fileExists("/images/archives/zvmConfig-4.50-SN1.tgz"));
+
+    // A tree, copied and removed again.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.path());
+    std::filesystem::create_directories("zvfc2/sub");
+    writeBytes("zvfc2/a.bin", randomBytes(5000, 32));
+    writeBytes("zvfc2/sub/b.bin", randomBytes(7000, 33));
+    EXPECT_EQ(sftp.uploadDirectory("zvfc2", "/images/archives/"), 0);
+    EXPECT_EQ(readBytes(treeFile(other, "/images/archives/zvfc2/sub/b.bin")),
+              readBytes("zvfc2/sub/b.bin"));
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(sftp.removeTree("/images/archives/zvfc2"), 0);
+    EXPECT_FALSE(pathExists(treeFile(other, "/images/archives/zvfc2")));
+}
+
+TEST_F(FarmLab, ScpSendsTheFileWithItsMode)
+{
+    const std::vector<char> image = randomBytes(2000000, 34);
+    writeBytes(scratch.path() + "/fc.img", image);
+    TavuScp scp;
+    ASSERT_EQ(scp.createSession(other.address, moduleUser, SecureBuffer(other.password)), 0);
+    ASSERT_EQ(scp.sendFile(scratch.path() + "/fc.img", "/images/fc.img"), 0);
+    EXPECT_EQ(readBytes(treeFile(other, "/images/fc.img")), image);
+    EXPECT_EQ(modeOf(treeFile(other, "/images/fc.img")), 0744U);
+}
+
+TEST_F(FarmLab, ConnectionDroppedMidTransfer)
+{
+    writeBytes(scratch.path() + "/big.img", randomBytes(8000000, 35));
+    for (const bool useScp : {false, true}) {
+        SCOPED_TRACE(useScp ? "scp" : "sftp");
+        control({{"command", "moduleFault"}, {"kind", "drop"}, {"address", other.address},
+                 {"afterKiB", 1024}, {"count", 1}});
+        const auto start = platform::clock().now();
+        int result = 0;
+        if (useScp) {
+            TavuScp scp;
+            ASSERT_EQ(scp.createSession(other.address, moduleUser, SecureBuffer(other.password)),
+                      0);
+            result = scp.sendFile(scratch.path() + "/big.img", "/images/dropped.img");
+            EXPECT_EQ(result, 229);
+        } else {
+            TavuSftp sftp;
+            ASSERT_EQ(sftp.createSession(other.address, moduleUser, SecureBuffer(other.password)),
+                      0);
+            result = sftp.upload(scratch.path() + "/big.img", "/images/dropped.img");
+            EXPECT_EQ(result, 49);
+        }
+        EXPECT_LT(std::chrono::duration<double>(platform::clock().now() - start).count(), 60.0);
+    }
+}
+
+TEST_F(FarmLab, ConcurrentUploadsToEveryEthernetModule)
+{
+    std::array<std::vector<char>, modules.size()> images;
+    std::array<int, modules.size()> results{};
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        images[i] = randomBytes(5000000 + i, static_cast<std::uint32_t>(40 + i));
+        writeBytes(scratch.path() + "/image" + std::to_string(i), images[i]);
+    }
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        threads.emplace_back([i, &results, this] {
+            TavuSftp sftp;
+            results[i] = sftp.createSession(modules[i].address, moduleUser,
+                                            SecureBuffer(modules[i].password));
+            if (results[i] == 0) {
+                results[i] = sftp.upload(scratch.path() + "/image" + std::to_string(i),
+                                         "/tmp/update.firmware/parallel.img");
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        SCOPED_TRACE(modules[i].address);
+        EXPECT_EQ(results[i], 0);
+        EXPECT_EQ(readBytes(treeFile(modules[i], "/tmp/update.firmware/parallel.img")), images[i]);
+    }
+}

@@ -1,0 +1,213 @@
+// SCP, transfers cut off by the module, and transfers to several modules at
+// once.
+#include "ModuleAccess/TavuScp.h"
+#include "ModuleAccess/TavuSftp.h"
+#include "Platform/Clock.h"
+#include "SshLab.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <thread>
+
+using namespace tavu::test;
+namespace platform = tavu::platform;
+
+namespace {
+
+// Creates a flag file in the module's /tmp for the lifetime of the object;
+// the module shell reads it at every request.
+class ModuleFault {
+public:
+    ModuleFault(int module, const char* flag) : path_(moduleFile(module, std::string("/tmp/") + flag))
+    {
+        writeBytes(path_, {});
+    }
+    ~ModuleFault() { std::remove(path_.c_str()); }
+    ModuleFault(const ModuleFault&) = delete;
+    ModuleFault& operator=(const ModuleFault&) = delete;
+
+private:
+    std::string path_;
+};
+
+double secondsSince(tavu::platform::Clock::TimePoint start)
+{
+    return std::chrono::duration<double>(platform::clock().now() - start).count();
+}
+
+} // namespace
+
+TEST(ScpLab, SendsTheFileWithItsMode)
+{
+    const ScratchDir scratch;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1040000}, std::size_t{2500001}}) {
+        SCOPED_TRACE(size);
+        const LogCapture log;
+        const std::vector<char> bytes = randomBytes(size, 11);
+        writeBytes(scratch.path() + "/fc.img", bytes);
+        std::remove(moduleFile(2, "/images/fc.img").c_str());
+        TavuScp scp;
+        ASSERT_EQ(scp.createSession(moduleAddress(2), moduleUser, modulePassword()), 0);
+        ASSERT_EQ(scp.sendFile(scratch.path() + "/fc.img", "/images/fc.img"), 0) << log.text();
+        EXPECT_EQ(readBytes(moduleFile(2, "/images/fc.img")), bytes);
+        EXPECT_EQ(modeOf(moduleFile(2, "/images/fc.img")), 0744U);
+        EXPECT_EQ(scp.host(), moduleAddress(2)) << "the session stays open for the caller";
+    }
+}
+
+TEST(ScpLab, RefusedSendsFail)
+{
+    const ScratchDir scratch;
+    writeBytes(scratch.path() + "/fc.img", randomBytes(100, 12));
+    TavuScp scp;
+    ASSERT_EQ(scp.createSession(moduleAddress(2), moduleUser, modulePassword()), 0);
+    const LogCapture log;
+    EXPECT_EQ(scp.sendFile(scratch.path() + "/missing.img", "/images/x.img"), 229);
+    EXPECT_EQ(log.count("Failed to get Channel"), 0) << "no channel for a missing local file";
+    EXPECT_EQ(scp.sendFile(scratch.path() + "/fc.img", "/no/such/dir/fc.img"), 229);
+    EXPECT_EQ(log.count("Failed to get Channel"), 1) << log.text();
+    // The session is still usable after a refused send.
+    EXPECT_EQ(scp.sendFile(scratch.path() + "/fc.img", "/images/ok.img"), 0);
+}
+
+// Runs `transfer` on a thread while module 3 stalls the data; once the module
+// shell reports the stall, the module's connections are cut. Answers the
+// transfer's result and how long it went on after the cut, in clock-seam
+// seconds.
+template <typename Transfer> std::pair<int, double> transferCutOff(Transfer transfer)
+{
+    const int stalledBefore = moduleShellLogCount(3, "stalled");
+    int result = -1;
+    platform::Clock::TimePoint end{};
+    std::thread worker([&result, &end, &transfer] {
+        result = transfer();
+        end = platform::clock().now();
+    });
+    // Bounded: 20 s of real time for the module to reach the stall.
+    for (int i = 0; i < 2000 && moduleShellLogCount(3, "stalled") == stalledBefore; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(moduleShellLogCount(3, "stalled"), stalledBefore) << "the module never stalled";
+    const auto cut = platform::clock().now();
+    cutModuleConnections(3);
+    worker.join();
+    return {result, std::chrono::duration<double>(end - cut).count()};
+}
+
+TEST(TransferFaultsLab, ConnectionDroppedDuringUpload)
+{
+    const ScratchDir scratch;
+    const std::string image = scratch.path() + "/image.bin";
+    writeBytes(image, randomBytes(12000000, 13));
+    const ModuleFault fault(3, ".stall-upload");
+    const LogCapture log;
+    {
+        TavuSftp sftp;
+        ASSERT_EQ(sftp.createSession(moduleAddress(3), moduleUser, modulePassword()), 0);
+        const auto [result, seconds] =
+            transferCutOff([&sftp, &image] { return sftp.upload(image, "/images/image.bin"); });
+        EXPECT_EQ(result, 49);
+        EXPECT_LT(seconds, 10.0) << log.text();
+    }
+    {
+        TavuScp scp;
+        ASSERT_EQ(scp.createSession(moduleAddress(3), moduleUser, modulePassword()), 0);
+        const auto [result, seconds] =
+            transferCutOff([&scp, &image] { return scp.sendFile(image, "/images/scp.bin"); });
+        EXPECT_EQ(result, 229);
+        EXPECT_LT(seconds, 10.0) << log.text();
+    }
+}
+
+TEST(TransferFaultsLab, ConnectionDroppedDuringDownloadRemovesThePartialFile)
+{
+    const ScratchDir scratch;
+    writeBytes(moduleFile(3, "/images/dump.bin"), randomBytes(12000000, 14));
+    const ModuleFault fault(3, ".stall-download");
+    const LogCapture log;
+    TavuSftp sftp;
+    ASSERT_EQ(sftp.createSession(moduleAddress(3), moduleUser, modulePassword()), 0);
+    const std::string copy = scratch.path() + "/dump.bin";
+    const auto [result, seconds] =
+        transferCutOff([&sftp, &copy] { return sftp.download("/images/dump.bin", copy); });
+    EXPECT_EQ(result, 47);
+    EXPECT_LT(seconds, 10.0) << log.text();
+    EXPECT_FALSE(pathExists(copy)) << "a partial download was left behind";
+}
+
+TEST(TransferFaultsLab, WriteThatNeverDrainsGivesUpAtTheStallLimit)
+{
+    const ScratchDir scratch;
+    writeBytes(scratch.path() + "/image.bin", randomBytes(12000000, 15));
+    const ModuleFault fault(3, ".stall-upload");
+    const LogCapture log;
+    {
+        TavuSftp sftp;
+        ASSERT_EQ(sftp.createSession(moduleAddress(3), moduleUser, modulePassword()), 0);
+        const auto start = platform::clock().now();
+        EXPECT_EQ(sftp.upload(scratch.path() + "/image.bin", "/images/image.bin"), 49);
+        const double seconds = secondsSince(start);
+        const double stall =
+            std::chrono::duration<double>(tavu::moduleaccess::writeStallLimit).count();
+        const double cleanup =
+            std::chrono::duration<double>(tavu::moduleaccess::cleanupTimeLimit).count();
+        EXPECT_GE(seconds, stall);
+        EXPECT_LT(seconds, stall + cleanup + 15.0) << log.text();
+        EXPECT_EQ(log.count("ERROR: Sftp write made no progress"), 1) << log.text();
+    }
+    cutModuleConnections(3);
+}
+
+TEST(TransferFaultsLab, SftpSubsystemThatDiesFailsTheSession)
+{
+    const ModuleFault fault(3, ".sftp-dead");
+    const LogCapture log;
+    TavuSftp sftp;
+    const auto start = platform::clock().now();
+    EXPECT_EQ(sftp.createSession(moduleAddress(3), moduleUser, modulePassword()), 46);
+    const double limit =
+        std::chrono::duration<double>(tavu::moduleaccess::sftpStartTimeLimit).count();
+    EXPECT_LT(secondsSince(start), limit + 10.0) << "the SFTP start must end at its time limit";
+    EXPECT_EQ(log.count("ERROR: sftp init"), 1) << log.text();
+}
+
+TEST(TransferFaultsLab, ConcurrentTransfersToSeveralModules)
+{
+    const ScratchDir scratch;
+    constexpr int modules = 3;
+    std::array<std::vector<char>, modules> images;
+    for (int m = 0; m < modules; ++m) {
+        images[m] = randomBytes(6000000 + static_cast<std::size_t>(m) * 1000, 20 + m);
+        writeBytes(scratch.path() + "/image" + std::to_string(m), images[m]);
+    }
+    std::array<int, modules> sftpResults{};
+    std::array<int, modules> scpResults{};
+    std::vector<std::thread> threads;
+    for (int m = 0; m < modules; ++m) {
+        threads.emplace_back([m, &scratch, &sftpResults, &scpResults] {
+            const std::string local = scratch.path() + "/image" + std::to_string(m);
+            TavuSftp sftp;
+            sftpResults[m] = sftp.createSession(moduleAddress(m + 1), moduleUser, modulePassword());
+            if (sftpResults[m] == 0) {
+                sftpResults[m] = sftp.upload(local, "/images/parallel.bin");
+            }
+            TavuScp scp;
+            scpResults[m] = scp.createSession(moduleAddress(m + 1), moduleUser, modulePassword());
+            if (scpResults[m] == 0) {
+                scpResults[m] = scp.sendFile(local, "/images/parallel-scp.bin");
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int m = 0; m < modules; ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(sftpResults[m], 0);
+        EXPECT_EQ(scpResults[m], 0);
+        EXPECT_EQ(readBytes(moduleFile(m + 1, "/images/parallel.bin")), images[m]);
+        EXPECT_EQ(readBytes(moduleFile(m + 1, "/images/parallel-scp.bin")), images[m]);
+    }
+}

@@ -1,0 +1,48 @@
+// The FTP client of a simulated Fibre Channel module: fetches the image from
+// the location the program wrote into the module's blocks with a real client
+// (curl), on a thread of its own, and compares what arrived with the image
+// the test expects.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace tavu::sim {
+
+struct FtpLocation {
+    std::string address; // dotted IPv4
+    int port = 21;
+    std::string path;
+    std::string user;
+    std::string password;
+};
+
+// "ftp://address:port/path"; an absolute path keeps its leading slash.
+[[nodiscard]] std::string ftpUrl(const FtpLocation& location);
+
+class FerloFetch {
+public:
+    enum class Outcome { Running, Received, FetchFailed, WrongImage };
+
+    // Starts fetching; `expectedImage` is the file the image must equal
+    // (empty: any image is taken).
+    FerloFetch(const FtpLocation& location, std::string expectedImage);
+    // Waits for the fetch (curl is bounded by its own time limit).
+    ~FerloFetch();
+    FerloFetch(const FerloFetch&) = delete;
+    FerloFetch& operator=(const FerloFetch&) = delete;
+
+    [[nodiscard]] Outcome outcome() const { return outcome_.load(); }
+    // curl's exit status once done (-1 when it could not be run).
+    [[nodiscard]] int clientStatus() const { return clientStatus_.load(); }
+
+private:
+    void run(FtpLocation location, std::string expectedImage);
+
+    std::atomic<Outcome> outcome_{Outcome::Running};
+    std::atomic<int> clientStatus_{-1};
+    std::thread thread_;
+};
+
+} // namespace tavu::sim

@@ -1,0 +1,349 @@
+#include "FerloModule.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace tavu::sim {
+namespace {
+
+constexpr int kCommandBlock = 14;
+constexpr int kResponseBlock = 15;
+constexpr int kVersionBlock = 16;
+constexpr int kAnswerBlock = 17;
+constexpr int kServicesBlock = 18;
+constexpr int kLocationBlock = 24;
+constexpr int kAccountBlock = 25;
+constexpr int kRevisionBlock = 27;
+constexpr std::size_t kShortBlockBytes = 8;
+constexpr std::size_t kLongBlockBytes = 45;
+constexpr std::size_t kRevisionBytes = 16;
+constexpr int kFirstRunning = 0x16;
+constexpr int kSecondRunning = 2;
+
+// Command codes as the modules know them.
+constexpr int kInit = 1;
+constexpr int kResetHard = 2;
+constexpr int kResetSoftSecond = 3;
+constexpr int kActivate = 6;
+constexpr int kActivateSecond = 9;
+constexpr int kModifyServices = 9;
+constexpr int kUpdateStatus = 10;
+constexpr int kResetSoftFirst = 11;
+constexpr int kActivateWithPort = 23;
+constexpr int kModuleStatus = 25;
+constexpr int kLogin = 26;
+constexpr int kStartUpdate = 27;
+constexpr int kProgress = 28;
+
+Bytes& block(Module& module, int number, std::size_t size)
+{
+    Bytes& bytes = module.vendorBlocks[number];
+    if (bytes.size() < size) {
+        bytes.resize(size, 0);
+    }
+    return bytes;
+}
+
+void putText(Bytes& bytes, std::size_t at, std::size_t field, const std::string& text)
+{
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), field, 0);
+    std::copy_n(text.begin(), std::min(field, text.size()),
+                bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+std::string textAt(const Bytes& bytes, std::size_t at, std::size_t field)
+{
+    std::string text;
+    for (std::size_t i = at; i < at + field && i < bytes.size() && bytes[i] != 0; ++i) {
+        text += static_cast<char>(bytes[i]);
+    }
+    return text;
+}
+
+} // namespace
+
+bool FerloModule::takeFault(FerloFault fault)
+{
+    const auto found = faults_.find(fault);
+    if (found == faults_.end()) {
+        return false;
+    }
+    if (--found->second <= 0) {
+        faults_.erase(found);
+    }
+    return true;
+}
+
+void FerloModule::advance(Module& module, platform::Clock::TimePoint now)
+{
+    if (fetch_ && fetch_->outcome() != FerloFetch::Outcome::Running) {
+        const FerloFetch::Outcome outcome = fetch_->outcome();
+        lastFetchStatus_ = fetch_->clientStatus();
+        fetch_.reset();
+        if (outcome == FerloFetch::Outcome::Received) {
+            // The first generation applies a fetched image at once; the
+            // second runs its update from it like from a copied one.
+            update_ = first() ? Update::Staged : Update::Updating;
+            updateStart_ = now;
+        } else {
+            update_ = Update::Failed;
+            updateFailure_ = outcome == FerloFetch::Outcome::WrongImage ? kFerloStatusWrongImage
+                                                                        : kFerloStatusFetchFailed;
+        }
+    }
+    followUpdate(module, now);
+    if (!running_ || running_->stuck || now < running_->due) {
+        return;
+    }
+    const bool activating =
+        first() && (running_->code == kActivate || running_->code == kActivateWithPort);
+    if (activating && update_ == Update::Fetching) {
+        return; // the first generation's activate command runs until the fetch ends
+    }
+    const Command done = *running_;
+    running_.reset();
+    const int status = done.fail ? kFerloStatusFailed : finish(module, done.code);
+    writeResponse(module, done.id, status);
+}
+
+void FerloModule::followUpdate(Module&, platform::Clock::TimePoint now)
+{
+    if (update_ != Update::Updating) {
+        return;
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - updateStart_);
+    const long steps = elapsed.count() / std::max(progressStepSeconds_, 1);
+    progress_ = static_cast<int>(std::min<long>(steps * progressStepPercent_, progressLimit_));
+    if (progress_ >= 100) {
+        progress_ = 100;
+        update_ = Update::Staged;
+    }
+}
+
+void FerloModule::blockWritten(Module& module, int number, platform::Clock::TimePoint now)
+{
+    if (number != kCommandBlock) {
+        return;
+    }
+    const Bytes& command = module.vendorBlocks[kCommandBlock];
+    if (command.size() < (first() ? 4u : kShortBlockBytes)) {
+        return; // not a command block this controller can read
+    }
+    const int id = first() ? command[0] : (command[0] << 8) | command[1];
+    const int code = first() ? command[3] : (command[6] << 8) | command[7];
+    if (takeFault(FerloFault::Ignore)) {
+        return;
+    }
+    take(module, id, code, now);
+}
+
+void FerloModule::take(Module& module, int id, int code, platform::Clock::TimePoint now)
+{
+    ++commandsTaken_;
+    int echo = first() ? id & 0xFF : id;
+    if (takeFault(FerloFault::WrongId)) {
+        echo = (echo + 3) & 0xFF;
+    }
+    Command command;
+    command.id = echo;
+    command.code = code;
+    const bool isReset = code == kResetHard ||
+                         (first() ? code == kResetSoftFirst : code == kResetSoftSecond);
+    command.due = now + std::chrono::seconds(isReset ? resetSeconds_ : commandSeconds_);
+    command.stuck = takeFault(FerloFault::Stuck);
+    command.fail = takeFault(FerloFault::Fail);
+    running_ = command;
+    writeResponse(module, echo, first() ? kFirstRunning : kSecondRunning);
+    start(module, code, now);
+}
+
+// What a command sets going the moment it is taken.
+void FerloModule::start(Module& module, int code, platform::Clock::TimePoint now)
+{
+    if (code == kInit) {
+        update_ = Update::Idle;
+        progress_ = 0;
+        putText(block(module, kAnswerBlock, kLongBlockBytes), 0, kLongBlockBytes, "");
+    } else if (first() && (code == kActivate || code == kActivateWithPort)) {
+        startFetch(module, code == kActivateWithPort);
+    } else if (!first() && code == kActivateSecond) {
+        startFetch(module, true);
+    } else if (code == kStartUpdate) {
+        update_ = Update::Updating;
+        updateStart_ = now;
+        progress_ = 0;
+    }
+}
+
+void FerloModule::startFetch(Module& module, bool withPort)
+{
+    const Bytes& location = block(module, kLocationBlock, kLongBlockBytes);
+    const Bytes& account = block(module, kAccountBlock, kLongBlockBytes);
+    FtpLocation target;
+    target.address = std::to_string(location[0]) + "." + std::to_string(location[1]) + "." +
+                     std::to_string(location[2]) + "." + std::to_string(location[3]);
+    target.path = textAt(location, 4, withPort ? 38 : 41);
+    target.port = withPort ? (location[43] << 8) | location[44] : 21;
+    target.user = textAt(account, 0, 12);
+    target.password = textAt(account, 12, 33);
+    lastFetchUrl_ = ftpUrl(target);
+    update_ = Update::Fetching;
+    progress_ = 0;
+    if (takeFault(FerloFault::FetchFailure)) {
+        update_ = Update::Failed;
+        updateFailure_ = kFerloStatusFetchFailed;
+        return;
+    }
+    fetch_ = std::make_unique<FerloFetch>(target, expectedImage_);
+}
+
+// The final status of a command whose time is up, and its answer.
+int FerloModule::finish(Module& module, int code)
+{
+    switch (code) {
+    case kInit:
+    case kStartUpdate:
+        return 0;
+    case kResetHard:
+        reset(module, true);
+        return 0;
+    case kModuleStatus:
+        if (first()) {
+            break;
+        }
+        answerModuleStatus(module);
+        return 0;
+    case kLogin:
+        answerLogin(module);
+        return 0;
+    case kProgress:
+        answerProgress(module);
+        return 0;
+    default:
+        break;
+    }
+    if (first()) {
+        if (code == kResetSoftFirst) {
+            reset(module, false);
+            return 0;
+        }
+        if (code == kActivate || code == kActivateWithPort) {
+            return update_ == Update::Failed ? updateFailure_ : 0;
+        }
+        if (code == kModifyServices) {
+            const Bytes& services = block(module, kServicesBlock, 1);
+            appliedServices_ = services[0];
+            return 0;
+        }
+        return kFerloStatusUnknownCommand;
+    }
+    if (code == kResetSoftSecond) {
+        reset(module, false);
+        return 0;
+    }
+    if (code == kActivateSecond) {
+        return 0; // taken; the outcome comes with GET_UPDATE_STATUS
+    }
+    if (code == kUpdateStatus) {
+        return updateStatus();
+    }
+    return kFerloStatusUnknownCommand;
+}
+
+int FerloModule::updateStatus() const
+{
+    switch (update_) {
+    case Update::Fetching:
+    case Update::Updating:
+        return kSecondRunning;
+    case Update::Staged:
+        return 0;
+    case Update::Failed:
+        return updateFailure_;
+    case Update::Idle:
+        break;
+    }
+    return kFerloStatusNoUpdate;
+}
+
+void FerloModule::writeResponse(Module& module, int id, int status)
+{
+    if (first()) {
+        Bytes& response = block(module, kResponseBlock, kShortBlockBytes);
+        response[0] = static_cast<std::uint8_t>(id & 0xFF);
+        response[3] = static_cast<std::uint8_t>(status);
+        return;
+    }
+    // Bytes 8 to 44 keep the last GET_MODULE_STATUS answer.
+    Bytes& response = block(module, kResponseBlock, kLongBlockBytes);
+    response[0] = static_cast<std::uint8_t>((id >> 8) & 0xFF);
+    response[1] = static_cast<std::uint8_t>(id & 0xFF);
+    response[6] = static_cast<std::uint8_t>((status >> 8) & 0xFF);
+    response[7] = static_cast<std::uint8_t>(status & 0xFF);
+}
+
+void FerloModule::reset(Module& module, bool hard)
+{
+    ++resets_;
+    running_.reset();
+    progress_ = 0;
+    // A staged image needs the reset it was built for: a soft one where a
+    // hard one is needed boots the old revision again.
+    if (update_ == Update::Staged && (hard || !hardResetRequired_)) {
+        bootRevision(module, newRevision_);
+        update_ = Update::Idle;
+    }
+}
+
+void FerloModule::bootRevision(Module& module, const std::string& revision)
+{
+    if (revision.empty()) {
+        return;
+    }
+    module.firmwareVersion = revision;
+    putText(block(module, kRevisionBlock, kRevisionBytes), 0, kRevisionBytes, revision);
+    if (first()) {
+        putText(block(module, kVersionBlock, kRevisionBytes), 1, kRevisionBytes - 1, revision);
+    }
+}
+
+void FerloModule::answerLogin(Module& module)
+{
+    Bytes& answer = block(module, first() ? kAnswerBlock : kLocationBlock, kLongBlockBytes);
+    std::fill(answer.begin(), answer.end(), 0);
+    if (!first()) {
+        putText(answer, 0, 8, copyUser_);
+        putText(answer, 12, 16, copyPassword_);
+    }
+    putText(answer, 28, 16, imageDirectory_);
+}
+
+void FerloModule::answerProgress(Module& module)
+{
+    Bytes& answer = block(module, first() ? kAnswerBlock : kLocationBlock, kLongBlockBytes);
+    answer[44] = static_cast<std::uint8_t>(progress_);
+}
+
+void FerloModule::answerModuleStatus(Module& module)
+{
+    Bytes& response = block(module, kResponseBlock, kLongBlockBytes);
+    std::fill(response.begin() + 8, response.end(), 0);
+    response[8] = 2; // the answer holds the version
+    putText(response, 34, 9, module.firmwareVersion);
+}
+
+void FerloModule::shapeAnswer(int number, std::string& hex)
+{
+    if (number != answerFaultBlock_) {
+        return;
+    }
+    if (takeFault(FerloFault::OddAnswer) && !hex.empty()) {
+        hex.pop_back();
+    } else if (takeFault(FerloFault::ShortAnswer)) {
+        hex.resize(std::min<std::size_t>(hex.size(), 4));
+    } else if (takeFault(FerloFault::NonHexAnswer) && !hex.empty()) {
+        hex[0] = 'Z';
+    }
+}
+
+} // namespace tavu::sim

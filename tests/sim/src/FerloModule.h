@@ -1,0 +1,108 @@
+// A simulated Fibre Channel module's controller, the Ferlo: it takes the
+// commands the program writes into block 14, answers in block 15 with the
+// command's id and a running and then a final status, and puts its answers
+// into the answer blocks (17 on the first generation, 24 on the second). It
+// fetches its image over FTP, runs an update with progress, and boots the
+// new revision on the reset the update needs.
+//
+// Tests steer it through the control channel (command "ferlo"): settings, and
+// planted faults that apply to the next command(s) or block answer(s).
+#pragma once
+
+#include "FerloFetch.h"
+#include "ModuleHooks.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace tavu::sim {
+
+enum class FerloGeneration { First, Second };
+
+enum class FerloFault {
+    Ignore,       // the command is not taken: block 15 stays as it was
+    Fail,         // the command ends with a failure status
+    Stuck,        // the command stays "running"
+    WrongId,      // the module echoes another id
+    OddAnswer,    // a block answer loses its last hex digit
+    ShortAnswer,  // a block answer holds two bytes only
+    NonHexAnswer, // a block answer is not hex
+    FetchFailure, // the image fetch fails
+};
+
+// Final statuses the simulated controller gives.
+inline constexpr int kFerloStatusFailed = 0x05;
+inline constexpr int kFerloStatusUnknownCommand = 0x01;
+inline constexpr int kFerloStatusNoUpdate = 0x03;
+inline constexpr int kFerloStatusWrongImage = 0x0E;
+inline constexpr int kFerloStatusFetchFailed = 0x0F;
+
+class FerloModule final : public ModuleBlockHook {
+public:
+    explicit FerloModule(FerloGeneration generation) : generation_(generation) {}
+
+    void advance(Module& module, platform::Clock::TimePoint now) override;
+    void blockWritten(Module& module, int block, platform::Clock::TimePoint now) override;
+    void shapeAnswer(int block, std::string& hex) override;
+    [[nodiscard]] int control(const nlohmann::json& request, std::string& error) override;
+    [[nodiscard]] nlohmann::json describe() const override;
+
+private:
+    enum class Update { Idle, Fetching, Updating, Staged, Failed };
+
+    struct Command {
+        int id = 0;
+        int code = 0;
+        platform::Clock::TimePoint due;
+        bool stuck = false;
+        bool fail = false;
+    };
+
+    [[nodiscard]] bool first() const { return generation_ == FerloGeneration::First; }
+    [[nodiscard]] bool takeFault(FerloFault fault);
+    void take(Module& module, int id, int code, platform::Clock::TimePoint now);
+    void start(Module& module, int code, platform::Clock::TimePoint now);
+    [[nodiscard]] int finish(Module& module, int code);
+    void writeResponse(Module& module, int id, int status);
+    void startFetch(Module& module, bool withPort);
+    void followUpdate(Module& module, platform::Clock::TimePoint now);
+    void reset(Module& module, bool hard);
+    void bootRevision(Module& module, const std::string& revision);
+    void answerLogin(Module& module);
+    void answerProgress(Module& module);
+    void answerModuleStatus(Module& module);
+    [[nodiscard]] int updateStatus() const;
+
+    FerloGeneration generation_;
+
+    // Settings (control channel).
+    std::string newRevision_;
+    std::string expectedImage_;
+    bool hardResetRequired_ = false;
+    std::string copyUser_ = "fcadmin";
+    std::string copyPassword_ = "fc-copy-pass";
+    std::string imageDirectory_ = "/images/update";
+    int commandSeconds_ = 5;
+    int resetSeconds_ = 20;
+    int progressStepSeconds_ = 10;
+    int progressStepPercent_ = 20;
+    int progressLimit_ = 100; // a module whose update hangs stops below 100
+    std::map<FerloFault, int> faults_;
+    int answerFaultBlock_ = 15;
+
+    // Inner state.
+    std::optional<Command> running_;
+    Update update_ = Update::Idle;
+    int updateFailure_ = 0;
+    platform::Clock::TimePoint updateStart_;
+    int progress_ = 0;
+    std::unique_ptr<FerloFetch> fetch_;
+    std::string lastFetchUrl_;
+    int lastFetchStatus_ = -1;
+    int appliedServices_ = -1;
+    int resets_ = 0;
+    int commandsTaken_ = 0;
+};
+
+} // namespace tavu::sim
