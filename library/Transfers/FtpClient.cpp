@@ -6,9 +6,9 @@
 
 #include "TavuLog.h"
 
-#include <algorithm>
 #include <cstring>
 #include <netinet/in.h>
+#include <openssl/crypto.h>
 #include <optional>
 #include <string_view>
 #include <sys/socket.h>
@@ -81,7 +81,7 @@ public:
         }
         line += "\r\n";
         const bool sent = socket_.sendAll(line.data(), line.size(), kIdleTimeoutMs);
-        std::fill(line.begin(), line.end(), '\0'); // it may hold the password
+        OPENSSL_cleanse(line.data(), line.size()); // it may hold the password
         if (!sent) {
             TAVU_LOG("Could not send %s to FTP server. Error: %d", command.c_str(),
                      socket_.lastError());
