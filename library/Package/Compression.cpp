@@ -1,6 +1,8 @@
 #include "Package/Compression.h"
 
 #include "Package/FileHandle.h"
+#include "Package/PackageResults.h"
+#include "TavuErrors.h"
 #include "TavuLog.h"
 
 #include <bzlib.h>
@@ -16,9 +18,6 @@ using namespace tavu::package;
 
 namespace {
 
-constexpr int resultNotOpened = 23;
-constexpr int resultNotExtracted = 155;
-constexpr int resultFailed = 1;
 // Targets may hold the configuration archive with its user database.
 constexpr mode_t targetMode = 0600;
 constexpr int targetFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
@@ -58,16 +57,18 @@ int tavu::package::bunzip2Stream(std::FILE* source, int targetFd)
     int error = BZ_OK;
     const BzReader reader(BZ2_bzReadOpen(&error, source, 0, 0, nullptr, 0));
     if (error != BZ_OK) {
-        return resultNotExtracted;
+        return PACKAGE_FIRMWARE_NOT_EXTRACTED;
     }
     std::vector<char> buffer(copyChunkBytes);
     for (;;) {
-        const int count = BZ2_bzRead(&error, reader.get(), buffer.data(), static_cast<int>(buffer.size()));
+        const int count =
+            BZ2_bzRead(&error, reader.get(), buffer.data(), static_cast<int>(buffer.size()));
         if (error != BZ_OK && error != BZ_STREAM_END) {
-            return resultNotExtracted;
+            return PACKAGE_FIRMWARE_NOT_EXTRACTED;
         }
         if (count > 0) {
-            if (const int writeError = writeAll(targetFd, buffer.data(), static_cast<std::size_t>(count));
+            if (const int writeError =
+                    writeAll(targetFd, buffer.data(), static_cast<std::size_t>(count));
                 writeError != 0) {
                 return -writeError;
             }
@@ -85,12 +86,12 @@ int bunzip2File(const std::string& source, const std::string& target)
     const UniqueFile in(std::fopen(source.c_str(), "rbe"));
     if (!in) {
         TAVU_LOG("Can not open %s for reading.", source.c_str());
-        return resultNotOpened;
+        return PACKAGE_FILE_NOT_OPENED;
     }
     UniqueFd out(open(target.c_str(), targetFlags, targetMode));
     if (!out.valid()) {
         TAVU_LOG("Cannot open %s for writing.", target.c_str());
-        return resultNotOpened;
+        return PACKAGE_FILE_NOT_OPENED;
     }
     const int result = bunzip2Stream(in.get(), out.get());
     if (result > 0) {
@@ -99,7 +100,7 @@ int bunzip2File(const std::string& source, const std::string& target)
     } else if (result < 0) {
         TAVU_LOG("Could not write %s - %s", target.c_str(), errorText(-result).c_str());
     }
-    return finishTarget(out, target, result == 0) == 0 ? 0 : resultNotExtracted;
+    return finishTarget(out, target, result == 0) == 0 ? 0 : PACKAGE_FIRMWARE_NOT_EXTRACTED;
 }
 
 int tavu::package::gunzipStream(int sourceFd, int targetFd)
@@ -107,7 +108,7 @@ int tavu::package::gunzipStream(int sourceFd, int targetFd)
     struct stat info {};
     // zlib reads an empty file as an empty gzip file; it is none.
     if (fstat(sourceFd, &info) != 0 || (S_ISREG(info.st_mode) && info.st_size == 0)) {
-        return resultFailed;
+        return TAVU_FAILED;
     }
     const int ownFd = fcntl(sourceFd, F_DUPFD_CLOEXEC, 0);
     gzFile in = ownFd < 0 ? nullptr : gzdopen(ownFd, "rb");
@@ -115,14 +116,14 @@ int tavu::package::gunzipStream(int sourceFd, int targetFd)
         if (ownFd >= 0) {
             close(ownFd);
         }
-        return resultFailed;
+        return TAVU_FAILED;
     }
     std::vector<char> buffer(copyChunkBytes);
     int result = 0;
     for (;;) {
         const int count = gzread(in, buffer.data(), static_cast<unsigned>(buffer.size()));
         if (count < 0) {
-            result = resultFailed;
+            result = TAVU_FAILED;
             break;
         }
         if (count == 0) {
@@ -130,14 +131,15 @@ int tavu::package::gunzipStream(int sourceFd, int targetFd)
             gzerror(in, &error);
             // Z_BUF_ERROR: the file ended inside a member. gzdirect: zlib
             // passed bytes through that were no gzip data at all.
-            result = error != Z_OK || gzdirect(in) != 0 ? resultFailed : 0;
+            result = error != Z_OK || gzdirect(in) != 0 ? TAVU_FAILED : 0;
             break;
         }
         if (gzdirect(in) != 0) {
-            result = resultFailed;
+            result = TAVU_FAILED;
             break;
         }
-        if (const int writeError = writeAll(targetFd, buffer.data(), static_cast<std::size_t>(count));
+        if (const int writeError =
+                writeAll(targetFd, buffer.data(), static_cast<std::size_t>(count));
             writeError != 0) {
             result = -writeError;
             break;
@@ -152,12 +154,12 @@ int gunzipFile(const std::string& source, const std::string& target)
     UniqueFd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) {
         TAVU_LOG("Gzip File Open failed");
-        return resultFailed;
+        return TAVU_FAILED;
     }
     UniqueFd out(open(target.c_str(), targetFlags, targetMode));
     if (!out.valid()) {
         TAVU_LOG("File Open failed");
-        return resultFailed;
+        return TAVU_FAILED;
     }
     const int result = gunzipStream(in.get(), out.get());
     if (result > 0) {
@@ -181,14 +183,14 @@ int deflateInto(int in, gzFile out, const std::string& source)
         if (count < 0) {
             const int error = errno;
             TAVU_LOG("Could not read %s - %s", source.c_str(), errorText(error).c_str());
-            return resultFailed;
+            return TAVU_FAILED;
         }
         if (count == 0) {
             return 0;
         }
         if (gzwrite(out, buffer.data(), static_cast<unsigned>(count)) != count) {
             TAVU_LOG("Error occured while creating zip file");
-            return resultFailed;
+            return TAVU_FAILED;
         }
     }
 }
@@ -200,7 +202,7 @@ int gzipFile(const std::string& source, const std::string& target)
     const UniqueFd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) {
         TAVU_LOG("File Open failed for %s", source.c_str());
-        return resultFailed;
+        return TAVU_FAILED;
     }
     UniqueFd out(open(target.c_str(), targetFlags, targetMode));
     gzFile gz = out.valid() ? gzdopen(out.get(), "wb") : nullptr;
@@ -210,13 +212,13 @@ int gzipFile(const std::string& source, const std::string& target)
             (void)out.close();
             removePartialFile(target);
         }
-        return resultFailed;
+        return TAVU_FAILED;
     }
     (void)out.release(); // gzclose closes it
     int result = deflateInto(in.get(), gz, source);
     if (gzclose_w(gz) != Z_OK) {
         TAVU_LOG("Gzfile close failed");
-        result = resultFailed;
+        result = TAVU_FAILED;
     }
     if (result != 0) {
         removePartialFile(target);

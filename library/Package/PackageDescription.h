@@ -7,9 +7,8 @@
 
 #include "ApiRecords.h"
 
-#include <libxml/tree.h>
-
 #include <cstddef>
+#include <libxml/tree.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,7 +89,10 @@ void readPackageImages(const packageDocument& document, PackageDescription& pack
 [[nodiscard]] int getIpv6Support(PackageDescription& package);
 
 // The same readers on a document already parsed.
-[[nodiscard]] int readMinimumTavuVersion(const packageDocument& document, PackageDescription& package);
-[[nodiscard]] int readMinimumBwVersion(const packageDocument& document, PackageDescription& package);
-[[nodiscard]] int readSupportedWsdlVersions(const packageDocument& document, PackageDescription& package);
+[[nodiscard]] int readMinimumTavuVersion(const packageDocument& document,
+                                         PackageDescription& package);
+[[nodiscard]] int readMinimumBwVersion(const packageDocument& document,
+                                       PackageDescription& package);
+[[nodiscard]] int readSupportedWsdlVersions(const packageDocument& document,
+                                            PackageDescription& package);
 [[nodiscard]] int readIpv6Support(const packageDocument& document, PackageDescription& package);

@@ -18,7 +18,7 @@ constexpr std::array<const char*, 8> imageTypeNames = {
 
 // The types a package record holds, in its order; ZV-RACK images are never read.
 constexpr std::array<int, 7> packageImageTypes = {
-    MODULE_TYPE_ZV_ENET,     MODULE_TYPE_ZV_FC,     MODULE_TYPE_ZV_FC2,         MODULE_TYPE_ZV_FC3,
+    MODULE_TYPE_ZV_ENET,     MODULE_TYPE_ZV_FC,     MODULE_TYPE_ZV_FC2,        MODULE_TYPE_ZV_FC3,
     MODULE_TYPE_ZV_ENETFCOE, MODULE_TYPE_ZV_G2ENET, MODULE_TYPE_ZV_G2ENETFCOE,
 };
 
@@ -84,7 +84,8 @@ bool readVersion(const xmlNode* image, ImageInfo& info)
     }
     const std::size_t point = text->find('.');
     if (point == std::string::npos || text->find('.', point + 1) != std::string::npos) {
-        TAVU_LOG("VersionID %s is not two numbers joined by a point; the image is refused", text->c_str());
+        TAVU_LOG("VersionID %s is not two numbers joined by a point; the image is refused",
+                 text->c_str());
         return false;
     }
     info.version = *text;
@@ -152,14 +153,16 @@ struct MinimumVersionTexts {
     const char* childMissing;
 };
 
-int readMinimumVersion(const packageDocument& document, const MinimumVersionTexts& texts, std::string& out)
+int readMinimumVersion(const packageDocument& document, const MinimumVersionTexts& texts,
+                       std::string& out)
 {
     const xmlNode* parent = xml_getChild_ByName(document.root, texts.parent);
     if (parent == nullptr) {
         TAVU_LOG("%s", texts.parentMissing);
         return 0;
     }
-    const std::optional<std::string> text = xmlElementText(xml_getChild_ByName(parent, "MinimumVersion"));
+    const std::optional<std::string> text =
+        xmlElementText(xml_getChild_ByName(parent, "MinimumVersion"));
     if (!text) {
         TAVU_LOG("%s", texts.childMissing);
         return TAVU_FAILED;
@@ -178,7 +181,8 @@ std::optional<ImageInfo> xml_get_module_Info(int moduleType, const packageDocume
     }
     ImageInfo info;
     info.moduleType = moduleType;
-    const xmlNode* image = findImage(document, imageTypeNames[static_cast<std::size_t>(moduleType)]);
+    const xmlNode* image =
+        findImage(document, imageTypeNames[static_cast<std::size_t>(moduleType)]);
     if (image == nullptr) {
         return std::nullopt;
     }
@@ -187,7 +191,8 @@ std::optional<ImageInfo> xml_get_module_Info(int moduleType, const packageDocume
         return std::nullopt;
     }
     if (!isPlainFileName(*location)) {
-        TAVU_LOG("Image location %s is not a plain file name; the image is refused", location->c_str());
+        TAVU_LOG("Image location %s is not a plain file name; the image is refused",
+                 location->c_str());
         return std::nullopt;
     }
     info.imageLocation = *location;
@@ -207,8 +212,8 @@ void readPackageImages(const packageDocument& document, PackageDescription& pack
     for (const int type : packageImageTypes) {
         std::optional<ImageInfo> image = xml_get_module_Info(type, document);
         if (!image) {
-            TAVU_LOG("xml_get_module_Info %s failed for %s", imageTypeNames[static_cast<std::size_t>(type)],
-                     fileName.c_str());
+            TAVU_LOG("xml_get_module_Info %s failed for %s",
+                     imageTypeNames[static_cast<std::size_t>(type)], fileName.c_str());
             continue;
         }
         if (type == MODULE_TYPE_ZV_ENET) {
@@ -236,8 +241,9 @@ int parsePackageDescription(const std::string& fileName, PackageDescription& pac
 
 int readMinimumTavuVersion(const packageDocument& document, PackageDescription& package)
 {
-    static constexpr MinimumVersionTexts texts{"TAVU", "TAVU minimum version tag not found",
-                                               "Failed to read minimum version information for TAVU"};
+    static constexpr MinimumVersionTexts texts{
+        "TAVU", "TAVU minimum version tag not found",
+        "Failed to read minimum version information for TAVU"};
     return readMinimumVersion(document, texts, package.minimumTavuVersion);
 }
 
@@ -280,7 +286,8 @@ int readIpv6Support(const packageDocument& document, PackageDescription& package
 
 namespace {
 
-int readPackageValue(int (*reader)(const packageDocument&, PackageDescription&), PackageDescription& package)
+int readPackageValue(int (*reader)(const packageDocument&, PackageDescription&),
+                     PackageDescription& package)
 {
     packageDocument document;
     if (const int result = loadForReader(document); result != 0) {
@@ -296,11 +303,17 @@ int getMinimumTavuVersion(PackageDescription& package)
     return readPackageValue(readMinimumTavuVersion, package);
 }
 
-int getMinimumBwVersion(PackageDescription& package) { return readPackageValue(readMinimumBwVersion, package); }
+int getMinimumBwVersion(PackageDescription& package)
+{
+    return readPackageValue(readMinimumBwVersion, package);
+}
 
 int getSupportedWsdlVersions(PackageDescription& package)
 {
     return readPackageValue(readSupportedWsdlVersions, package);
 }
 
-int getIpv6Support(PackageDescription& package) { return readPackageValue(readIpv6Support, package); }
+int getIpv6Support(PackageDescription& package)
+{
+    return readPackageValue(readIpv6Support, package);
+}

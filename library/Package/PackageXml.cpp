@@ -1,6 +1,7 @@
 // Loading the package descriptor and walking its elements.
 #include "Package/FileHandle.h"
 #include "Package/PackageDescription.h"
+#include "Package/PackageResults.h"
 #include "Package/PackageXmlText.h"
 #include "Package/TarArchive.h"
 #include "TavuLog.h"
@@ -14,10 +15,6 @@
 using namespace tavu::package;
 
 namespace {
-
-constexpr int resultNotParsed = 146;
-constexpr int resultEmpty = 147;
-constexpr int resultWrongRoot = 148;
 
 // No network, no DTD, no entity substitution, no huge-document mode (which
 // keeps libxml2's nesting and text limits), and no libxml2 messages on the
@@ -34,15 +31,17 @@ struct ParseGuard {
 
 // A descriptor has no use for entities; refusing their declaration stops
 // both external entities and expansion bombs before they exist.
-void refuseEntityDeclaration(void* ctx, const xmlChar* /*name*/, int /*type*/, const xmlChar* /*publicId*/,
-                             const xmlChar* /*systemId*/, xmlChar* /*content*/)
+void refuseEntityDeclaration(void* ctx, const xmlChar* /*name*/, int /*type*/,
+                             const xmlChar* /*publicId*/, const xmlChar* /*systemId*/,
+                             xmlChar* /*content*/)
 {
     auto* ctxt = static_cast<xmlParserCtxt*>(ctx);
     static_cast<ParseGuard*>(ctxt->_private)->declaredEntity = true;
     xmlStopParser(ctxt);
 }
 
-xmlParserInput* refuseExternalResource(void* /*ctx*/, const xmlChar* /*publicId*/, const xmlChar* /*systemId*/)
+xmlParserInput* refuseExternalResource(void* /*ctx*/, const xmlChar* /*publicId*/,
+                                       const xmlChar* /*systemId*/)
 {
     return nullptr;
 }
@@ -97,30 +96,31 @@ int loadPkgDescriptionFromMemory(const char* data, std::size_t size, packageDocu
     const std::unique_ptr<xmlParserCtxt, ParserCtxtFreer> ctxt(xmlNewParserCtxt());
     if (!ctxt || size > maxDescriptorBytes) {
         TAVU_LOG("Document not parsed successfully. ");
-        return resultNotParsed;
+        return PACKAGE_DESCRIPTION_NOT_PARSED;
     }
     ParseGuard guard;
     ctxt->_private = &guard;
     ctxt->sax->entityDecl = refuseEntityDeclaration;
     ctxt->sax->resolveEntity = refuseExternalResource;
-    std::unique_ptr<xmlDoc, XmlDocFreer> doc(
-        xmlCtxtReadMemory(ctxt.get(), data, static_cast<int>(size), nullptr, nullptr, parseOptions));
+    std::unique_ptr<xmlDoc, XmlDocFreer> doc(xmlCtxtReadMemory(
+        ctxt.get(), data, static_cast<int>(size), nullptr, nullptr, parseOptions));
     if (!doc || guard.declaredEntity) {
         if (guard.declaredEntity) {
             TAVU_LOG("The package description declares entities; refused");
         }
         TAVU_LOG("Document not parsed successfully. ");
-        return resultNotParsed;
+        return PACKAGE_DESCRIPTION_NOT_PARSED;
     }
     xmlNode* root = xmlDocGetRootElement(doc.get());
     if (root == nullptr) {
         TAVU_LOG("empty document");
-        return resultEmpty;
+        return PACKAGE_DESCRIPTION_EMPTY;
     }
     if (xmlStrcmp(root->name, BAD_CAST "PackageDesc") != 0 &&
         xmlStrcmp(root->name, BAD_CAST "PackageDescription") != 0) {
-        TAVU_LOG("Document of the wrong type, root node must be either PackageDesc or PackageDescription");
-        return resultWrongRoot;
+        TAVU_LOG("Document of the wrong type, root node must be either PackageDesc or "
+                 "PackageDescription");
+        return PACKAGE_DESCRIPTION_INVALID;
     }
     out.doc = std::move(doc);
     out.root = root;
@@ -133,7 +133,7 @@ int loadPkgDescription(const std::string& fileName, packageDocument& out)
     std::string text;
     if (!readDescriptor(fileName, text)) {
         TAVU_LOG("Document not parsed successfully. ");
-        return resultNotParsed;
+        return PACKAGE_DESCRIPTION_NOT_PARSED;
     }
     return loadPkgDescriptionFromMemory(text.data(), text.size(), out);
 }
@@ -188,7 +188,8 @@ int getImageNames(std::vector<std::string>& names, const packageDocument& docume
             return 1;
         }
         if (!isPlainFileName(*name)) {
-            TAVU_LOG("Image location %s is not a plain file name; the image is refused", name->c_str());
+            TAVU_LOG("Image location %s is not a plain file name; the image is refused",
+                     name->c_str());
             continue;
         }
         names.push_back(*name);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <libxml/tree.h>
-
 #include <optional>
 #include <string>
 

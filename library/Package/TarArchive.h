@@ -10,11 +10,10 @@
 // current directory under that name (an existing file is replaced; a
 // symbolic link in its place is refused, never followed). `member` must be a
 // plain file name (isPlainFileName).
-// Returns 0; 4 when `member` is not a plain file name; 7 when the archive
-// holds no such entry; 8 when the archive is damaged, truncated or cannot be
-// read; 23 when the archive or the member file cannot be opened; 1 when the
-// member file cannot be written or closed. On any failure after the member
-// file was created, it is removed.
+// Returns 0 (codes by name in PackageResults.h); 4 when `member` is not a plain file name; 7 when
+// the archive holds no such entry; 8 when the archive is damaged, truncated or cannot be read; 23
+// when the archive or the member file cannot be opened; 1 when the member file cannot be written or
+// closed. On any failure after the member file was created, it is removed.
 [[nodiscard]] int untarMember(const std::string& member, const std::string& archive);
 
 // Extracts every directory and regular file of `archive` below `directory`,

@@ -1,6 +1,7 @@
 // untarMember and untarAll: extraction that trusts no name and no size of
 // the archive further than the file system lets it go.
 #include "Package/FileHandle.h"
+#include "Package/PackageResults.h"
 #include "Package/TarArchive.h"
 #include "Package/TarReader.h"
 #include "TavuErrors.h"
@@ -15,11 +16,6 @@
 using namespace tavu::package;
 
 namespace {
-
-constexpr int resultNotFound = 7;
-constexpr int resultUnreadable = 8;
-constexpr int resultNotOpened = 23;
-constexpr int resultTreeExtraction = 136;
 
 // O_NONBLOCK: a FIFO planted under an entry's name fails at once instead of
 // waiting for a reader; regular files ignore the flag.
@@ -84,7 +80,8 @@ int openParent(int rootFd, const std::vector<std::string>& parts, UniqueFd& pare
         if (mkdirat(parent.get(), parts[i].c_str(), newDirectoryMode) != 0 && errno != EEXIST) {
             return errno;
         }
-        UniqueFd child(openat(parent.get(), parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        UniqueFd child(openat(parent.get(), parts[i].c_str(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!child.valid()) {
             return errno;
         }
@@ -120,7 +117,7 @@ int extractFile(const Extraction& job, TarReader& reader, int parentFd, const st
     if (!out.valid() || !isRegularFile(out.get())) {
         const int error = out.valid() ? EINVAL : errno;
         TAVU_LOG("Can not open %s with errorcode as %s", path.c_str(), errorText(error).c_str());
-        return resultNotOpened;
+        return PACKAGE_FILE_NOT_OPENED;
     }
     int writeError = 0;
     const TarStatus copied = copyEntry(reader, out.get(), writeError);
@@ -134,8 +131,9 @@ int extractFile(const Extraction& job, TarReader& reader, int parentFd, const st
         TAVU_LOG("Could not write %s - %s", path.c_str(), errorText(error).c_str());
         return TAVU_FAILED;
     }
-    TAVU_LOG("Could not extract %s from %s: %s", path.c_str(), job.archive.c_str(), tarStatusText(copied));
-    return copied == TarStatus::readError ? resultUnreadable : resultTreeExtraction;
+    TAVU_LOG("Could not extract %s from %s: %s", path.c_str(), job.archive.c_str(),
+             tarStatusText(copied));
+    return copied == TarStatus::readError ? PACKAGE_FILE_NOT_READ : PACKAGE_TREE_NOT_EXTRACTED;
 }
 
 int extractEntry(const Extraction& job, TarReader& reader, const TarEntry& entry)
@@ -148,9 +146,9 @@ int extractEntry(const Extraction& job, TarReader& reader, const TarEntry& entry
     }
     std::vector<std::string> parts;
     if (!entryComponents(entry.name, parts) || (isFile && parts.empty())) {
-        TAVU_LOG("Refusing %s in %s: the name leads outside %s", entry.name.c_str(), job.archive.c_str(),
-                 job.directory.c_str());
-        return resultTreeExtraction;
+        TAVU_LOG("Refusing %s in %s: the name leads outside %s", entry.name.c_str(),
+                 job.archive.c_str(), job.directory.c_str());
+        return PACKAGE_TREE_NOT_EXTRACTED;
     }
     if (parts.empty()) {
         return 0; // "./": the target directory itself
@@ -163,7 +161,7 @@ int extractEntry(const Extraction& job, TarReader& reader, const TarEntry& entry
     }
     if (error != 0) {
         TAVU_LOG("Can not open %s with errorcode as %s", path.c_str(), errorText(error).c_str());
-        return resultNotOpened;
+        return PACKAGE_FILE_NOT_OPENED;
     }
     return isFile ? extractFile(job, reader, parent.get(), parts.back(), path) : 0;
 }
@@ -173,7 +171,7 @@ int extractMemberContent(TarReader& reader, const std::string& member, const std
     UniqueFd out(open(member.c_str(), newFileFlags, newFileMode));
     if (!out.valid() || !isRegularFile(out.get())) {
         TAVU_LOG("Can not open %s", member.c_str());
-        return resultNotOpened;
+        return PACKAGE_FILE_NOT_OPENED;
     }
     int writeError = 0;
     const TarStatus copied = copyEntry(reader, out.get(), writeError);
@@ -188,8 +186,9 @@ int extractMemberContent(TarReader& reader, const std::string& member, const std
         TAVU_LOG("Could not write %s - %s", member.c_str(), errorText(error).c_str());
         return TAVU_FAILED;
     }
-    TAVU_LOG("Could not extract %s from %s: %s", member.c_str(), archive.c_str(), tarStatusText(copied));
-    return resultUnreadable;
+    TAVU_LOG("Could not extract %s from %s: %s", member.c_str(), archive.c_str(),
+             tarStatusText(copied));
+    return PACKAGE_FILE_NOT_READ;
 }
 
 } // namespace
@@ -217,7 +216,7 @@ int untarMember(const std::string& member, const std::string& archive)
     FdTarSource source;
     if (!in.valid() || source.open(in.get()) != 0) {
         TAVU_LOG("Can not open Tar");
-        return resultNotOpened;
+        return PACKAGE_FILE_NOT_OPENED;
     }
     TarReader reader(source);
     TarEntry entry;
@@ -225,11 +224,12 @@ int untarMember(const std::string& member, const std::string& archive)
         const TarStatus status = reader.next(entry);
         if (status == TarStatus::end || status == TarStatus::missingEnd) {
             TAVU_LOG("Could not find %s", member.c_str());
-            return resultNotFound;
+            return PACKAGE_FILE_NOT_FOUND;
         }
         if (status != TarStatus::ok) {
-            TAVU_LOG("Could not find %s in %s: %s", member.c_str(), archive.c_str(), tarStatusText(status));
-            return resultUnreadable;
+            TAVU_LOG("Could not find %s in %s: %s", member.c_str(), archive.c_str(),
+                     tarStatusText(status));
+            return PACKAGE_FILE_NOT_READ;
         }
         if (entry.name != member) {
             continue;
@@ -247,19 +247,21 @@ int untarAll(const std::string& archive, const std::string& directory)
     UniqueFd in(open(archive.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) {
         const int error = errno;
-        TAVU_LOG("Can not open Tar %s with errorcode as %s", archive.c_str(), errorText(error).c_str());
-        return resultNotOpened;
+        TAVU_LOG("Can not open Tar %s with errorcode as %s", archive.c_str(),
+                 errorText(error).c_str());
+        return PACKAGE_FILE_NOT_OPENED;
     }
     FdTarSource source;
     if (const int error = source.open(in.get()); error != 0) {
         TAVU_LOG("Could not get info on %s - %s", archive.c_str(), errorText(error).c_str());
-        return resultUnreadable;
+        return PACKAGE_FILE_NOT_READ;
     }
     UniqueFd root(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root.valid()) {
         const int error = errno;
-        TAVU_LOG("Can not open %s with errorcode as %s", directory.c_str(), errorText(error).c_str());
-        return resultNotOpened;
+        TAVU_LOG("Can not open %s with errorcode as %s", directory.c_str(),
+                 errorText(error).c_str());
+        return PACKAGE_FILE_NOT_OPENED;
     }
     const Extraction job{archive, directory, root.get()};
     TarReader reader(source);
@@ -274,7 +276,8 @@ int untarAll(const std::string& archive, const std::string& directory)
                 TAVU_LOG("Could not find next file");
             }
             TAVU_LOG("Could not extract %s: %s", archive.c_str(), tarStatusText(status));
-            return status == TarStatus::readError ? resultUnreadable : resultTreeExtraction;
+            return status == TarStatus::readError ? PACKAGE_FILE_NOT_READ
+                                                  : PACKAGE_TREE_NOT_EXTRACTED;
         }
         if (const int result = extractEntry(job, reader, entry); result != 0) {
             return result;

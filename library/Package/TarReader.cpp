@@ -66,13 +66,20 @@ std::string fieldText(const char* field, std::size_t length)
 const char* tarStatusText(TarStatus status)
 {
     switch (status) {
-    case TarStatus::ok: return "ok";
-    case TarStatus::end: return "end of archive";
-    case TarStatus::missingEnd: return "the archive has no end block";
-    case TarStatus::truncated: return "the archive is truncated";
-    case TarStatus::damaged: return "a header is damaged or the file is no tar archive";
-    case TarStatus::readError: return "the archive cannot be read";
-    case TarStatus::sinkError: return "the content could not be stored";
+    case TarStatus::ok:
+        return "ok";
+    case TarStatus::end:
+        return "end of archive";
+    case TarStatus::missingEnd:
+        return "the archive has no end block";
+    case TarStatus::truncated:
+        return "the archive is truncated";
+    case TarStatus::damaged:
+        return "a header is damaged or the file is no tar archive";
+    case TarStatus::readError:
+        return "the archive cannot be read";
+    case TarStatus::sinkError:
+        return "the content could not be stored";
     }
     return "unknown";
 }
@@ -83,7 +90,10 @@ bool isTarRegularFile(char type)
     return type == '0' || type == '\0' || type == '7';
 }
 
-bool isTarDirectory(char type) { return type == '5'; }
+bool isTarDirectory(char type)
+{
+    return type == '5';
+}
 
 bool parseTarNumber(const char* field, std::size_t length, std::uint64_t& value)
 {
@@ -154,7 +164,8 @@ TarStatus FdTarSource::skip(std::uint64_t count)
     }
     std::vector<char> scratch(copyChunkBytes);
     while (count > 0) {
-        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, scratch.size()));
+        const std::size_t piece =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, scratch.size()));
         const std::int64_t got = read(scratch.data(), piece);
         if (got < 0) {
             return TarStatus::readError;
@@ -272,9 +283,11 @@ TarStatus TarReader::next(TarEntry& entry)
 
 TarStatus TarReader::readContent(const std::function<bool(const char*, std::size_t)>& sink)
 {
-    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, copyChunkBytes)));
+    std::vector<char> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, copyChunkBytes)));
     while (remaining_ > 0) {
-        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, buffer.size()));
+        const std::size_t piece =
+            static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, buffer.size()));
         const std::int64_t got = source_.read(buffer.data(), piece);
         if (got < 0) {
             return TarStatus::readError;

@@ -12,8 +12,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,7 +62,10 @@ void putChecksum(TarBlock& block)
     putOctal(block.data() + 148, 7, sum);
 }
 
-void putMagic(TarBlock& block) { std::memcpy(block.data() + 257, "ustar ", 6); }
+void putMagic(TarBlock& block)
+{
+    std::memcpy(block.data() + 257, "ustar ", 6);
+}
 
 // Fills the header of a directory or file entry; names of 100 characters or
 // more are cut (their whole name went before in a long-name entry).

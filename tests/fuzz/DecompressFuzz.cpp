@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fclose(source);
     } else {
         const int fd = memfd_create("gzip", MFD_CLOEXEC);
-        if (fd < 0 || write(fd, bytes, length) != static_cast<ssize_t>(length) || lseek(fd, 0, SEEK_SET) != 0) {
+        if (fd < 0 || write(fd, bytes, length) != static_cast<ssize_t>(length) ||
+            lseek(fd, 0, SEEK_SET) != 0) {
             std::abort();
         }
         (void)tavu::package::gunzipStream(fd, sink);

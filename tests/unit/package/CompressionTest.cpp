@@ -1,10 +1,10 @@
 // bzip2 and gzip conversions against files the standard tools wrote and read.
 #include "Package/Compression.h"
+
 #include "PackageFixtures.h"
 #include "TavuLog.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 namespace {
@@ -21,7 +21,8 @@ protected:
     void TearDown() override { getLogger()->setPath(""); }
 
     // `tool` (bzip2 or gzip) compresses `contents` into a new file.
-    std::string compressed(const std::string& tool, const std::string& contents, const std::string& name)
+    std::string compressed(const std::string& tool, const std::string& contents,
+                           const std::string& name)
     {
         const std::string plain = dir_.file(name);
         writeFile(plain, contents);
@@ -81,8 +82,10 @@ TEST_F(CompressionTest, Bunzip2ReadsTheFirstStreamAndRefusesDamage)
     EXPECT_NE(log().find("BZ2_bzread failed"), std::string::npos);
     EXPECT_EQ(bunzip2File(dir_.file("missing.bz2"), target_), 23);
     EXPECT_EQ(bunzip2File(dir_.file("first.bz2"), dir_.file("missing/target")), 23);
-    EXPECT_NE(log().find("Can not open " + dir_.file("missing.bz2") + " for reading."), std::string::npos);
-    EXPECT_NE(log().find("Cannot open " + dir_.file("missing/target") + " for writing."), std::string::npos);
+    EXPECT_NE(log().find("Can not open " + dir_.file("missing.bz2") + " for reading."),
+              std::string::npos);
+    EXPECT_NE(log().find("Cannot open " + dir_.file("missing/target") + " for writing."),
+              std::string::npos);
 }
 
 TEST_F(CompressionTest, GunzipReadsWhatGzipWroteAndFailsOnDamage)
@@ -117,7 +120,8 @@ TEST_F(CompressionTest, GunzipReadsWhatGzipWroteAndFailsOnDamage)
 
 TEST_F(CompressionTest, GzipWritesWhatGzipReads)
 {
-    for (const std::string& contents : {std::string(), patternBytes(1024), patternBytes(200000, 9)}) {
+    for (const std::string& contents :
+         {std::string(), patternBytes(1024), patternBytes(200000, 9)}) {
         SCOPED_TRACE(contents.size());
         const std::string source = dir_.file("plain");
         writeFile(source, contents);

@@ -1,12 +1,12 @@
 // Reading "PackageDesc.xml" into the package records, and what the reader
 // refuses to do with hostile descriptors.
 #include "Package/PackageDescription.h"
+
 #include "PackageFixtures.h"
 #include "TavuLog.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -28,8 +28,8 @@ struct Image {
 std::string imageXml(const Image& image)
 {
     return "<Image><ImageType>" + image.type + "</ImageType><ImageLocation>" + image.location +
-           "</ImageLocation><Version><VersionID>" + image.versionId + "</VersionID><BuildID>" + image.buildId +
-           "</BuildID></Version>" + image.more + "</Image>";
+           "</ImageLocation><Version><VersionID>" + image.versionId + "</VersionID><BuildID>" +
+           image.buildId + "</BuildID></Version>" + image.more + "</Image>";
 }
 
 std::string descriptor(const std::vector<Image>& images, const std::string& packageValues = "",
@@ -39,8 +39,8 @@ std::string descriptor(const std::vector<Image>& images, const std::string& pack
     for (const Image& image : images) {
         images_xml += imageXml(image);
     }
-    return "<?xml version=\"1.0\"?>\n<" + root + ">" + packageValues + "<Images>" + images_xml + "</Images></" +
-           root + ">\n";
+    return "<?xml version=\"1.0\"?>\n<" + root + ">" + packageValues + "<Images>" + images_xml +
+           "</Images></" + root + ">\n";
 }
 
 class PackageDescriptionTest : public ::testing::Test {
@@ -75,19 +75,23 @@ protected:
 
 TEST_F(PackageDescriptionTest, EveryElementReachesItsField)
 {
-    const std::string values = "<TAVU><MinimumVersion>1.40</MinimumVersion></TAVU>"
-                               "<BW><MinimumVersion>3.60</MinimumVersion></BW>"
-                               "<WSDL><SupportedVersion>A</SupportedVersion><SupportedVersion>B &amp; C"
-                               "</SupportedVersion></WSDL><Ipv6Support>no matter</Ipv6Support>";
+    const std::string values =
+        "<TAVU><MinimumVersion>1.40</MinimumVersion></TAVU>"
+        "<BW><MinimumVersion>3.60</MinimumVersion></BW>"
+        "<WSDL><SupportedVersion>A</SupportedVersion><SupportedVersion>B &amp; C"
+        "</SupportedVersion></WSDL><Ipv6Support>no matter</Ipv6Support>";
     const std::vector<Image> images = {
         {"ZV-G2ENET", "zvg2enet.img", "1.10", "G2", "<Hardware>g2</Hardware>"},
-        {"ZV-FC", "zvfc.img", "1.04", "FC", "<SoftResetThreshold>1.02</SoftResetThreshold>"
-                                            "<FIPSCompliant>YES</FIPSCompliant><Hardware>h1</Hardware>"
-                                            "<Other/><Hardware>h2</Hardware>"},
+        {"ZV-FC", "zvfc.img", "1.04", "FC",
+         "<SoftResetThreshold>1.02</SoftResetThreshold>"
+         "<FIPSCompliant>YES</FIPSCompliant><Hardware>h1</Hardware>"
+         "<Other/><Hardware>h2</Hardware>"},
         {"ZV-RACK", "zvrack.img"},
-        {"ZV-ENET", "zvenet.img", "4.45", "E445", "<FIPSCompliant>true</FIPSCompliant><Hardware>e</Hardware>"},
+        {"ZV-ENET", "zvenet.img", "4.45", "E445",
+         "<FIPSCompliant>true</FIPSCompliant><Hardware>e</Hardware>"},
         {"ZV-FC2", "zvfc2.img", "1.a", "F2", "<Hardware>f2</Hardware>"},
-        {"ZV-FC3", "zvfc3.img", "-2.07", "F3", "<FIPSCompliant>yes</FIPSCompliant><Hardware>f3</Hardware>"},
+        {"ZV-FC3", "zvfc3.img", "-2.07", "F3",
+         "<FIPSCompliant>yes</FIPSCompliant><Hardware>f3</Hardware>"},
         {"ZV-ENETFCOE", "zvenetfcoe.img", "3.10", "EF", "<Hardware>ef</Hardware>"},
         {"ZV-G2ENETFCOE", "zvg2enetfcoe.img", "2.01", "GF", "<Hardware>gf</Hardware>"},
     };
@@ -140,43 +144,67 @@ TEST_F(PackageDescriptionTest, EveryElementReachesItsField)
     ASSERT_EQ(loadPkgDescription(dir_.file("PackageDesc.xml"), document), 0);
     std::vector<std::string> names;
     EXPECT_EQ(getImageNames(names, document), 0);
-    EXPECT_EQ(names, (std::vector<std::string>{"zvg2enet.img", "zvfc.img", "zvrack.img", "zvenet.img",
-                                               "zvfc2.img", "zvfc3.img", "zvenetfcoe.img", "zvg2enetfcoe.img"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"zvg2enet.img", "zvfc.img", "zvrack.img",
+                                               "zvenet.img", "zvfc2.img", "zvfc3.img",
+                                               "zvenetfcoe.img", "zvg2enetfcoe.img"}));
     const std::optional<ImageInfo> rack = xml_get_module_Info(MODULE_TYPE_ZV_RACK, document);
     ASSERT_TRUE(rack.has_value());
     EXPECT_EQ(rack->imageLocation, "zvrack.img");
     for (const int unknown : {-1, 8, 100}) {
         EXPECT_FALSE(xml_get_module_Info(unknown, document).has_value());
     }
-    EXPECT_NE(log().find("Unknown module type passed to funcion xml_get_module_Info"), std::string::npos);
+    EXPECT_NE(log().find("Unknown module type passed to funcion xml_get_module_Info"),
+              std::string::npos);
 }
 
 struct ImageCase {
     const char* what;
     std::vector<Image> images;
-    bool found;              // a ZV-FC image is read
-    const char* location;    // its location when found
-    const char* logLine;     // a line the log must hold, or null
+    bool found;           // a ZV-FC image is read
+    const char* location; // its location when found
+    const char* logLine;  // a line the log must hold, or null
 };
 
 TEST_F(PackageDescriptionTest, AnImageWithMissingOrUnsafeElementsIsLeftOut)
 {
     const std::string hw = "<Hardware>h</Hardware>";
     const std::vector<ImageCase> cases = {
-        {"first of two images of one type wins", {{"ZV-FC", "one.img"}, {"ZV-FC", "two.img"}}, true, "one.img",
+        {"first of two images of one type wins",
+         {{"ZV-FC", "one.img"}, {"ZV-FC", "two.img"}},
+         true,
+         "one.img",
          nullptr},
-        {"type written in lower case", {{"zv-fc", "lower.img"}}, false, nullptr,
+        {"type written in lower case",
+         {{"zv-fc", "lower.img"}},
+         false,
+         nullptr,
          "Information for module type ZV-FC is not available in this package"},
         {"unknown type only", {{"ZV-QUANTUM", "q.img"}}, false, nullptr, nullptr},
-        {"no SoftResetThreshold", {{"ZV-FC", "fc.img"}}, true, "fc.img",
+        {"no SoftResetThreshold",
+         {{"ZV-FC", "fc.img"}},
+         true,
+         "fc.img",
          "failed xml_getChild_ByName for SoftResetThreshold"},
-        {"repeated ImageLocation: the first", {{"ZV-FC", "a.img</ImageLocation><ImageLocation>b.img"}}, true,
-         "a.img", nullptr},
-        {"no Hardware", {{"ZV-FC", "fc.img", "1.0", "B", ""}}, false, nullptr,
+        {"repeated ImageLocation: the first",
+         {{"ZV-FC", "a.img</ImageLocation><ImageLocation>b.img"}},
+         true,
+         "a.img",
+         nullptr},
+        {"no Hardware",
+         {{"ZV-FC", "fc.img", "1.0", "B", ""}},
+         false,
+         nullptr,
          "failed xml_getChild_ByName for Hardware"},
-        {"empty Hardware", {{"ZV-FC", "fc.img", "1.0", "B", "<Hardware></Hardware>"}}, false, nullptr,
+        {"empty Hardware",
+         {{"ZV-FC", "fc.img", "1.0", "B", "<Hardware></Hardware>"}},
+         false,
+         nullptr,
          "xmlNodeListGetString failed"},
-        {"empty BuildID", {{"ZV-FC", "fc.img", "1.0", ""}}, false, nullptr, "xmlNodeListGetString failed"},
+        {"empty BuildID",
+         {{"ZV-FC", "fc.img", "1.0", ""}},
+         false,
+         nullptr,
+         "xmlNodeListGetString failed"},
         {"VersionID of one part", {{"ZV-FC", "fc.img", "12"}}, false, nullptr, nullptr},
         {"VersionID of three parts", {{"ZV-FC", "fc.img", "1.2.3"}}, false, nullptr, nullptr},
         {"location with a directory", {{"ZV-FC", "dir/fc.img"}}, false, nullptr, nullptr},
@@ -222,14 +250,17 @@ TEST_F(PackageDescriptionTest, PackageValuesMissingAreNoErrorEmptyAreOne)
 {
     const std::vector<ValueCase> cases = {
         {"nothing at all", "", 0, "WSDL tag not found"},
-        {"TAVU without MinimumVersion", "<TAVU/>", 1, "Failed to read minimum version information for TAVU"},
+        {"TAVU without MinimumVersion", "<TAVU/>", 1,
+         "Failed to read minimum version information for TAVU"},
         {"TAVU with an empty MinimumVersion", "<TAVU><MinimumVersion/></TAVU>", 1, nullptr},
         {"BW with an empty MinimumVersion", "<BW><MinimumVersion></MinimumVersion></BW>", 1,
          "Failed to read minimum firmware version information for Bayward"},
         {"WSDL without SupportedVersion", "<WSDL/>", 0, nullptr},
-        {"an empty SupportedVersion", "<WSDL><SupportedVersion>A</SupportedVersion><SupportedVersion/></WSDL>",
-         1, "Failed to read supported firmware modes"},
-        {"repeated TAVU: the first", "<TAVU><MinimumVersion>1</MinimumVersion></TAVU><TAVU/>", 0, nullptr},
+        {"an empty SupportedVersion",
+         "<WSDL><SupportedVersion>A</SupportedVersion><SupportedVersion/></WSDL>", 1,
+         "Failed to read supported firmware modes"},
+        {"repeated TAVU: the first", "<TAVU><MinimumVersion>1</MinimumVersion></TAVU><TAVU/>", 0,
+         nullptr},
     };
     for (const ValueCase& test : cases) {
         SCOPED_TRACE(test.what);
@@ -270,7 +301,8 @@ TEST_F(PackageDescriptionTest, ForeignHugeAndHostileDocumentsAreRefused)
     }
     laughs += "]><PackageDesc><TAVU><MinimumVersion>&k;</MinimumVersion></TAVU></PackageDesc>";
     const std::vector<DocumentCase> cases = {
-        {"root PackageDescription", descriptor({{"ZV-ENET", "zvenet.img"}}, "", "PackageDescription"), 0},
+        {"root PackageDescription",
+         descriptor({{"ZV-ENET", "zvenet.img"}}, "", "PackageDescription"), 0},
         {"foreign root", descriptor({{"ZV-ENET", "zvenet.img"}}, "", "Firmware"), 148},
         {"not XML", "PackageDesc: zvenet.img\n", 146},
         {"empty file", "", 146},
@@ -286,9 +318,10 @@ TEST_F(PackageDescriptionTest, ForeignHugeAndHostileDocumentsAreRefused)
          "<!DOCTYPE PackageDesc SYSTEM \"file://" + dir_.file("evil.dtd") +
              "\"><PackageDesc><TAVU><MinimumVersion>&leak;</MinimumVersion></TAVU></PackageDesc>",
          1}, // the DTD stays unread, so the reference stays empty
-        {"parameter entity", "<!DOCTYPE PackageDesc [<!ENTITY % p SYSTEM \"file://" + dir_.file("evil.dtd") +
-                                 "\"> %p;]><PackageDesc><TAVU><MinimumVersion>&leak;</MinimumVersion></TAVU>"
-                                 "</PackageDesc>",
+        {"parameter entity",
+         "<!DOCTYPE PackageDesc [<!ENTITY % p SYSTEM \"file://" + dir_.file("evil.dtd") +
+             "\"> %p;]><PackageDesc><TAVU><MinimumVersion>&leak;</MinimumVersion></TAVU>"
+             "</PackageDesc>",
          146},
         {"entity expansion bomb", laughs, 146},
     };
@@ -309,10 +342,12 @@ TEST_F(PackageDescriptionTest, ForeignHugeAndHostileDocumentsAreRefused)
     char events[4096];
     EXPECT_EQ(read(watcher, events, sizeof events), -1);
     close(watcher);
-    EXPECT_NE(log().find("Document of the wrong type, root node must be either PackageDesc or PackageDescription"),
+    EXPECT_NE(log().find("Document of the wrong type, root node must be either PackageDesc or "
+                         "PackageDescription"),
               std::string::npos);
     EXPECT_NE(log().find("Failed to load the package description file"), std::string::npos);
-    EXPECT_NE(log().find("ErrorCode :146  Error :XML parsing of description file failed"), std::string::npos);
+    EXPECT_NE(log().find("ErrorCode :146  Error :XML parsing of description file failed"),
+              std::string::npos);
 }
 
 } // namespace

@@ -5,9 +5,8 @@
 
 #include "../library/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -82,13 +81,16 @@ if 'cut' in desc:
         f.truncate(desc['cut'])
 )PY";
 
-inline void makePythonTar(const TempDir& dir, const std::string& description, const std::string& out)
+inline void makePythonTar(const TempDir& dir, const std::string& description,
+                          const std::string& out)
 {
     const std::string script = dir.file("maketar.py");
     const std::string json = dir.file("archive.json");
     writeFile(script, pythonTarScript);
     writeFile(json, description);
-    ASSERT_EQ(runCommand("/usr/bin/python3 " + quoted(script) + " " + quoted(json) + " " + quoted(out)), 0)
+    ASSERT_EQ(
+        runCommand("/usr/bin/python3 " + quoted(script) + " " + quoted(json) + " " + quoted(out)),
+        0)
         << description;
 }
 

@@ -5,9 +5,8 @@
 #include "PackageFixtures.h"
 #include "TavuLog.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace {
@@ -60,37 +59,80 @@ TEST_F(TarExtractTest, UntarAllKeepsEveryEntryInsideTheTargetAndStopsAtDamage)
     const std::string out = outside_.string();
     const std::string big(2000, 'x');
     const std::vector<UntarAllCase> cases = {
-        {"directory and file below it", R"([{"name": "./a", "type": "dir"}, {"name": "./a/b.txt", "data": "b"}])",
-         "", 0, {{"a", "<dir>"}, {"a/b.txt", "b"}}},
+        {"directory and file below it",
+         R"([{"name": "./a", "type": "dir"}, {"name": "./a/b.txt", "data": "b"}])",
+         "",
+         0,
+         {{"a", "<dir>"}, {"a/b.txt", "b"}}},
         {"names without ./ and missing parents",
-         R"([{"name": "x/y/z.txt", "data": "z"}, {"name": "./", "type": "dir"}])", "", 0,
+         R"([{"name": "x/y/z.txt", "data": "z"}, {"name": "./", "type": "dir"}])",
+         "",
+         0,
          {{"x", "<dir>"}, {"x/y", "<dir>"}, {"x/y/z.txt", "z"}}},
-        {"mode 0775 on a regular file", R"([{"name": "./data.bin", "mode": 509, "data": "payload"}])", "", 0,
+        {"mode 0775 on a regular file",
+         R"([{"name": "./data.bin", "mode": 509, "data": "payload"}])",
+         "",
+         0,
          {{"data.bin", "payload"}}},
-        {"nested archive with a matching name", R"([{"name": "./inner.tar", "file": ")" + inner + R"("}])", "",
-         0, {{"inner.tar", innerBytes}}},
-        {"size field in base-256", R"([{"name": "./b.txt", "data": "base", "base256": true}])", "", 0,
+        {"nested archive with a matching name",
+         R"([{"name": "./inner.tar", "file": ")" + inner + R"("}])",
+         "",
+         0,
+         {{"inner.tar", innerBytes}}},
+        {"size field in base-256",
+         R"([{"name": "./b.txt", "data": "base", "base256": true}])",
+         "",
+         0,
          {{"b.txt", "base"}}},
         {"symbolic link, then a file through it",
-         R"([{"name": "./esc", "type": "sym", "link": ")" + out + R"("}, {"name": "./esc/f.txt", "data": "f"}])",
-         "", 0, {{"esc", "<dir>"}, {"esc/f.txt", "f"}}},
+         R"([{"name": "./esc", "type": "sym", "link": ")" + out +
+             R"("}, {"name": "./esc/f.txt", "data": "f"}])",
+         "",
+         0,
+         {{"esc", "<dir>"}, {"esc/f.txt", "f"}}},
         {"hard link and fifo",
-         R"([{"name": "./hl", "type": "hard", "link": "/etc/passwd"}, {"name": "./p", "type": "fifo"}])", "", 0,
+         R"([{"name": "./hl", "type": "hard", "link": "/etc/passwd"}, {"name": "./p", "type": "fifo"}])",
+         "",
+         0,
          {}},
         {"parent traversal", R"([{"name": "../outside/evil.txt", "data": "x"}])", "", 136, {}},
-        {"traversal inside the name", R"([{"name": "./a/../../outside/evil.txt", "data": "x"}])", "", 136, {}},
+        {"traversal inside the name",
+         R"([{"name": "./a/../../outside/evil.txt", "data": "x"}])",
+         "",
+         136,
+         {}},
         {"absolute name", R"([{"name": ")" + out + R"(/evil.txt", "data": "x"}])", "", 136, {}},
-        {"link planted in the target", R"([{"name": "./esc/evil.txt", "data": "x"}])", "", 23,
-         {{"esc", "<symlink>"}}, true},
-        {"cut inside a member", R"([{"name": "./ok.txt", "data": "ok"}, {"name": "./big.bin", "data": ")" + big + R"("}])",
-         R"(, "cut": 2536)", 136, {{"ok.txt", "ok"}}},
-        {"cut inside a header", R"([{"name": "./ok.txt", "data": "ok"}, {"name": "./two.txt", "data": "2"}])",
-         R"(, "cut": 1124)", 136, {{"ok.txt", "ok"}}},
-        {"size larger than the rest", R"([{"name": "./huge.bin", "data": "short", "size": 1099511627776}])",
-         R"(, "end": false)", 136, {}},
-        {"wrong header checksum", R"([{"name": "./ok.txt", "data": "ok"}, {"name": "./bad.txt", "data": "b", "badsum": true}])",
-         "", 136, {{"ok.txt", "ok"}}},
-        {"no end block", R"([{"name": "./ok.txt", "data": "ok"}])", R"(, "end": false)", 136, {{"ok.txt", "ok"}}},
+        {"link planted in the target",
+         R"([{"name": "./esc/evil.txt", "data": "x"}])",
+         "",
+         23,
+         {{"esc", "<symlink>"}},
+         true},
+        {"cut inside a member",
+         R"([{"name": "./ok.txt", "data": "ok"}, {"name": "./big.bin", "data": ")" + big + R"("}])",
+         R"(, "cut": 2536)",
+         136,
+         {{"ok.txt", "ok"}}},
+        {"cut inside a header",
+         R"([{"name": "./ok.txt", "data": "ok"}, {"name": "./two.txt", "data": "2"}])",
+         R"(, "cut": 1124)",
+         136,
+         {{"ok.txt", "ok"}}},
+        {"size larger than the rest",
+         R"([{"name": "./huge.bin", "data": "short", "size": 1099511627776}])",
+         R"(, "end": false)",
+         136,
+         {}},
+        {"wrong header checksum",
+         R"([{"name": "./ok.txt", "data": "ok"}, {"name": "./bad.txt", "data": "b", "badsum": true}])",
+         "",
+         136,
+         {{"ok.txt", "ok"}}},
+        {"no end block",
+         R"([{"name": "./ok.txt", "data": "ok"}])",
+         R"(, "end": false)",
+         136,
+         {{"ok.txt", "ok"}}},
     };
     for (const UntarAllCase& test : cases) {
         SCOPED_TRACE(test.what);
@@ -121,7 +163,8 @@ TEST_F(TarExtractTest, UntarAllRefusesFilesThatAreNoTarArchive)
     EXPECT_TRUE(std::filesystem::is_empty(target_));
     const std::string log = readFile(dir_.file("tavu.log"));
     EXPECT_NE(log.find("Could not find next file"), std::string::npos);
-    EXPECT_NE(log.find("Can not open Tar " + dir_.file("missing.tar") + " with errorcode as No such file"),
+    EXPECT_NE(log.find("Can not open Tar " + dir_.file("missing.tar") +
+                       " with errorcode as No such file"),
               std::string::npos);
 }
 
@@ -132,9 +175,11 @@ TEST_F(TarExtractTest, UntarAllReadsWhatGnuTarWrites)
     std::filesystem::create_directories(source / "ZvDomain" / longDir);
     std::filesystem::create_directories(source / "empty");
     writeFile((source / "ZvDomain" / "config.dat").string(), "Bay=1\n");
-    writeFile((source / "ZvDomain" / longDir / std::string(140, 'f')).string(), tavu::test::patternBytes(70000));
+    writeFile((source / "ZvDomain" / longDir / std::string(140, 'f')).string(),
+              tavu::test::patternBytes(70000));
     const std::string tar = dir_.file("gnu.tar");
-    ASSERT_EQ(tavu::test::runCommand("tar --format=gnu -cf " + tar + " -C " + source.string() + " ."), 0);
+    ASSERT_EQ(
+        tavu::test::runCommand("tar --format=gnu -cf " + tar + " -C " + source.string() + " ."), 0);
     EXPECT_EQ(untarAll(tar, target_.string()), 0);
     EXPECT_EQ(treeContents(target_), treeContents(source));
 }
@@ -156,21 +201,28 @@ TEST_F(TarExtractTest, UntarMemberFindsOnlyTheNamedRegularFile)
         {"last member before the end blocks",
          R"({"entries": [{"name": "a.img", "data": "a"}, {"name": "PackageDesc.xml", "data": "<x/>"}]})",
          "PackageDesc.xml", 0, "<x/>"},
-        {"long name", R"({"entries": [{"name": ")" + longName + R"(", "data": "long"}]})", longName, 0, "long"},
-        {"mode 0775", R"({"entries": [{"name": "z.img", "mode": 509, "data": "zz"}]})", "z.img", 0, "zz"},
+        {"long name", R"({"entries": [{"name": ")" + longName + R"(", "data": "long"}]})", longName,
+         0, "long"},
+        {"mode 0775", R"({"entries": [{"name": "z.img", "mode": 509, "data": "zz"}]})", "z.img", 0,
+         "zz"},
         {"absent", R"({"entries": [{"name": "a.img", "data": "a"}]})", "b.img", 7, nullptr},
-        {"absent, no end blocks", R"({"entries": [{"name": "a.img", "data": "a"}], "end": false})", "b.img", 7,
+        {"absent, no end blocks", R"({"entries": [{"name": "a.img", "data": "a"}], "end": false})",
+         "b.img", 7, nullptr},
+        {"only as a link",
+         R"({"entries": [{"name": "p.img", "type": "sym", "link": "/etc/passwd"}]})", "p.img", 7,
          nullptr},
-        {"only as a link", R"({"entries": [{"name": "p.img", "type": "sym", "link": "/etc/passwd"}]})", "p.img", 7,
+        {"only inside a nested archive",
+         R"({"entries": [{"name": "pkg.tar", "file": ")" + inner + R"("}]})", "PackageDesc.xml", 7,
          nullptr},
-        {"only inside a nested archive", R"({"entries": [{"name": "pkg.tar", "file": ")" + inner + R"("}]})",
-         "PackageDesc.xml", 7, nullptr},
-        {"member cut short", R"({"entries": [{"name": "c.img", "data": ")" + std::string(1500, 'c') + R"("}], "cut": 1000})",
+        {"member cut short",
+         R"({"entries": [{"name": "c.img", "data": ")" + std::string(1500, 'c') +
+             R"("}], "cut": 1000})",
          "c.img", 8, nullptr},
         {"size larger than the rest",
-         R"({"entries": [{"name": "h.img", "data": "short", "size": 1099511627776}], "end": false})", "h.img", 8,
+         R"({"entries": [{"name": "h.img", "data": "short", "size": 1099511627776}], "end": false})",
+         "h.img", 8, nullptr},
+        {"not a plain name", R"({"entries": [{"name": "../up.img", "data": "u"}]})", "../up.img", 4,
          nullptr},
-        {"not a plain name", R"({"entries": [{"name": "../up.img", "data": "u"}]})", "../up.img", 4, nullptr},
         {"empty name", R"({"entries": [{"name": "a.img", "data": "a"}]})", "", 4, nullptr},
     };
     const std::filesystem::path work = dir_.path() / "work";
@@ -220,7 +272,8 @@ TEST(TarNumberTest, ReadsOctalAndBase256Fields)
         {std::string("   1750 \0\0\0\0", 12), true, 01750},
         {std::string("77777777777\0", 12), true, 077777777777},
         {b256Large, true, 1ULL << 40},
-        {std::string("\x80\x7f\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 12), false, 0}, // beyond 63 bits
+        {std::string("\x80\x7f\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 12), false,
+         0}, // beyond 63 bits
         {std::string("0000000175x\0", 12), false, 0},
         {std::string("00000001758\0", 12), false, 0},
         {std::string("\0\0\0\0\0\0\0\0\0\0\0\0", 12), false, 0},
@@ -229,7 +282,8 @@ TEST(TarNumberTest, ReadsOctalAndBase256Fields)
     for (const NumberCase& test : cases) {
         SCOPED_TRACE(test.field);
         std::uint64_t value = 99;
-        EXPECT_EQ(tavu::package::parseTarNumber(test.field.data(), test.field.size(), value), test.ok);
+        EXPECT_EQ(tavu::package::parseTarNumber(test.field.data(), test.field.size(), value),
+                  test.ok);
         if (test.ok) {
             EXPECT_EQ(value, test.value);
         }

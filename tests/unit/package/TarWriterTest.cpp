@@ -4,7 +4,6 @@
 #include "TavuLog.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -37,8 +36,8 @@ protected:
         write("empty.txt", "");
         write("odd.bin", tavu::test::patternBytes(513, 2));
         write("big.bin", tavu::test::patternBytes(70000, 3));
-        write("long/" + std::string(92, 'a'), "99");                 // "./" + 97 = 99
-        write("long/" + std::string(93, 'b'), "100");                // 100
+        write("long/" + std::string(92, 'a'), "99");  // "./" + 97 = 99
+        write("long/" + std::string(93, 'b'), "100"); // 100
         write("long/" + std::string(120, 'd') + "/" + std::string(70, 'f'), "198");
     }
     void write(const std::string& relative, const std::string& contents)
@@ -102,8 +101,9 @@ TEST_F(TarWriterTest, ArchiveReadsBackAlikeWithGnuTarTarfileAndUntarAll)
 
     const std::string described = describeWithTarfile(dir_, archive_);
     EXPECT_NE(described.find("magic b'ustar \\x00\\x00'"), std::string::npos) << described;
-    for (const char* line : {"./ZvDomain/userDb/users 600 0 13 root root\n", "./ZvDomain 770 5 0 root root\n",
-                             "./big.bin 666 0 70000 root root\n", "./empty.txt 666 0 0 root root\n"}) {
+    for (const char* line :
+         {"./ZvDomain/userDb/users 600 0 13 root root\n", "./ZvDomain 770 5 0 root root\n",
+          "./big.bin 666 0 70000 root root\n", "./empty.txt 666 0 0 root root\n"}) {
         EXPECT_NE(described.find(line), std::string::npos) << line << described;
     }
 }
@@ -111,7 +111,7 @@ TEST_F(TarWriterTest, ArchiveReadsBackAlikeWithGnuTarTarfileAndUntarAll)
 TEST_F(TarWriterTest, OnlyNamesOfAHundredCharactersOrMoreTravelInALongNameEntry)
 {
     std::filesystem::create_directories(source_);
-    write(std::string(97, 'a'), "99");  // "./" + 97: 99 characters
+    write(std::string(97, 'a'), "99"); // "./" + 97: 99 characters
     ASSERT_EQ(tarDirectory(source_.string(), archive_), 0);
     EXPECT_EQ(readFile(archive_).find("././@LongLink"), std::string::npos);
 
@@ -140,7 +140,8 @@ TEST_F(TarWriterTest, ReportsWhatItCannotPackAndLeavesNoPartialArchive)
         {"a fifo in the tree", [this] { ASSERT_EQ(mkfifo((source_ / "fifo").c_str(), 0600), 0); },
          source_.string(), archive_},
         {"a symbolic link in the tree",
-         [this] { std::filesystem::create_symlink("/etc/passwd", source_ / "link"); }, source_.string(), archive_},
+         [this] { std::filesystem::create_symlink("/etc/passwd", source_ / "link"); },
+         source_.string(), archive_},
         {"no such directory", [] {}, dir_.file("missing"), archive_},
         {"archive in a missing directory", [] {}, source_.string(), dir_.file("missing/out.tar")},
     };
