@@ -147,7 +147,8 @@ TEST_F(SecondGeneration, ProgressReadTo100)
 
 TEST_F(SecondGeneration, UpdateStatusAsksWithANewIdEachPass)
 {
-    ferlo(bay, {{"progressStepSeconds", 30}});
+    // Slow enough that the update outlasts the start command on a loaded machine.
+    ferlo(bay, {{"progressStepSeconds", 120}});
     ASSERT_EQ(fc2_runCommand(session_.get(), bay, FC_START_FIRMWARE_UPDATE), 0);
     clock_->take();
     const std::size_t from = journal().size();
