@@ -12,15 +12,16 @@
 #include "Commands/SupportDumpHandler.h"
 #include "Commands/UpdateHandler.h"
 #include "Commands/VersionHandler.h"
+#include "FileUtil.h"
 #include "Platform/Clock.h"
 #include "ProcessUtil.h"
 #include "StringUtil.h"
 #include "TableFormatter.h"
 #include "TavuLog.h"
+#include "TavuNotice.h"
 
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +97,8 @@ int CommandObjectBase::replaceOption(const CommandOption& option)
 CommandObject::CommandObject(std::FILE* output) : writer_(output)
 {
     console_ = &writer_;
+    // The library's notices are console lines like ours: wrapped and logged.
+    setTavuNoticeSink([this](const std::string& line) { writer_.print(line); });
     registerHandlers();
 }
 
@@ -106,6 +109,7 @@ CommandObject::~CommandObject()
     for (auto& handler : handlers_) {
         handler.reset();
     }
+    setTavuNoticeSink(nullptr);
 }
 
 void CommandObject::registerHandlers()
@@ -146,9 +150,8 @@ bool CommandObject::tryLogPath(const std::string& directory)
         return false;
     }
     logPath_ = directory + "/tavu-" + getProcessIdString() + ".log";
-    // Same flags as every later append: never through a planted link.
-    const int fd =
-        ::open(logPath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // As every later append opens it: never through a planted link.
+    const int fd = openForAppend(logPath_);
     if (fd < 0) {
         return false;
     }

@@ -1,9 +1,9 @@
 #include "ConsoleWriter.h"
 
+#include "FileUtil.h"
 #include "ProcessUtil.h"
 #include "TableLayout.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -97,26 +97,11 @@ void ConsoleWriter::appendToLog(const std::string& line)
     if (logPath_.empty()) {
         return;
     }
-    // The log may live in a shared temporary directory: never follow a link
-    // planted under its name, and keep it private to the operator.
-    const int fd =
-        ::open(logPath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return;
-    }
-    const std::string record = "[" + getTimestamp() + "] " + line + "\n";
-    // One write per record in append mode, so records of the library (which
-    // joins its log to this file at the end) never interleave with ours. A
-    // failed write loses the record, never the console line.
-    std::size_t written = 0;
-    while (written < record.size()) {
-        const ssize_t result = ::write(fd, record.data() + written, record.size() - written);
-        if (result <= 0) {
-            break;
-        }
-        written += static_cast<std::size_t>(result);
-    }
-    ::close(fd);
+    // Never through a link planted under the log's name (openForAppend), and
+    // one write per record, so the library's records (joined to this file at
+    // the end) never interleave with ours. A failed write loses the record,
+    // never the console line.
+    (void)appendToFile(logPath_, "[" + getTimestamp() + "] " + line + "\n");
 }
 
 void ConsoleWriter::printTable(const TableFormatter& table)

@@ -11,6 +11,7 @@
 
 #include "SecureBuffer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -25,27 +26,32 @@ enum BwEndpointKind : int {
     BW_ENDPOINT_UNKNOWN = 2,
 };
 
-// One Bayward session; owned by its enclosure record. Every field that a
-// call touches is guarded by bwSoapLock.
+// One Bayward session; owned by its enclosure record. The main thread and
+// the update and activation threads call through one session at once, so
+// every field says what makes that safe:
+//   [lock]   read and written only with bwSoapLock held;
+//   [atomic] read and written by any thread;
+//   [setup]  written only while no other thread uses the session (creation,
+//            the connect step, the update start, clean-up); read freely.
 struct bw_info_t {
-    int bwBay = 0;
-    std::string address;
-    std::string user;
-    SecureBuffer password;
+    std::atomic<int> bwBay = 0; // [atomic]
+    std::string address;        // [lock]
+    std::string user;           // [setup]
+    SecureBuffer password;      // [setup]
     // Credentials of the automatic re-login: the temporary Bayward user once
-    // it exists, empty before.
+    // it exists, empty before. [setup]
     SecureBuffer loginPassword;
-    std::string loginUser;
-    std::string endpoint;
-    struct soap* soap = nullptr;
-    std::string sessionKey;
-    int lastSoapError = -1;
-    std::string loggedInUser;
-    int lastError = -1;
-    std::string bwVersion = "0";
-    int vlanEnabled = 0;
-    int vlanId = 0;
-    int endpointKind = BW_ENDPOINT_UNKNOWN;
+    std::string loginUser;                               // [setup]
+    std::string endpoint;                                // [lock]
+    struct soap* soap = nullptr;                         // [lock]
+    std::string sessionKey;                              // [lock]
+    std::atomic<int> lastSoapError = -1;                 // [atomic], stored with bwSoapLock held
+    std::string loggedInUser;                            // [lock]
+    std::atomic<int> lastError = -1;                     // [atomic]
+    std::string bwVersion = "0";                         // [setup]
+    std::atomic<int> vlanEnabled = 0;                    // [atomic]
+    std::atomic<int> vlanId = 0;                         // [atomic]
+    std::atomic<int> endpointKind = BW_ENDPOINT_UNKNOWN; // [atomic]
     // Serialises the automatic re-login, so threads that meet one expired
     // key log in once; taken without bwSoapLock held.
     std::mutex reloginMutex;
@@ -67,9 +73,13 @@ enum BwUserAcl : int {
                                     const SecureBuffer& password);
 // Releases the session's SOAP context and frees the record; null is ignored.
 void fw_bw_free(bw_info_t* session);
+// Points the session at another Bayward with other credentials: releases
+// the session's SOAP context (soap is null afterwards: the caller creates a
+// new one) and forgets the session key.
 void fw_bw_setTarget(bw_info_t* session, const std::string& address, const std::string& user,
                      const SecureBuffer& password);
-// Builds the endpoint URL from the address; 0 or 21.
+// Builds the endpoint URL from the address; 0 or 21. Call with bwSoapLock
+// held once the session is shared.
 [[nodiscard]] int createEndPoint(bw_info_t* session);
 // Re-targets the session to the Bayward in `bay` (1 or 2) at `address`; not
 // logged in afterwards. 0, 1, 4 or 21.

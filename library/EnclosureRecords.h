@@ -7,8 +7,10 @@
 #include "UpdateRecords.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 enum EnclosureType : int {
@@ -39,8 +41,32 @@ enum UpdateState : int {
 
 inline constexpr int maxInterconnectBays = 8;
 
-// One interconnect bay. The update threads write the update fields without a
-// lock while the front end polls them; each field is written by one thread.
+// A text that one thread writes while another reads it (a module's result
+// text, written by its update thread while the run's summary or the status
+// poll reads it). Each read is a whole copy of one written value.
+class SharedText {
+public:
+    void set(std::string text)
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        text_ = std::move(text);
+    }
+    [[nodiscard]] std::string get() const
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        return text_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::string text_; // guarded by mutex_
+};
+
+// One interconnect bay. The bay's update thread (and the monitor) write the
+// progress fields, marked [progress], while the main thread polls them
+// every few seconds: they are atomics, or a SharedText. Every other field is
+// written before the bay's update thread starts, or only by that thread and
+// read by others after it has ended.
 struct BayInfo_t {
     int moduleType = 0;
     int bayNumber = 0;
@@ -72,16 +98,16 @@ struct BayInfo_t {
     bool rebooted = false;
     int checkpointValid = 0;
     std::int64_t configArchiveTime = 0;
-    int update_result = 0;
-    int updateThreadStatus = 1;
-    std::string resultText;
+    std::atomic<int> update_result = 0;      // [progress]
+    std::atomic<int> updateThreadStatus = 1; // [progress]
+    SharedText resultText;                   // [progress]
     int zvmMode = 0;
     int previousUpdateComplete = 0;
-    int percent = 0;
+    std::atomic<int> percent = 0; // [progress]
     // SSH sessions that could not be opened while polling the module.
-    int failedAttempts = 0;
+    std::atomic<int> failedAttempts = 0; // [progress]
     int hardResetRequired = 0;
-    int updateState = UPDATE_STATE_NONE;
+    std::atomic<int> updateState = UPDATE_STATE_NONE; // [progress]
     int modelGeneration = 0;
     int discoveryGeneration = 0;
     bool generatedFtpPortSupported = false;
@@ -108,10 +134,11 @@ struct EnclosureInfo_t {
     // Index = bay number - 1.
     std::array<std::unique_ptr<BayInfo_t>, maxInterconnectBays> bays;
     BwSessionPtr bwSession;
-    // 2 while the module updates run, 3 from activation on.
-    int runStage = 0;
+    // 2 while the module updates run, 3 from activation on. Written by the
+    // update monitor while the main thread polls, as is updatePercent.
+    std::atomic<int> runStage = 0;
     bool progressReported = false;
-    int updatePercent = 0;
+    std::atomic<int> updatePercent = 0;
     std::string serialNumber;
     std::string name;
     int configModelGeneration = 0;

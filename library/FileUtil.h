@@ -38,3 +38,21 @@ void readFileToBuffer(SecureBuffer& out, const std::string& path);
 
 // Some non-empty line of the file contains `text`.
 [[nodiscard]] bool fileContainsText(const std::string& path, const std::string& text);
+
+// Opens `path` for appending, creating it private to the operator (0600)
+// when missing. Never through a symbolic link at `path`, and only when it is
+// a regular file (a directory, FIFO or device there is refused): the logs
+// may live in a shared directory such as /tmp. Returns a descriptor for the
+// caller to close, or -1 with errno set.
+[[nodiscard]] int openForAppend(const std::string& path);
+
+// Appends `bytes` to `path` through openForAppend with one write, so
+// records of different writers never interleave. 0 or an errno value.
+[[nodiscard]] int appendToFile(const std::string& path, const std::string& bytes);
+
+// Appends the file `source` (not read through a link either) to `target`
+// the same way. 0 or an errno value (ENOENT: no source).
+[[nodiscard]] int appendFileToFile(const std::string& source, const std::string& target);
+
+// `path` itself is a regular file; a link to one is not.
+[[nodiscard]] bool isRegularFileNoFollow(const std::string& path);

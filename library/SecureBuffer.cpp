@@ -89,3 +89,9 @@ void SecureBuffer::assign(const char* text)
     }
     std::memcpy(data_, text, size + 1);
 }
+
+void wipeString(std::string& text)
+{
+    OPENSSL_cleanse(text.data(), text.size());
+    text.clear();
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 class SecureBuffer {
 public:
@@ -45,3 +46,7 @@ private:
     char* data_ = nullptr;   // length_ + 1 bytes, or null
     std::size_t length_ = 0; // bytes in use, without the NUL
 };
+
+// Overwrites a secret that had to pass through a std::string (a member of a
+// generated request, say) and empties it; the block stays allocated, zeroed.
+void wipeString(std::string& text);

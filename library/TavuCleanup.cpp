@@ -1,4 +1,5 @@
 #include "BwWrap.h"
+#include "FileUtil.h"
 #include "PackageFiles.h"
 #include "ProcessServices.h"
 #include "ProcessUtil.h"
@@ -12,11 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -41,7 +40,8 @@ std::string frontEndLogPath()
     }
     directories.emplace_back("/tmp");
     for (const std::string& directory : directories) {
-        if (!directory.empty() && fileExists(directory + "/" + name)) {
+        // The front end's own file, not a link someone planted there.
+        if (!directory.empty() && isRegularFileNoFollow(directory + "/" + name)) {
             return directory + "/" + name;
         }
     }
@@ -51,18 +51,14 @@ std::string frontEndLogPath()
     return fallback + "/" + name;
 }
 
-// Appends the library log to `target`, creating it when it is missing.
+// Appends the library log to `target`, creating it when it is missing, as
+// the front end appends to it: never through a link planted at its name.
 void appendLibraryLog(const std::string& libraryLogPath, const std::string& target)
 {
-    std::ifstream source(libraryLogPath, std::ios::binary);
-    if (!source) {
-        return;
-    }
-    std::ofstream out(target, std::ios::binary | std::ios::app);
-    out << source.rdbuf();
-    out.flush();
-    if (!out) {
-        TAVU_LOG("Could not merge the library log into %s", target.c_str());
+    const int result = appendFileToFile(libraryLogPath, target);
+    if (result != 0 && result != ENOENT) {
+        TAVU_LOG("Could not merge the library log into %s: %s", target.c_str(),
+                 std::strerror(result));
     }
 }
 
@@ -89,8 +85,8 @@ void terminateLibrary(TavuInterface& interface)
     bool anyFailed = false;
     for (std::unique_ptr<EnclosureInfo_t>& enclosure : context->enclosures) {
         if (enclosure && enclosure->bwSession) {
-            const int status = tavuCleanUp(context->bwPassword, enclosure.get(),
-                                           context->bwUser, bwInitialised);
+            const int status =
+                tavuCleanUp(context->bwPassword, enclosure.get(), context->bwUser, bwInitialised);
             anyFailed = anyFailed || status != TAVU_SUCCESS;
         }
         enclosure.reset();
@@ -106,8 +102,8 @@ void terminateLibrary(TavuInterface& interface)
     context->monitorContext.reset();
 }
 
-int tavuCleanUp(const SecureBuffer& password, EnclosureInfo_t* enclosure,
-                const std::string& user, bool bwInitialised)
+int tavuCleanUp(const SecureBuffer& password, EnclosureInfo_t* enclosure, const std::string& user,
+                bool bwInitialised)
 {
     TAVU_ASSERT(enclosure != nullptr);
     bw_info_t* session = enclosure->bwSession.get();

@@ -103,6 +103,12 @@ int bwCall(bw_info_t* session, const BwOperation& operation)
     return bwResultSoapFailed;
 }
 
+std::string bwAddress(const bw_info_t* session)
+{
+    const std::lock_guard<tavu::platform::CriticalSection> hold(bwSoapLock);
+    return session->address;
+}
+
 bool bwTrayBayValid(int bay)
 {
     if (bay < 1 || bay > 8) {

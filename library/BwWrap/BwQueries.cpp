@@ -136,7 +136,8 @@ int fw_bw_get_BwNetworkInfo(bw_info_t* session, int bay, int& matchedBay)
         TAVU_LOG("Invalid BW bay number: %d", bay);
         return 4;
     }
-    TAVU_LOG("BW IP Address: %s", session->address.c_str());
+    const std::string address = bwAddress(session);
+    TAVU_LOG("BW IP Address: %s", address.c_str());
     bool hasIp = false;
     std::string ipAddress;
     std::vector<std::string> extra;
@@ -159,11 +160,11 @@ int fw_bw_get_BwNetworkInfo(bw_info_t* session, int bay, int& matchedBay)
     bool matched = false;
     if (hasIp) {
         TAVU_LOG("BW1 IP Address: %s", ipAddress.c_str());
-        matched = ipAddress == session->address;
+        matched = ipAddress == address;
     }
-    if (isValidIpv6(session->address)) {
+    if (isValidIpv6(address)) {
         for (const std::string& text : extra) {
-            if (containsIgnoreCase(text, session->address)) {
+            if (containsIgnoreCase(text, address)) {
                 matched = true;
                 break;
             }
@@ -180,13 +181,15 @@ int fw_bw_get_BwInfo(bw_info_t* session, std::string& version)
 {
     TAVU_ASSERT(session != nullptr);
     if (session->bwBay == 0) {
-        if (fw_bw_get_BwNetworkInfo(session, 1, session->bwBay) != 0 &&
-            fw_bw_get_BwNetworkInfo(session, 2, session->bwBay) != 0) {
+        int found = 0;
+        if (fw_bw_get_BwNetworkInfo(session, 1, found) != 0 &&
+            fw_bw_get_BwNetworkInfo(session, 2, found) != 0) {
             TAVU_LOG("Could not get network information from either Bayward.");
-            TAVU_LOG("bay == %d", session->bwBay);
+            TAVU_LOG("bay == %d", found);
             TAVU_LOG("something went wrong, this should never happen");
             return resultNoBayward;
         }
+        session->bwBay = found;
     }
     const int bay = session->bwBay;
     return bwCall(session, [bay, &version](struct soap* context, const char* endpoint) {

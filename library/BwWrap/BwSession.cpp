@@ -2,15 +2,16 @@
 // interface-information probe.
 #include "AddressUtil.h"
 #include "BwCall.h"
+#include "PeerTimeouts.h"
 #include "TavuInit.h"
 #include "TavuLog.h"
 
 #include <mutex>
 #include <new>
+#include <openssl/crypto.h>
 
 namespace {
 
-constexpr int soapTimeoutSeconds = 120;
 constexpr int bwResultInitFailed = 67;
 constexpr int bwResultLogoutFailed = 69;
 constexpr int bwResultBadAddress = 21;
@@ -19,9 +20,10 @@ using SoapLock = std::lock_guard<tavu::platform::CriticalSection>;
 
 void setTimeouts(struct soap* context)
 {
-    context->recv_timeout = soapTimeoutSeconds;
-    context->send_timeout = soapTimeoutSeconds;
-    context->connect_timeout = soapTimeoutSeconds;
+    const int seconds = peerTimeoutSeconds(PeerTimeout::Soap);
+    context->recv_timeout = seconds;
+    context->send_timeout = seconds;
+    context->connect_timeout = seconds;
 }
 
 // TLS without server authentication: the Bayward's certificate is
@@ -49,15 +51,16 @@ void fw_bw_setTarget(bw_info_t* session, const std::string& address, const std::
                      const SecureBuffer& password)
 {
     TAVU_ASSERT(session != nullptr);
+    const SoapLock hold(bwSoapLock);
     session->address = address;
     session->user = user;
     session->password.assign(password.c_str());
+    // A live session's context goes with its old target; dropping the
+    // pointer alone would leak it and its open connection.
+    releaseContext(session->soap);
     session->soap = nullptr;
     session->sessionKey.clear();
-    {
-        const SoapLock hold(bwSoapLock);
-        session->lastSoapError = 0;
-    }
+    session->lastSoapError = 0;
     session->lastError = 0;
 }
 
@@ -171,6 +174,8 @@ int fw_bw_userLogIn(bw_info_t* session, const std::string& user, const SecureBuf
         soap_call_qvbw__userLogIn(session->soap, session->endpoint.c_str(), "",
                                   const_cast<char*>(user.c_str()), passwordText, &answer);
     session->lastSoapError = result;
+    // The request went out through the context's send buffer.
+    OPENSSL_cleanse(session->soap->buf, sizeof(session->soap->buf));
     const char* key = answer.QvBwSessionKeyToken.bwSessionKey;
     // An answer without a key is no login: the next call could not be made.
     const bool loggedIn = result == SOAP_OK && key != nullptr && *key != '\0';

@@ -63,7 +63,7 @@ int fw_bw_setInterconnectTrayPower(bw_info_t* session, int bay, int op)
     if (!bwTrayBayValid(bay)) {
         return 4;
     }
-    TAVU_LOG("BW IP Address: %s", session->address.c_str());
+    TAVU_LOG("BW IP Address: %s", bwAddress(session).c_str());
     if (op == TRAY_POWER_OFF || op == TRAY_POWER_CYCLE) {
         if (const int result = switchPower(session, bay, false); result != 0) {
             return result;

@@ -40,12 +40,6 @@ void wipeBytes(void* data, std::size_t size)
     }
 }
 
-void wipeText(std::string& text)
-{
-    wipeBytes(text.data(), text.size());
-    text.clear();
-}
-
 int digitValue(char c)
 {
     if (c >= '0' && c <= '9') {
@@ -282,7 +276,7 @@ int fw_bw_get_TrayCredentials(bw_info_t* session, int bay, std::string& address,
         return result;
     }
     const int parsed = bwParseCredentials(present ? hex.c_str() : nullptr, bay, address, password);
-    wipeText(hex);
+    wipeString(hex);
     return parsed;
 }
 

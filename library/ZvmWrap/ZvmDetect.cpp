@@ -1,10 +1,10 @@
 // Whether the domain may be updated from this enclosure, and the external
 // manager registered with it.
 #include "AddressUtil.h"
+#include "TavuNotice.h"
 #include "ZvmCall.h"
 #include "zvmH.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -75,8 +75,7 @@ int fw_zvm_detectDomainMode(const std::string& address, const std::string& user,
     if (result != 3) {
         // The operator is told here, on the console, because the run goes on
         // without the permission check the domain would have made.
-        std::fputs("Could not authenticate to ZVM, continuing anyway\n", stdout);
-        std::fflush(stdout);
+        tavuNotice("Could not authenticate to ZVM, continuing anyway");
         TAVU_LOG("Could not authenticate to ZVM, continuing anyway");
         return 0;
     }

@@ -2,16 +2,16 @@
 // mapping and release.
 #include "AddressUtil.h"
 #include "EnclosureRecords.h"
+#include "PeerTimeouts.h"
 #include "ZvmCall.h"
 #include "ZvmGlobal.h"
 #include "zvmH.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <openssl/crypto.h>
 
 namespace {
-
-constexpr int kTimeoutSeconds = 120;
 
 // Creates the context and sets up TLS; on failure releases it and returns
 // null.
@@ -29,9 +29,10 @@ struct soap* newContext(const std::string& address, std::string& endpoint)
         return nullptr;
     }
     endpoint = fw_zvm_endpoint(address);
-    soap->recv_timeout = kTimeoutSeconds;
-    soap->send_timeout = kTimeoutSeconds;
-    soap->connect_timeout = kTimeoutSeconds;
+    const int seconds = peerTimeoutSeconds(PeerTimeout::Soap);
+    soap->recv_timeout = seconds;
+    soap->send_timeout = seconds;
+    soap->connect_timeout = seconds;
     return soap;
 }
 
@@ -65,6 +66,8 @@ ZvmContext::ZvmContext(const std::string& address) : soap_(newContext(address, e
 void fw_zvm_closeContext(struct soap* soap, std::string& endpoint)
 {
     if (soap != nullptr) {
+        // A login request passed the password through the send buffer.
+        OPENSSL_cleanse(soap->buf, sizeof(soap->buf));
         soap_destroy(soap);
         soap_end(soap);
         soap_dealloc(soap, nullptr);

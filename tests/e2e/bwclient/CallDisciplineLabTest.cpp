@@ -168,6 +168,46 @@ TEST_F(CallDiscipline, ConcurrentCallersReloginOnce)
     }
 }
 
+// The update threads query one session at once: what one call stores in the
+// session (the Bayward bay, the VLAN state) is read by the others' calls.
+// ThreadSanitizer runs this too.
+TEST_F(CallDiscipline, ThreadsShareOneSession)
+{
+    BwSessionPtr session = adminSession();
+    ASSERT_NE(session, nullptr);
+    std::vector<int> ids(27, 0);
+    ids[24] = 7;  // management
+    ids[18] = 33; // tray bay 3
+    setState("/enclosures/0/portVlanIds", ids);
+    setState("/enclosures/0/vlanEnable", true);
+    session->bwVersion = "3.00";
+    session->bwBay = 0;
+    constexpr int threadCount = 4;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    bw_info_t* shared = session.get();
+    for (int i = 0; i < threadCount; ++i) {
+        threads.emplace_back([shared, &failures]() {
+            for (int round = 0; round < 3; ++round) {
+                std::string version;
+                int vlanId = 0;
+                bool tagged = false;
+                if (fw_bw_get_VlanInfo(shared) != 0 || fw_bw_get_BwInfo(shared, version) != 0 ||
+                    fw_bw_get_TrayVlanId(shared, 3, vlanId, tagged) != 0 || vlanId != 33) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(session->bwBay, 1);
+    EXPECT_EQ(session->vlanEnabled, 1);
+    EXPECT_EQ(session->vlanId, 7);
+}
+
 TEST_F(CallDiscipline, ProbeTellsBaywardsApart)
 {
     int kind = -1;

@@ -11,8 +11,9 @@
 namespace tavu::test {
 namespace {
 
-// A TCP listener on [::1] that the reachability tests can reach: the
-// kernel completes their connections without an accept.
+// A TCP port on [::1] that the reachability tests can reach (listening: the
+// kernel completes their connections without an accept) or not (bound, not
+// listening: every connection is refused at once).
 class Ipv6Listener {
 public:
     ~Ipv6Listener()
@@ -21,8 +22,8 @@ public:
             ::close(fd_);
         }
     }
-    // The listening port, or 0.
-    int open()
+    // The port, or 0.
+    int open(bool listening = true)
     {
         fd_ = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in6 address{};
@@ -30,7 +31,7 @@ public:
         address.sin6_addr = in6addr_loopback;
         socklen_t size = sizeof address;
         if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            ::listen(fd_, 16) != 0 ||
+            (listening && ::listen(fd_, 16) != 0) ||
             ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
             return 0;
         }
@@ -44,6 +45,7 @@ private:
 class Operations : public BwLabTest {
 protected:
     Ipv6Listener ipv6Listener_;
+    Ipv6Listener closedPort_;
 };
 
 nlohmann::json state()
@@ -194,8 +196,11 @@ TEST_F(Operations, MostPreferredReachableIpv6Address)
     session->bwVersion = "4.50";
     const int port = ipv6Listener_.open();
     ASSERT_GT(port, 0) << "no listener on [::1]";
+    const int closed = closedPort_.open(false);
+    ASSERT_GT(closed, 0) << "no port on [::1]";
     struct Case {
         const char* name;
+        int port;
         nlohmann::json entries;
         int result;
         int kind;
@@ -206,22 +211,26 @@ TEST_F(Operations, MostPreferredReachableIpv6Address)
     };
     const Case cases[] = {
         {"DHCP before link-local",
+         port,
          {entry("swmIPv6LLAddress", "::1/128"), entry("swmIPv6DHCPAddress", "0:0::1/64")},
          0,
          TRAY_IPV6_DHCP,
          "0:0::1"},
         {"DHCP after link-local",
+         port,
          {entry("swmIPv6DHCPAddress", "::1"), entry("swmIPv6LLAddress", "0::1")},
          0,
          TRAY_IPV6_DHCP,
          "::1"},
         {"QOLVI wins even last",
+         port,
          {entry("swmIPv6DHCPAddress", "::1"), entry("swmIPv6QOLVIAddress", "0::0:1/64")},
          0,
          TRAY_IPV6_QOLVI,
          "0::0:1"},
         {"unreachable and invalid candidates",
-         {entry("swmIPv6DHCPAddress", "::2"), entry("swmIPv6LLAddress", "not:an:address::x"),
+         closed,
+         {entry("swmIPv6DHCPAddress", "::1"), entry("swmIPv6LLAddress", "not:an:address::x"),
           entry("swmIPv6QOLVIAddress", "127.0.10.11")},
          1,
          TRAY_IPV6_NONE_REACHABLE,
@@ -232,7 +241,7 @@ TEST_F(Operations, MostPreferredReachableIpv6Address)
         setState("/enclosures/0/modules/0/extraData", c.entries);
         int kind = TRAY_IPV6_MOST_PREFERRED;
         std::string address = "kept";
-        EXPECT_EQ(fw_bw_get_TrayIpv6Address(session.get(), 1, port, kind, address), c.result);
+        EXPECT_EQ(fw_bw_get_TrayIpv6Address(session.get(), 1, c.port, kind, address), c.result);
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(address, c.address);
     }

@@ -218,7 +218,7 @@ TEST_F(HttpsServerTest, AnswersOverTlsAndJournalsTheRequest)
 // another connection; its sequence number still tells which came first.
 TEST_F(HttpsServerTest, SequenceNumbersFollowArrival)
 {
-    faults.add({FaultKind::Delay, "bayward", "echo", "", "", "", "", 300, 1});
+    faults.add({FaultKind::Delay, "bayward", "echo", "", "", "", "", 3000, 1});
     std::thread slow([this] {
         EchoClient client;
         std::string answer;

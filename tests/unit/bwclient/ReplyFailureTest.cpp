@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -160,6 +161,23 @@ TEST_F(BwReplyFailureTest, LoginAnsweredWithoutAKeyIsRefused)
         EXPECT_EQ(session->sessionKey, "earlier-key");
         EXPECT_EQ(session->loggedInUser, "earlier-user");
     }
+}
+
+// The password leaves the client through the context's send buffer, which
+// lives as long as the session: nothing of it stays there after the login.
+TEST_F(BwReplyFailureTest, LoginLeavesNoPasswordInTheContext)
+{
+    const BwSessionPtr session(fw_bw_init(kAddress, "Administrator", SecureBuffer("pw")));
+    ASSERT_NE(session, nullptr) << log();
+    CaptureTransport transport(session->soap);
+    transport.setReply(envelope("<bw:userLogInResponse><bw:QvBwSessionKeyToken>"
+                                "<bw:bwSessionKey>k1</bw:bwSessionKey>"
+                                "</bw:QvBwSessionKeyToken></bw:userLogInResponse>"));
+    const std::string password = "Secret-Password-0123456789";
+    ASSERT_EQ(fw_bw_userLogIn(session.get(), "Administrator", SecureBuffer(password.c_str())), 0);
+    ASSERT_NE(transport.sent().find(password), std::string::npos) << "the password was sent";
+    const std::string_view buffer(session->soap->buf, sizeof(session->soap->buf));
+    EXPECT_EQ(buffer.find(password), std::string_view::npos);
 }
 
 // Threads that met one expired key queue for the re-login: the first logs in

@@ -84,6 +84,23 @@ TEST_F(BwSessionTest, NewSessionIsNotLoggedIn)
     EXPECT_EQ(fw_bw_init("bayward.example", "Administrator", password), nullptr);
 }
 
+// Re-targeting a live session: its context is released (the leak checker of
+// the sanitizer build sees it otherwise) and the old key is forgotten.
+TEST_F(BwSessionTest, SetTargetReleasesTheLiveContext)
+{
+    session_->sessionKey = "old-key";
+    session_->lastError = 101;
+    session_->lastSoapError = 12;
+    fw_bw_setTarget(session_.get(), "127.0.10.3", "operator", SecureBuffer("other"));
+    EXPECT_EQ(session_->soap, nullptr);
+    EXPECT_TRUE(session_->sessionKey.empty());
+    EXPECT_EQ(session_->address, "127.0.10.3");
+    EXPECT_EQ(session_->user, "operator");
+    EXPECT_STREQ(session_->password.c_str(), "other");
+    EXPECT_EQ(session_->lastError, 0);
+    EXPECT_EQ(session_->lastSoapError, 0);
+}
+
 TEST_F(BwSessionTest, InitForBayRefusesOtherBaysAndKeepsTimeouts)
 {
     for (int bay : {0, 3, -1}) {

@@ -2,11 +2,11 @@
 
 #include "TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -61,11 +61,10 @@ TEST(FileUtilTest, ListDirectorySkipsDotNamesAndNeverFollowsLinks)
     directories.clear();
     files.clear();
     EXPECT_EQ(listDirectory(root, directories, files, true), 4);
-    EXPECT_EQ(sorted(directories),
-              (std::vector<std::string>{root + "/sub", root + "/sub/deep"}));
-    EXPECT_EQ(sorted(files), (std::vector<std::string>{root + "/a.bin", root + "/sub/b.xml",
-                                                       root + "/sub/deep/c.txt",
-                                                       root + "/sub/loop"}));
+    EXPECT_EQ(sorted(directories), (std::vector<std::string>{root + "/sub", root + "/sub/deep"}));
+    EXPECT_EQ(sorted(files),
+              (std::vector<std::string>{root + "/a.bin", root + "/sub/b.xml",
+                                        root + "/sub/deep/c.txt", root + "/sub/loop"}));
     // A sub-directory's own entry comes before its contents.
     const auto sub = std::find(directories.begin(), directories.end(), root + "/sub");
     const auto deep = std::find(directories.begin(), directories.end(), root + "/sub/deep");
@@ -162,6 +161,80 @@ TEST(FileUtilTest, FileContainsTextLooksAtNonEmptyLines)
     EXPECT_FALSE(fileContainsText(dir.file("f"), "delta"));
     EXPECT_FALSE(fileContainsText(dir.file("f"), "alpha\nbeta"));
     EXPECT_FALSE(fileContainsText(dir.file("missing"), ""));
+}
+
+} // namespace
+
+namespace {
+
+// What may stand at a log's name in a shared directory, and what appending
+// does there: only a regular file (or none) is written; a planted link is
+// neither followed nor replaced, and nothing blocks.
+TEST(FileUtilTest, AppendingNeverFollowsWhatIsPlantedAtTheName)
+{
+    enum class Planted { Nothing, File, LinkToFile, DanglingLink, Directory, Fifo };
+    const struct {
+        const char* name;
+        Planted planted;
+        bool written;
+    } cases[] = {
+        {"nothing", Planted::Nothing, true},
+        {"regular file", Planted::File, true},
+        {"link to a file", Planted::LinkToFile, false},
+        {"link to nowhere", Planted::DanglingLink, false},
+        {"directory", Planted::Directory, false},
+        {"fifo", Planted::Fifo, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string log = dir.file("tavu-1.log");
+        const std::string victim = dir.file("victim");
+        const std::string source = dir.file("library.log");
+        writeFile(victim, "precious\n");
+        writeFile(source, "library record\n");
+        switch (c.planted) {
+        case Planted::Nothing:
+            break;
+        case Planted::File:
+            writeFile(log, "front end record\n");
+            break;
+        case Planted::LinkToFile:
+            fs::create_symlink(victim, log);
+            break;
+        case Planted::DanglingLink:
+            fs::create_symlink(dir.file("created-through-link"), log);
+            break;
+        case Planted::Directory:
+            fs::create_directory(log);
+            break;
+        case Planted::Fifo:
+            ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+            break;
+        }
+        const fs::file_status before = fs::symlink_status(log);
+        EXPECT_EQ(appendToFile(log, "console record\n") == 0, c.written);
+        EXPECT_EQ(appendFileToFile(source, log) == 0, c.written);
+        EXPECT_EQ(tavu::test::readFile(victim), "precious\n");
+        EXPECT_FALSE(fs::exists(dir.file("created-through-link")));
+        if (c.written) {
+            const std::string earlier = c.planted == Planted::File ? "front end record\n" : "";
+            EXPECT_EQ(tavu::test::readFile(log), earlier + "console record\nlibrary record\n");
+            if (c.planted == Planted::Nothing) {
+                // Created private to the operator.
+                EXPECT_EQ(fs::status(log).permissions() & fs::perms::all,
+                          fs::perms::owner_read | fs::perms::owner_write);
+            }
+        } else {
+            EXPECT_EQ(fs::symlink_status(log).type(), before.type());
+        }
+    }
+    // A link in place of the source is not read either.
+    TempDir dir;
+    writeFile(dir.file("secret"), "not a log\n");
+    fs::create_symlink(dir.file("secret"), dir.file("library.log"));
+    EXPECT_NE(appendFileToFile(dir.file("library.log"), dir.file("out.log")), 0);
+    EXPECT_FALSE(fs::exists(dir.file("out.log")));
 }
 
 } // namespace

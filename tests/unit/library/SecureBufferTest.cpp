@@ -2,10 +2,9 @@
 // that it can look at a block's bytes at the moment SecureBuffer frees it.
 #include "SecureBuffer.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <new>
 #include <string>
 #include <utility>
@@ -131,6 +130,28 @@ TEST(SecureBufferTest, ResizeGivesZeroedBytesAndMoveEmptiesTheSource)
 
     target.assign(target.c_str());
     EXPECT_STREQ(target.c_str(), "key");
+}
+
+} // namespace
+
+namespace {
+
+// A secret that passed through a std::string leaves no byte of itself there,
+// short (kept inside the string) or long (kept in a block).
+TEST(SecureBufferTest, WipedStringsKeepNoByteOfTheSecret)
+{
+    for (const std::string& secret : {std::string("pw-7"), std::string(100, 's')}) {
+        SCOPED_TRACE(secret.size());
+        std::string text = secret;
+        const char* bytes = text.data();
+        wipeString(text);
+        EXPECT_TRUE(text.empty());
+        // clear() keeps the storage, so the old bytes can still be looked at.
+        EXPECT_EQ(text.data(), bytes);
+        for (std::size_t i = 0; i < secret.size(); ++i) {
+            EXPECT_EQ(bytes[i], '\0') << "byte " << i;
+        }
+    }
 }
 
 } // namespace

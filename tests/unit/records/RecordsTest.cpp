@@ -3,6 +3,8 @@
 #include "UpdateRecords.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -38,6 +40,32 @@ TEST(Records, FreshBayHasNoResultYet)
     EXPECT_EQ(bay.updateState, UPDATE_STATE_NONE);
     EXPECT_EQ(bay.updateContext, nullptr);
     EXPECT_FALSE(bay.toBeUpdated);
+}
+
+// A bay's update thread reports while the main thread polls: every poll sees
+// whole values, never a text half replaced. ThreadSanitizer runs this too.
+TEST(Records, ProgressIsReadWholeWhileItIsWritten)
+{
+    BayInfo_t bay;
+    const std::string texts[] = {"Transferring image", "Applying the new firmware image now", ""};
+    constexpr int rounds = 20000;
+    std::thread writer([&bay, &texts]() {
+        for (int i = 1; i <= rounds; ++i) {
+            bay.resultText.set(texts[i % 3]);
+            bay.percent = i % 101;
+            bay.updateState = i == rounds ? UPDATE_STATE_SUCCESS : UPDATE_STATE_UPDATING;
+        }
+    });
+    bool finished = false;
+    for (int poll = 0; poll < rounds && !finished; ++poll) {
+        const std::string text = bay.resultText.get();
+        EXPECT_TRUE(text == texts[0] || text == texts[1] || text == texts[2]) << text;
+        EXPECT_LE(bay.percent.load(), 100);
+        finished = bay.updateState == UPDATE_STATE_SUCCESS;
+    }
+    writer.join();
+    EXPECT_EQ(bay.resultText.get(), texts[rounds % 3]);
+    EXPECT_EQ(bay.updateState, UPDATE_STATE_SUCCESS);
 }
 
 TEST(Records, FreshEnclosureKnowsNoDomainModule)
