@@ -40,7 +40,12 @@ int TavuScp::sendFile(const std::string& localPath, const std::string& remotePat
                  lastErrorText().c_str());
         return scpFailed;
     }
-    const int result = copyFile(file.get(), channel, localPath);
+    int result = copyFile(file.get(), channel, localPath);
+    if (result == 0 && !confirmed(channel)) {
+        TAVU_LOG("SCP of %s was not confirmed by the module: %d %s", remotePath.c_str(),
+                 lastErrno(), lastErrorText().c_str());
+        result = scpFailed;
+    }
     closeChannel(channel);
     return result;
 }
@@ -81,12 +86,23 @@ int TavuScp::copyFile(std::FILE* file, LIBSSH2_CHANNEL* channel, const std::stri
     }
 }
 
-// Ends the copy: end of data, the module's acknowledgement of it, then close.
+// Ends the data and waits for the module's end of output: its receiving end
+// has then written the whole file and finished. Until then the copy is not
+// done, and closing the channel early would cut the file short.
+bool TavuScp::confirmed(LIBSSH2_CHANNEL* channel)
+{
+    const CallTimeLimit limit(*this, limits::writeStallLimit);
+    if (retryCall(limits::sshCallTries,
+                  [channel] { return libssh2_channel_send_eof(channel); }) != 0) {
+        return false;
+    }
+    return retryCall(limits::sshReadTries,
+                     [channel] { return libssh2_channel_wait_eof(channel); }) == 0;
+}
+
 void TavuScp::closeChannel(LIBSSH2_CHANNEL* channel)
 {
     const CallTimeLimit limit(*this, limits::cleanupTimeLimit);
-    (void)retryCall(limits::sshCallTries, [channel] { return libssh2_channel_send_eof(channel); });
-    (void)retryCall(limits::sshCallTries, [channel] { return libssh2_channel_wait_eof(channel); });
     (void)retryCall(limits::sshCallTries, [channel] { return libssh2_channel_close(channel); });
     (void)retryCall(limits::sshCallTries, [channel] { return libssh2_channel_free(channel); });
 }

@@ -21,5 +21,6 @@ private:
                                                    std::int64_t size);
     [[nodiscard]] int copyFile(std::FILE* file, LIBSSH2_CHANNEL* channel,
                                const std::string& localPath);
+    [[nodiscard]] bool confirmed(LIBSSH2_CHANNEL* channel);
     void closeChannel(LIBSSH2_CHANNEL* channel);
 };

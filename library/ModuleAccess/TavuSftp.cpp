@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -237,27 +238,48 @@ int TavuSftp::upload(const std::string& localPath, const std::string& remotePath
     return copyToRemote(file.get(), handle.get(), localPath);
 }
 
+// Local reads of up to one chunk feed a window of at most two chunks, and
+// each write hands the SSH library everything not yet acknowledged: the
+// library keeps its requests in flight across chunk boundaries instead of
+// draining them at the end of every chunk, which would stall the transfer
+// once per megabyte.
 int TavuSftp::copyToRemote(std::FILE* file, LIBSSH2_SFTP_HANDLE* handle,
                            const std::string& localPath)
 {
-    std::vector<char> block(limits::writeChunkBytes);
+    std::vector<char> window(2 * limits::writeChunkBytes);
+    std::size_t begin = 0; // first byte not yet acknowledged
+    std::size_t end = 0;   // end of the bytes read
+    bool atEnd = false;
     for (;;) {
-        const std::size_t count = std::fread(block.data(), 1, block.size(), file);
-        if (std::ferror(file) != 0) {
-            // Not the end of the file: the copy on the module is incomplete.
-            TAVU_LOG("file read failed for %s;errno = %d", localPath.c_str(), errno);
-            return 8;
+        if (!atEnd && end - begin < limits::writeChunkBytes) {
+            std::memmove(window.data(), window.data() + begin, end - begin);
+            end -= begin;
+            begin = 0;
+            const std::size_t count = std::fread(window.data() + end, 1, limits::writeChunkBytes, file);
+            if (std::ferror(file) != 0) {
+                // Not the end of the file: the copy on the module is incomplete.
+                TAVU_LOG("file read failed for %s;errno = %d", localPath.c_str(), errno);
+                return 8;
+            }
+            if (count == 0) {
+                TAVU_LOG("Nothing to read from the stream");
+            }
+            end += count;
+            atEnd = count == 0 || std::feof(file) != 0;
         }
-        if (count == 0) {
-            TAVU_LOG("Nothing to read from the stream");
+        if (begin == end) {
             return 0;
         }
-        if (writeHandle(handle, block.data(), count) < count) {
+        const std::size_t written =
+            writeAll(window.data() + begin, end - begin, "Sftp",
+                     [handle](const char* bytes, std::size_t size) {
+                         return libssh2_sftp_write(handle, bytes, size);
+                     },
+                     true);
+        if (written == 0) {
             return 49;
         }
-        if (std::feof(file) != 0) {
-            return 0;
-        }
+        begin += written;
     }
 }
 

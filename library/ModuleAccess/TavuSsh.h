@@ -64,9 +64,11 @@ protected:
     // under sshLock, answering bytes taken, 0, "would block" or an error).
     // Gives up after an error, or when no byte moved for writeStallLimit or
     // writeStallTries tries in a row. `label` names the write in the log
-    // ("Sftp", "Channel"). Returns the bytes written.
+    // ("Sftp", "Channel"). With `untilProgress` it returns as soon as some
+    // bytes went. Returns the bytes written.
     template <typename Write>
-    std::size_t writeAll(const char* buffer, std::size_t count, const char* label, Write write)
+    std::size_t writeAll(const char* buffer, std::size_t count, const char* label, Write write,
+                         bool untilProgress = false)
     {
         if (count == 0) {
             logNothingToWrite();
@@ -74,7 +76,7 @@ protected:
         }
         std::size_t total = 0;
         WriteStall stall;
-        while (total < count) {
+        while (total < count && !(untilProgress && total > 0)) {
             ssize_t rc = 0;
             {
                 const std::lock_guard lock(sshLockRef());

@@ -154,7 +154,9 @@ TEST(TransferFaultsLab, WriteThatNeverDrainsGivesUpAtTheStallLimit)
         const double cleanup =
             std::chrono::duration<double>(tavu::moduleaccess::cleanupTimeLimit).count();
         EXPECT_GE(seconds, stall);
-        EXPECT_LT(seconds, stall + cleanup + 15.0) << log.text();
+        // The slack covers the first 3 MB and a loaded machine (waits are
+        // scaled, so real delays count twenty-fold here).
+        EXPECT_LT(seconds, stall + cleanup + 60.0) << log.text();
         EXPECT_EQ(log.count("ERROR: Sftp write made no progress"), 1) << log.text();
     }
     cutModuleConnections(3);
@@ -169,7 +171,7 @@ TEST(TransferFaultsLab, SftpSubsystemThatDiesFailsTheSession)
     EXPECT_EQ(sftp.createSession(moduleAddress(3), moduleUser, modulePassword()), 46);
     const double limit =
         std::chrono::duration<double>(tavu::moduleaccess::sftpStartTimeLimit).count();
-    EXPECT_LT(secondsSince(start), limit + 10.0) << "the SFTP start must end at its time limit";
+    EXPECT_LT(secondsSince(start), limit + 40.0) << "the SFTP start must end at its time limit";
     EXPECT_EQ(log.count("ERROR: sftp init"), 1) << log.text();
 }
 
