@@ -66,7 +66,7 @@ int previousId(bw_info_t* session, int bay, FcGeneration generation, int* previo
     if (const int result = fcReadResponse(session, bay, generation, response); result != 0) {
         TAVU_LOG("fw_get_vendor_info_block failed, block = %d", fcResponseBlock);
         fcLogCode(result);
-        TAVU_LOG("bw->LastTransportErrorCode = 0x%x", session->lastSoapError);
+        TAVU_LOG("bw->LastTransportErrorCode = 0x%x", session->lastSoapError.load());
         return result;
     }
     *previous = response.id;
