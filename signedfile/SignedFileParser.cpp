@@ -20,6 +20,9 @@ constexpr std::string_view kCertEnd = "-----END CERTIFICATE-----";
 constexpr std::size_t kMaxLine = 1023;
 // Block lengths are written with six digits; anything longer is not ours.
 constexpr std::uint64_t kMaxBlockLength = 999999;
+// A PEM certificate is a few kilobytes; text beyond this is no certificate,
+// and must not make the reader hold a whole payload.
+constexpr std::size_t kMaxCertificateText = 65536;
 
 struct Line {
     std::string text; // with its line feed when it has one
@@ -114,6 +117,8 @@ void readChain(const ByteSource& source, std::uint64_t offset, SignedLayout& lay
             break;
         afterEnd = false;
         certificate += line.text;
+        if (certificate.size() > kMaxCertificateText)
+            break;
         if (contains(line.text, kCertEnd)) {
             if (layout.certificates.size() < kMaxCertificates)
                 layout.certificates.push_back(certificate);
@@ -162,7 +167,8 @@ void parseFingerprint(SignedLayout& layout)
 bool readBlocks(const ByteSource& source, SignedLayout& layout, std::string& reason)
 {
     const std::uint64_t size = source.size();
-    const std::uint64_t limit = layout.binaryOnBottom ? size : std::min(size, layout.blocksStart + kTrailerSearch);
+    // The length lines sit at the head of their blocks; never scan a payload.
+    const std::uint64_t limit = std::min(size, layout.blocksStart + kTrailerSearch);
     std::uint64_t pos = layout.blocksStart;
     if (layout.contextPresent) {
         layout.contextLength = findBlockLength(source, pos, limit, kContextLength);
