@@ -71,6 +71,10 @@ struct SignedLayout {
     bool signaturePresent = false;
 };
 
+// The reason parseSignedFile gives for bytes that carry no signature blocks
+// at all, as opposed to blocks that are there but broken.
+inline constexpr std::string_view kNotSignedReason = "no signature blocks found: the file is not a signed file";
+
 // Finds and reads the blocks. Returns nothing, with the reason, when the
 // bytes are not a well-formed signed file.
 std::optional<SignedLayout> parseSignedFile(const ByteSource& source, std::string& reason);
@@ -85,6 +89,9 @@ struct VerifyResult {
     int result = 1; // 0 verified, 1 not verified
     std::string reason;
     bool payloadExtracted = false;
+    // The file carries signature blocks (well-formed or not): such a file is
+    // never to be taken as an unsigned package.
+    bool blocksPresent = false;
 };
 
 // Checks that the file's signing certificate is `trustedPem`, writes the

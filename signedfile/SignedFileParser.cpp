@@ -300,7 +300,7 @@ std::optional<SignedLayout> parseSignedFile(const ByteSource& source, std::strin
     else if (first.text != kFingerprintBegin) {
         layout.binaryOnBottom = false;
         if (!findTrailer(source, layout)) {
-            reason = "no signature blocks found: the file is not a signed file";
+            reason = kNotSignedReason;
             return std::nullopt;
         }
     }

@@ -139,6 +139,7 @@ VerifyResult verifySignedFile(const std::string& path, std::string_view trustedP
         return out;
     }
     const auto layout = parseSignedFile(source, out.reason);
+    out.blocksPresent = out.reason != kNotSignedReason;
     if (!layout)
         return out;
     if (layout->certificates.empty()) {
@@ -159,7 +160,9 @@ VerifyResult verifySignedFile(const std::string& path, std::string_view trustedP
         out.reason = "the file is not signed with the trusted certificate";
         return out;
     }
-    return extractAndVerify(source, *layout, signer.get(), extractPath);
+    VerifyResult verdict = extractAndVerify(source, *layout, signer.get(), extractPath);
+    verdict.blocksPresent = true;
+    return verdict;
 }
 
 VerifyResult verifyWithBuiltInCertificate(const std::string& fileName)

@@ -89,6 +89,8 @@ TEST_P(SignedFileTest, VerifiesOnlyIntactFilesOfTheTrustedSigner)
     const std::string out = dir_.file("zvpackage.binary");
     const auto verdict = signedfile::verifySignedFile(dir_.file("signed"), signedfile::trustedSigningCertificate(), out);
     EXPECT_EQ(verdict.result, c.result) << verdict.reason;
+    // Every builder file carries blocks, intact or not: none may pass as unsigned.
+    EXPECT_TRUE(verdict.blocksPresent) << verdict.reason;
     EXPECT_EQ(std::filesystem::exists(out), c.extracted);
     if (c.extracted) {
         EXPECT_EQ(readAll(out) == payload, c.payloadIntact);
@@ -97,6 +99,18 @@ TEST_P(SignedFileTest, VerifiesOnlyIntactFilesOfTheTrustedSigner)
 
 INSTANTIATE_TEST_SUITE_P(Builder, SignedFileTest, ::testing::ValuesIn(cases),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+TEST(SignedFile, AFileWithoutBlocksIsUnsignedNotFailed)
+{
+    TempDir dir;
+    {
+        std::ofstream(dir.file("plain"), std::ios::binary) << randomBytes(20000);
+    }
+    const auto verdict = signedfile::verifySignedFile(dir.file("plain"), signedfile::trustedSigningCertificate(),
+        dir.file("out"));
+    EXPECT_EQ(verdict.result, 1);
+    EXPECT_FALSE(verdict.blocksPresent);
+}
 
 TEST(SignedFile, NothingTrustedRefusesAValidFile)
 {
