@@ -164,32 +164,36 @@ void parseFingerprint(SignedLayout& layout)
     }
 }
 
+// Reads the block at `pos` that starts with `begin` and gives its length on
+// a `label` line; advances `pos` past it.
+bool readBlock(const ByteSource& source, std::uint64_t& pos, std::string_view begin, std::string_view label,
+    std::uint64_t& length, std::string& text)
+{
+    if (readBytes(source, pos, begin.size()) != begin)
+        return false;
+    // The length line sits at the head of its block; never scan a payload.
+    length = findBlockLength(source, pos, std::min(source.size(), pos + kTrailerSearch), label);
+    if (length < begin.size() || pos + length > source.size())
+        return false;
+    text = readBytes(source, pos, length);
+    pos += length;
+    return true;
+}
+
 bool readBlocks(const ByteSource& source, SignedLayout& layout, std::string& reason)
 {
     const std::uint64_t size = source.size();
-    // The length lines sit at the head of their blocks; never scan a payload.
-    const std::uint64_t limit = std::min(size, layout.blocksStart + kTrailerSearch);
     std::uint64_t pos = layout.blocksStart;
-    if (layout.contextPresent) {
-        layout.contextLength = findBlockLength(source, pos, limit, kContextLength);
-        if (layout.contextLength < kContextBegin.size() || pos + layout.contextLength > size) {
-            reason = "the context block length is not valid";
-            return false;
-        }
-        layout.contextText = readBytes(source, pos, layout.contextLength);
-        pos += layout.contextLength;
-    }
-    if (readBytes(source, pos, kFingerprintBegin.size()) != kFingerprintBegin) {
-        reason = "the fingerprint block does not follow where expected";
+    if (layout.contextPresent
+        && !readBlock(source, pos, kContextBegin, kContextLength, layout.contextLength, layout.contextText)) {
+        reason = "the context block is not valid";
         return false;
     }
-    layout.fingerprintLength = findBlockLength(source, pos, limit, kFingerprintLength);
-    if (layout.fingerprintLength < kFingerprintBegin.size() || pos + layout.fingerprintLength > size) {
-        reason = "the fingerprint block length is not valid";
+    if (!readBlock(source, pos, kFingerprintBegin, kFingerprintLength, layout.fingerprintLength,
+            layout.fingerprintText)) {
+        reason = "the fingerprint block is not valid";
         return false;
     }
-    layout.fingerprintText = readBytes(source, pos, layout.fingerprintLength);
-    pos += layout.fingerprintLength;
     std::uint64_t chainEnd = pos;
     readChain(source, pos, layout, chainEnd);
     if (layout.binaryOnBottom) {
