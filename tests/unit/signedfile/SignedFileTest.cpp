@@ -29,6 +29,17 @@ std::string randomBytes(std::size_t size)
     return out;
 }
 
+// Writes `payload` and signs it into dir/"signed" with the builder.
+void makeSigned(const TempDir& dir, const std::string& payload, const std::string& options)
+{
+    {
+        std::ofstream(dir.file("payload"), std::ios::binary) << payload;
+    }
+    const std::string command = std::string("/usr/bin/python3 ") + MAKE_SIGNED + " " + dir.file("payload") + " "
+        + dir.file("signed") + options;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 struct Case {
     const char* name;
     std::size_t payloadSize;
@@ -79,12 +90,7 @@ TEST_P(SignedFileTest, VerifiesOnlyIntactFilesOfTheTrustedSigner)
 {
     const Case& c = GetParam();
     const std::string payload = randomBytes(c.payloadSize);
-    {
-        std::ofstream(dir_.file("payload"), std::ios::binary) << payload;
-    }
-    const std::string command = std::string("/usr/bin/python3 ") + MAKE_SIGNED + " " + dir_.file("payload") + " "
-        + dir_.file("signed") + c.options;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_NO_FATAL_FAILURE(makeSigned(dir_, payload, c.options));
 
     const std::string out = dir_.file("zvpackage.binary");
     const auto verdict = signedfile::verifySignedFile(dir_.file("signed"), signedfile::trustedSigningCertificate(), out);
@@ -115,12 +121,7 @@ TEST(SignedFile, AFileWithoutBlocksIsUnsignedNotFailed)
 TEST(SignedFile, NothingTrustedRefusesAValidFile)
 {
     TempDir dir;
-    {
-        std::ofstream(dir.file("payload"), std::ios::binary) << randomBytes(100);
-    }
-    const std::string command = std::string("/usr/bin/python3 ") + MAKE_SIGNED + " " + dir.file("payload") + " "
-        + dir.file("signed") + trusted;
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(makeSigned(dir, randomBytes(100), trusted));
     const auto verdict = signedfile::verifySignedFile(dir.file("signed"), "", dir.file("out"));
     EXPECT_EQ(verdict.result, 1);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
