@@ -20,6 +20,7 @@ constexpr LegacyThreshold legacyThresholds[] = {
     {MODULE_TYPE_ZV_FC, "1.4"},
     {MODULE_TYPE_ZV_FC2, "1.01"},
     {MODULE_TYPE_ZV_ENETFCOE, "3.1"},
+    {MODULE_TYPE_ZV_RACK, "3.2"},
 };
 
 // A run of decimal digits only; nothing for anything else or an overflow.
