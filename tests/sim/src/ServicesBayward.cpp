@@ -1,5 +1,4 @@
-// Built when the Bayward binding is part of the build; the domain manager
-// joins when its binding is built too.
+// The simulator's SOAP services: the Bayward and the domain manager.
 #include "Services.h"
 #include "soap/SoapGlue.h"
 
@@ -9,9 +8,7 @@ SoapServices soapServices()
 {
     SoapServices services;
     services.bayward = soap_glue::startBaywardService;
-#ifdef TAVU_SIM_DOMAIN_MANAGER
     services.domainManager = soap_glue::startDomainService;
-#endif
     return services;
 }
 
