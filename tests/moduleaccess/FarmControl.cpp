@@ -25,6 +25,16 @@ void farmControl(const nlohmann::json& request)
     ASSERT_TRUE(answer.value("ok", false)) << request.dump() << " -> " << answer.dump();
 }
 
+nlohmann::json farmState()
+{
+    nlohmann::json answer;
+    EXPECT_EQ(tavu::sim::controlRequest(labEnvironment("TAVU_SIM_CONTROL"), {{"command", "state"}},
+                                        answer),
+              0);
+    EXPECT_TRUE(answer.contains("state")) << answer.dump();
+    return answer.contains("state") ? answer["state"] : nlohmann::json();
+}
+
 std::string farmTreeFile(const std::string& address, const std::string& remotePath)
 {
     return labEnvironment("TAVU_SIM_FARM") + "/" + address + "/root" + remotePath;

@@ -13,6 +13,8 @@ namespace tavu::test {
 [[nodiscard]] std::string labEnvironment(const char* name);
 // Sends one control request; a failure of the test unless it is answered ok.
 void farmControl(const nlohmann::json& request);
+// The scenario as it stands in the simulator (null after a failure).
+[[nodiscard]] nlohmann::json farmState();
 // The local path of `remotePath` in the tree of the module at `address`.
 [[nodiscard]] std::string farmTreeFile(const std::string& address, const std::string& remotePath);
 
