@@ -1,7 +1,7 @@
 // TavuSsh, TavuSftp and TavuScp against the simulator's module farm: each
 // Ethernet module of the scenario is a real sshd with the module command line
 // and its own file tree ($TAVU_SIM_FARM/<address>/root).
-#include "ControlClient.h"
+#include "FarmControl.h"
 #include "ModuleAccess/TavuScp.h"
 #include "ModuleAccess/TavuSftp.h"
 #include "Platform/Clock.h"
@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -31,26 +30,14 @@ const std::array<FarmModule, 4> modules{{{"127.0.10.11", "modpass1"},
 const FarmModule& primary = modules[0];
 const FarmModule& other = modules[2];
 
-std::string environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (value == nullptr) {
-        ADD_FAILURE() << name << " is not set: run this test in the simulator's lab";
-        return "/nonexistent";
-    }
-    return value;
-}
-
 std::string treeFile(const FarmModule& module, const std::string& remotePath)
 {
-    return environment("TAVU_SIM_FARM") + "/" + module.address + "/root" + remotePath;
+    return farmTreeFile(module.address, remotePath);
 }
 
 void control(const nlohmann::json& request)
 {
-    nlohmann::json answer;
-    ASSERT_EQ(tavu::sim::controlRequest(environment("TAVU_SIM_CONTROL"), request, answer), 0);
-    ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
+    farmControl(request);
 }
 
 class FarmLab : public ::testing::Test {
