@@ -108,6 +108,9 @@ int extractSignedPayload(const std::string& path, const std::string& extractPath
 
 // The certificate built into this program (empty when the build trusts none).
 std::string_view trustedSigningCertificate();
+// What the library log says of a build that trusts no certificate.
+inline constexpr const char* kNoTrustedCertificateNote =
+    "This build trusts no package signing certificate: signed packages fail verification";
 
 // The program's entry: verifies `fileName` against the built-in certificate
 // and extracts the payload into "zvpackage.binary" in the current directory.

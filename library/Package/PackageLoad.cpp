@@ -43,8 +43,7 @@ void logLoadFailure()
 std::string verifyPackageSignature(const std::string& path, bool& verified, bool& blocksPresent)
 {
     if (signedfile::trustedSigningCertificate().empty()) {
-        TAVU_LOG("This build trusts no package signing certificate: no package signature can "
-                 "verify");
+        TAVU_LOG("%s", signedfile::kNoTrustedCertificateNote);
     }
     // A payload left by an earlier attempt must never stand in for this one.
     (void)std::remove(verifiedPayloadFile);

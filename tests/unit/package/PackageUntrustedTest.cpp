@@ -2,6 +2,8 @@
 // correctly still fails verification, and the library log says why.
 #include "PackageFixture.h"
 
+#include "SignedFile.h"
+
 namespace {
 
 using namespace package_test;
@@ -18,8 +20,7 @@ TEST_F(UntrustingBuild, TrustsNoSignature)
     EXPECT_FALSE(valid);
     EXPECT_FALSE(context_->packageSignatureValid);
     const std::string text = log();
-    EXPECT_NE(text.find("This build trusts no package signing certificate"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find(signedfile::kNoTrustedCertificateNote), std::string::npos) << text;
     EXPECT_NE(text.find("this build trusts no signing certificate"), std::string::npos) << text;
     EXPECT_NE(text.find("Package signature verification failed"), std::string::npos) << text;
 }
