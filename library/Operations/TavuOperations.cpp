@@ -8,6 +8,7 @@
 #include "TavuLog.h"
 
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -60,6 +61,8 @@ int TavuOperations::getFirmwarePackageInfo(const std::string& packagePath,
                                        : context->packageSignatureBlocksPresent
                                            ? PackageSignature::Failed
                                            : PackageSignature::Unsigned;
-    signatureValid = packageSignatureAcceptable(signature, context->package->components);
+    static const std::vector<ImageInfo> noImages;
+    signatureValid = packageSignatureAcceptable(
+        signature, context->package ? context->package->components : noImages);
     return 0;
 }

@@ -14,9 +14,9 @@
 // any case at maxBzip2OutputBytes. Firmware images hardly compress, so real
 // packages stay far below; the slack lets small packages carry zero-padded
 // images.
-inline constexpr std::uint64_t maxBzip2Expansion = 64;
+inline constexpr std::uint64_t maxBzip2Expansion = 16;
 inline constexpr std::uint64_t bzip2ExpansionSlackBytes = 32ULL * 1024 * 1024;
-inline constexpr std::uint64_t maxBzip2OutputBytes = 16ULL * 1024 * 1024 * 1024;
+inline constexpr std::uint64_t maxBzip2OutputBytes = 4ULL * 1024 * 1024 * 1024;
 
 // The output bound for a bzip2 file of `sourceBytes` bytes.
 [[nodiscard]] std::uint64_t bzip2OutputLimit(std::uint64_t sourceBytes);
