@@ -4,6 +4,7 @@
 #include "Package/Compression.h"
 #include "Package/FileHandle.h"
 #include "Package/PackageLoad.h"
+#include "Package/PackageResults.h"
 #include "Package/TarArchive.h"
 #include "TavuLog.h"
 
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int descriptorNotParsed = 146;
-constexpr int directoryNotCreated = 23;
 constexpr mode_t treeDirectoryMode = 0777;
 // The intermediate archive of the ZV-FC2 tree, removed on every path.
 constexpr const char* fc2TreeArchive = "zvfc2/zvfc2.tgz";
@@ -29,7 +28,7 @@ int readImageNames(std::vector<std::string>& names)
     }
     if (getImageNames(names, document) != 0) {
         TAVU_LOG("getImageNames failed");
-        return descriptorNotParsed;
+        return PACKAGE_DESCRIPTION_NOT_PARSED;
     }
     return 0;
 }
@@ -40,7 +39,7 @@ int extractFc2Tree()
         const int error = errno;
         TAVU_LOG("Could not create directory %s - %s", fc2TreeDirectory,
                  tavu::package::errorText(error).c_str());
-        return directoryNotCreated;
+        return PACKAGE_FILE_NOT_OPENED;
     }
     int result = bunzip2File(fc2ImageFile, fc2TreeArchive);
     if (result == 0) {

@@ -2,8 +2,10 @@
 #include "Package/PackageLoad.h"
 
 #include "Package/PackageDescription.h"
+#include "Package/PackageResults.h"
 #include "SignedFile.h"
 #include "TavuContext.h"
+#include "TavuErrors.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
 
@@ -12,9 +14,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr int pathTooLong = 4;
-constexpr int packageNotExtracted = 212;
 
 // A path with a directory part that is relative to the operator's directory
 // ("./fw.bin", "../fw.bin") is read from the parent of the work directory.
@@ -110,7 +109,7 @@ int loadFirmwarePackage(TavuContext& context, const std::string& packagePath,
     }
     if (packagePath.size() >= maxPackagePathLength) {
         TAVU_LOG("Specified file path is too long");
-        return pathTooLong;
+        return TAVU_INVALID_PARAMETER;
     }
     const std::string path = resolvePackagePath(packagePath);
     bool verified = false;
@@ -123,7 +122,7 @@ int loadFirmwarePackage(TavuContext& context, const std::string& packagePath,
     TAVU_LOG("Extracting package ");
     if (extractPackage(source) != 0) {
         logLoadFailure();
-        return packageNotExtracted;
+        return PACKAGE_NOT_EXTRACTED;
     }
     TAVU_LOG("Parsing package information ");
     if (const int result = extractReleaseNotes(); result != 0) {
