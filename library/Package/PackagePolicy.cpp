@@ -14,20 +14,6 @@ constexpr int presencePresent = 3;
 constexpr double checkpointVersion = 3.0;
 constexpr int lastBayWithOldCheckpoints = 2;
 
-bool isEthernetKind(int moduleType)
-{
-    switch (moduleType) {
-    case MODULE_TYPE_ZV_ENET:
-    case MODULE_TYPE_ZV_ENETFCOE:
-    case MODULE_TYPE_ZV_RACK:
-    case MODULE_TYPE_ZV_G2ENET:
-    case MODULE_TYPE_ZV_G2ENETFCOE:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool sameIgnoringCase(const std::string& left, const std::string& right)
 {
     if (left.size() != right.size()) {
@@ -134,5 +120,5 @@ bool isPreviousUpdateCheckNeeded(const BayInfo_t& bay, unsigned flags)
         TAVU_LOG("Not checking previous update due to force parameter");
         return false;
     }
-    return isEthernetKind(bay.moduleType) && bay.moduleInfoAvailable != 0;
+    return isEthernetModuleType(bay.moduleType) && bay.moduleInfoAvailable != 0;
 }
