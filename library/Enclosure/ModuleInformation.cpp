@@ -104,7 +104,11 @@ int readVersions(TavuSsh& ssh, BayInfo_t& bay)
         return failBay(bay, "Incompatible module interface", result);
     }
     cutAtBlank(bay, bay.firmwareVersion, bay.firmwareRevision);
-    cutAtBlank(bay, bay.altFirmwareVersion, bay.altFirmwareRevision);
+    // A module without an alternate image answers an empty text: nothing to
+    // cut, and nothing wrong with the module.
+    if (!bay.altFirmwareVersion.empty()) {
+        cutAtBlank(bay, bay.altFirmwareVersion, bay.altFirmwareRevision);
+    }
     return 0;
 }
 
