@@ -253,8 +253,13 @@ BayInfo_t* fillBayInfo(EnclosureInfo_t& enclosure, int bayNumber, bool readCheck
         return nullptr;
     }
     bay.moduleType = lookupModuleType(bay.partNumber);
+    // Only a module that is there and powered is read in spite of an odd
+    // operational status; an empty or switched-off bay never is, whatever
+    // status the Bayward gives it.
+    const bool thereAndPowered = bay.presence == presencePresent && bay.powerState == powerOn;
     if (!checkModuleAccessible(&bay, 0) &&
-        (bay.operationalStatus == opStatusOk || bay.operationalStatus == opStatusOther)) {
+        (!thereAndPowered || bay.operationalStatus == opStatusOk ||
+         bay.operationalStatus == opStatusOther)) {
         bay.resultText.set(presenceName(bay.presence));
         bay.moduleInfoAvailable = 0;
         return &bay;

@@ -35,7 +35,7 @@ protected:
 
     // The shipped scenarios name their modules with part numbers that are not
     // in the program's model table, so every module would read as
-    // unsupported: give each the table's part number of its type.
+    // unsupported: give each "QV-" part number the table's one of its type.
     static void useModelTablePartNumbers()
     {
         const std::map<std::string, std::string> byType = {
@@ -49,7 +49,8 @@ protected:
             const nlohmann::json& modules = enclosures[e]["modules"];
             for (std::size_t m = 0; m < modules.size(); ++m) {
                 const auto type = byType.find(modules[m]["moduleType"].get<std::string>());
-                if (type != byType.end() && modules[m]["partNumber"] != type->second) {
+                const std::string partNumber = modules[m]["partNumber"].get<std::string>();
+                if (type != byType.end() && partNumber.rfind("QV-", 0) == 0) {
                     setState("/enclosures/" + std::to_string(e) + "/modules/" +
                                  std::to_string(m) + "/partNumber",
                              type->second);
