@@ -253,6 +253,24 @@ TEST_F(Inventory, ModuleRoleAndSwitches)
     }
 }
 
+TEST_F(Inventory, CheckpointIsAskedOfThePrimaryOnlyWhenWanted)
+{
+    auto enclosure = openEnclosure();
+    ASSERT_EQ(identifyEnclosure(*enclosure), 0);
+    for (const bool wanted : {true, false}) {
+        SCOPED_TRACE(wanted);
+        control({{"command", "moduleFault"}, {"kind", "value"}, {"address", "127.0.10.11"},
+                 {"property", "zvm_checkpoint_valid"}, {"value", "no"}});
+        BayInfo_t bay;
+        initBayInfo(bay, 1);
+        bay.moduleType = MODULE_TYPE_ZV_G2ENET;
+        EXPECT_EQ(fillEnetTrayInfo(*enclosure, bay, wanted), 0);
+        EXPECT_EQ(bay.zvmMode, ZVM_MODE_PRIMARY);
+        EXPECT_EQ(bay.checkpointValid, wanted ? 0 : 1);
+        control({{"command", "clearModuleFaults"}});
+    }
+}
+
 TEST_F(Inventory, FibreChannelGenerationsReadTheirOwnBlocks)
 {
     auto enclosure = openEnclosure();
