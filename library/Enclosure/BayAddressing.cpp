@@ -10,11 +10,11 @@
 #include "TavuLog.h"
 #include "ZvmWrap.h"
 
+#include <arpa/inet.h>
 #include <array>
 #include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <arpa/inet.h>
 #include <sys/socket.h>
 
 namespace {

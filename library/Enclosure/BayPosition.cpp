@@ -2,8 +2,7 @@
 
 namespace {
 
-template <typename Enclosure>
-auto* bayRecordAt(Enclosure& enclosure, BayPosition position)
+template <typename Enclosure> auto* bayRecordAt(Enclosure& enclosure, BayPosition position)
 {
     using Record = decltype(enclosure.bays[0].get());
     if (!position.valid() || position.index() >= enclosure.bayCount) {

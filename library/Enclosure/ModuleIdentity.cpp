@@ -33,8 +33,7 @@ BayInfo_t* bayByModuleId(const std::string& moduleId, const List& enclosures)
     return bayByNumber(*enclosure, static_cast<int>(bayNumber));
 }
 
-template <typename List>
-EnclosureInfo_t* firstPrimary(const List& enclosures)
+template <typename List> EnclosureInfo_t* firstPrimary(const List& enclosures)
 {
     for (const auto& enclosure : enclosures) {
         if (enclosure != nullptr && enclosure->primary) {
@@ -44,8 +43,7 @@ EnclosureInfo_t* firstPrimary(const List& enclosures)
     return nullptr;
 }
 
-int portRule(int type, const std::string& firmwareVersion, const std::string& partNumber,
-             int& port)
+int portRule(int type, const std::string& firmwareVersion, const std::string& partNumber, int& port)
 {
     if (isEnetModuleType(type)) {
         port = sshPort;

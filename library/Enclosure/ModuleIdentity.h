@@ -32,9 +32,18 @@ using EnclosureList = std::vector<EnclosureInfo_t*>;
 [[nodiscard]] EnclosureInfo_t* getPrimaryEnclosure(const OwnedEnclosureList& enclosures);
 [[nodiscard]] EnclosureInfo_t* getPrimaryEnclosure(const EnclosureList& enclosures);
 
-[[nodiscard]] constexpr bool isZvFc(int type) { return type == MODULE_TYPE_ZV_FC; }
-[[nodiscard]] constexpr bool isZvFc2(int type) { return type == MODULE_TYPE_ZV_FC2; }
-[[nodiscard]] constexpr bool isZvFc3(int type) { return type == MODULE_TYPE_ZV_FC3; }
+[[nodiscard]] constexpr bool isZvFc(int type)
+{
+    return type == MODULE_TYPE_ZV_FC;
+}
+[[nodiscard]] constexpr bool isZvFc2(int type)
+{
+    return type == MODULE_TYPE_ZV_FC2;
+}
+[[nodiscard]] constexpr bool isZvFc3(int type)
+{
+    return type == MODULE_TYPE_ZV_FC3;
+}
 [[nodiscard]] constexpr bool isFc2OrFc3ModuleType(int type)
 {
     return isZvFc2(type) || isZvFc3(type);

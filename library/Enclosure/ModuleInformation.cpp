@@ -142,8 +142,8 @@ int readCheckpoint(TavuSsh& ssh, BayInfo_t& bay)
         return result != 0 ? result : resultFailed;
     }
     bay.checkpointValid = valid;
-    bay.configArchiveTime = getRemoteFileTime(zvmConfigArchivePath, bay.moduleAddress,
-                                              bay.modulePassword);
+    bay.configArchiveTime =
+        getRemoteFileTime(zvmConfigArchivePath, bay.moduleAddress, bay.modulePassword);
     return 0;
 }
 
@@ -232,7 +232,8 @@ int readFcVersion(bw_info_t* session, BayInfo_t& bay)
         result = fw_checkversion(session, bay.bayNumber, fcVersionBlock, fcVersionBytes,
                                  bay.firmwareVersion);
     }
-    if (result == 0 && (!fitsTextField(bay.firmwareRevision) || !fitsTextField(bay.firmwareVersion))) {
+    if (result == 0 &&
+        (!fitsTextField(bay.firmwareRevision) || !fitsTextField(bay.firmwareVersion))) {
         TAVU_LOG("Bay %d: the module's version does not fit its field", bay.bayNumber);
         result = resultInvalidReply;
     }

@@ -36,5 +36,4 @@ inline constexpr std::uint32_t bayAddressRetryDelayMs = 1000;
 // session of property reads. With `readCheckpoint` a primary or backup
 // module's checkpoint state and archive time are read too. 0; 13 when an
 // update is already running on the module; else the failing call's code.
-[[nodiscard]] int fillEnetTrayInfo(EnclosureInfo_t& enclosure, BayInfo_t& bay,
-                                   bool readCheckpoint);
+[[nodiscard]] int fillEnetTrayInfo(EnclosureInfo_t& enclosure, BayInfo_t& bay, bool readCheckpoint);

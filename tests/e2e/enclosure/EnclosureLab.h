@@ -51,8 +51,8 @@ protected:
                 const auto type = byType.find(modules[m]["moduleType"].get<std::string>());
                 const std::string partNumber = modules[m]["partNumber"].get<std::string>();
                 if (type != byType.end() && partNumber.rfind("QV-", 0) == 0) {
-                    setState("/enclosures/" + std::to_string(e) + "/modules/" +
-                                 std::to_string(m) + "/partNumber",
+                    setState("/enclosures/" + std::to_string(e) + "/modules/" + std::to_string(m) +
+                                 "/partNumber",
                              type->second);
                 }
             }

@@ -99,12 +99,11 @@ TEST_F(Inventory, ModelFieldByField)
         EXPECT_EQ(bay.moduleInfoAvailable, 1);
         EXPECT_EQ(bay.resultText.get(), "");
     }
-    EXPECT_FALSE(isIpv6InUse(
-        [&] {
-            std::vector<std::unique_ptr<EnclosureInfo_t>> list;
-            list.push_back(std::move(enclosure));
-            return list;
-        }()));
+    EXPECT_FALSE(isIpv6InUse([&] {
+        std::vector<std::unique_ptr<EnclosureInfo_t>> list;
+        list.push_back(std::move(enclosure));
+        return list;
+    }()));
     // Nothing waited: every call answered at once.
     EXPECT_EQ(countOf(clock_->take(), 1000), 0U);
 }
@@ -125,9 +124,12 @@ TEST_F(Inventory, TrayStatusRetriesOnTheClock)
 {
     auto enclosure = openEnclosure();
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
-    control({{"command", "fault"}, {"service", "bayward"},
-             {"operation", "getInterconnectTrayStatus"}, {"code", "SOAP-ENV:Receiver"},
-             {"reason", "busy"}, {"count", 2}});
+    control({{"command", "fault"},
+             {"service", "bayward"},
+             {"operation", "getInterconnectTrayStatus"},
+             {"code", "SOAP-ENV:Receiver"},
+             {"reason", "busy"},
+             {"count", 2}});
     clock_->take();
     const BayInfo_t* bay = fillBayInfo(*enclosure, 7, false);
     ASSERT_NE(bay, nullptr);
@@ -147,9 +149,12 @@ TEST_F(Inventory, TrayStatusGivesUpAfterThirtyAttempts)
 {
     auto enclosure = openEnclosure();
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
-    control({{"command", "fault"}, {"service", "bayward"},
-             {"operation", "getInterconnectTrayStatus"}, {"code", "SOAP-ENV:Receiver"},
-             {"reason", "busy"}, {"count", 40}});
+    control({{"command", "fault"},
+             {"service", "bayward"},
+             {"operation", "getInterconnectTrayStatus"},
+             {"code", "SOAP-ENV:Receiver"},
+             {"reason", "busy"},
+             {"count", 40}});
     const std::size_t from = journalMark();
     clock_->take();
     EXPECT_EQ(fillBayInfo(*enclosure, 7, false), nullptr);
@@ -166,9 +171,12 @@ TEST_F(Inventory, AddressRetriesOnTheClock)
 {
     auto enclosure = openEnclosure();
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
-    control({{"command", "fault"}, {"service", "bayward"},
-             {"operation", "getInterconnectTrayVendorInfoBlock"}, {"code", "SOAP-ENV:Receiver"},
-             {"reason", "busy"}, {"count", 3}});
+    control({{"command", "fault"},
+             {"service", "bayward"},
+             {"operation", "getInterconnectTrayVendorInfoBlock"},
+             {"code", "SOAP-ENV:Receiver"},
+             {"reason", "busy"},
+             {"count", 3}});
     clock_->take();
     const BayInfo_t* bay = fillBayInfo(*enclosure, 5, false);
     ASSERT_NE(bay, nullptr);
@@ -189,18 +197,32 @@ TEST_F(Inventory, ModuleAnswersDecideTheReading)
     };
     const std::string longText(300, '9');
     const Case cases[] = {
-        {"version without build", {{"property", "composite_fw_version"}, {"value", "4.45"}}, 0,
-         "Unsupported module firmware version format", "Version (4.45) does not seem proper."},
-        {"update running", {{"property", "update_progress"}, {"value", "45"}}, 13,
-         "Update already in progress", "Update already in progress: 45"},
-        {"role text in capitals", {{"property", "zvm_mode"}, {"value", "Primary"}}, 0, "",
-         nullptr},
-        {"generation beyond an int", {{"property", "model_generation"}, {"value", "1e30"}}, 51,
-         "Incompatible module interface", "model_generation does not fit its field"},
-        {"version beyond any reply", {{"property", "composite_fw_version"}, {"value", longText}},
-         47, "Incompatible module interface", "fw_get_cli_property failed"},
-        {"negative dip switches", {{"property", "dip_switches"}, {"value", "-1"}}, 0,
-         "Failed to get the dip switches value", "Failed to get the dip switches value"},
+        {"version without build",
+         {{"property", "composite_fw_version"}, {"value", "4.45"}},
+         0,
+         "Unsupported module firmware version format",
+         "Version (4.45) does not seem proper."},
+        {"update running",
+         {{"property", "update_progress"}, {"value", "45"}},
+         13,
+         "Update already in progress",
+         "Update already in progress: 45"},
+        {"role text in capitals", {{"property", "zvm_mode"}, {"value", "Primary"}}, 0, "", nullptr},
+        {"generation beyond an int",
+         {{"property", "model_generation"}, {"value", "1e30"}},
+         51,
+         "Incompatible module interface",
+         "model_generation does not fit its field"},
+        {"version beyond any reply",
+         {{"property", "composite_fw_version"}, {"value", longText}},
+         47,
+         "Incompatible module interface",
+         "fw_get_cli_property failed"},
+        {"negative dip switches",
+         {{"property", "dip_switches"}, {"value", "-1"}},
+         0,
+         "Failed to get the dip switches value",
+         "Failed to get the dip switches value"},
     };
     auto enclosure = openEnclosure();
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
@@ -241,8 +263,11 @@ TEST_F(Inventory, ModuleRoleAndSwitches)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.property) + "=" + c.value);
-        control({{"command", "moduleFault"}, {"kind", "value"}, {"address", "127.0.10.16"},
-                 {"property", c.property}, {"value", c.value}});
+        control({{"command", "moduleFault"},
+                 {"kind", "value"},
+                 {"address", "127.0.10.16"},
+                 {"property", c.property},
+                 {"value", c.value}});
         BayInfo_t bay;
         initBayInfo(bay, 6);
         bay.moduleType = MODULE_TYPE_ZV_ENETFCOE;
@@ -259,8 +284,11 @@ TEST_F(Inventory, CheckpointIsAskedOfThePrimaryOnlyWhenWanted)
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
     for (const bool wanted : {true, false}) {
         SCOPED_TRACE(wanted);
-        control({{"command", "moduleFault"}, {"kind", "value"}, {"address", "127.0.10.11"},
-                 {"property", "zvm_checkpoint_valid"}, {"value", "no"}});
+        control({{"command", "moduleFault"},
+                 {"kind", "value"},
+                 {"address", "127.0.10.11"},
+                 {"property", "zvm_checkpoint_valid"},
+                 {"value", "no"}});
         BayInfo_t bay;
         initBayInfo(bay, 1);
         bay.moduleType = MODULE_TYPE_ZV_G2ENET;
@@ -305,8 +333,12 @@ TEST_F(Inventory, FibreChannelStatusCommandFailureFailsThatBayOnly)
 {
     auto enclosure = openEnclosure();
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
-    control({{"command", "ferlo"}, {"enclosure", 0}, {"bay", 4}, {"restart", true},
-             {"fault", "fail"}, {"count", 2}});
+    control({{"command", "ferlo"},
+             {"enclosure", 0},
+             {"bay", 4},
+             {"restart", true},
+             {"fault", "fail"},
+             {"count", 2}});
     EXPECT_EQ(fillBayInfo(*enclosure, 4, false), nullptr);
     EXPECT_EQ(enclosure->bays[3]->resultText.get(), "Unable to get module build id information");
     EXPECT_EQ(enclosure->bays[3]->moduleInfoAvailable, 0);

@@ -7,15 +7,15 @@
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleInformation.h"
 #include "EnclosureLab.h"
+#include "LocalIp.h"
 #include "ModuleAccess/CliCommands.h"
 #include "ModuleAccess/ModuleCommands.h"
-#include "LocalIp.h"
 
 #include <arpa/inet.h>
 #include <chrono>
-#include <thread>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tavu::test {
@@ -132,8 +132,8 @@ protected:
     // nothing until it is brought back.
     static void takeAway(const std::string& address, const char* password)
     {
-        control({{"command", "moduleFault"}, {"kind", "stayDown"}, {"address", address},
-                 {"count", 1}});
+        control(
+            {{"command", "moduleFault"}, {"kind", "stayDown"}, {"address", address}, {"count", 1}});
         TavuSsh ssh;
         ASSERT_EQ(ssh.createSession(address, cliModuleUser, SecureBuffer(password)), 0);
         ASSERT_EQ(fw_exec_restartSystem(ssh), 0);

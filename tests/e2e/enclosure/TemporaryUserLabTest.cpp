@@ -70,9 +70,9 @@ TEST_F(TemporaryUser, LifeCycle)
     EXPECT_EQ(operations.back(), "userLogIn");
 
     // The library's clean-up logs in as the operator and removes the user.
-    EXPECT_EQ(tavuCleanUp(SecureBuffer(kAdministratorPassword), enclosure.get(), kAdministrator,
-                          true),
-              0);
+    EXPECT_EQ(
+        tavuCleanUp(SecureBuffer(kAdministratorPassword), enclosure.get(), kAdministrator, true),
+        0);
     EXPECT_TRUE(findUser("zvmuser-tavu").is_null());
     EXPECT_TRUE(sessionUsers().empty());
 
@@ -91,9 +91,9 @@ TEST_F(TemporaryUser, OldBaywardGetsTheOldNameAndAShortPassword)
     EXPECT_EQ(session->loginPassword.length(), 40U);
     ASSERT_EQ(reloginBw(session), 0);
     EXPECT_EQ(sessionUsers(), std::vector<std::string>{"zvmuser"});
-    EXPECT_EQ(tavuCleanUp(SecureBuffer(kAdministratorPassword), enclosure.get(), kAdministrator,
-                          true),
-              0);
+    EXPECT_EQ(
+        tavuCleanUp(SecureBuffer(kAdministratorPassword), enclosure.get(), kAdministrator, true),
+        0);
     EXPECT_TRUE(findUser("zvmuser").is_null());
     setState("/enclosures/0/baywards/0/fwVersion", "4.50");
 }

@@ -1,4 +1,5 @@
 #include "Enclosure/BaywardChecks.h"
+
 #include "Enclosure/BayAddressing.h"
 #include "Enclosure/PeerFields.h"
 #include "EnclosureFixtures.h"
@@ -44,7 +45,7 @@ TEST(TemporaryUserName, NameAndPasswordLengthFollowTheFirmware)
         unsigned length;
     };
     const Case cases[] = {
-        {"1.95", "zvmuser", 8},       {"2.00", "zvmuser", 40}, {"2.10", "zvmuser", 40},
+        {"1.95", "zvmuser", 8},       {"2.00", "zvmuser", 40},      {"2.10", "zvmuser", 40},
         {"2.20", "zvmuser-tavu", 40}, {"4.50", "zvmuser-tavu", 40},
     };
     for (const Case& c : cases) {
@@ -56,8 +57,8 @@ TEST(TemporaryUserName, NameAndPasswordLengthFollowTheFirmware)
 
 TEST(AddressKind, Names)
 {
-    const char* const names[] = {"IPv4",   "QOLVI",  "DHCPv6",     "SLAAC1",
-                                 "SLAAC2", "SLAAC3", "SLAAC4",     "SLAAC5",
+    const char* const names[] = {"IPv4",   "QOLVI",      "DHCPv6",        "SLAAC1",
+                                 "SLAAC2", "SLAAC3",     "SLAAC4",        "SLAAC5",
                                  "SLAAC6", "Link Local", "Not Reachable", "Unknown"};
     for (int kind = 0; kind <= 11; ++kind) {
         EXPECT_STREQ(ipAddressTypeName(kind), names[kind]) << kind;
@@ -91,9 +92,14 @@ TEST(PeerFields, TextsAndNumbersThatFit)
         int value;
     };
     const Case cases[] = {
-        {"7", true, 7},           {"7.9", true, 7},       {"-3.5", true, -3},
-        {"x", true, 0},           {"2147483647", true, 2147483647},
-        {"2147483648", false, 99}, {"1e30", false, 99}, {"-1e30", false, 99},
+        {"7", true, 7},
+        {"7.9", true, 7},
+        {"-3.5", true, -3},
+        {"x", true, 0},
+        {"2147483647", true, 2147483647},
+        {"2147483648", false, 99},
+        {"1e30", false, 99},
+        {"-1e30", false, 99},
         {"nan", false, 99},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include "Enclosure/EnclosureLookup.h"
+
 #include "EnclosureFixtures.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +42,8 @@ TEST(FindEnclosureBySerial, IgnoresCaseAndEnclosuresWithoutSession)
 TEST(ImportedPrimaryEnclosure, NeedsDomainAndPrimaryModule)
 {
     const CapturedLog log;
-    auto enclosure = makeEnclosure("A", 4,
-                                   {bay(1, MODULE_TYPE_ZV_ENET, 3, ZVM_MODE_BACKUP),
-                                    bay(2)});
+    auto enclosure =
+        makeEnclosure("A", 4, {bay(1, MODULE_TYPE_ZV_ENET, 3, ZVM_MODE_BACKUP), bay(2)});
     EXPECT_EQ(checkImportedPrimaryEnclosure(*enclosure), 86);
     EXPECT_TRUE(log.contains("Enclosure is not imported"));
     enclosure->zvMode = 1;
@@ -54,14 +54,13 @@ TEST(ImportedPrimaryEnclosure, NeedsDomainAndPrimaryModule)
 
 TEST(PrimaryModuleCandidates, PresentEthernetPrimariesInBayOrder)
 {
-    auto enclosure = makeEnclosure(
-        "A", 8,
-        {bay(1, MODULE_TYPE_ZV_FC2, 3, ZVM_MODE_PRIMARY),
-         bay(2, MODULE_TYPE_ZV_ENET, 2, ZVM_MODE_PRIMARY),
-         bay(3, MODULE_TYPE_ZV_G2ENET),
-         bay(5, MODULE_TYPE_ZV_RACK, 3, ZVM_MODE_PRIMARY),
-         // Presence unknown is not absent.
-         bay(7, MODULE_TYPE_ZV_ENETFCOE, 1, ZVM_MODE_PRIMARY)});
+    auto enclosure = makeEnclosure("A", 8,
+                                   {bay(1, MODULE_TYPE_ZV_FC2, 3, ZVM_MODE_PRIMARY),
+                                    bay(2, MODULE_TYPE_ZV_ENET, 2, ZVM_MODE_PRIMARY),
+                                    bay(3, MODULE_TYPE_ZV_G2ENET),
+                                    bay(5, MODULE_TYPE_ZV_RACK, 3, ZVM_MODE_PRIMARY),
+                                    // Presence unknown is not absent.
+                                    bay(7, MODULE_TYPE_ZV_ENETFCOE, 1, ZVM_MODE_PRIMARY)});
     const PrimaryModuleCandidates found = listPrimaryModuleCandidates(*enclosure);
     ASSERT_EQ(found.candidates.size(), 2U);
     EXPECT_EQ(found.candidates[0].bayNumber(), 5);
@@ -73,9 +72,7 @@ TEST(PrimaryModuleCandidates, PresentEthernetPrimariesInBayOrder)
 TEST(PrimaryZvmAddress, ChoosesAPositionWhenNoDomainAnswers)
 {
     const CapturedLog log;
-    auto enclosure = makeEnclosure("A", 4,
-                                   {bay(1, MODULE_TYPE_ZV_FC),
-                                    bay(2)});
+    auto enclosure = makeEnclosure("A", 4, {bay(1, MODULE_TYPE_ZV_FC), bay(2)});
     std::string address = "unchanged";
     EXPECT_EQ(getPrimaryZvmAddress(*enclosure, address), 235);
     EXPECT_EQ(enclosure->primaryModuleIndex, 1);
@@ -87,9 +84,8 @@ TEST(PrimaryZvmAddress, ChoosesAPositionWhenNoDomainAnswers)
 TEST(PrimaryZvmAddress, WithoutEthernetModulesHasNoPrimaryAndNoPartner)
 {
     const CapturedLog log;
-    auto enclosure = makeEnclosure("A", 4,
-                                   {bay(1, MODULE_TYPE_ZV_FC),
-                                    bay(3, MODULE_TYPE_ZV_ENET, 2)});
+    auto enclosure =
+        makeEnclosure("A", 4, {bay(1, MODULE_TYPE_ZV_FC), bay(3, MODULE_TYPE_ZV_ENET, 2)});
     enclosure->primaryModuleIndex = 0;
     enclosure->backupModuleIndex = 1;
     std::string address;

@@ -1,6 +1,7 @@
+#include "Enclosure/ModuleIdentity.h"
+
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/EnclosureLookup.h"
-#include "Enclosure/ModuleIdentity.h"
 #include "EnclosureFixtures.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,16 @@ TEST(BayPosition, ConvertsBetweenNumbersAndPositionsAndFindsPartners)
         int partnerIndex;
     };
     const Case cases[] = {
-        {1, 0, 1}, {2, 1, 0}, {3, 2, 3}, {4, 3, 2}, {7, 6, 7}, {8, 7, 6},
+        {1, 0, 1},
+        {2, 1, 0},
+        {3, 2, 3},
+        {4, 3, 2},
+        {7, 6, 7},
+        {8, 7, 6},
         // Outside 1 to 8: no position, and no partner either (never bay 1).
-        {0, -1, -1}, {9, -1, -1}, {-3, -1, -1},
+        {0, -1, -1},
+        {9, -1, -1},
+        {-3, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bayNumber);
@@ -86,11 +94,11 @@ TEST(ModuleId, FindsTheBayItNames)
         {"ENC123:4", enc123bay4},
         {"enc123:4", enc123bay4}, // serial compared without regard to case
         {"ENC123:04", enc123bay4},
-        {"ENC9:010", enc9bay8},   // a leading 0 reads as octal
+        {"ENC9:010", enc9bay8}, // a leading 0 reads as octal
         {"ENC123:0", nullptr},
         {"ENC123:x", nullptr},
-        {"ENC123:5", nullptr},    // 4-bay enclosure
-        {"ENC123:2", nullptr},    // no record in the slot
+        {"ENC123:5", nullptr}, // 4-bay enclosure
+        {"ENC123:2", nullptr}, // no record in the slot
         {"ENC123", nullptr},
         {"", nullptr},
         {":4", nullptr},
@@ -174,15 +182,11 @@ TEST(ModulePort, FollowsTypeAndFirmware)
         int port;
     };
     const Case cases[] = {
-        {MODULE_TYPE_ZV_ENET, "1.10 2010", 0, 22},
-        {MODULE_TYPE_ZV_G2ENETFCOE, "", 0, 22},
-        {MODULE_TYPE_ZV_FC, "1.10", 0, 21},
-        {MODULE_TYPE_ZV_FC, "1.99", 0, 21},
-        {MODULE_TYPE_ZV_FC, "2.01", 0, 22},
-        {MODULE_TYPE_ZV_FC, "2.01.05", 0, 22},
+        {MODULE_TYPE_ZV_ENET, "1.10 2010", 0, 22}, {MODULE_TYPE_ZV_G2ENETFCOE, "", 0, 22},
+        {MODULE_TYPE_ZV_FC, "1.10", 0, 21},        {MODULE_TYPE_ZV_FC, "1.99", 0, 21},
+        {MODULE_TYPE_ZV_FC, "2.01", 0, 22},        {MODULE_TYPE_ZV_FC, "2.01.05", 0, 22},
         {MODULE_TYPE_ZV_FC, "v2.5", 0, 21}, // no leading number reads as 0
-        {MODULE_TYPE_ZV_FC2, "0.1", 0, 443},
-        {MODULE_TYPE_ZV_FC3, "9.9", 0, 443},
+        {MODULE_TYPE_ZV_FC2, "0.1", 0, 443},       {MODULE_TYPE_ZV_FC3, "9.9", 0, 443},
         {MODULE_TYPE_NONE, "2.0", 17, -7},
     };
     const CapturedLog log;
@@ -209,10 +213,7 @@ TEST(ModulePort, FollowsTypeAndFirmware)
 
 TEST(ActivationPending, ClearsOnlyTheGivenType)
 {
-    auto first = makeEnclosure("A", 4,
-                               {bay(1),
-                                bay(2, MODULE_TYPE_ZV_FC2),
-                                bay(3)});
+    auto first = makeEnclosure("A", 4, {bay(1), bay(2, MODULE_TYPE_ZV_FC2), bay(3)});
     auto second = makeEnclosure("B", 4, {bay(4)});
     for (auto* enclosure : {first.get(), second.get()}) {
         for (auto& record : enclosure->bays) {

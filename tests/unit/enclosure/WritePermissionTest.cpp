@@ -1,4 +1,5 @@
 #include "Enclosure/WritePermission.h"
+
 #include "EnclosureFixtures.h"
 
 #include <filesystem>
