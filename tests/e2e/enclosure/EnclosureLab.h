@@ -85,6 +85,17 @@ protected:
         return enclosure;
     }
 
+    // The next `count` calls of a Bayward operation answer a SOAP fault.
+    static void failBaywardCalls(const std::string& operation, int count)
+    {
+        control({{"command", "fault"},
+                 {"service", "bayward"},
+                 {"operation", operation},
+                 {"code", "SOAP-ENV:Receiver"},
+                 {"reason", "busy"},
+                 {"count", count}});
+    }
+
     // The scenario's module record of a bay of enclosure `index` (null when
     // the scenario has none).
     static nlohmann::json scenarioModule(int bay, int index = 0)

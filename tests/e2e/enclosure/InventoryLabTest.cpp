@@ -124,12 +124,7 @@ TEST_F(Inventory, TrayStatusRetriesOnTheClock)
 {
     auto enclosure = openEnclosure();
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
-    control({{"command", "fault"},
-             {"service", "bayward"},
-             {"operation", "getInterconnectTrayStatus"},
-             {"code", "SOAP-ENV:Receiver"},
-             {"reason", "busy"},
-             {"count", 2}});
+    failBaywardCalls("getInterconnectTrayStatus", 2);
     clock_->take();
     const BayInfo_t* bay = fillBayInfo(*enclosure, 7, false);
     ASSERT_NE(bay, nullptr);
@@ -149,12 +144,7 @@ TEST_F(Inventory, TrayStatusGivesUpAfterThirtyAttempts)
 {
     auto enclosure = openEnclosure();
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
-    control({{"command", "fault"},
-             {"service", "bayward"},
-             {"operation", "getInterconnectTrayStatus"},
-             {"code", "SOAP-ENV:Receiver"},
-             {"reason", "busy"},
-             {"count", 40}});
+    failBaywardCalls("getInterconnectTrayStatus", 40);
     const std::size_t from = journalMark();
     clock_->take();
     EXPECT_EQ(fillBayInfo(*enclosure, 7, false), nullptr);
@@ -171,12 +161,7 @@ TEST_F(Inventory, AddressRetriesOnTheClock)
 {
     auto enclosure = openEnclosure();
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
-    control({{"command", "fault"},
-             {"service", "bayward"},
-             {"operation", "getInterconnectTrayVendorInfoBlock"},
-             {"code", "SOAP-ENV:Receiver"},
-             {"reason", "busy"},
-             {"count", 3}});
+    failBaywardCalls("getInterconnectTrayVendorInfoBlock", 3);
     clock_->take();
     const BayInfo_t* bay = fillBayInfo(*enclosure, 5, false);
     ASSERT_NE(bay, nullptr);
