@@ -108,6 +108,57 @@ TEST_F(Inventory, ModelFieldByField)
     EXPECT_EQ(countOf(clock_->take(), 1000), 0U);
 }
 
+TEST_F(Inventory, ProductNameDecidesTheEnclosureType)
+{
+    struct Case {
+        const char* productName;
+        int type;
+        int bayCount; // 5: left as it was
+        bool supported;
+    };
+    const Case cases[] = {
+        {"ZV BladeFrame tolk-l Enclosure", ENCLOSURE_TYPE_LARGE, 8, true},
+        {"ZV BLADEFRAME TOLK-S ENCLOSURE", ENCLOSURE_TYPE_SMALL, 4, true},
+        {"tolk-s and tolk-l", ENCLOSURE_TYPE_LARGE, 8, true},
+        {"ZV Other Enclosure", ENCLOSURE_TYPE_UNSUPPORTED, 5, false},
+    };
+    const std::string original = state()["enclosures"][0]["productName"];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.productName);
+        setState("/enclosures/0/productName", c.productName);
+        auto enclosure = openEnclosure();
+        enclosure->bayCount = 5;
+        EXPECT_EQ(identifyEnclosure(*enclosure), 0);
+        EXPECT_EQ(enclosure->productName, c.productName);
+        EXPECT_EQ(enclosure->enclosureType, c.type);
+        EXPECT_EQ(enclosure->bayCount, c.bayCount);
+        EXPECT_EQ(checkEnclosurePartNumber(*enclosure), c.supported);
+    }
+    setState("/enclosures/0/productName", original);
+    EXPECT_TRUE(logged("This version of the application does not support the target enclosure"));
+}
+
+TEST_F(Inventory, VlanIdsAreReadOnlyWhenTheEnclosureTagsThem)
+{
+    nlohmann::json ids = state()["enclosures"][0]["portVlanIds"];
+    const nlohmann::json original = ids;
+    ids[20] = 42; // the port of interconnect bay 5
+    setState("/enclosures/0/portVlanIds", ids);
+    for (const bool tagging : {false, true}) {
+        SCOPED_TRACE(tagging);
+        setState("/enclosures/0/vlanEnable", tagging);
+        auto enclosure = openEnclosure();
+        ASSERT_EQ(identifyEnclosure(*enclosure), 0);
+        ASSERT_EQ(fw_bw_get_VlanInfo(enclosure->bwSession.get()), 0);
+        const BayInfo_t* bay = fillBayInfo(*enclosure, 5, false);
+        ASSERT_NE(bay, nullptr);
+        EXPECT_EQ(bay->vlanId, tagging ? 42 : 0);
+        EXPECT_EQ(bay->vlanIdPresent, tagging);
+    }
+    setState("/enclosures/0/vlanEnable", false);
+    setState("/enclosures/0/portVlanIds", original);
+}
+
 TEST_F(Inventory, PrimaryZvmIsConfirmedByTheDomainManager)
 {
     auto enclosure = inventory();
