@@ -171,6 +171,71 @@ TEST_F(Inventory, PrimaryZvmIsConfirmedByTheDomainManager)
     EXPECT_EQ(checkImportedPrimaryEnclosure(*enclosure), 0);
 }
 
+TEST_F(Inventory, UnconfirmedCandidateIsChosenAnyway)
+{
+    // Bay 1 reads as a subordinate, bay 5 claims the primary role, but no
+    // domain manager runs at bay 5's address.
+    control({{"command", "moduleFault"},
+             {"kind", "value"},
+             {"address", "127.0.10.11"},
+             {"property", "zvm_mode"},
+             {"value", "slave"}});
+    control({{"command", "moduleFault"},
+             {"kind", "value"},
+             {"address", "127.0.10.15"},
+             {"property", "zvm_mode"},
+             {"value", "primary"}});
+    auto enclosure = inventory();
+    ASSERT_EQ(enclosure->bays[4]->zvmMode, ZVM_MODE_PRIMARY);
+    std::string address = "unchanged";
+    EXPECT_EQ(getPrimaryZvmAddress(*enclosure, address), 235);
+    EXPECT_EQ(address, "unchanged");
+    EXPECT_EQ(enclosure->primaryModuleIndex, 4);
+    EXPECT_EQ(enclosure->backupModuleIndex, 5);
+    EXPECT_TRUE(logged("ZVM Domain is not present"));
+}
+
+TEST_F(Inventory, ServerPowerThroughThePrimaryDomainManager)
+{
+    TavuContext context;
+    context.enclosures.push_back(inventory());
+    context.enclosures[0]->primary = true;
+    context.zvmUser = "zvadmin";
+    context.zvmPassword.assign("zv-admin-pass");
+    bool anyOn = true;
+    EXPECT_EQ(getServerPowerStatus(context, anyOn), 0);
+    EXPECT_FALSE(anyOn);
+    setState("/domain/serverPowerStates", nlohmann::json({"Off", "oN"}));
+    EXPECT_EQ(getServerPowerStatus(context, anyOn), 0);
+    EXPECT_TRUE(anyOn);
+    setState("/domain/serverPowerStates", nlohmann::json({"Off", "Off"}));
+
+    context.enclosures[0]->primary = false;
+    EXPECT_EQ(getServerPowerStatus(context, anyOn), 1);
+    EXPECT_TRUE(logged("Failed to get primary enclosure"));
+}
+
+TEST_F(Inventory, AccessControlsSwitchAFibreChannelModulesServices)
+{
+    control({{"command", "ferlo"}, {"enclosure", 0}, {"bay", 7}, {"restart", true}});
+    TavuContext context;
+    context.enclosures.push_back(openEnclosure());
+    ASSERT_EQ(identifyEnclosure(*context.enclosures[0]), 0);
+    const std::size_t from = journalMark();
+    EXPECT_EQ(setModuleAccessControls(context, "sim10enc", 7, true), 0);
+    std::size_t servicesWrites = 0;
+    const std::vector<nlohmann::json> events = journal();
+    for (std::size_t i = from; i < events.size(); ++i) {
+        if (events[i]["operation"] == "setInterconnectTrayVendorInfoBlock" &&
+            events[i]["parameters"]["bayNumber"] == 7 &&
+            events[i]["parameters"]["blockNumber"] == 18) {
+            ++servicesWrites;
+        }
+    }
+    EXPECT_EQ(servicesWrites, 1U);
+    EXPECT_TRUE(logged("Successfully modified the services on Bay 7"));
+}
+
 TEST_F(Inventory, TrayStatusRetriesOnTheClock)
 {
     auto enclosure = openEnclosure();
