@@ -217,11 +217,27 @@ int learnAddress(EnclosureInfo_t& enclosure, BayInfo_t& bay)
     return failBay(bay, "Unable to setup command session", result);
 }
 
+// One get-module-status command and its wait: the module then shows its
+// build in block 15. Not repeated: the wait alone may last minutes.
+int askModuleStatus(bw_info_t* session, int bayNumber)
+{
+    int previous = 0;
+    if (const int result = fc2_get_previous_cmdID(session, bayNumber, &previous); result != 0) {
+        return result;
+    }
+    const int id = fcNextCommandId(previous);
+    if (const int result = fc2_execCommand(session, bayNumber, id, FC2_GET_MODULE_STATUS);
+        result != 0) {
+        return result;
+    }
+    return fc_poll_for_commandComplete(session, bayNumber, id);
+}
+
 int readFcVersion(bw_info_t* session, BayInfo_t& bay)
 {
     int result = 0;
     if (isFc2OrFc3ModuleType(bay.moduleType)) {
-        result = fc2_runCommand(session, bay.bayNumber, FC2_GET_MODULE_STATUS);
+        result = askModuleStatus(session, bay.bayNumber);
         if (result != 0) {
             TAVU_LOG("Get status command failed to retrieve the build ID from FERLO block 15");
             return failBay(bay, "Unable to get module build id information", result);

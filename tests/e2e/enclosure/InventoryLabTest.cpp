@@ -439,8 +439,18 @@ TEST_F(Inventory, FibreChannelStatusCommandFailureFailsThatBayOnly)
              {"bay", 4},
              {"restart", true},
              {"fault", "fail"},
-             {"count", 2}});
+             {"count", 1}});
+    const std::size_t from = journalMark();
     EXPECT_EQ(fillBayInfo(*enclosure, 4, false), nullptr);
+    std::size_t commands = 0;
+    const std::vector<nlohmann::json> events = journal();
+    for (std::size_t i = from; i < events.size(); ++i) {
+        if (events[i]["operation"] == "setInterconnectTrayVendorInfoBlock" &&
+            events[i]["parameters"]["blockNumber"] == 14) {
+            ++commands;
+        }
+    }
+    EXPECT_EQ(commands, 1U); // the command is not repeated
     EXPECT_EQ(enclosure->bays[3]->resultText.get(), "Unable to get module build id information");
     EXPECT_EQ(enclosure->bays[3]->moduleInfoAvailable, 0);
     EXPECT_TRUE(logged("Get status command failed to retrieve the build ID from FERLO block 15"));
