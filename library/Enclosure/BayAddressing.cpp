@@ -6,7 +6,7 @@
 #include "FcChannel.h"
 #include "LocalIp.h"
 #include "StringUtil.h"
-#include "TavuErrors.h"
+#include "TavuInterface.h"
 #include "TavuLog.h"
 #include "ZvmWrap.h"
 
@@ -29,14 +29,6 @@ constexpr std::array<const char*, 12> kindNames = {
     "IPv4",   "QOLVI",  "DHCPv6", "SLAAC1",     "SLAAC2",        "SLAAC3",
     "SLAAC4", "SLAAC5", "SLAAC6", "Link Local", "Not Reachable", "Unknown",
 };
-
-const char* errorText(int code)
-{
-    if (code < 0 || static_cast<std::size_t>(code) >= tavuErrorCount) {
-        return tavuUnknownErrorText;
-    }
-    return tavuErrorMessages[code];
-}
 
 void logAddress(const BayInfo_t& bay)
 {
@@ -98,7 +90,7 @@ int getBayAddressAndCredentials(EnclosureInfo_t& enclosure, BayInfo_t& bay)
                                                  bay.moduleAddress, bay.modulePassword);
     if (result != 0) {
         TAVU_LOG("Failed to get IP Address and Credentials");
-        TAVU_LOG("ErrorCode :%d  Error :%s", result, errorText(result));
+        TAVU_LOG("ErrorCode :%d  Error :%s", result, tavuErrorText(result).c_str());
         return result;
     }
     if (const int chosen = chooseAddress(enclosure, bay, enetProbePort); chosen != 0) {
@@ -115,7 +107,7 @@ int getBayAddress(EnclosureInfo_t& enclosure, BayInfo_t& bay)
         fw_bw_get_TrayIpAddress(enclosure.bwSession.get(), bay.bayNumber, bay.moduleAddress);
     if (result != 0) {
         TAVU_LOG("Failed to get IP Address");
-        TAVU_LOG("ErrorCode :%d  Error :%s", result, errorText(result));
+        TAVU_LOG("ErrorCode :%d  Error :%s", result, tavuErrorText(result).c_str());
         return result;
     }
     if (!keepsIpv4WithoutTest(bay)) {

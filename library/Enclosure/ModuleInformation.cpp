@@ -56,34 +56,39 @@ void cutAtBlank(BayInfo_t& bay, const std::string& full, std::string& shortField
     shortField = full.substr(0, blank);
 }
 
-// Reads a property into a text field; a value that does not fit fails.
-int readTextProperty(TavuSsh& ssh, const BayInfo_t& bay, int index, std::string& field)
+// Reads a property and hands it to `store`, which answers false when the
+// value does not fit its field: that fails the reading.
+template <typename Store>
+int readProperty(TavuSsh& ssh, const BayInfo_t& bay, int index, Store store)
 {
     std::string value;
     if (const int result = fw_get_cli_property(ssh, index, value); result != 0) {
         return result;
     }
-    if (!fitsTextField(value)) {
+    if (!store(std::move(value))) {
         TAVU_LOG("Bay %d: the module's %s does not fit its field", bay.bayNumber,
                  cliGetProperties[static_cast<std::size_t>(index)].propertyName.data());
         return resultInvalidReply;
     }
-    field = std::move(value);
     return 0;
+}
+
+int readTextProperty(TavuSsh& ssh, const BayInfo_t& bay, int index, std::string& field)
+{
+    return readProperty(ssh, bay, index, [&field](std::string value) {
+        if (!fitsTextField(value)) {
+            return false;
+        }
+        field = std::move(value);
+        return true;
+    });
 }
 
 int readIntProperty(TavuSsh& ssh, const BayInfo_t& bay, int index, int& field)
 {
-    std::string value;
-    if (const int result = fw_get_cli_property(ssh, index, value); result != 0) {
-        return result;
-    }
-    if (!readTruncatedInt(value, field)) {
-        TAVU_LOG("Bay %d: the module's %s does not fit its field", bay.bayNumber,
-                 cliGetProperties[static_cast<std::size_t>(index)].propertyName.data());
-        return resultInvalidReply;
-    }
-    return 0;
+    return readProperty(ssh, bay, index, [&field](const std::string& value) {
+        return readTruncatedInt(value, field);
+    });
 }
 
 int readVersions(TavuSsh& ssh, BayInfo_t& bay)
