@@ -8,6 +8,7 @@
 #include "Enclosure/BaywardChecks.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "EnclosureRecords.h"
+#include "Platform/Signals.h"
 
 #include <map>
 #include <memory>
@@ -19,6 +20,10 @@ protected:
     void SetUp() override
     {
         BwLabTest::SetUp();
+        // As the library's start-up does: a peer that closes its socket
+        // during a write (a module's port that only accepts and closes)
+        // must give an error, not end the process.
+        platform::ignoreBrokenPipe();
         control({{"command", "clearModuleFaults"}});
         // Time runs fast in these labs: keep sessions from expiring.
         setState("/sessionTimeoutSeconds", 86400);
