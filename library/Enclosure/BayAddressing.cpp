@@ -49,7 +49,9 @@ int chooseAddress(EnclosureInfo_t& enclosure, BayInfo_t& bay, int port)
         return 0;
     }
     std::string address = bay.moduleAddress;
-    int kind = bay.ipv6AddressKind;
+    // A bay found unreachable before is asked about every IPv6 address again.
+    int kind = bay.ipv6AddressKind == BAY_ADDRESS_NOT_REACHABLE ? BAY_ADDRESS_UNKNOWN
+                                                                : bay.ipv6AddressKind;
     const int result =
         fw_bw_get_TrayIpv6Address(enclosure.bwSession.get(), bay.bayNumber, port, kind, address);
     if (result == 0) {

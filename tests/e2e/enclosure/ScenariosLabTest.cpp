@@ -239,6 +239,15 @@ TEST_F(Faults, AddressChosenByReachability)
     EXPECT_NE(fillEnetTrayInfo(*enclosure, bay, false), 0);
     EXPECT_EQ(bay.resultText.get(), "Unable to setup command session");
     EXPECT_EQ(countOf(clock_->take(), bayAddressRetryDelayMs), 0U);
+
+    // Read again once its IPv6 address answers, the same record finds it.
+    {
+        const Ipv6Listener listener;
+        ASSERT_TRUE(listener.ok());
+        EXPECT_EQ(getBayAddressAndCredentials(*enclosure, bay), 0);
+        EXPECT_EQ(bay.moduleAddress, "::1");
+        EXPECT_EQ(bay.ipv6AddressKind, 4);
+    }
     bringBack("127.0.10.11");
 }
 
