@@ -14,7 +14,12 @@ namespace {
 
 constexpr std::int64_t kArchiveTime = 1700000000;
 
+// The whole model, field by field.
 class Inventory : public EnclosureLabTest {};
+// The domain's primary module and what is asked through it.
+class PrimaryModule : public EnclosureLabTest {};
+// One bay's reading: its retries and the answers that decide it.
+class ModuleReading : public EnclosureLabTest {};
 
 // What a fully read Ethernet bay holds, from the scenario's module record.
 void expectEnetBay(const BayInfo_t& bay, const nlohmann::json& module, int zvmMode,
@@ -159,7 +164,7 @@ TEST_F(Inventory, VlanIdsAreReadOnlyWhenTheEnclosureTagsThem)
     setState("/enclosures/0/portVlanIds", original);
 }
 
-TEST_F(Inventory, PrimaryZvmIsConfirmedByTheDomainManager)
+TEST_F(PrimaryModule, PrimaryZvmIsConfirmedByTheDomainManager)
 {
     auto enclosure = inventory();
     std::string address;
@@ -171,7 +176,7 @@ TEST_F(Inventory, PrimaryZvmIsConfirmedByTheDomainManager)
     EXPECT_EQ(checkImportedPrimaryEnclosure(*enclosure), 0);
 }
 
-TEST_F(Inventory, UnconfirmedCandidateIsChosenAnyway)
+TEST_F(PrimaryModule, UnconfirmedCandidateIsChosenAnyway)
 {
     // Bay 1 reads as a subordinate, bay 5 claims the primary role, but no
     // domain manager runs at bay 5's address.
@@ -195,7 +200,7 @@ TEST_F(Inventory, UnconfirmedCandidateIsChosenAnyway)
     EXPECT_TRUE(logged("ZVM Domain is not present"));
 }
 
-TEST_F(Inventory, ServerPowerThroughThePrimaryDomainManager)
+TEST_F(PrimaryModule, ServerPowerThroughThePrimaryDomainManager)
 {
     TavuContext context;
     context.enclosures.push_back(inventory());
@@ -215,7 +220,7 @@ TEST_F(Inventory, ServerPowerThroughThePrimaryDomainManager)
     EXPECT_TRUE(logged("Failed to get primary enclosure"));
 }
 
-TEST_F(Inventory, AccessControlsSwitchAFibreChannelModulesServices)
+TEST_F(PrimaryModule, AccessControlsSwitchAFibreChannelModulesServices)
 {
     control({{"command", "ferlo"}, {"enclosure", 0}, {"bay", 7}, {"restart", true}});
     TavuContext context;
@@ -236,7 +241,7 @@ TEST_F(Inventory, AccessControlsSwitchAFibreChannelModulesServices)
     EXPECT_TRUE(logged("Successfully modified the services on Bay 7"));
 }
 
-TEST_F(Inventory, TrayStatusRetriesOnTheClock)
+TEST_F(ModuleReading, TrayStatusRetriesOnTheClock)
 {
     auto enclosure = openEnclosure();
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
@@ -256,7 +261,7 @@ TEST_F(Inventory, TrayStatusRetriesOnTheClock)
     EXPECT_EQ(lines, 2U);
 }
 
-TEST_F(Inventory, TrayStatusGivesUpAfterThirtyAttempts)
+TEST_F(ModuleReading, TrayStatusGivesUpAfterThirtyAttempts)
 {
     auto enclosure = openEnclosure();
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
@@ -273,7 +278,7 @@ TEST_F(Inventory, TrayStatusGivesUpAfterThirtyAttempts)
     EXPECT_EQ(countOf(clock_->take(), 1000), 29U);
 }
 
-TEST_F(Inventory, AddressRetriesOnTheClock)
+TEST_F(ModuleReading, AddressRetriesOnTheClock)
 {
     auto enclosure = openEnclosure();
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
@@ -287,7 +292,7 @@ TEST_F(Inventory, AddressRetriesOnTheClock)
 }
 
 // The module's answers that change what the reading concludes.
-TEST_F(Inventory, ModuleAnswersDecideTheReading)
+TEST_F(ModuleReading, ModuleAnswersDecideTheReading)
 {
     struct Case {
         const char* name;
@@ -346,7 +351,7 @@ TEST_F(Inventory, ModuleAnswersDecideTheReading)
     }
 }
 
-TEST_F(Inventory, ModuleRoleAndSwitches)
+TEST_F(ModuleReading, ModuleRoleAndSwitches)
 {
     auto enclosure = openEnclosure();
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
@@ -379,7 +384,7 @@ TEST_F(Inventory, ModuleRoleAndSwitches)
     }
 }
 
-TEST_F(Inventory, CheckpointIsAskedOfThePrimaryOnlyWhenWanted)
+TEST_F(ModuleReading, CheckpointIsAskedOfThePrimaryOnlyWhenWanted)
 {
     auto enclosure = openEnclosure();
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
@@ -400,7 +405,7 @@ TEST_F(Inventory, CheckpointIsAskedOfThePrimaryOnlyWhenWanted)
     }
 }
 
-TEST_F(Inventory, FibreChannelGenerationsReadTheirOwnBlocks)
+TEST_F(ModuleReading, FibreChannelGenerationsReadTheirOwnBlocks)
 {
     auto enclosure = openEnclosure();
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
@@ -430,7 +435,7 @@ TEST_F(Inventory, FibreChannelGenerationsReadTheirOwnBlocks)
     EXPECT_EQ(commands, 1U); // one get-module-status command
 }
 
-TEST_F(Inventory, FibreChannelStatusCommandFailureFailsThatBayOnly)
+TEST_F(ModuleReading, FibreChannelStatusCommandFailureFailsThatBayOnly)
 {
     auto enclosure = openEnclosure();
     ASSERT_EQ(identifyEnclosure(*enclosure), 0);
