@@ -2,9 +2,10 @@
 
 #include "ControlClient.h"
 
-#include <gtest/gtest.h>
-
+#include <chrono>
 #include <cstdlib>
+#include <gtest/gtest.h>
+#include <thread>
 
 namespace tavu::test {
 
@@ -38,6 +39,35 @@ nlohmann::json farmState()
 std::string farmTreeFile(const std::string& address, const std::string& remotePath)
 {
     return labEnvironment("TAVU_SIM_FARM") + "/" + address + "/root" + remotePath;
+}
+
+std::vector<nlohmann::json> farmSshEvents(const std::string& address, const nlohmann::json& filter)
+{
+    std::vector<nlohmann::json> found;
+    for (const nlohmann::json& line : tavu::sim::readJournal(labEnvironment("TAVU_SIM_JOURNAL"))) {
+        if (line.value("service", "") != "ssh" || line.value("address", "") != address) {
+            continue;
+        }
+        bool matches = true;
+        for (const auto& [key, value] : filter.items()) {
+            matches = matches && line.contains(key) && line[key] == value;
+        }
+        if (matches) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+std::vector<nlohmann::json> farmSshEventsAtLeast(const std::string& address,
+                                                 const nlohmann::json& filter, std::size_t count)
+{
+    std::vector<nlohmann::json> found = farmSshEvents(address, filter);
+    for (int attempt = 0; attempt < 100 && found.size() < count; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        found = farmSshEvents(address, filter);
+    }
+    return found;
 }
 
 } // namespace tavu::test
