@@ -156,19 +156,33 @@ TEST_F(ModuleCommandsLab, ModelGenerationDisablesEveryPortAndRestarts)
         EXPECT_EQ(set_model_generation(ssh), 1);
         EXPECT_EQ(moduleCli()["disabledPorts"], nlohmann::json::array());
     }
+    // The module comes back from its restart with every port enabled, so it
+    // is kept away until its state has been read.
+    const nlohmann::json awayMs = farmState()["moduleTimes"]["restartAwayMs"];
+    farmControl({{"command", "set"}, {"pointer", "/moduleTimes/restartAwayMs"}, {"value", 600000}});
     {
         TavuSsh ssh;
         connect(ssh);
         EXPECT_EQ(set_model_generation(ssh), 0);
     }
-    ASSERT_TRUE(waitForModule());
+    bool away = false;
+    for (int attempt = 0; attempt < 100 && !away; ++attempt) {
+        away = moduleCli()["away"] == true;
+        if (!away) {
+            tavu::platform::sleepMs(100);
+        }
+    }
     std::vector<int> every;
     for (int port = 1; port <= 24; ++port) {
         every.push_back(port);
     }
     const nlohmann::json state = moduleCli();
+    farmControl({{"command", "set"}, {"pointer", "/moduleTimes/restartAwayMs"}, {"value", awayMs}});
+    farmControl({{"command", "moduleBack"}, {"address", address}});
+    ASSERT_TRUE(away);
     EXPECT_EQ(state["modelGeneration"], -2);
     EXPECT_EQ(state["disabledPorts"], nlohmann::json(every));
+    ASSERT_TRUE(waitForModule());
 
     TavuSsh closed;
     EXPECT_EQ(set_model_generation(closed), 50);
