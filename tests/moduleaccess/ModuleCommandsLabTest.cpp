@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace tavu::test;
@@ -156,19 +158,32 @@ TEST_F(ModuleCommandsLab, ModelGenerationDisablesEveryPortAndRestarts)
         EXPECT_EQ(set_model_generation(ssh), 1);
         EXPECT_EQ(moduleCli()["disabledPorts"], nlohmann::json::array());
     }
+    // The module stays away after the restart, so the ports it disabled on
+    // the way down can be seen before a come-back enables them again.
+    farmControl({{"command", "moduleFault"}, {"kind", "stayDown"}, {"address", address},
+                 {"count", 1}});
     {
         TavuSsh ssh;
         connect(ssh);
         EXPECT_EQ(set_model_generation(ssh), 0);
     }
-    ASSERT_TRUE(waitForModule());
+    // The restart itself follows the answer: look until the module went away.
+    nlohmann::json state = moduleCli();
+    for (int attempt = 0; attempt < 100 && !state.value("away", false); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        state = moduleCli();
+    }
+    EXPECT_TRUE(state.value("away", false))
+        << "the module did not restart; its last commands: "
+        << nlohmann::json(farmSshEvents(address, {{"event", "command"}})).dump();
     std::vector<int> every;
     for (int port = 1; port <= 24; ++port) {
         every.push_back(port);
     }
-    const nlohmann::json state = moduleCli();
     EXPECT_EQ(state["modelGeneration"], -2);
     EXPECT_EQ(state["disabledPorts"], nlohmann::json(every));
+    farmControl({{"command", "moduleBack"}, {"address", address}});
+    ASSERT_TRUE(waitForModule());
 
     TavuSsh closed;
     EXPECT_EQ(set_model_generation(closed), 50);

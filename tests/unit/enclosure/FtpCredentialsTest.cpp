@@ -11,8 +11,10 @@ namespace {
 SecureBuffer bytes(const std::string& text)
 {
     SecureBuffer buffer;
-    EXPECT_EQ(buffer.resize(text.size()), 0);
-    std::memcpy(buffer.data(), text.data(), text.size());
+    if (!text.empty()) {
+        EXPECT_EQ(buffer.resize(text.size()), 0);
+        std::memcpy(buffer.data(), text.data(), text.size());
+    }
     return buffer;
 }
 
