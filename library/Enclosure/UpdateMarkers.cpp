@@ -1,7 +1,7 @@
 #include "Enclosure/UpdateMarkers.h"
 
 #include "Enclosure/FtpCredentials.h"
-#include "ModuleAccess/CliCommands.h"
+#include "ModuleAccess/ModuleSftpSession.h"
 #include "ModuleModels.h"
 #include "TavuLog.h"
 
@@ -35,35 +35,13 @@ std::string markerPath(const std::string& word)
     return std::string("/tmp/") + name.data();
 }
 
-// The SFTP session of one call, ended on every path.
-class BaySession {
-public:
-    BaySession() = default;
-    ~BaySession()
-    {
-        sftp_.shutdown();
-        sftp_.closeSession();
-    }
-    BaySession(const BaySession&) = delete;
-    BaySession& operator=(const BaySession&) = delete;
-
-    [[nodiscard]] int open(const BayInfo_t& bay)
-    {
-        return sftp_.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword);
-    }
-    TavuSftp& sftp() { return sftp_; }
-
-private:
-    TavuSftp sftp_;
-};
-
 int writeOnModule(const BayInfo_t& bay, const std::string& path, const char* sessionMessage)
 {
     if (!isEthernetKind(bay.moduleType)) {
         return 0;
     }
-    BaySession session;
-    if (session.open(bay) != 0) {
+    ModuleSftpSession session;
+    if (session.open(bay.moduleAddress, bay.modulePassword) != 0) {
         TAVU_LOG("%s", sessionMessage);
         return 52;
     }
@@ -87,8 +65,8 @@ int removeUpdateMarker(const BayInfo_t& bay, const std::string& word)
     if (!isEthernetKind(bay.moduleType)) {
         return 0;
     }
-    BaySession session;
-    if (session.open(bay) != 0) {
+    ModuleSftpSession session;
+    if (session.open(bay.moduleAddress, bay.modulePassword) != 0) {
         TAVU_LOG("Failed to check for previous firmware updates.");
         return -1;
     }
@@ -108,8 +86,8 @@ int touchOverrideSignaturesFile(const BayInfo_t& bay)
 
 int getFtpCredentials(const BayInfo_t& bay, std::string& user, SecureBuffer& password)
 {
-    BaySession session;
-    if (const int result = session.open(bay); result != 0) {
+    ModuleSftpSession session;
+    if (const int result = session.open(bay.moduleAddress, bay.modulePassword); result != 0) {
         TAVU_LOG("SFTP create failed");
         return result;
     }

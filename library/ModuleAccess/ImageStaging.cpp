@@ -1,8 +1,7 @@
 #include "ModuleAccess/ImageStaging.h"
 
-#include "ModuleAccess/CliCommands.h"
 #include "ModuleAccess/ModuleCommands.h"
-#include "ModuleAccess/TavuSftp.h"
+#include "ModuleAccess/ModuleSftpSession.h"
 #include "TavuLog.h"
 
 #include <mutex>
@@ -21,31 +20,17 @@ const std::string queuedDirectory = "/tmp/queued.firmware/";
 bool fcImageStaged = false;
 bool fc2ImageStaged = false;
 
-// The SFTP session of one staging, ended on every path.
-class StagingSession {
-public:
-    StagingSession() = default;
-    ~StagingSession()
-    {
-        sftp_.shutdown();
-        sftp_.closeSession();
+// Opens the staging session; a failure is logged here, the caller returns
+// its code.
+int openStaging(ModuleSftpSession& session, const std::string& address,
+                const SecureBuffer& password)
+{
+    const int result = session.open(address, password);
+    if (result != 0) {
+        TAVU_LOG("SFTP create failed");
     }
-    StagingSession(const StagingSession&) = delete;
-    StagingSession& operator=(const StagingSession&) = delete;
-
-    [[nodiscard]] int open(const std::string& address, const SecureBuffer& password)
-    {
-        const int result = sftp_.createSession(address, cliModuleUser, password);
-        if (result != 0) {
-            TAVU_LOG("SFTP create failed");
-        }
-        return result;
-    }
-    TavuSftp* operator->() { return &sftp_; }
-
-private:
-    TavuSftp sftp_;
-};
+    return result;
+}
 
 // The image name comes from the package and becomes a path on the module.
 bool plainImageName(const std::string& imageName)
@@ -81,8 +66,8 @@ int transfer_fc_image(const std::string& address, const std::string& imageName,
     if (fcImageStaged) {
         return 0;
     }
-    StagingSession session;
-    if (const int result = session.open(address, password); result != 0) {
+    ModuleSftpSession session;
+    if (const int result = openStaging(session, address, password); result != 0) {
         return result;
     }
     const std::string destination = archiveDirectory + imageName;
@@ -105,8 +90,8 @@ int transfer_fc2_image(const std::string& address, const std::string& /*imageNam
         TAVU_LOG("ZVFC2 image already transfered");
         return 0;
     }
-    StagingSession session;
-    if (const int result = session.open(address, password); result != 0) {
+    ModuleSftpSession session;
+    if (const int result = openStaging(session, address, password); result != 0) {
         return result;
     }
     // A tree left by an earlier run or a failed attempt goes first, so no
@@ -130,8 +115,8 @@ int transfer_imagefiles(const std::string& address, const std::string& imageName
     if (!plainImageName(imageName)) {
         return 1;
     }
-    StagingSession session;
-    if (const int result = session.open(address, password); result != 0) {
+    ModuleSftpSession session;
+    if (const int result = openStaging(session, address, password); result != 0) {
         return result;
     }
     if (const int result = session->upload(imageName, enetImageDirectory + imageName);
