@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 bool isPlainRemoteName(std::string_view name)
 {
@@ -82,11 +83,18 @@ std::string disablePortsAndRestart()
     return line + "\n/usr/local/bin/restart_system";
 }
 
+// Long enough for the module to disable its 24 ports and start the restart.
+constexpr tavu::platform::Clock::Duration restartCommandLimit = std::chrono::seconds(60);
+
 } // namespace
 
 int set_model_generation(TavuSsh& ssh)
 {
-    if (ssh.execCommand("cli \"set /vwc model_generation='-2'\"", nullptr) != 0) {
+    // The set's output is read to its end although nothing in it is used:
+    // that waits for the command to finish, so the read-back below cannot
+    // overtake the set and see the old generation.
+    OutputBuffer ignored;
+    if (ssh.execCommand("cli \"set /vwc model_generation='-2'\"", &ignored) != 0) {
         TAVU_LOG("Command execution failed");
         return 50;
     }
@@ -100,6 +108,11 @@ int set_model_generation(TavuSsh& ssh)
         return 1;
     }
     // The module restarts while the channel closes: the result says nothing.
-    (void)ssh.execCommand(disablePortsAndRestart(), nullptr);
+    // Closing the channel at once could end the line before the module has
+    // taken it (the ports would stay up and no restart come, while this
+    // reports success), so its output is awaited, within a bound, as the
+    // module may go silent when it restarts.
+    OutputBuffer restartReply;
+    (void)ssh.execCommandWithin(disablePortsAndRestart(), &restartReply, restartCommandLimit);
     return 0;
 }

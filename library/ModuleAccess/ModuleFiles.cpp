@@ -1,8 +1,7 @@
 #include "ModuleAccess/ModuleFiles.h"
 
-#include "ModuleAccess/CliCommands.h"
 #include "ModuleAccess/ModuleCommands.h"
-#include "ModuleAccess/TavuSftp.h"
+#include "ModuleAccess/ModuleSftpSession.h"
 #include "TavuLog.h"
 
 #include <cerrno>
@@ -10,29 +9,6 @@
 #include <system_error>
 
 namespace {
-
-// An SFTP session that ends its subsystem and its SSH session when the
-// operation leaves, whatever the path.
-class OwnSession {
-public:
-    OwnSession() = default;
-    ~OwnSession()
-    {
-        sftp_.shutdown();
-        sftp_.closeSession();
-    }
-    OwnSession(const OwnSession&) = delete;
-    OwnSession& operator=(const OwnSession&) = delete;
-
-    [[nodiscard]] int open(const std::string& address, const SecureBuffer& password)
-    {
-        return sftp_.createSession(address, cliModuleUser, password);
-    }
-    TavuSftp* operator->() { return &sftp_; }
-
-private:
-    TavuSftp sftp_;
-};
 
 bool localFileExists(const std::string& name)
 {
@@ -51,7 +27,8 @@ bool plainLocalName(const std::string& localName)
     return false;
 }
 
-int uploadCopy(OwnSession& session, const std::string& localName, const std::string& remotePath)
+int uploadCopy(ModuleSftpSession& session, const std::string& localName,
+               const std::string& remotePath)
 {
     if (const int result = session->upload(localName, remotePath); result != 0) {
         TAVU_LOG("Error in uploading the backedup zvmConfig");
@@ -60,7 +37,8 @@ int uploadCopy(OwnSession& session, const std::string& localName, const std::str
     return 0;
 }
 
-int downloadCopy(OwnSession& session, const std::string& remotePath, const std::string& localName)
+int downloadCopy(ModuleSftpSession& session, const std::string& remotePath,
+                 const std::string& localName)
 {
     if (const int result = session->download(remotePath, localName); result != 0) {
         TAVU_LOG("Error in copying the zvmConfig to local download from target module");
@@ -77,7 +55,7 @@ int deleteRemoteFile(const std::string& fileName, const std::string& directory,
     if (!plainLocalName(fileName)) {
         return 1;
     }
-    OwnSession session;
+    ModuleSftpSession session;
     if (const int result = session.open(address, password); result != 0) {
         TAVU_LOG("ENET_CONNECT failed, errno = %d", errno);
         return result;
@@ -90,7 +68,7 @@ int deleteRemoteFile(const std::string& fileName, const std::string& directory,
 std::int32_t getRemoteFileTime(const std::string& remotePath, const std::string& address,
                                const SecureBuffer& password)
 {
-    OwnSession session;
+    ModuleSftpSession session;
     if (session.open(address, password) != 0) {
         TAVU_LOG("ENET_CONNECT failed, errno = %d", errno);
         return 0;
@@ -106,7 +84,7 @@ std::int32_t getRemoteFileTime(const std::string& remotePath, const std::string&
 int renameRemoteCheckpoint(const std::string& sourcePath, const std::string& destinationPath,
                            const std::string& address, const SecureBuffer& password)
 {
-    OwnSession session;
+    ModuleSftpSession session;
     if (session.open(address, password) != 0) {
         TAVU_LOG("ENET_CONNECT failed");
         return 56;
@@ -128,7 +106,7 @@ int copyRemoteFileBetweenModules(const std::string& sourcePath, const std::strin
         return 1;
     }
     // Both sessions stay open until the copy returns.
-    OwnSession source;
+    ModuleSftpSession source;
     if (downloadFirst) {
         if (source.open(sourceAddress, sourcePassword) != 0) {
             TAVU_LOG("Create Session failed");
@@ -146,7 +124,7 @@ int copyRemoteFileBetweenModules(const std::string& sourcePath, const std::strin
         TAVU_LOG("No Valid destination ip");
         return 1;
     }
-    OwnSession destination;
+    ModuleSftpSession destination;
     if (destination.open(destinationAddress, destinationPassword) != 0) {
         TAVU_LOG("Create Session failed");
         return 56;
@@ -161,7 +139,7 @@ int copyRemoteFileOnModule(const std::string& sourcePath, const std::string& des
     if (!plainLocalName(localName)) {
         return 1;
     }
-    OwnSession session;
+    ModuleSftpSession session;
     if (session.open(address, password) != 0) {
         TAVU_LOG("Create Session failed");
         return 56;
@@ -179,7 +157,7 @@ int copyRemoteFileOnModule(const std::string& sourcePath, const std::string& des
 int deleteOldConfigBackups(const std::string& directory, const std::string& pattern,
                            const std::string& address, const SecureBuffer& password)
 {
-    OwnSession session;
+    ModuleSftpSession session;
     if (const int result = session.open(address, password); result != 0) {
         TAVU_LOG("Failed to create session");
         return result;

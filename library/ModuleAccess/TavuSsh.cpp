@@ -280,6 +280,13 @@ int TavuSsh::execCommand(const std::string& command, OutputBuffer* output)
     return result;
 }
 
+int TavuSsh::execCommandWithin(const std::string& command, OutputBuffer* output,
+                               tavu::platform::Clock::Duration limit)
+{
+    const CallTimeLimit bound(*this, limit);
+    return execCommand(command, output);
+}
+
 // Reads standard output to its end, then one zero byte. 0, or 51 when a read
 // failed.
 int TavuSsh::readOutput(OutputBuffer& output)

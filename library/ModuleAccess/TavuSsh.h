@@ -48,6 +48,12 @@ public:
     // exec request failed; 51 reading the output failed.
     [[nodiscard]] int execCommand(const std::string& command, OutputBuffer* output);
 
+    // execCommand, but no wait of it runs past `limit` from the call: for a
+    // command after which the module may go silent (a restart), whose
+    // output is read only to be sure the module took the command.
+    [[nodiscard]] int execCommandWithin(const std::string& command, OutputBuffer* output,
+                                        tavu::platform::Clock::Duration limit);
+
     // Exit status of the last command; 0 before one and whenever its channel
     // did not close cleanly.
     [[nodiscard]] int exitStatus() const { return exitStatus_; }

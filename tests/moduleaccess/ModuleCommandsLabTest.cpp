@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace tavu::test;
@@ -156,32 +158,31 @@ TEST_F(ModuleCommandsLab, ModelGenerationDisablesEveryPortAndRestarts)
         EXPECT_EQ(set_model_generation(ssh), 1);
         EXPECT_EQ(moduleCli()["disabledPorts"], nlohmann::json::array());
     }
-    // The module comes back from its restart with every port enabled, so it
-    // is kept away until its state has been read.
-    const nlohmann::json awayMs = farmState()["moduleTimes"]["restartAwayMs"];
-    farmControl({{"command", "set"}, {"pointer", "/moduleTimes/restartAwayMs"}, {"value", 600000}});
+    // The module stays away after the restart, so the ports it disabled on
+    // the way down can be seen before a come-back enables them again.
+    farmControl({{"command", "moduleFault"}, {"kind", "stayDown"}, {"address", address},
+                 {"count", 1}});
     {
         TavuSsh ssh;
         connect(ssh);
         EXPECT_EQ(set_model_generation(ssh), 0);
     }
-    bool away = false;
-    for (int attempt = 0; attempt < 100 && !away; ++attempt) {
-        away = moduleCli()["away"] == true;
-        if (!away) {
-            tavu::platform::sleepMs(100);
-        }
+    // The restart itself follows the answer: look until the module went away.
+    nlohmann::json state = moduleCli();
+    for (int attempt = 0; attempt < 100 && !state.value("away", false); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        state = moduleCli();
     }
+    EXPECT_TRUE(state.value("away", false))
+        << "the module did not restart; its last commands: "
+        << nlohmann::json(farmSshEvents(address, {{"event", "command"}})).dump();
     std::vector<int> every;
     for (int port = 1; port <= 24; ++port) {
         every.push_back(port);
     }
-    const nlohmann::json state = moduleCli();
-    farmControl({{"command", "set"}, {"pointer", "/moduleTimes/restartAwayMs"}, {"value", awayMs}});
-    farmControl({{"command", "moduleBack"}, {"address", address}});
-    ASSERT_TRUE(away);
     EXPECT_EQ(state["modelGeneration"], -2);
     EXPECT_EQ(state["disabledPorts"], nlohmann::json(every));
+    farmControl({{"command", "moduleBack"}, {"address", address}});
     ASSERT_TRUE(waitForModule());
 
     TavuSsh closed;

@@ -41,22 +41,10 @@ void refuseNextLogin(const FarmModule& module)
 // library does inside its work directory.
 class ModuleFilesLab : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = fs::current_path();
-        fs::current_path(scratch_.path());
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        farmControl({{"command", "clearModuleFaults"}});
-    }
+    void TearDown() override { farmControl({{"command", "clearModuleFaults"}}); }
 
-    ScratchDir scratch_;
+    ScratchWorkDir scratch_;
     LogCapture log_;
-
-private:
-    fs::path previous_;
 };
 
 } // namespace

@@ -192,4 +192,18 @@ ScratchDir::~ScratchDir()
     std::filesystem::remove_all(path_, error);
 }
 
+ScratchWorkDir::ScratchWorkDir()
+{
+    std::error_code error;
+    previous_ = std::filesystem::current_path(error).string();
+    std::filesystem::current_path(scratch_.path(), error);
+    EXPECT_FALSE(error) << "cannot work in " << scratch_.path();
+}
+
+ScratchWorkDir::~ScratchWorkDir()
+{
+    std::error_code error;
+    std::filesystem::current_path(previous_, error);
+}
+
 } // namespace tavu::test

@@ -65,4 +65,20 @@ private:
     std::string path_;
 };
 
+// A scratch directory that is the current directory while it lives, as
+// the library's work directory is for operations that name local files
+// relative to it.
+class ScratchWorkDir {
+public:
+    ScratchWorkDir();
+    ~ScratchWorkDir();
+    ScratchWorkDir(const ScratchWorkDir&) = delete;
+    ScratchWorkDir& operator=(const ScratchWorkDir&) = delete;
+    [[nodiscard]] const std::string& path() const { return scratch_.path(); }
+
+private:
+    ScratchDir scratch_;
+    std::string previous_;
+};
+
 } // namespace tavu::test
