@@ -63,7 +63,8 @@ public:
     // ever names a whole copy: the upload goes to remotePath + newCopySuffix,
     // the old file steps aside to remotePath + oldCopySuffix, the new one is
     // renamed into place and the old one removed (a rename cannot overwrite
-    // on these servers). Results: 0; upload's codes when the transfer
+    // on these servers). A copy left under the old name by a replacement cut
+    // off between its renames is put back first. Results: 0; upload's codes when the transfer
     // failed (the old file untouched, the partial copy removed when the
     // session still stands); 1 when a remove or rename failed (the old file
     // put back under its name where the session allows).

@@ -38,6 +38,15 @@ int TavuSftp::uploadReplacing(const std::string& localPath, const std::string& r
 {
     const std::string incoming = remotePath + newCopySuffix;
     const std::string previous = remotePath + oldCopySuffix;
+    // A run cut off between its two renames left the only whole copy under
+    // the old name: put it back before anything else.
+    if (!fileExists(remotePath) && fileExists(previous)) {
+        if (renameFile(previous, remotePath) != 0) {
+            return 1;
+        }
+        TAVU_LOG("Restored %s from %s, left by an interrupted replacement", remotePath.c_str(),
+                 previous.c_str());
+    }
     // Left-overs of an earlier run that was cut off.
     if (removeFile(incoming) != 0 || removeFile(previous) != 0) {
         return 1;

@@ -8,6 +8,7 @@
 #include "Enclosure/ZvmConfigArchive.h"
 #include "Enclosure/ZvmConfigRepair.h"
 #include "FarmControl.h"
+#include "ModuleAccess/TavuSftp.h"
 #include "SshLab.h"
 
 #include <filesystem>
@@ -405,4 +406,39 @@ TEST_F(ConfigArchiveLab, RollbackCopyNameOrNoneOrFailure)
     EXPECT_EQ(listing, 1) << "a listing that fails is a failure";
     EXPECT_EQ(first, "");
     EXPECT_EQ(log_->count("Failed to get the filename of backedup zvmConfig file for Rollback"), 1);
+}
+
+// A replacement cut off between its two renames leaves the only whole copy
+// under the old name; the next replacement puts it back before it uploads,
+// so a second cut loses nothing either.
+TEST_F(ConfigArchiveLab, CopyLeftAsideByAnInterruptedSwapIsPutBack)
+{
+    const std::vector<char> large = randomBytes(768 * 1024, 8);
+    const std::string local = scratch_.path() + "/configNew.dat";
+    writeBytes(local, large);
+    const std::string aside = std::string(zvmConfigArchivePath) + TavuSftp::oldCopySuffix;
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "upload cut again" : "upload completes");
+        std::ofstream(moduleArchive(primaryAddress, aside.c_str()), std::ios::binary) << "whole";
+        if (cut) {
+            farmControl({{"command", "moduleFault"},
+                         {"kind", "drop"},
+                         {"address", primaryAddress},
+                         {"afterKiB", 256},
+                         {"count", 1}});
+        }
+        TavuSftp session;
+        ASSERT_EQ(session.createSession(primaryAddress, moduleUser, SecureBuffer("modpass1")), 0);
+        const int rc = session.uploadReplacing(local, zvmConfigArchivePath);
+        if (cut) {
+            EXPECT_NE(rc, 0);
+            EXPECT_EQ(readAll(moduleArchive(primaryAddress)), "whole");
+            EXPECT_FALSE(fs::exists(moduleArchive(primaryAddress, aside.c_str())));
+        } else {
+            EXPECT_EQ(rc, 0) << log_->text();
+            EXPECT_EQ(readBytes(moduleArchive(primaryAddress)), large);
+            EXPECT_EQ(archiveDirectory(primaryAddress), std::vector<std::string>{"zvmConfig.tgz"});
+        }
+        fs::remove(moduleArchive(primaryAddress));
+    }
 }
