@@ -1,5 +1,6 @@
 #include "Enclosure/ZvmConfigArchive.h"
 
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/ConfigRecord.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "FileUtil.h"
@@ -61,15 +62,6 @@ int recordNumber(const std::string& text, const char* key, int fallback)
 {
     const auto value = findConfigValue(text, key);
     return value ? toInt(*value) : fallback;
-}
-
-BayInfo_t* primaryModuleBay(EnclosureInfo_t& enclosure)
-{
-    const int index = enclosure.primaryModuleIndex;
-    if (index < 0 || index >= maxInterconnectBays) {
-        return nullptr;
-    }
-    return enclosure.bays[static_cast<std::size_t>(index)].get();
 }
 
 int readArchive(TavuContext& context, EnclosureInfo_t& primary)
@@ -259,12 +251,10 @@ int getModuleDiscoveryGeneration(EnclosureInfo_t& enclosure, const std::string& 
         return 0;
     }
     const std::string text = readConfigRecord(path, configRecordReadBytes);
-    const int position = recordNumber(text, "Bay", 0) - 1;
+    const int bayNumber = recordNumber(text, "Bay", 0);
     const int number = recordNumber(text, "EnetModuleRandNumber", 0);
-    if (position < 0 || position >= maxInterconnectBays || number == 0) {
-        return 0;
-    }
-    if (BayInfo_t* bay = enclosure.bays[static_cast<std::size_t>(position)].get()) {
+    BayInfo_t* bay = bayByNumber(enclosure, bayNumber);
+    if (bay != nullptr && number != 0) {
         bay->altDiscoveryGeneration = number;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "Enclosure/ZvmConfigRepair.h"
 
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/ConfigRecord.h"
 #include "Enclosure/ZvmConfigArchive.h"
 #include "FileUtil.h"
@@ -25,14 +26,6 @@ constexpr const char* kRollbackPattern = "zvmConfig-";
 constexpr const char* kRollbackEnding = ".tgz";
 constexpr int kTrayPresent = 3;
 constexpr int kPowerOn = 2;
-
-BayInfo_t* bayAt(EnclosureInfo_t& enclosure, int index)
-{
-    if (index < 0 || index >= maxInterconnectBays) {
-        return nullptr;
-    }
-    return enclosure.bays[static_cast<std::size_t>(index)].get();
-}
 
 void cutEnding(std::string& piece)
 {
@@ -140,8 +133,8 @@ int repairZvmConfigArchive(EnclosureInfo_t& enclosure, int mode)
         TAVU_LOG("No ZVM config repair for mode %d", mode);
         return 4;
     }
-    BayInfo_t* primary = bayAt(enclosure, enclosure.primaryModuleIndex);
-    BayInfo_t* backup = bayAt(enclosure, enclosure.backupModuleIndex);
+    BayInfo_t* primary = primaryModuleBay(enclosure);
+    BayInfo_t* backup = backupModuleBay(enclosure);
     if (primary == nullptr || backup == nullptr) {
         TAVU_LOG("[%s] The domain's primary or backup module is not known",
                  enclosure.serialNumber.c_str());

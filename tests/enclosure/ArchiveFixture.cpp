@@ -21,13 +21,17 @@ std::string quoted(const std::string& text)
     return "'" + text + "'";
 }
 
-std::string readFile(const fs::path& path)
+} // namespace
+
+std::string readWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+namespace {
 
 std::string commandOutput(const std::string& command)
 {
@@ -127,7 +131,8 @@ ArchiveTree gnuTarExtract(const std::string& archive, const std::string& directo
     ArchiveTree tree;
     for (const auto& entry : fs::recursive_directory_iterator(directory)) {
         if (entry.is_regular_file()) {
-            tree[fs::relative(entry.path(), directory).string()] = readFile(entry.path());
+            tree[fs::relative(entry.path(), directory).string()] =
+                readWholeFile(entry.path().string());
         }
     }
     return tree;
@@ -159,9 +164,6 @@ std::unique_ptr<TavuContext> makeDomainContext()
 
 WorkDirectory::WorkDirectory()
 {
-    char name[] = "/tmp/tavu-archive-test.XXXXXX";
-    const char* made = ::mkdtemp(name);
-    parent_ = made == nullptr ? std::string() : std::string(made);
     previous_ = fs::current_path().string();
     fs::create_directories(work());
     fs::current_path(work());
@@ -171,7 +173,6 @@ WorkDirectory::~WorkDirectory()
 {
     std::error_code error;
     fs::current_path(previous_, error);
-    fs::remove_all(parent_, error);
 }
 
 std::vector<std::string> WorkDirectory::leftovers() const

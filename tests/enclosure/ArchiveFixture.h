@@ -3,6 +3,7 @@
 // at the farm's modules.
 #pragma once
 
+#include "SshLab.h"
 #include "TavuContext.h"
 
 #include <map>
@@ -41,21 +42,25 @@ inline constexpr const char* backupAddress = "127.0.10.12";
 // second has records for bays 5 and 6 only.
 [[nodiscard]] std::unique_ptr<TavuContext> makeDomainContext();
 
-// A scratch work directory made current for the object's lifetime.
+// The whole file; empty when it is missing.
+[[nodiscard]] std::string readWholeFile(const std::string& path);
+
+// A work directory ("work" in a scratch directory) made current for the
+// object's lifetime.
 class WorkDirectory {
 public:
     WorkDirectory();
     ~WorkDirectory();
     WorkDirectory(const WorkDirectory&) = delete;
     WorkDirectory& operator=(const WorkDirectory&) = delete;
-    // The directory holding the work directory ("work").
-    [[nodiscard]] const std::string& parent() const { return parent_; }
-    [[nodiscard]] std::string work() const { return parent_ + "/work"; }
-    // Names in the work directory (the library log file aside).
+    // The directory holding the work directory.
+    [[nodiscard]] const std::string& parent() const { return scratch_.path(); }
+    [[nodiscard]] std::string work() const { return parent() + "/work"; }
+    // Names in the work directory.
     [[nodiscard]] std::vector<std::string> leftovers() const;
 
 private:
-    std::string parent_;
+    ScratchDir scratch_;
     std::string previous_;
 };
 

@@ -24,10 +24,7 @@ namespace fs = std::filesystem;
 
 std::string readAll(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readWholeFile(path);
 }
 
 std::string moduleArchive(const char* address, const char* path = zvmConfigArchivePath)

@@ -2,6 +2,7 @@
 // domain manager: the form's parts (the FIPS rule for the support dump's
 // password), the names and places of the saved files, a hostile offered
 // name, and no primary enclosure.
+#include "ArchiveFixture.h"
 #include "Enclosure/ZvmFileSave.h"
 #include "TavuInit.h"
 #include "ZvmLab.h"
@@ -24,32 +25,15 @@ constexpr const char* kCryptPassword = "Se cret!";
 
 std::string readAll(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return tavu::test::readWholeFile(path.string());
 }
 
-// A primary enclosure whose bay 1 module (the farm's 127.0.10.11) is in the
-// primary role.
+// The archive tests' domain, its bay 1 module (the farm's 127.0.10.11, where
+// the domain manager runs) in the primary role, and the domain user.
 std::unique_ptr<TavuContext> makeContext(bool fipsMode)
 {
-    auto context = std::make_unique<TavuContext>();
-    for (std::size_t i = 0; i < contextEnclosureCount; ++i) {
-        context->enclosures.push_back(std::make_unique<EnclosureInfo_t>());
-    }
-    EnclosureInfo_t& enclosure = *context->enclosures[0];
-    enclosure.primary = true;
-    enclosure.serialNumber = "SIMENC0";
-    enclosure.bayCount = 8;
-    enclosure.zvMode = 1;
-    auto bay = std::make_unique<BayInfo_t>();
-    bay->bayNumber = 1;
-    bay->moduleType = 6;
-    bay->presence = 3;
-    bay->zvmMode = 2;
-    bay->moduleAddress = kManager;
-    enclosure.bays[0] = std::move(bay);
+    auto context = tavu::test::makeDomainContext();
+    context->enclosures[0]->bays[0]->zvmMode = 2;
     context->contextKind = CONTEXT_KIND_BAYWARD;
     context->zvmUser = kAdmin;
     context->zvmPassword.assign(kAdminPassword);
