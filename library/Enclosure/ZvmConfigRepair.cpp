@@ -14,7 +14,6 @@
 #include "TavuLog.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -71,13 +70,14 @@ int checkSameMembers(const std::vector<std::string>& before, const std::string& 
     return lost.empty() ? 0 : 1;
 }
 
-// The backup module's copy, when the module is there and powered on.
-void updateBackupModule(EnclosureInfo_t& enclosure, BayInfo_t& backup, int& result)
+// The backup module's copy, when the module is there and powered on. 0 or
+// the failing step's code.
+int updateBackupModule(EnclosureInfo_t& enclosure, BayInfo_t& backup)
 {
     if (backup.presence != kTrayPresent || backup.powerState != kPowerOn) {
         TAVU_LOG("[%s:%d] Backup module is not present or not powered on; left alone",
                  enclosure.serialNumber.c_str(), backup.bayNumber);
-        return;
+        return 0;
     }
     TavuSftp session;
     if (const int rc =
@@ -85,16 +85,15 @@ void updateBackupModule(EnclosureInfo_t& enclosure, BayInfo_t& backup, int& resu
         rc != 0) {
         TAVU_LOG("[%s:%d] SFTP create failed on backup bay", enclosure.serialNumber.c_str(),
                  backup.bayNumber);
-        result = rc;
-        return;
+        return rc;
     }
-    if (const int rc = session.uploadReplacing(zvmConfigNewArchive, zvmConfigArchivePath);
-        rc != 0) {
+    const int rc = session.uploadReplacing(zvmConfigNewArchive, zvmConfigArchivePath);
+    if (rc != 0) {
         TAVU_LOG("[%s:%d] Uploading of ZVM config file on backup failed",
                  enclosure.serialNumber.c_str(), backup.bayNumber);
-        result = rc;
     }
     (void)session.shutdown();
+    return rc;
 }
 
 int repairOnModules(EnclosureInfo_t& enclosure, BayInfo_t& primary, BayInfo_t& backup, int mode)
@@ -120,9 +119,7 @@ int repairOnModules(EnclosureInfo_t& enclosure, BayInfo_t& primary, BayInfo_t& b
         return rc;
     }
     (void)session.shutdown();
-    int result = 0;
-    updateBackupModule(enclosure, backup, result);
-    return result;
+    return updateBackupModule(enclosure, backup);
 }
 
 } // namespace
