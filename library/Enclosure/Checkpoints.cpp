@@ -87,8 +87,8 @@ int validateCheckpoint(EnclosureInfo_t* enclosure, int index, unsigned updateFla
         TAVU_LOG("Checkpoint Validation not required");
         return 0;
     }
-    const int state = fw_zvm_get_CheckpointStatus(bay->moduleAddress, zvmUser,
-                                                  SecureBuffer(zvmPassword.c_str()));
+    const int state =
+        fw_zvm_get_CheckpointStatus(bay->moduleAddress, zvmUser, SecureBuffer(zvmPassword.c_str()));
     if (state != 0) {
         TAVU_LOG("checkCheckPoint FAILED");
         logCode(state);
@@ -151,9 +151,8 @@ int checkRound(const CheckpointRound& round)
     TAVU_LOG("ZVM configuration in sync");
     const BayInfo_t* bay = bayAt(round.primary, BayPosition::fromIndex(round.index));
     TAVU_ASSERT(bay != nullptr);
-    if (const int import =
-            fw_zvm_get_EnclosureImportStatus(bay->moduleAddress, round.zvmUser,
-                                             SecureBuffer(round.zvmPassword.c_str()));
+    if (const int import = fw_zvm_get_EnclosureImportStatus(
+            bay->moduleAddress, round.zvmUser, SecureBuffer(round.zvmPassword.c_str()));
         import != 0) {
         TAVU_LOG("Enclosure Import status Failed");
         return import;

@@ -41,8 +41,8 @@ using ConfigSyncCheck = std::function<int(const EnclosureList& enclosures, bool 
 // sync and the enclosure import, pausing budget / 90 seconds after a round
 // that fails. 0, or the code of the step that failed last.
 [[nodiscard]] int waitForCheckpoint(int budgetSeconds, int index, const EnclosureList& enclosures,
-                                    unsigned updateFlags, const std::string& zvmUser,
-                                    bool oddSide, const SecureBuffer& zvmPassword,
+                                    unsigned updateFlags, const std::string& zvmUser, bool oddSide,
+                                    const SecureBuffer& zvmPassword,
                                     const ConfigSyncCheck& configSync);
 
 // Moves the primary role from bay index `index` to its partner. 0 (also when
@@ -59,6 +59,7 @@ using ConfigSyncCheck = std::function<int(const EnclosureList& enclosures, bool 
 
 // `compatible` = the module may join the configuration of a primary on
 // `primaryVersion`. Always 0.
-[[nodiscard]] int checkFwCompatibility(const BayInfo_t& bay, const EnclosureInfo_t* primaryEnclosure,
-                                       bool& compatible, const EnclosureInfo_t* enclosure,
+[[nodiscard]] int checkFwCompatibility(const BayInfo_t& bay,
+                                       const EnclosureInfo_t* primaryEnclosure, bool& compatible,
+                                       const EnclosureInfo_t* enclosure,
                                        const std::string& primaryVersion);

@@ -188,7 +188,8 @@ int setBayAutoAndWaitForRole(EnclosureInfo_t& enclosure, int index)
     }
     if (enclosure.zvMode == 1) {
         TAVU_LOG("Waiting for the module to become primary");
-        if (const int result = waitForModuleState(enclosure, first->bayNumber - 1, ZVM_MODE_PRIMARY);
+        if (const int result =
+                waitForModuleState(enclosure, first->bayNumber - 1, ZVM_MODE_PRIMARY);
             result != 0) {
             logBay(enclosure, first->bayNumber,
                    "Module did not come back as primary in 5 Min after setting it from slave to "

@@ -49,9 +49,10 @@ bool supportsGeneratedFtpPort(BayInfo_t& bay, UpgradeCheckContext& checks)
     switch (bay.moduleType) {
     case MODULE_TYPE_ZV_FC:
         if (version >= fcGeneratedPortFloor) {
-            TAVU_LOG("Current firmware revision on %f of ZV-FC module in bay: %d supports generated "
-                     "FTP port feature.",
-                     version, bay.bayNumber);
+            TAVU_LOG(
+                "Current firmware revision on %f of ZV-FC module in bay: %d supports generated "
+                "FTP port feature.",
+                version, bay.bayNumber);
             markGeneratedPort(bay, checks, true);
             return true;
         }
@@ -169,8 +170,8 @@ int checkModulesForFwUpdate(const std::vector<std::string>& selection,
         TAVU_LOG("WARNING: Checkpoint validation is disabled. This could result in an old "
                  "configuration being activated.");
     }
-    UpgradeCheckContext checks{context.isAdmin, context.ftpServerPort,
-                               context.allFcSupportFtpPort, context.someFcSupportFtpPort};
+    UpgradeCheckContext checks{context.isAdmin, context.ftpServerPort, context.allFcSupportFtpPort,
+                               context.someFcSupportFtpPort};
     int result = 0;
     for (const auto& enclosure : context.enclosures) {
         const int bayCount =

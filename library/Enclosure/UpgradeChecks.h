@@ -14,9 +14,9 @@
 // What of the context the checks read and write, so the report and the
 // update hand in the same values.
 struct UpgradeCheckContext {
-    bool isAdmin = false;     // the user may open port 21
-    int ftpServerPort = -1;   // the generated FTP port of the run
-    bool& allFcSupportFtpPort; // cleared when an FC module cannot use it
+    bool isAdmin = false;       // the user may open port 21
+    int ftpServerPort = -1;     // the generated FTP port of the run
+    bool& allFcSupportFtpPort;  // cleared when an FC module cannot use it
     bool& someFcSupportFtpPort; // set when one can
 };
 
@@ -53,5 +53,5 @@ void checkFtpServerRunning(BayInfo_t& bay, bool isAdmin, int ftpServerPort);
 // every enclosure in a multi-enclosure domain. The result of the last module
 // checked (0 when none was).
 [[nodiscard]] int checkModulesForFwUpdate(const std::vector<std::string>& selection,
-                                          const PackageDescription& package,
-                                          TavuContext& context, unsigned updateFlags);
+                                          const PackageDescription& package, TavuContext& context,
+                                          unsigned updateFlags);

@@ -1,4 +1,5 @@
 #include "Enclosure/UpdateProgress.h"
+
 #include "EnclosureFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
-#include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/UpgradeChecks.h"
+
+#include "Enclosure/ModuleIdentity.h"
 #include "EnclosureFixtures.h"
 
 #include <arpa/inet.h>
@@ -100,34 +101,34 @@ TEST(CheckOkToUpgrade, DecidesFromEachCheck)
     const int F3 = MODULE_TYPE_ZV_FC3;
     const unsigned O = FORCE_OVERRIDE_CHECKPOINT;
     const Case cases[] = {
-        {"all checks pass", L, E, "TVX-E100-01", "4.10", "4.20", 3, 1, 0, false, 0,
-         1, 1, 1, 1, false, 1, 1},
-        {"part number unknown to the program", L, E, "TVX-NONE", "4.10", "4.20", 3, 1, 0, false,
-         0, 0, 0, 0, 1, false, 1, 1},
-        {"image lists another part", L, E, "TVX-E100-02", "4.10", "4.20", 3, 1, 0, false, 0,
-         0, 1, 0, 1, false, 1, 1},
-        {"small enclosure below 1.20", S, E, "TVX-E100-01", "1.10", "1.15", 3, 1, 0, false, 0,
-         0, 1, 1, 0, false, 1, 1},
-        {"large enclosure below 1.20", L, E, "TVX-E100-01", "1.10", "1.15", 3, 1, 0, false, 0,
-         1, 1, 1, 1, false, 1, 1},
-        {"small enclosure at 1.20", S, E, "TVX-E100-01", "1.10", "1.20", 3, 1, 0, false, 0,
-         1, 1, 1, 1, false, 1, 1},
-        {"checkpoint invalid", L, E, "TVX-E100-01", "4.10", "4.20", 3, 0, 0, false, 0,
-         0, 1, 1, 1, false, 1, 0},
+        {"all checks pass", L, E, "TVX-E100-01", "4.10", "4.20", 3, 1, 0, false, 0, 1, 1, 1, 1,
+         false, 1, 1},
+        {"part number unknown to the program", L, E, "TVX-NONE", "4.10", "4.20", 3, 1, 0, false, 0,
+         0, 0, 0, 1, false, 1, 1},
+        {"image lists another part", L, E, "TVX-E100-02", "4.10", "4.20", 3, 1, 0, false, 0, 0, 1,
+         0, 1, false, 1, 1},
+        {"small enclosure below 1.20", S, E, "TVX-E100-01", "1.10", "1.15", 3, 1, 0, false, 0, 0, 1,
+         1, 0, false, 1, 1},
+        {"large enclosure below 1.20", L, E, "TVX-E100-01", "1.10", "1.15", 3, 1, 0, false, 0, 1, 1,
+         1, 1, false, 1, 1},
+        {"small enclosure at 1.20", S, E, "TVX-E100-01", "1.10", "1.20", 3, 1, 0, false, 0, 1, 1, 1,
+         1, false, 1, 1},
+        {"checkpoint invalid", L, E, "TVX-E100-01", "4.10", "4.20", 3, 0, 0, false, 0, 0, 1, 1, 1,
+         false, 1, 0},
         {"checkpoint invalid, overridden", L, E, "TVX-E100-01", "4.10", "4.20", 3, 0, O, false, 0,
          1, 1, 1, 1, false, 1, 1},
-        {"ZV-FC 1.31 without admin rights", L, F, "TVX-F200-01", "1.31", "4.20", 3, 1, 0, false,
-         0, 1, 1, 1, 1, false, 0, 1},
-        {"ZV-FC 1.32, generated port free", L, F, "TVX-F200-01", "1.32", "4.20", 3, 1, 0, false,
-         0, 1, 1, 1, 1, true, 1, 1},
+        {"ZV-FC 1.31 without admin rights", L, F, "TVX-F200-01", "1.31", "4.20", 3, 1, 0, false, 0,
+         1, 1, 1, 1, false, 0, 1},
+        {"ZV-FC 1.32, generated port free", L, F, "TVX-F200-01", "1.32", "4.20", 3, 1, 0, false, 0,
+         1, 1, 1, 1, true, 1, 1},
         {"ZV-FC 1.32, generated port in use", L, F, "TVX-F200-01", "1.32", "4.20", 3, 1, 0, false,
          1, 1, 1, 1, 1, true, 0, 1},
-        {"ZV-FC2 0.90", L, F2, "TVX-F300-01", "0.90", "4.20", 3, 1, 0, false, 0,
-         1, 1, 1, 1, false, 0, 1},
-        {"ZV-FC2 1.00", L, F2, "TVX-F300-01", "1.00", "4.20", 3, 1, 0, false, 0,
-         1, 1, 1, 1, true, 1, 1},
-        {"ZV-FC3 0.50", L, F3, "TVX-F400-01", "0.50", "4.20", 3, 1, 0, false, 0,
-         1, 1, 1, 1, true, 1, 1},
+        {"ZV-FC2 0.90", L, F2, "TVX-F300-01", "0.90", "4.20", 3, 1, 0, false, 0, 1, 1, 1, 1, false,
+         0, 1},
+        {"ZV-FC2 1.00", L, F2, "TVX-F300-01", "1.00", "4.20", 3, 1, 0, false, 0, 1, 1, 1, 1, true,
+         1, 1},
+        {"ZV-FC3 0.50", L, F3, "TVX-F400-01", "0.50", "4.20", 3, 1, 0, false, 0, 1, 1, 1, 1, true,
+         1, 1},
     };
     const CapturedLog log;
     for (const Case& c : cases) {
@@ -145,8 +146,8 @@ TEST(CheckOkToUpgrade, DecidesFromEachCheck)
         const HeldPort held;
         bool all = true;
         bool some = false;
-        UpgradeCheckContext checks{c.isAdmin, c.port == 1 ? held.port() : HeldPort::freePort(),
-                                   all, some};
+        UpgradeCheckContext checks{c.isAdmin, c.port == 1 ? held.port() : HeldPort::freePort(), all,
+                                   some};
         EXPECT_EQ(CheckOkToUpgrade(*enclosure, b, package(c.enetVersion), checks, c.flags), 0);
         EXPECT_EQ(b.okToUpgrade, c.ok);
         EXPECT_EQ(b.applicationSupportsModule, c.supported);
