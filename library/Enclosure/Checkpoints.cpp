@@ -4,6 +4,7 @@
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleInformation.h"
 #include "Enclosure/ModuleRoles.h"
+#include "FcChannelIo.h"
 #include "ModuleAccess/CliCommands.h"
 #include "Package/PackagePolicy.h"
 #include "Platform/Clock.h"
@@ -22,25 +23,6 @@ constexpr int resultNoSession = 52;
 constexpr int resultNoPrimaryEnclosure = 85;
 constexpr int resultPendingRedundancy = 94;
 constexpr int resultOddNotNormal = 206;
-
-void pauseSeconds(int seconds)
-{
-    tavu::platform::clock().sleepFor(std::chrono::seconds(seconds));
-}
-
-bool validBayNumber(int bayNumber)
-{
-    if (bayNumber < 1 || bayNumber > maxInterconnectBays) {
-        TAVU_LOG("Invalid bay number: %d", bayNumber);
-        return false;
-    }
-    return true;
-}
-
-void logCode(int code)
-{
-    TAVU_LOG("ErrorCode :%d  Error :%s", code, tavuErrorText(code).c_str());
-}
 
 int readModuleCheckpoint(BayInfo_t& bay)
 {
@@ -70,7 +52,7 @@ int validateCheckpoint(EnclosureInfo_t* enclosure, int index, unsigned updateFla
                        const std::string& zvmUser, bool oddSide, const SecureBuffer& zvmPassword)
 {
     const BayPosition position = BayPosition::fromIndex(index);
-    if (!validBayNumber(index + 1) || !validBayNumber(position.partner().bayNumber())) {
+    if (!fcBayValid(index + 1) || !fcBayValid(position.partner().bayNumber())) {
         return resultInvalidParameter;
     }
     TAVU_ASSERT(enclosure != nullptr);
@@ -91,7 +73,7 @@ int validateCheckpoint(EnclosureInfo_t* enclosure, int index, unsigned updateFla
         fw_zvm_get_CheckpointStatus(bay->moduleAddress, zvmUser, SecureBuffer(zvmPassword.c_str()));
     if (state != 0) {
         TAVU_LOG("checkCheckPoint FAILED");
-        logCode(state);
+        fcLogCode(state);
         return state;
     }
     TAVU_LOG("checkCheckPoint SUCCESS");
@@ -101,7 +83,7 @@ int validateCheckpoint(EnclosureInfo_t* enclosure, int index, unsigned updateFla
 int validateCheckpointWithRetry(int index, EnclosureInfo_t* enclosure,
                                 const UpdateMonitorContext& monitor)
 {
-    if (!validBayNumber(index + 1)) {
+    if (!fcBayValid(index + 1)) {
         return resultInvalidParameter;
     }
     TAVU_ASSERT(enclosure != nullptr);
@@ -213,7 +195,7 @@ int waitForCheckpoint(int budgetSeconds, int index, const EnclosureList& enclosu
     const int pause = std::max(budgetSeconds, 0) / checkpointWaitAttempts;
     int result = 0;
     EnclosureInfo_t* primary = nullptr;
-    if (!validBayNumber(index + 1)) {
+    if (!fcBayValid(index + 1)) {
         result = resultInvalidParameter;
     } else if ((primary = getPrimaryEnclosure(enclosures)) == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");

@@ -3,6 +3,7 @@
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/ModuleInformation.h"
 #include "Enclosure/ModuleRoles.h"
+#include "FcChannelIo.h"
 #include "ModuleAccess/CliCommands.h"
 #include "Platform/Clock.h"
 #include "TavuInterface.h"
@@ -20,16 +21,6 @@ constexpr int resultHelmsorRetarget = 126;
 constexpr int resultNoBackup = 220;
 constexpr int presencePresent = 3;
 constexpr int powerOn = 2;
-
-void pauseSeconds(int seconds)
-{
-    tavu::platform::clock().sleepFor(std::chrono::seconds(seconds));
-}
-
-void logBay(const EnclosureInfo_t& enclosure, int bayNumber, const char* text)
-{
-    TAVU_LOG("[%s:%d] %s", enclosure.serialNumber.c_str(), bayNumber, text);
-}
 
 // Reads the backup's bay until the reading succeeds; the last code after
 // failoverBayReadings failures.
@@ -65,8 +56,7 @@ int waitForSwap(EnclosureInfo_t& enclosure, int primaryIndex, int backupIndex)
 
 int forceFailover(int index, EnclosureInfo_t* enclosure)
 {
-    if (index + 1 < 1 || index + 1 > maxInterconnectBays) {
-        TAVU_LOG("Invalid bay number: %d", index + 1);
+    if (!fcBayValid(index + 1)) {
         return resultInvalidParameter;
     }
     TAVU_ASSERT(enclosure != nullptr);
@@ -88,10 +78,10 @@ int forceFailover(int index, EnclosureInfo_t* enclosure)
     }
     TAVU_LOG("Forcing failover of Primary");
     if (fw_set_failover_force(primary->moduleAddress, primary->modulePassword) != 0) {
-        logBay(*enclosure, index + 1, "Force failover failed. Will not continue");
+        logModuleLine(*enclosure, index + 1, "Force failover failed. Will not continue");
         return resultFailoverFailed;
     }
-    logBay(*enclosure, index + 1, "Force failover started");
+    logModuleLine(*enclosure, index + 1, "Force failover started");
     if (const int result = waitForSwap(*enclosure, index, backup->bayNumber - 1); result != 0) {
         return result;
     }
@@ -100,8 +90,7 @@ int forceFailover(int index, EnclosureInfo_t* enclosure)
         fw_bw_initForBay(backup->bayNumber, enclosure->bwSession.get(), backup->moduleAddress) !=
             0) {
         TAVU_LOG("Failed to initialize new RM");
-        TAVU_LOG("ErrorCode :%d  Error :%s", resultHelmsorRetarget,
-                 tavuErrorText(resultHelmsorRetarget).c_str());
+        fcLogCode(resultHelmsorRetarget);
         return resultHelmsorRetarget;
     }
     return 0;
@@ -139,7 +128,7 @@ int waitForDomainRecovery(const EnclosureList& enclosures)
                 continue;
             }
             if (!waitForAnswer(*bay)) {
-                logBay(*enclosure, bay->bayNumber, "Timed out waiting for domain recovery");
+                logModuleLine(*enclosure, bay->bayNumber, "Timed out waiting for domain recovery");
                 result = 1;
             }
         }

@@ -3,6 +3,7 @@
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleInformation.h"
+#include "FcChannelIo.h"
 #include "ModuleAccess/CliCommands.h"
 #include "Package/PackagePolicy.h"
 #include "Platform/Clock.h"
@@ -19,36 +20,32 @@ constexpr int configZvmModeRow = 6;
 constexpr int presencePresent = 3;
 constexpr int powerOn = 2;
 
-void logBay(const EnclosureInfo_t& enclosure, int bayNumber, const char* text)
-{
-    TAVU_LOG("[%s:%d] %s", enclosure.serialNumber.c_str(), bayNumber, text);
-}
-
 bool presentAndPowered(const BayInfo_t* bay)
 {
     return bay != nullptr && bay->presence == presencePresent && bay->powerState == powerOn;
 }
 
-bool validBayNumber(int bayNumber)
-{
-    if (bayNumber < 1 || bayNumber > maxInterconnectBays) {
-        TAVU_LOG("Invalid bay number: %d", bayNumber);
-        return false;
-    }
-    return true;
-}
-
 int setAuto(const EnclosureInfo_t& enclosure, const BayInfo_t& bay)
 {
-    logBay(enclosure, bay.bayNumber, "Setting bay to auto");
+    logModuleLine(enclosure, bay.bayNumber, "Setting bay to auto");
     const int result = fw_set_auto_mode(bay.moduleAddress, bay.modulePassword);
     if (result != 0) {
-        logBay(enclosure, bay.bayNumber, "Not able to set the module from slave to auto");
+        logModuleLine(enclosure, bay.bayNumber, "Not able to set the module from slave to auto");
     }
     return result;
 }
 
 } // namespace
+
+void logModuleLine(const EnclosureInfo_t& enclosure, int bayNumber, const char* text)
+{
+    TAVU_LOG("[%s:%d] %s", enclosure.serialNumber.c_str(), bayNumber, text);
+}
+
+void pauseSeconds(int seconds)
+{
+    tavu::platform::clock().sleepFor(std::chrono::seconds(seconds));
+}
 
 const char* zvmModeName(int mode)
 {
@@ -95,7 +92,7 @@ int setModuleSlaveMode(EnclosureInfo_t& enclosure, int bayNumber, bool& partnerW
     BayInfo_t* bay = bayAt(enclosure, position);
     TAVU_ASSERT(bay != nullptr);
     if (fw_set_slave_mode(bay->moduleAddress, bay->modulePassword) != 0) {
-        logBay(enclosure, bayNumber, "WARNING: Failed to set to slave mode");
+        logModuleLine(enclosure, bayNumber, "WARNING: Failed to set to slave mode");
     }
     BayInfo_t* partner = bayAt(enclosure, position.partner());
     if (!checkModuleAccessible(partner, updateFlags)) {
@@ -109,7 +106,7 @@ int setModuleSlaveMode(EnclosureInfo_t& enclosure, int bayNumber, bool& partnerW
     partnerWasAuto = isAuto;
     if (const int result = fw_set_slave_mode(partner->moduleAddress, partner->modulePassword);
         result != 0) {
-        logBay(enclosure, partner->bayNumber, "WARNING: Failed to set to slave mode");
+        logModuleLine(enclosure, partner->bayNumber, "WARNING: Failed to set to slave mode");
         return result;
     }
     return 0;
@@ -117,7 +114,7 @@ int setModuleSlaveMode(EnclosureInfo_t& enclosure, int bayNumber, bool& partnerW
 
 int waitForModuleState(EnclosureInfo_t& enclosure, int index, int expected)
 {
-    if (!validBayNumber(index + 1)) {
+    if (!fcBayValid(index + 1)) {
         return resultInvalidParameter;
     }
     BayInfo_t* bay = bayAt(enclosure, BayPosition::fromIndex(index));
@@ -132,7 +129,7 @@ int waitForModuleState(EnclosureInfo_t& enclosure, int index, int expected)
         }
         TAVU_LOG("Module state for Bay %d is %s. Expected state is %s", index + 1,
                  zvmModeName(bay->zvmMode), zvmModeName(expected));
-        tavu::platform::clock().sleepFor(std::chrono::seconds(roleWaitPauseSeconds));
+        pauseSeconds(roleWaitPauseSeconds);
     }
     return resultRoleNotRestored;
 }
@@ -152,17 +149,18 @@ int waitForBackup(EnclosureInfo_t& enclosure, const BayInfo_t& first, const BayI
     TAVU_LOG("Waiting for module to become backup");
     const int result = waitForModuleState(enclosure, second.bayNumber - 1, ZVM_MODE_BACKUP);
     if (first.firmwareRevision != second.firmwareRevision) {
-        logBay(enclosure, second.bayNumber,
-               "Backup module has a different firmware version than primary. Proceeding with "
-               "the activation.");
+        logModuleLine(
+            enclosure, second.bayNumber,
+            "Backup module has a different firmware version than primary. Proceeding with "
+            "the activation.");
         return 0;
     }
     if (result != 0) {
-        logBay(enclosure, second.bayNumber,
-               "Module did not come back as backup in 5 Min after setting it to auto");
+        logModuleLine(enclosure, second.bayNumber,
+                      "Module did not come back as backup in 5 Min after setting it to auto");
         return result;
     }
-    logBay(enclosure, second.bayNumber, "Enet module came back as backup");
+    logModuleLine(enclosure, second.bayNumber, "Enet module came back as backup");
     return 0;
 }
 
@@ -171,7 +169,7 @@ int waitForBackup(EnclosureInfo_t& enclosure, const BayInfo_t& first, const BayI
 int setBayAutoAndWaitForRole(EnclosureInfo_t& enclosure, int index)
 {
     const BayPosition position = BayPosition::fromIndex(index);
-    if (!validBayNumber(index + 1) || !validBayNumber(position.partner().bayNumber())) {
+    if (!fcBayValid(index + 1) || !fcBayValid(position.partner().bayNumber())) {
         return resultInvalidParameter;
     }
     BayInfo_t* bay = bayAt(enclosure, position);
@@ -191,17 +189,18 @@ int setBayAutoAndWaitForRole(EnclosureInfo_t& enclosure, int index)
         if (const int result =
                 waitForModuleState(enclosure, first->bayNumber - 1, ZVM_MODE_PRIMARY);
             result != 0) {
-            logBay(enclosure, first->bayNumber,
-                   "Module did not come back as primary in 5 Min after setting it from slave to "
-                   "auto");
+            logModuleLine(
+                enclosure, first->bayNumber,
+                "Module did not come back as primary in 5 Min after setting it from slave to "
+                "auto");
             return result;
         }
-        logBay(enclosure, first->bayNumber, "Enet module came back as primary");
+        logModuleLine(enclosure, first->bayNumber, "Enet module came back as primary");
         setPrimaryModulePosition(enclosure, BayPosition::fromIndex(first->bayNumber - 1));
     }
     if (!presentAndPowered(second)) {
-        logBay(enclosure, first->bayNumber,
-               "No backup module present. Skipping setting backup bay to auto action");
+        logModuleLine(enclosure, first->bayNumber,
+                      "No backup module present. Skipping setting backup bay to auto action");
         return 0;
     }
     if (const int result = setAuto(enclosure, *second); result != 0) {
