@@ -59,12 +59,10 @@ int validateCheckpoint(EnclosureInfo_t* enclosure, int index, unsigned updateFla
     BayInfo_t* bay = bayAt(*enclosure, position);
     TAVU_ASSERT(bay != nullptr);
     const BayInfo_t* backup = bayAt(*enclosure, position.partner());
-    bool needed = true;
+    // Without a partner record there is no backup whose checkpoint counts.
+    bool needed = backup != nullptr;
     const int rule =
         backup == nullptr ? 0 : isCheckpointCheckNeeded(*backup, updateFlags, needed, oddSide);
-    if (backup == nullptr) {
-        needed = false;
-    }
     if (rule == 0 && !needed) {
         TAVU_LOG("Checkpoint Validation not required");
         return 0;

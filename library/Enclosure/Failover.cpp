@@ -121,9 +121,9 @@ int waitForDomainRecovery(const EnclosureList& enclosures)
         TAVU_ASSERT(enclosure != nullptr);
         const int bayCount = std::min(enclosure->bayCount, maxInterconnectBays);
         for (int index = 0; index < bayCount; ++index) {
+            // An empty slot has no record and nothing to wait for.
             const BayInfo_t* bay = enclosure->bays[static_cast<std::size_t>(index)].get();
-            TAVU_ASSERT(bay != nullptr);
-            if (!isEnetModuleType(bay->moduleType) ||
+            if (bay == nullptr || !isEnetModuleType(bay->moduleType) ||
                 (bay->moduleInfoAvailable == 0 && !bay->rebooted)) {
                 continue;
             }

@@ -199,7 +199,8 @@ int setBayAutoAndWaitForRole(EnclosureInfo_t& enclosure, int index)
         setPrimaryModulePosition(enclosure, BayPosition::fromIndex(first->bayNumber - 1));
     }
     if (!presentAndPowered(second)) {
-        logModuleLine(enclosure, first->bayNumber,
+        const int secondNumber = oddFirst ? position.bayNumber() : position.partner().bayNumber();
+        logModuleLine(enclosure, secondNumber,
                       "No backup module present. Skipping setting backup bay to auto action");
         return 0;
     }
