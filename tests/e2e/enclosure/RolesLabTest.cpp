@@ -64,9 +64,9 @@ TEST_F(Roles, SlaveRoadThenAutoRoadOverTime)
     EXPECT_EQ(waitForModuleState(*enclosure, 0, ZVM_MODE_SLAVE), 0);
     EXPECT_EQ(waitForModuleState(*enclosure, 1, ZVM_MODE_SLAVE), 0);
 
-    // The roles come back two (scaled) seconds after the set: the waits
+    // The roles come back five (scaled) seconds after the set: the waits
     // must read, pause and read again.
-    setState("/moduleTimes/roleChangeMs", 40000);
+    setState("/moduleTimes/roleChangeMs", 100000);
     enclosure->primaryModuleIndex = -1;
     (void)clock_->take();
     // Bay 2 is named, but bay 1 (same firmware, powered) takes the primary.
