@@ -1,0 +1,211 @@
+#include "Enclosure/ModuleRoles.h"
+
+#include "Enclosure/BayPosition.h"
+#include "Enclosure/EnclosureInventory.h"
+#include "Enclosure/ModuleInformation.h"
+#include "FcChannelIo.h"
+#include "ModuleAccess/CliCommands.h"
+#include "Package/PackagePolicy.h"
+#include "Platform/Clock.h"
+#include "TavuLog.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr int resultInvalidParameter = 4;
+constexpr int resultNoSession = 52;
+constexpr int resultRoleNotRestored = 139;
+constexpr int configZvmModeRow = 6;
+constexpr int presencePresent = 3;
+constexpr int powerOn = 2;
+
+bool presentAndPowered(const BayInfo_t* bay)
+{
+    return bay != nullptr && bay->presence == presencePresent && bay->powerState == powerOn;
+}
+
+int setAuto(const EnclosureInfo_t& enclosure, const BayInfo_t& bay)
+{
+    logModuleLine(enclosure, bay.bayNumber, "Setting bay to auto");
+    const int result = fw_set_auto_mode(bay.moduleAddress, bay.modulePassword);
+    if (result != 0) {
+        logModuleLine(enclosure, bay.bayNumber, "Not able to set the module from slave to auto");
+    }
+    return result;
+}
+
+} // namespace
+
+void logModuleLine(const EnclosureInfo_t& enclosure, int bayNumber, const char* text)
+{
+    TAVU_LOG("[%s:%d] %s", enclosure.serialNumber.c_str(), bayNumber, text);
+}
+
+void pauseSeconds(int seconds)
+{
+    tavu::platform::clock().sleepFor(std::chrono::seconds(seconds));
+}
+
+const char* zvmModeName(int mode)
+{
+    switch (mode) {
+    case ZVM_MODE_SLAVE:
+        return "slave";
+    case ZVM_MODE_AUTO:
+        return "auto";
+    case ZVM_MODE_PRIMARY:
+        return "primary";
+    case ZVM_MODE_BACKUP:
+        return "backup";
+    case ZVM_MODE_UNINTEGRATED:
+        return "unintegrated";
+    default:
+        return "unknown";
+    }
+}
+
+int get_zvm_mode(BayInfo_t* bay, bool* isAuto)
+{
+    TAVU_ASSERT(bay != nullptr && isAuto != nullptr);
+    TavuSsh ssh;
+    if (ssh.createSession(bay->moduleAddress, cliModuleUser, bay->modulePassword) != 0) {
+        TAVU_LOG("setup_command_session failed");
+        return resultNoSession;
+    }
+    std::string value;
+    const int result = fw_get_cli_property(ssh, configZvmModeRow, value);
+    (void)ssh.closeSession();
+    if (result != 0) {
+        TAVU_LOG("fw_get_cli_property failed");
+        return result;
+    }
+    *isAuto = value == "auto";
+    return 0;
+}
+
+int setModuleSlaveMode(EnclosureInfo_t& enclosure, int bayNumber, bool& partnerWasAuto,
+                       unsigned updateFlags)
+{
+    partnerWasAuto = false;
+    const BayPosition position = BayPosition::fromBayNumber(bayNumber);
+    BayInfo_t* bay = bayAt(enclosure, position);
+    TAVU_ASSERT(bay != nullptr);
+    if (fw_set_slave_mode(bay->moduleAddress, bay->modulePassword) != 0) {
+        logModuleLine(enclosure, bayNumber, "WARNING: Failed to set to slave mode");
+    }
+    BayInfo_t* partner = bayAt(enclosure, position.partner());
+    if (!checkModuleAccessible(partner, updateFlags)) {
+        return 0;
+    }
+    bool isAuto = false;
+    if (const int result = get_zvm_mode(partner, &isAuto); result != 0) {
+        TAVU_LOG("get_zvm_mode failed");
+        return result;
+    }
+    partnerWasAuto = isAuto;
+    if (const int result = fw_set_slave_mode(partner->moduleAddress, partner->modulePassword);
+        result != 0) {
+        logModuleLine(enclosure, partner->bayNumber, "WARNING: Failed to set to slave mode");
+        return result;
+    }
+    return 0;
+}
+
+int waitForModuleState(EnclosureInfo_t& enclosure, int index, int expected)
+{
+    if (!fcBayValid(index + 1)) {
+        return resultInvalidParameter;
+    }
+    BayInfo_t* bay = bayAt(enclosure, BayPosition::fromIndex(index));
+    TAVU_ASSERT(bay != nullptr);
+    for (int reading = 0; reading < roleWaitReadings; ++reading) {
+        if (const int result = fillEnetTrayInfo(enclosure, *bay, false); result != 0) {
+            return result;
+        }
+        if (bay->zvmMode == expected) {
+            TAVU_LOG("checkModuleState is true");
+            return 0;
+        }
+        TAVU_LOG("Module state for Bay %d is %s. Expected state is %s", index + 1,
+                 zvmModeName(bay->zvmMode), zvmModeName(expected));
+        pauseSeconds(roleWaitPauseSeconds);
+    }
+    return resultRoleNotRestored;
+}
+
+namespace {
+
+int waitForBackup(EnclosureInfo_t& enclosure, const BayInfo_t& first, const BayInfo_t& second)
+{
+    bool needed = true;
+    const int rule = isBackupCheckpointCheckNeeded(&second, needed);
+    if (rule == 0 && !needed) {
+        return 0;
+    }
+    if (enclosure.zvMode != 1) {
+        return rule;
+    }
+    TAVU_LOG("Waiting for module to become backup");
+    const int result = waitForModuleState(enclosure, second.bayNumber - 1, ZVM_MODE_BACKUP);
+    if (first.firmwareRevision != second.firmwareRevision) {
+        logModuleLine(
+            enclosure, second.bayNumber,
+            "Backup module has a different firmware version than primary. Proceeding with "
+            "the activation.");
+        return 0;
+    }
+    if (result != 0) {
+        logModuleLine(enclosure, second.bayNumber,
+                      "Module did not come back as backup in 5 Min after setting it to auto");
+        return result;
+    }
+    logModuleLine(enclosure, second.bayNumber, "Enet module came back as backup");
+    return 0;
+}
+
+} // namespace
+
+int setBayAutoAndWaitForRole(EnclosureInfo_t& enclosure, int index)
+{
+    const BayPosition position = BayPosition::fromIndex(index);
+    if (!fcBayValid(index + 1) || !fcBayValid(position.partner().bayNumber())) {
+        return resultInvalidParameter;
+    }
+    BayInfo_t* bay = bayAt(enclosure, position);
+    BayInfo_t* partner = bayAt(enclosure, position.partner());
+    TAVU_ASSERT(bay != nullptr);
+    // An even bay hands the primary role to its odd partner when both run
+    // the same firmware and the partner can take it.
+    const bool oddFirst = (index + 1) % 2 == 0 && presentAndPowered(partner) &&
+                          partner->firmwareRevision == bay->firmwareRevision;
+    BayInfo_t* first = oddFirst ? partner : bay;
+    BayInfo_t* second = oddFirst ? bay : partner;
+    if (const int result = setAuto(enclosure, *first); result != 0) {
+        return result;
+    }
+    if (enclosure.zvMode == 1) {
+        TAVU_LOG("Waiting for the module to become primary");
+        if (const int result =
+                waitForModuleState(enclosure, first->bayNumber - 1, ZVM_MODE_PRIMARY);
+            result != 0) {
+            logModuleLine(
+                enclosure, first->bayNumber,
+                "Module did not come back as primary in 5 Min after setting it from slave to "
+                "auto");
+            return result;
+        }
+        logModuleLine(enclosure, first->bayNumber, "Enet module came back as primary");
+        setPrimaryModulePosition(enclosure, BayPosition::fromIndex(first->bayNumber - 1));
+    }
+    if (!presentAndPowered(second)) {
+        const int secondNumber = oddFirst ? position.bayNumber() : position.partner().bayNumber();
+        logModuleLine(enclosure, secondNumber,
+                      "No backup module present. Skipping setting backup bay to auto action");
+        return 0;
+    }
+    if (const int result = setAuto(enclosure, *second); result != 0) {
+        return result;
+    }
+    return waitForBackup(enclosure, *first, *second);
+}

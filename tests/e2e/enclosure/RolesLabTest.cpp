@@ -1,0 +1,332 @@
+// Module roles, checkpoints, failover, previous-update markers and update
+// progress against the simulator's module farm, whose modules change role,
+// checkpoint state and update progress over (scaled) time.
+#include "../../moduleaccess/FarmControl.h"
+#include "Enclosure/Checkpoints.h"
+#include "Enclosure/ModuleRoles.h"
+#include "Enclosure/PreviousUpdate.h"
+#include "Enclosure/UpdateMarkers.h"
+#include "Enclosure/UpdateProgress.h"
+#include "EnclosureLab.h"
+#include "ModuleAccess/CliCommands.h"
+#include "ModuleAccess/ModuleCommands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace tavu::test {
+namespace {
+
+constexpr const char* kPrimaryAddress = "127.0.10.11";
+constexpr const char* kBackupAddress = "127.0.10.12";
+constexpr long kRolePauseMs = roleWaitPauseSeconds * 1000L;
+
+class Roles : public EnclosureLabTest {};
+class Checkpoints : public EnclosureLabTest {
+protected:
+    void SetUp() override
+    {
+        EnclosureLabTest::SetUp();
+        zvmPassword_.assign("zv-admin-pass");
+    }
+    SecureBuffer zvmPassword_;
+    const std::string zvmUser_ = "zvadmin";
+};
+
+std::size_t pausesOf(const std::vector<long>& pauses, long ms)
+{
+    return static_cast<std::size_t>(std::count(pauses.begin(), pauses.end(), ms));
+}
+
+// Where `first` stands before `second` in the log (both present).
+bool loggedBefore(const std::string& log, const std::string& first, const std::string& second)
+{
+    const std::size_t a = log.find(first);
+    const std::size_t b = log.find(second);
+    return a != std::string::npos && b != std::string::npos && a < b;
+}
+
+TEST_F(Roles, SlaveRoadThenAutoRoadOverTime)
+{
+    auto enclosure = inventory();
+    ASSERT_EQ(enclosure->zvMode, 1);
+    ASSERT_EQ(enclosure->bays[0]->zvmMode, ZVM_MODE_PRIMARY);
+    ASSERT_EQ(enclosure->bays[1]->zvmMode, ZVM_MODE_BACKUP);
+
+    bool partnerWasAuto = false;
+    EXPECT_EQ(setModuleSlaveMode(*enclosure, 1, partnerWasAuto, 0), 0);
+    EXPECT_TRUE(partnerWasAuto);
+    const nlohmann::json modules = state()["enclosures"][0]["modules"];
+    EXPECT_EQ(modules[0]["cli"]["configZvmMode"], "slave");
+    EXPECT_EQ(modules[1]["cli"]["configZvmMode"], "slave");
+    EXPECT_EQ(waitForModuleState(*enclosure, 0, ZVM_MODE_SLAVE), 0);
+    EXPECT_EQ(waitForModuleState(*enclosure, 1, ZVM_MODE_SLAVE), 0);
+
+    // The roles come back five (scaled) seconds after the set: the waits
+    // must read, pause and read again.
+    setState("/moduleTimes/roleChangeMs", 100000);
+    enclosure->primaryModuleIndex = -1;
+    (void)clock_->take();
+    // Bay 2 is named, but bay 1 (same firmware, powered) takes the primary.
+    EXPECT_EQ(setBayAutoAndWaitForRole(*enclosure, 1), 0);
+    EXPECT_EQ(enclosure->primaryModuleIndex, 0);
+    EXPECT_EQ(enclosure->bays[0]->zvmMode, ZVM_MODE_PRIMARY);
+    EXPECT_EQ(enclosure->bays[1]->zvmMode, ZVM_MODE_BACKUP);
+    EXPECT_GE(pausesOf(clock_->take(), kRolePauseMs), 1U);
+    const std::string text = log();
+    EXPECT_TRUE(
+        loggedBefore(text, "[SIM10ENC:1] Setting bay to auto", "[SIM10ENC:2] Setting bay to auto"));
+    EXPECT_TRUE(logged("[SIM10ENC:1] Enet module came back as primary"));
+    EXPECT_TRUE(logged("[SIM10ENC:2] Enet module came back as backup"));
+    EXPECT_TRUE(logged("Module state for Bay 1 is slave. Expected state is primary"));
+    setState("/moduleTimes/roleChangeMs", 1000);
+}
+
+TEST_F(Roles, RoleThatNeverComesFailsAfterTenReadings)
+{
+    auto enclosure = inventory();
+    const int primaryBefore = enclosure->primaryModuleIndex;
+    (void)clock_->take();
+    // Bays 5 and 6 hold no domain manager: set to auto they stay slaves.
+    EXPECT_EQ(setBayAutoAndWaitForRole(*enclosure, 4), 139);
+    EXPECT_EQ(pausesOf(clock_->take(), kRolePauseMs), 10U);
+    EXPECT_TRUE(logged("[SIM10ENC:5] Module did not come back as primary in 5 Min after setting "
+                       "it from slave to auto"));
+    EXPECT_FALSE(logged("[SIM10ENC:6] Setting bay to auto"));
+    EXPECT_EQ(enclosure->primaryModuleIndex, primaryBefore) << "a failed wait records no primary";
+}
+
+TEST_F(Roles, MarkerOrderDecidesTheFinding)
+{
+    auto enclosure = inventory();
+    BayInfo_t& bay = *enclosure->bays[0];
+    struct Case {
+        std::vector<std::string> markers;
+        int result;
+        const char* text;
+    };
+    const char* notActivated = "The module firmware was not activated or is still in progress.";
+    const char* resetNeeded = "The module firmware update was not completed. Module reset needed.";
+    const Case cases[] = {
+        {{}, 0, ""},
+        {{"slave"}, 134, resetNeeded},
+        {{"staging", "slave"}, 134, resetNeeded},
+        {{"staged"}, 134, resetNeeded},
+        {{"updating", "staged"}, 134, notActivated},
+        {{"updated", "staging"}, 134, notActivated},
+        {{"checkpoint", "slave"}, 134, notActivated},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markers.empty() ? "none" : c.markers.front());
+        for (const std::string_view word : updateMarkerProbeOrder) {
+            std::filesystem::remove(
+                farmTreeFile(kPrimaryAddress, "/tmp/fwupdate-" + std::string(word)));
+        }
+        for (const std::string& word : c.markers) {
+            std::ofstream(farmTreeFile(kPrimaryAddress, "/tmp/fwupdate-" + word)) << "";
+        }
+        bay.resultText.set("");
+        EXPECT_EQ(checkIncompleteFwUpdate(bay, 0), c.result);
+        EXPECT_EQ(bay.previousUpdateComplete, c.result == 0 ? 1 : 0);
+        EXPECT_EQ(bay.resultText.get(), c.text);
+        // The force bit skips the look.
+        EXPECT_EQ(checkIncompleteFwUpdate(bay, FORCE_SKIP_PREVIOUS_UPDATE_CHECK), 0);
+        EXPECT_EQ(bay.previousUpdateComplete, 1);
+    }
+    std::filesystem::remove(farmTreeFile(kPrimaryAddress, "/tmp/fwupdate-checkpoint"));
+    std::filesystem::remove(farmTreeFile(kPrimaryAddress, "/tmp/fwupdate-slave"));
+    EXPECT_TRUE(logged("Previous firmware update process on the module in bay 1 did not complete"));
+}
+
+TEST_F(Roles, ProgressFiguresDuringAnApply)
+{
+    const std::string root = farmTreeFile(kPrimaryAddress, "/");
+    std::filesystem::create_directories(root + "/tmp/update.firmware");
+    std::filesystem::create_directories(root + "/tmp/queued.firmware");
+    std::ofstream(root + "/tmp/update.firmware/zvg2enet.img") << "image";
+    std::ofstream(root + "/tmp/queued.firmware/PackageDesc.xml")
+        << "<PackageDesc><Images><Image><ImageType>ZV-G2ENET</ImageType>"
+           "<ImageLocation>zvg2enet.img</ImageLocation><Version><VersionID>4.50</VersionID>"
+           "<BuildID>2026-02-01</BuildID></Version></Image></Images></PackageDesc>";
+    setState("/moduleTimes/applyUpdateMs", 80000); // four scaled seconds
+
+    auto enclosure = inventory();
+    enclosure->updatePercent = 0;
+    BayInfo_t& bay = *enclosure->bays[0];
+    bay.okToUpgrade = 1;
+    bay.toBeUpdated = true;
+    bay.updateState = UPDATE_STATE_UPDATING;
+    int percent = -1;
+    getEnclosureUpdatePercent(*enclosure, percent);
+    EXPECT_EQ(percent, 10) << "an idle module reports 0 in an advanced bay";
+
+    int applied = -1;
+    std::thread apply([&bay, &applied] {
+        TavuSsh ssh;
+        if (ssh.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword) == 0) {
+            applied = fw_exec_applyUpdate(ssh, "zvg2enet.img") == 0 ? ssh.exitStatus() : -2;
+        }
+    });
+    std::vector<int> figures;
+    for (int poll = 0; poll < 100 && applied == -1; ++poll) {
+        percent = -1;
+        getEnclosureUpdatePercent(*enclosure, percent);
+        figures.push_back(percent);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    apply.join();
+    EXPECT_EQ(applied, 0);
+    percent = -1;
+    getEnclosureUpdatePercent(*enclosure, percent);
+    EXPECT_EQ(percent, 100);
+    EXPECT_TRUE(std::is_sorted(figures.begin(), figures.end()));
+    EXPECT_TRUE(std::any_of(figures.begin(), figures.end(),
+                            [](int figure) { return figure > 10 && figure < 100; }));
+    // Two enclosures of a domain, and the two empty slots of the context.
+    OwnedEnclosureList all;
+    all.push_back(std::move(enclosure));
+    all.push_back(std::make_unique<EnclosureInfo_t>());
+    all.back()->serialNumber = "OTHER";
+    all.back()->updatePercent = 50;
+    all.push_back(std::make_unique<EnclosureInfo_t>());
+    all.push_back(std::make_unique<EnclosureInfo_t>());
+    all[0]->updatePercent = percent;
+    EXPECT_EQ(averageEnclosureUpdatePercent(all), 75);
+    setState("/moduleTimes/applyUpdateMs", 2000);
+    setState("/enclosures/0/modules/0/cli/updateState", "idle");
+}
+
+// Pauses the checkpoint and recovery waits ask for, in milliseconds.
+constexpr long kRetryPauseMs = checkpointRetryPauseSeconds * 1000L;
+constexpr long kRecoveryPauseMs = recoveryPauseSeconds * 1000L;
+
+void plantCheckpointAnswers(const char* value, int count)
+{
+    farmControl({{"command", "moduleFault"},
+                 {"kind", "value"},
+                 {"address", kPrimaryAddress},
+                 {"property", "zvm_checkpoint_valid"},
+                 {"value", value},
+                 {"count", count}});
+}
+
+TEST_F(Checkpoints, ValidLateWithRetry)
+{
+    auto enclosure = inventory();
+    UpdateMonitorContext monitor;
+    monitor.zvmUser = zvmUser_;
+    monitor.zvmPassword.assign(zvmPassword_.c_str());
+    (void)clock_->take();
+    plantCheckpointAnswers("no", 2);
+    EXPECT_EQ(validateCheckpointWithRetry(0, enclosure.get(), monitor), 0);
+    EXPECT_EQ(pausesOf(clock_->take(), kRetryPauseMs), 2U);
+    EXPECT_TRUE(logged("Check Point is NOT VALID"));
+    EXPECT_TRUE(logged("Checkpoint Validation Succeeded"));
+    EXPECT_EQ(validateCheckpointWithRetry(8, enclosure.get(), monitor), 4);
+    EXPECT_TRUE(logged("Invalid bay number: 9"));
+}
+
+class CheckpointWait : public Checkpoints {
+protected:
+    void SetUp() override
+    {
+        Checkpoints::SetUp();
+        enclosure_ = inventory();
+        enclosure_->primary = true;
+        list_ = {enclosure_.get()};
+        (void)clock_->take();
+    }
+    int wait(int budget, int index, const ConfigSyncCheck& sync)
+    {
+        return waitForCheckpoint(budget, index, list_, 0, zvmUser_, false, zvmPassword_, sync);
+    }
+    std::unique_ptr<EnclosureInfo_t> enclosure_;
+    EnclosureList list_;
+    int syncChecks_ = 0;
+    const ConfigSyncCheck inSync_ = [this](const EnclosureList&, bool) {
+        ++syncChecks_;
+        return 0;
+    };
+};
+
+TEST_F(CheckpointWait, WaitPassesLate)
+{
+    plantCheckpointAnswers("no", 3);
+    EXPECT_EQ(wait(5400, 0, inSync_), 0);
+    EXPECT_EQ(pausesOf(clock_->take(), 60000), 3U);
+    EXPECT_EQ(syncChecks_, 1);
+    EXPECT_TRUE(logged("Checkpointing is Successful"));
+
+    // A configuration that syncs late is waited for the same way.
+    int unsynced = 2;
+    const ConfigSyncCheck syncsLate = [&unsynced](const EnclosureList&, bool) {
+        return unsynced-- > 0 ? 99 : 0;
+    };
+    EXPECT_EQ(wait(900, 0, syncsLate), 0);
+    EXPECT_EQ(pausesOf(clock_->take(), 10000), 2U);
+    EXPECT_TRUE(logged("ZVM configuration is not in sync"));
+    EXPECT_EQ(wait(5400, 8, inSync_), 4);
+    EXPECT_TRUE(logged("Checkpointing has failed even after waiting for 90 minutes"));
+}
+
+TEST_F(CheckpointWait, WaitFailsWhenNeverValid)
+{
+    // Every one of the 90 attempts fails, each followed by budget / 90
+    // seconds, and the failure names the budget in minutes.
+    setState("/domain/checkpointState", "REDUNDANCY-NOT-CONFIGURED");
+    EXPECT_EQ(wait(180, 0, inSync_), 93);
+    const std::vector<long> pauses = clock_->take();
+    EXPECT_EQ(pausesOf(pauses, 2000), 90U);
+    EXPECT_EQ(pauses.size(), 90U);
+    EXPECT_EQ(syncChecks_, 0);
+    EXPECT_TRUE(logged("Checkpointing has failed even after waiting for 3 minutes"));
+    EXPECT_TRUE(logged("ErrorCode :93  Error :Checkpoint not redundant"));
+}
+
+TEST_F(Checkpoints, ForcedFailoverMovesTheDomainManagerAndItRecovers)
+{
+    auto enclosure = inventory();
+    enclosure->primary = true;
+    ASSERT_EQ(enclosure->bays[0]->zvmMode, ZVM_MODE_PRIMARY);
+    EXPECT_EQ(forceFailover(0, enclosure.get()), 0);
+    EXPECT_EQ(enclosure->bays[1]->zvmMode, ZVM_MODE_PRIMARY);
+    EXPECT_EQ(enclosure->bays[0]->zvmMode, ZVM_MODE_BACKUP);
+    EXPECT_EQ(state()["domain"]["primary"]["bay"], 2);
+    EXPECT_TRUE(logged("[SIM10ENC:1] Force failover started"));
+    // Bay 2 is the primary now: bay 1 has no backup to hand over to.
+    EXPECT_EQ(forceFailover(0, enclosure.get()), 220);
+    EXPECT_TRUE(logged("Backup Module is in primary mode and not in backup mode. Cannot force "
+                       "failover."));
+    EXPECT_EQ(forceFailover(8, enclosure.get()), 4);
+
+    // Only bay 1 is waited for; its domain manager answers at the fourth
+    // question, then not at all.
+    for (int index = 1; index < maxInterconnectBays; ++index) {
+        if (enclosure->bays[static_cast<std::size_t>(index)] != nullptr) {
+            enclosure->bays[static_cast<std::size_t>(index)]->moduleInfoAvailable = 0;
+        }
+    }
+    const EnclosureList list{enclosure.get()};
+    const auto failDomainMode = [](int count) {
+        control({{"command", "fault"},
+                 {"service", "zvm"},
+                 {"operation", "getDomainMode"},
+                 {"code", "SOAP-ENV:Receiver"},
+                 {"reason", "busy"},
+                 {"count", count}});
+    };
+    (void)clock_->take();
+    failDomainMode(3);
+    EXPECT_EQ(waitForDomainRecovery(list), 0);
+    EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 4U);
+    failDomainMode(40);
+    EXPECT_EQ(waitForDomainRecovery(list), 1);
+    EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 36U);
+    EXPECT_TRUE(logged("[SIM10ENC:1] Timed out waiting for domain recovery"));
+    control({{"command", "clearFaults"}});
+}
+
+} // namespace
+} // namespace tavu::test
