@@ -83,16 +83,8 @@ int TavuInterfaceBase::interconnectPowerControl(const std::string& /*moduleId*/,
     return TAVU_NOT_IMPLEMENTED;
 }
 
-TavuInterface::TavuInterface() = default;
-
-TavuInterface::~TavuInterface()
-{
-    if (context_) {
-        terminateLibrary(*this);
-    }
-    context_.reset();
-}
-
+// Here and not with the constructor: start-up and clean-up use these, and
+// they must not draw the interface's operations into every program.
 void TavuInterface::adoptContext(std::unique_ptr<TavuContext> context)
 {
     context_ = std::move(context);

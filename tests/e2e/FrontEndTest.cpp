@@ -166,7 +166,8 @@ TEST(FrontEndTest, WithoutAWritableStartDirectoryTheLogGoesToTheTemporaryDirecto
     launch.removeStartDirectory = true;
     launch.environment = {{"TEMP", temporary.path()}};
     const TavuRun run = runTavu(launch);
-    EXPECT_EQ(run.exitCode, 28);
+    // 127.0.0.1 is never a Bayward's address.
+    EXPECT_EQ(run.exitCode, 21);
     const std::string logPath = logPathIn(temporary.path());
     ASSERT_FALSE(logPath.empty());
     std::string shown;
@@ -180,31 +181,38 @@ TEST(FrontEndTest, WithoutAWritableStartDirectoryTheLogGoesToTheTemporaryDirecto
 }
 
 // Until their own steps are built, the actions start the library, ask it for
-// their first operation and end with its answer; start-up and clean-up run
-// for real around that.
+// their first operation and end with its answer (28 when it is not built,
+// 27 when it is and wants the login the action does not make yet); start-up
+// and clean-up run for real around that.
 TEST(FrontEndTest, ActionsNotBuiltYetEndWithTheLibrarysAnswerAndCleanUp)
 {
     const Lines login = {"-i", "127.0.0.1", "-u", "admin", "-p", "abc"};
-    const std::vector<std::pair<std::string, Lines>> actions = {
-        {"update", concat(login, {"-l", "/tmp/pkg.bin"})},
-        {"discover", {"-s", "127.0.0.1", "-e", "127.0.0.9"}},
-        {"collect", login},
-        {"configbackup", login},
-        {"healthcheck", login},
-        {"packageinfo", {"-l", "/tmp/pkg.bin"}},
-        {"report", concat(login, {"-l", "/tmp/pkg.bin"})},
-        {"resetzvm", login},
-        {"supportdump", login},
-        {"version", login},
+    const std::string notBuilt = "ERROR: The specified operation is not currently implemented";
+    const std::string noLogin =
+        "ERROR: User authentication is required to perform requested operation";
+    struct Action {
+        std::string name;
+        Lines options;
+        int exitCode;
+        std::string error;
     };
-    for (const auto& [action, options] : actions) {
+    const std::vector<Action> actions = {
+        {"update", concat(login, {"-l", "/tmp/pkg.bin"}), 27, noLogin},
+        {"collect", login, 28, notBuilt},
+        {"configbackup", login, 28, notBuilt},
+        {"packageinfo", {"-l", "/tmp/pkg.bin"}, 28, notBuilt},
+        {"report", concat(login, {"-l", "/tmp/pkg.bin"}), 27, noLogin},
+        {"resetzvm", login, 28, notBuilt},
+        {"supportdump", login, 28, notBuilt},
+    };
+    for (const auto& [action, options, exitCode, error] : actions) {
         SCOPED_TRACE(action);
         ScratchDirectory scratch;
         const TavuRun run = runIn(scratch, concat({"-a", action}, options));
-        EXPECT_EQ(run.exitCode, 28);
+        EXPECT_EQ(run.exitCode, exitCode);
         const Lines screen = afterBanner(screenLines(run.output));
         ASSERT_GE(screen.size(), 5u);
-        EXPECT_EQ(screen[0], "ERROR: The specified operation is not currently implemented");
+        EXPECT_EQ(screen[0], error);
         EXPECT_EQ(screen[1], "");
         EXPECT_TRUE(std::regex_match(screen[2], std::regex(R"(Total execution time: 00:00:0\d)")))
             << screen[2];

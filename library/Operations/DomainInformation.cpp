@@ -1,0 +1,118 @@
+#include "Operations/DomainInformation.h"
+
+#include "Enclosure/BayPosition.h"
+#include "Enclosure/EnclosureLookup.h"
+#include "Enclosure/ModuleIdentity.h"
+#include "ProcessServices.h"
+#include "TavuErrors.h"
+#include "TavuInterface.h"
+#include "TavuLog.h"
+#include "ZvmWrap.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int resultZvmNotInitialised = 10;
+constexpr int resultNoPrimaryEnclosure = 85;
+constexpr int resultBwZvModeWrong = 227;
+constexpr int presencePresent = 3;
+constexpr int powerOn = 2;
+// The domain manager's control mode of a domain that is only potential and
+// local: no domain.
+constexpr int controlModePotentialLocal = 4;
+
+// Whether the enclosure's Ethernet modules form a domain: outside domain
+// control never; otherwise unless the first present, powered Ethernet module
+// reports a potential, local domain. A failed question counts as a domain.
+bool domainUnderControl(const EnclosureInfo_t& enclosure)
+{
+    if (enclosure.zvMode != 1) {
+        return false;
+    }
+    for (int bayNumber = 1; bayNumber <= enclosure.bayCount; ++bayNumber) {
+        const BayInfo_t* bay = bayAt(enclosure, BayPosition::fromBayNumber(bayNumber));
+        if (bay == nullptr || !isEnetModuleType(bay->moduleType) ||
+            bay->presence != presencePresent || bay->powerState != powerOn) {
+            continue;
+        }
+        int mode = 0;
+        return !(fw_zvm_get_DomainMode(bay->moduleAddress, mode) == 0 &&
+                 mode == controlModePotentialLocal);
+    }
+    return true;
+}
+
+// Steps 2 to 4: the domain flag and the primary module's address.
+int findDomain(DomainInfo& info, TavuContext& context, EnclosureInfo_t& primary, int forceFlags)
+{
+    const bool noDomain = (forceFlags & forceFlagNoDomain) != 0;
+    info.present = primary.zvMode == 1 && !noDomain;
+    if (noDomain) {
+        context.inZvDomain = false;
+        return 0;
+    }
+    std::string address;
+    if (getPrimaryZvmAddress(primary, address) == 0) {
+        info.primaryAddress = address;
+        return primary.zvMode == 1 ? 0 : resultBwZvModeWrong;
+    }
+    if (domainUnderControl(primary)) {
+        TAVU_LOG("Unable to determine the Primary ZVM IP address");
+        return resultZvmNotInitialised;
+    }
+    TAVU_LOG("Domain is not present");
+    info.present = false;
+    primary.zvMode = 0;
+    context.inZvDomain = false;
+    return 0;
+}
+
+} // namespace
+
+int getDomainInfo(DomainInfo& info, TavuInterface& iface, int forceFlags)
+{
+    TavuContext* context = iface.context();
+    TAVU_ASSERT(context != nullptr);
+    if (context->bwSessionKey.empty()) {
+        return TAVU_AUTHENTICATION_REQUIRED;
+    }
+    if (!context->bwInitialised) {
+        return TAVU_BW_NOT_INITIALISED;
+    }
+    EnclosureInfo_t* primary = getPrimaryEnclosure(context->enclosures);
+    if (primary == nullptr) {
+        TAVU_LOG("Unable to find Primary Enclosure");
+        return resultNoPrimaryEnclosure;
+    }
+    if (const int result = findDomain(info, *context, *primary, forceFlags); result != 0) {
+        return result;
+    }
+    // The rollback analysis and the stacking links need an initialised
+    // domain manager; that road is not reached until it exists.
+    if (const bw_info_t* session = primary->bwSession.get(); session != nullptr) {
+        info.bwVlanEnabled = session->vlanEnabled.load() != 0;
+        if (info.bwVlanEnabled) {
+            info.bwVlanId = session->vlanId.load();
+        }
+    }
+    info.updateRunning = mutexExists(context->bwAddress);
+    info.fipsMode = context->fipsMode;
+    if (info.present) {
+        info.domainName = context->zvDomainName;
+        info.zvmVersion = context->zvmVersion;
+        return 0;
+    }
+    std::vector<ModuleInfo> modules;
+    if (const int result = iface.getModuleList(modules); result != 0) {
+        TAVU_LOG("Failed to get the Module List");
+        return result;
+    }
+    for (const ModuleInfo& module : modules) {
+        if (module.presence == presencePresent && isEnetModuleType(module.moduleType)) {
+            info.zvmVersion = module.currentFirmware.version;
+            break;
+        }
+    }
+    return 0;
+}
