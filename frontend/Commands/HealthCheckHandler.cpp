@@ -136,7 +136,9 @@ void HealthCheckHandler::printModule(const ModuleInfo& module, const DomainInfo&
         table.setCell(0, kVlanId, std::to_string(module.vlanId));
         mismatch = module.vlanId != domain.bwVlanId;
     }
-    table.setCell(0, kAddress, module.moduleAddress);
+    // A module whose address the enclosure did not give shows that it is
+    // not known, rather than leaving the line out.
+    table.setCell(0, kAddress, module.moduleAddress.empty() ? "Unknown" : module.moduleAddress);
     const std::string connectivity = connectivityText(module.ipConnectivity);
     table.setCell(0, kConnectivity, connectivity);
     if (connectivity == "Passed") {
