@@ -83,8 +83,16 @@ int TavuInterfaceBase::interconnectPowerControl(const std::string& /*moduleId*/,
     return TAVU_NOT_IMPLEMENTED;
 }
 
-// Here and not with the constructor: start-up and clean-up use these, and
-// they must not draw the interface's operations into every program.
+TavuInterface::TavuInterface() = default;
+
+TavuInterface::~TavuInterface()
+{
+    if (context_) {
+        terminateLibrary(*this);
+    }
+    context_.reset();
+}
+
 void TavuInterface::adoptContext(std::unique_ptr<TavuContext> context)
 {
     context_ = std::move(context);

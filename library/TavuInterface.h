@@ -52,14 +52,6 @@ public:
     TavuInterface();
     ~TavuInterface() override;
 
-    // The operations built so far (library/Operations); the other slots
-    // keep the base's answer.
-    [[nodiscard]] int authenticateUser(LoginCredentials& credentials) override;
-    [[nodiscard]] int getModuleList(std::vector<ModuleInfo>& modules) override;
-    [[nodiscard]] int getRemoteEndpointInfo(const std::string& address,
-                                            RemoteEndpointInfo& info) override;
-    [[nodiscard]] int getHealthInfo(HealthInfo& modules) override;
-
     // The context, or null before initializeLibrary and after clean-up.
     [[nodiscard]] TavuContext* context() const { return context_.get(); }
 

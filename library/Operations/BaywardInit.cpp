@@ -1,6 +1,7 @@
 #include "Operations/LibraryStartup.h"
 
 #include "Enclosure/BaywardChecks.h"
+#include "Enclosure/DomainState.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "TavuLog.h"

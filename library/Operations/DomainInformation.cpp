@@ -3,11 +3,11 @@
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleIdentity.h"
+#include "Package/DomainControl.h"
 #include "ProcessServices.h"
 #include "TavuErrors.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
-#include "ZvmWrap.h"
 
 #include <vector>
 
@@ -17,31 +17,6 @@ constexpr int resultZvmNotInitialised = 10;
 constexpr int resultNoPrimaryEnclosure = 85;
 constexpr int resultBwZvModeWrong = 227;
 constexpr int presencePresent = 3;
-constexpr int powerOn = 2;
-// The domain manager's control mode of a domain that is only potential and
-// local: no domain.
-constexpr int controlModePotentialLocal = 4;
-
-// Whether the enclosure's Ethernet modules form a domain: outside domain
-// control never; otherwise unless the first present, powered Ethernet module
-// reports a potential, local domain. A failed question counts as a domain.
-bool domainUnderControl(const EnclosureInfo_t& enclosure)
-{
-    if (enclosure.zvMode != 1) {
-        return false;
-    }
-    for (int bayNumber = 1; bayNumber <= enclosure.bayCount; ++bayNumber) {
-        const BayInfo_t* bay = bayAt(enclosure, BayPosition::fromBayNumber(bayNumber));
-        if (bay == nullptr || !isEnetModuleType(bay->moduleType) ||
-            bay->presence != presencePresent || bay->powerState != powerOn) {
-            continue;
-        }
-        int mode = 0;
-        return !(fw_zvm_get_DomainMode(bay->moduleAddress, mode) == 0 &&
-                 mode == controlModePotentialLocal);
-    }
-    return true;
-}
 
 // Steps 2 to 4: the domain flag and the primary module's address.
 int findDomain(DomainInfo& info, TavuContext& context, EnclosureInfo_t& primary, int forceFlags)
@@ -57,7 +32,8 @@ int findDomain(DomainInfo& info, TavuContext& context, EnclosureInfo_t& primary,
         info.primaryAddress = address;
         return primary.zvMode == 1 ? 0 : resultBwZvModeWrong;
     }
-    if (domainUnderControl(primary)) {
+    bool domainPresent = true;
+    if (checkDomainControlMode(primary, domainPresent) != 0 || domainPresent) {
         TAVU_LOG("Unable to determine the Primary ZVM IP address");
         return resultZvmNotInitialised;
     }

@@ -2,7 +2,7 @@
 #include "Enclosure/ModuleIdentity.h"
 #include "LocalIp.h"
 #include "StringUtil.h"
-#include "TavuInterface.h"
+#include "Operations/TavuOperations.h"
 #include "TavuLog.h"
 
 namespace {
@@ -39,7 +39,7 @@ int testReachability(TavuContext& context, ModuleInfo& module, int& lastPortResu
 
 } // namespace
 
-int TavuInterface::getHealthInfo(HealthInfo& modules)
+int TavuOperations::getHealthInfo(HealthInfo& modules)
 {
     TavuContext* context = this->context();
     TAVU_ASSERT(context != nullptr);

@@ -37,10 +37,6 @@ class TavuInterface;
 // initialisation's code.
 [[nodiscard]] int authenticateTarget(const LoginCredentials& credentials, TavuInterface& iface);
 
-// When the enclosure is under domain control: marks it primary unless the
-// domain manager of its first present, powered Ethernet module reports the
-// subordinate mode (84). Outside a domain it is primary.
-[[nodiscard]] int checkDomainConfiguration(EnclosureInfo_t& enclosure);
 
 // Authenticates the operator's domain user at the domain manager and reads
 // once what later operations need of the ZV domain. 0 or a result code.

@@ -4,7 +4,7 @@
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Package/PackageImages.h"
-#include "TavuInterface.h"
+#include "Operations/TavuOperations.h"
 #include "TavuLog.h"
 
 namespace {
@@ -163,7 +163,7 @@ int getPrimaryModelGenerationInfo(ModelGenerationInfo& info, TavuContext& contex
     return 1;
 }
 
-int TavuInterface::getModuleList(std::vector<ModuleInfo>& modules)
+int TavuOperations::getModuleList(std::vector<ModuleInfo>& modules)
 {
     TavuContext* context = this->context();
     TAVU_ASSERT(context != nullptr);

@@ -4,7 +4,7 @@
 #include "Enclosure/BaywardChecks.h"
 #include "Operations/LibraryStartup.h"
 #include "StringUtil.h"
-#include "TavuInterface.h"
+#include "Operations/TavuOperations.h"
 #include "TavuLog.h"
 
 namespace {
@@ -16,7 +16,7 @@ constexpr int resultEndpointUnknown = 39;
 
 } // namespace
 
-int TavuInterface::getRemoteEndpointInfo(const std::string& address, RemoteEndpointInfo& info)
+int TavuOperations::getRemoteEndpointInfo(const std::string& address, RemoteEndpointInfo& info)
 {
     if (!isIpAddress(address) && !isHostName(address)) {
         return resultInvalidAddress;

@@ -2,7 +2,7 @@
 #include "Enclosure/BayAddressing.h"
 #include "LocalIp.h"
 #include "Operations/LibraryStartup.h"
-#include "TavuInterface.h"
+#include "Operations/TavuOperations.h"
 #include "TavuLog.h"
 
 namespace {
@@ -14,7 +14,7 @@ constexpr int managementPort = 443;
 
 } // namespace
 
-int TavuInterface::authenticateUser(LoginCredentials& credentials)
+int TavuOperations::authenticateUser(LoginCredentials& credentials)
 {
     if (!isIpAddress(credentials.address) && !isHostName(credentials.address)) {
         return resultInvalidAddress;

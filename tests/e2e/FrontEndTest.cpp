@@ -183,27 +183,29 @@ TEST(FrontEndTest, WithoutAWritableStartDirectoryTheLogGoesToTheTemporaryDirecto
 // Until their own steps are built, the actions start the library, ask it for
 // their first operation and end with its answer (28 when it is not built,
 // 27 when it is and wants the login the action does not make yet); start-up
-// and clean-up run for real around that.
+// and clean-up run for real around that. The package information is built:
+// for a package that does not exist it answers that the package cannot be
+// extracted.
 TEST(FrontEndTest, ActionsNotBuiltYetEndWithTheLibrarysAnswerAndCleanUp)
 {
     const Lines login = {"-i", "127.0.0.1", "-u", "admin", "-p", "abc"};
-    const std::string notBuilt = "ERROR: The specified operation is not currently implemented";
+    const std::string notImplemented = "ERROR: The specified operation is not currently implemented";
     const std::string noLogin =
         "ERROR: User authentication is required to perform requested operation";
-    struct Action {
-        std::string name;
+    const struct {
+        std::string action;
         Lines options;
         int exitCode;
         std::string error;
-    };
-    const std::vector<Action> actions = {
+    } actions[] = {
         {"update", concat(login, {"-l", "/tmp/pkg.bin"}), 27, noLogin},
-        {"collect", login, 28, notBuilt},
-        {"configbackup", login, 28, notBuilt},
-        {"packageinfo", {"-l", "/tmp/pkg.bin"}, 28, notBuilt},
+        {"collect", login, 28, notImplemented},
+        {"configbackup", login, 28, notImplemented},
+        {"packageinfo", {"-l", "/nonexistent/pkg.bin"}, 212,
+         "ERROR: Failed to Extract the ZV Firmware Package"},
         {"report", concat(login, {"-l", "/tmp/pkg.bin"}), 27, noLogin},
-        {"resetzvm", login, 28, notBuilt},
-        {"supportdump", login, 28, notBuilt},
+        {"resetzvm", login, 28, notImplemented},
+        {"supportdump", login, 28, notImplemented},
     };
     for (const auto& [action, options, exitCode, error] : actions) {
         SCOPED_TRACE(action);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -68,13 +67,7 @@ TEST(Interface, UnbuiltOperationsAnswerNotImplemented)
     TavuInterface interface;
     TavuInterfaceBase& slots = interface;
     EXPECT_EQ(slots.reserved1(), 0);
-    // Built, and run by the lab tests: authenticateUser (4), getModuleList
-    // (5), getRemoteEndpointInfo (13), getHealthInfo (18).
-    const std::vector<int> built = {4, 5, 13, 18};
     for (const Slot& slot : operationSlots()) {
-        if (std::find(built.begin(), built.end(), slot.number) != built.end()) {
-            continue;
-        }
         SCOPED_TRACE(slot.number);
         EXPECT_EQ(slot.call(slots), TAVU_NOT_IMPLEMENTED);
     }
@@ -158,4 +151,3 @@ TEST_F(InterfaceLifetime, DestructionWithContextCleansUpOnce)
 }
 
 } // namespace
-

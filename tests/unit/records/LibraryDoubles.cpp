@@ -1,8 +1,6 @@
 #include "LibraryDoubles.h"
 
 #include "PackageFiles.h"
-#include "TavuErrors.h"
-#include "TavuInterface.h"
 
 #include <filesystem>
 #include <system_error>
@@ -82,23 +80,3 @@ void deletePackageFiles()
     bwDouble().packageDeletionDirectories.push_back(std::filesystem::current_path(error).string());
     std::filesystem::remove(records_test::packageMemberName, error);
 }
-
-// The interface's built operations reach the enclosure core and the peers;
-// these tests look at the interface frame only, so they stand in for them.
-int TavuInterface::authenticateUser(LoginCredentials& /*credentials*/)
-{
-    return TAVU_NOT_IMPLEMENTED;
-}
-
-int TavuInterface::getModuleList(std::vector<ModuleInfo>& /*modules*/)
-{
-    return TAVU_NOT_IMPLEMENTED;
-}
-
-int TavuInterface::getRemoteEndpointInfo(const std::string& /*address*/,
-                                         RemoteEndpointInfo& /*info*/)
-{
-    return TAVU_NOT_IMPLEMENTED;
-}
-
-int TavuInterface::getHealthInfo(HealthInfo& /*modules*/) { return TAVU_NOT_IMPLEMENTED; }

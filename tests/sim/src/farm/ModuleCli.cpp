@@ -246,11 +246,18 @@ nlohmann::json ModuleCli::handle(const nlohmann::json& request)
     }
     nlohmann::json event{{"service", "ssh"}, {"address", address}, {"user", text("user")},
                          {"event", "command"}, {"command", line}, {"seq", journal_.arrive()}};
+    const auto matchesLine = [&line](const ModuleFault& f) {
+        return line.find(f.command) != std::string::npos;
+    };
+    if (faults_.take(ModuleFaultKind::Cut, address, matchesLine)) {
+        // The connection goes before the command is answered.
+        event["outcome"] = "cut";
+        journal_.record(std::move(event));
+        host_.cutConnections(address);
+        return {{"ok", false}, {"error", "connection cut"}};
+    }
     CliReply reply;
-    const auto planted = faults_.take(ModuleFaultKind::ExitStatus, address,
-                                      [&line](const ModuleFault& f) {
-                                          return line.find(f.command) != std::string::npos;
-                                      });
+    const auto planted = faults_.take(ModuleFaultKind::ExitStatus, address, matchesLine);
     if (planted) {
         reply = {planted->output, planted->exitStatus};
         event["outcome"] = "fault";

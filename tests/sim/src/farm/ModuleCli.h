@@ -24,6 +24,9 @@ public:
     // Takes the module off the network (refusing SSH and cutting what is
     // open) or brings it back.
     virtual void setAway(const std::string& address, bool away) = 0;
+    // Cuts every open connection to the module, as a module that fails in
+    // the middle of a session would; new logins are taken as before.
+    virtual void cutConnections(const std::string& address) = 0;
 };
 
 struct CliReply {

@@ -289,6 +289,19 @@ bool ModuleFarm::bringBack(const std::string& address)
     return true;
 }
 
+void ModuleFarm::cutConnections(const std::string& address)
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    for (Connection& connection : connections_) {
+        if (connection.address == address && connection.pid > 0) {
+            ::kill(-connection.pid, SIGKILL);
+        }
+        if (connection.address == address && connection.socket >= 0) {
+            ::shutdown(connection.socket, SHUT_RDWR);
+        }
+    }
+}
+
 void ModuleFarm::setAway(const std::string& address, bool away)
 {
     if (options_.onAway) {

@@ -28,7 +28,7 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     int afterKiB = 0;
     ObjectReader r(request, "", error);
     r.text("command", ignored);
-    r.oneOf("kind", kind, {"refuseLogin", "drop", "exitStatus", "value", "stayDown"}, true);
+    r.oneOf("kind", kind, {"refuseLogin", "drop", "exitStatus", "value", "stayDown", "cut"}, true);
     r.text("address", fault.address);
     r.text("match", fault.command);
     r.text("property", fault.property);
@@ -46,14 +46,15 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     static const std::vector<std::pair<std::string, ModuleFaultKind>> kinds{
         {"refuseLogin", ModuleFaultKind::RefuseLogin}, {"drop", ModuleFaultKind::Drop},
         {"exitStatus", ModuleFaultKind::ExitStatus},   {"value", ModuleFaultKind::Value},
-        {"stayDown", ModuleFaultKind::StayDown}};
+        {"stayDown", ModuleFaultKind::StayDown},       {"cut", ModuleFaultKind::Cut}};
     for (const auto& [name, code] : kinds) {
         if (name == kind) {
             fault.kind = code;
         }
     }
-    if (fault.kind == ModuleFaultKind::ExitStatus && fault.command.empty()) {
-        error = "match: an exitStatus fault needs the text of the command it fails";
+    if ((fault.kind == ModuleFaultKind::ExitStatus || fault.kind == ModuleFaultKind::Cut) &&
+        fault.command.empty()) {
+        error = "match: an exitStatus or cut fault needs the text of the command it fails";
         return 1;
     }
     if (fault.kind == ModuleFaultKind::Value &&

@@ -2,7 +2,7 @@
 // ("moduleFault"): refuse the next logins, cut the next connection after some
 // bytes from the client, fail the next matching command with an exit status,
 // answer a property read with another value or reply, stay away after the
-// next restart. Each applies to the next `count` matching events.
+// next restart, cut the connection when a matching command arrives. Each applies to the next `count` matching events.
 #pragma once
 
 #include <mutex>
@@ -13,12 +13,12 @@
 
 namespace tavu::sim {
 
-enum class ModuleFaultKind { RefuseLogin, Drop, ExitStatus, Value, StayDown };
+enum class ModuleFaultKind { RefuseLogin, Drop, ExitStatus, Value, StayDown, Cut };
 
 struct ModuleFault {
     ModuleFaultKind kind = ModuleFaultKind::ExitStatus;
     std::string address;  // the module's address; empty for any
-    std::string command;  // ExitStatus: a text the command line contains
+    std::string command;  // ExitStatus, Cut: a text the command line contains
     std::string property; // Value: the property name
     std::optional<std::string> value; // Value: the value answered
     std::optional<std::string> reply; // Value: the whole reply instead
