@@ -21,6 +21,10 @@ public:
     // findFileContaining: no entry of the directory matched. Distinct from a
     // failed listing (1), so that callers can tell "there is none" apart.
     static constexpr int nothingMatched = 7;
+    // uploadReplacing: the names of the incoming copy and of the replaced one
+    // while the swap runs ("/images/archives/zvmConfig.tgz" + ".new").
+    static constexpr const char* newCopySuffix = ".new";
+    static constexpr const char* oldCopySuffix = ".old";
 
     TavuSftp() = default;
     ~TavuSftp() override;
@@ -55,6 +59,20 @@ public:
     // One read of at most buffer.length() bytes into `buffer` (zeroed first).
     // 0; 46 not opened; 1 nothing could be read.
     [[nodiscard]] int readFileSecure(const std::string& remotePath, SecureBuffer& buffer);
+    // Puts `localPath` on the module as `remotePath` so that `remotePath` only
+    // ever names a whole copy: the upload goes to remotePath + newCopySuffix,
+    // the old file steps aside to remotePath + oldCopySuffix, the new one is
+    // renamed into place and the old one removed (a rename cannot overwrite
+    // on these servers). A copy left under the old name by a replacement cut
+    // off between its renames is put back first. Results: 0; upload's codes when the transfer
+    // failed (the old file untouched, the partial copy removed when the
+    // session still stands); 1 when a remove or rename failed (the old file
+    // put back under its name where the session allows).
+    [[nodiscard]] int uploadReplacing(const std::string& localPath,
+                                      const std::string& remotePath);
+    // Plain rename; fails when `destinationPath` exists. 0, or 1 (logged).
+    [[nodiscard]] int renameFile(const std::string& sourcePath,
+                                 const std::string& destinationPath);
     // Creates or truncates a marker file of 256 zero bytes. 0; 1 not opened;
     // 49 the write fell short.
     [[nodiscard]] int writeFile(const std::string& remotePath);

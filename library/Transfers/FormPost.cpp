@@ -6,6 +6,7 @@
 #include "Transfers/StreamSocket.h"
 #include "Transfers/TlsClient.h"
 
+#include "TavuInit.h"
 #include "TavuLog.h"
 #include "ZvmWrap.h"
 
@@ -91,6 +92,26 @@ int sendRequest(TlsClient& tls, const std::string& address, int fileKind, int en
     return 0;
 }
 
+// Where a relative name lands: the directory the program was started in,
+// which the library recorded; the parent of the work directory only outside
+// a library run (the work directory may lie under the temporary directory,
+// and it is removed at the end).
+std::string savedBeside(const std::string& name)
+{
+    return initialDirectory.empty() ? "../" + name : initialDirectory + "/" + name;
+}
+
+std::string targetPathFor(const std::string& targetPath)
+{
+    if (targetPath.empty()) {
+        return {};
+    }
+    if (initialDirectory.empty() || targetPath.front() == '/') {
+        return formPostTargetPath(targetPath);
+    }
+    return savedBeside(targetPath);
+}
+
 // The name to save the reply under; 0 or 151.
 int saveName(const HttpReplyHead& head, const std::string& target, std::string& name)
 {
@@ -107,7 +128,7 @@ int saveName(const HttpReplyHead& head, const std::string& target, std::string& 
         TAVU_LOG("Refused the file name offered in response: not a plain file name");
         return kInvalidHttpResponse;
     }
-    name = "../" + makeTimeString(*offered);
+    name = savedBeside(makeTimeString(*offered));
     return 0;
 }
 
@@ -160,7 +181,7 @@ int httpsPostDownload(const std::string& address, const std::string& user, int f
                       const std::string& targetPath, int endpointKind,
                       const SecureBuffer& password, const SecureBuffer& cryptPassword)
 {
-    const std::string target = targetPath.empty() ? std::string() : formPostTargetPath(targetPath);
+    const std::string target = targetPathFor(targetPath);
     std::string sessionKey;
     if (const int rc = fw_zvm_userLogIn(address, user, sessionKey, SecureBuffer(password.c_str()));
         rc != 0) {

@@ -45,7 +45,10 @@ enum ZvmFileKind : int { ZvmConfigBackup = 1, ZvmSupportDump = 2 };
 // Logs in to the domain manager at `address`, posts the form for `fileKind`
 // to the script `endpointKind` selects, saves the reply's body under the
 // offered name (with the time of day, see makeTimeString) or under
-// `targetPath` when it is not empty, and logs out again. Returns 0 or a
+// `targetPath` when it is not empty, and logs out again. Within a library
+// run the offered name and a relative target path are taken from the
+// directory the program was started in (initialDirectory), never from the
+// work directory; outside one, as formPostTargetPath says. Returns 0 or a
 // result code of the error table: the login's own, 1 (no script for the
 // kinds), 219, 61, 101 to 103, 8, 145 (read error or status not 200), 151
 // (reply without a usable file name or with a malformed head), 23, 25. A
