@@ -1,6 +1,7 @@
 #include "Operations/DomainInformation.h"
 
 #include "Enclosure/BayPosition.h"
+#include "Enclosure/DomainChecks.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Package/DomainControl.h"
@@ -44,6 +45,23 @@ int findDomain(DomainInfo& info, TavuContext& context, EnclosureInfo_t& primary,
     return 0;
 }
 
+// Outside a domain: the firmware of the first present Ethernet module.
+int firstEnetVersion(DomainInfo& info, TavuInterface& iface)
+{
+    std::vector<ModuleInfo> modules;
+    if (const int result = iface.getModuleList(modules); result != 0) {
+        TAVU_LOG("Failed to get the Module List");
+        return result;
+    }
+    for (const ModuleInfo& module : modules) {
+        if (module.presence == presencePresent && isEnetModuleType(module.moduleType)) {
+            info.zvmVersion = module.currentFirmware.version;
+            break;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int getDomainInfo(DomainInfo& info, TavuInterface& iface, int forceFlags)
@@ -64,8 +82,11 @@ int getDomainInfo(DomainInfo& info, TavuInterface& iface, int forceFlags)
     if (const int result = findDomain(info, *context, *primary, forceFlags); result != 0) {
         return result;
     }
-    // The rollback analysis and the stacking links need an initialised
-    // domain manager; that road is not reached until it exists.
+    if (info.present && context->zvmInitialised) {
+        if (const int result = analyseRollback(info, *context, *primary); result != 0) {
+            return result;
+        }
+    }
     if (const bw_info_t* session = primary->bwSession.get(); session != nullptr) {
         info.bwVlanEnabled = session->vlanEnabled.load() != 0;
         if (info.bwVlanEnabled) {
@@ -77,17 +98,15 @@ int getDomainInfo(DomainInfo& info, TavuInterface& iface, int forceFlags)
     if (info.present) {
         info.domainName = context->zvDomainName;
         info.zvmVersion = context->zvmVersion;
-        return 0;
-    }
-    std::vector<ModuleInfo> modules;
-    if (const int result = iface.getModuleList(modules); result != 0) {
-        TAVU_LOG("Failed to get the Module List");
+    } else if (const int result = firstEnetVersion(info, iface); result != 0) {
         return result;
     }
-    for (const ModuleInfo& module : modules) {
-        if (module.presence == presencePresent && isEnetModuleType(module.moduleType)) {
-            info.zvmVersion = module.currentFirmware.version;
-            break;
+    if (context->zvmInitialised) {
+        if (const int result = getStackingLinks(info, info.primaryAddress, context->zvmUser,
+                                                SecureBuffer(context->zvmPassword.c_str()));
+            result != 0) {
+            TAVU_LOG("Failed to get the Stacking links Status");
+            return result;
         }
     }
     return 0;
