@@ -204,7 +204,6 @@ TEST(FrontEndTest, ActionsNotBuiltYetEndWithTheLibrarysAnswerAndCleanUp)
         {"packageinfo", {"-l", "/nonexistent/pkg.bin"}, 212,
          "ERROR: Failed to Extract the ZV Firmware Package"},
         {"report", concat(login, {"-l", "/tmp/pkg.bin"}), 27, noLogin},
-        {"resetzvm", login, 28, notImplemented},
         {"supportdump", login, 28, notImplemented},
     };
     for (const auto& [action, options, exitCode, error] : actions) {

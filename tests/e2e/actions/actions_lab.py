@@ -16,6 +16,7 @@ import tempfile
 
 TEMPORARY_USER_MARK = "CREATED BY KESTRUM"
 ADMIN = ["-u", "Administrator", "-p", "bw-admin-pass"]
+DOMAIN_ADMIN = ["-zvu", "zvadmin", "-zvp", "zv-admin-pass"]
 BLANK = "\r" + " " * 77 + "\r"
 
 # The shipped scenarios' part numbers are not the product's; a case that
@@ -192,6 +193,26 @@ CASES = {
         {"name": "discover a range without endpoints",
          "args": ["-a", "discover", "-s", "127.0.10.20", "-e", "127.0.10.20"],
          "golden": "discover-nothing", "exit": 0},
+    ],
+    "enclosure8-domain": [
+        {"name": "version of a domain enclosure with the domain credentials given",
+         "setup": [product_parts],
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "golden": "version-domain", "exit": 0},
+        {"name": "domain credentials missing and prompted",
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
+         "input": "zvadmin\nzv-admin-pass\n",
+         "golden": "version-domain-prompted", "exit": 0},
+        {"name": "domain user name prompt answered empty",
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN, "input": "\n",
+         "golden": "domain-prompt-empty", "exit": 1},
+        {"name": "wrong domain password",
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN +
+                 ["-zvu", "zvadmin", "-zvp", "wrong-pass"],
+         "golden": "zvm-login-failed", "exit": 225},
+        {"name": "reset of the domain manager without domain credentials",
+         "args": ["-a", "resetzvm", "-i", "127.0.10.2"] + ADMIN,
+         "golden": "resetzvm", "exit": 0},
     ],
     "enclosure4-faults": [
         {"name": "version with an absent, a powered-off and an unknown module",
