@@ -214,6 +214,11 @@ CASES = {
          "args": ["-a", "resetzvm", "-i", "127.0.10.2"] + ADMIN,
          "golden": "resetzvm", "exit": 0},
     ],
+    "domain2-enclosures": [
+        {"name": "version of a domain of two enclosures", "setup": [product_parts],
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "golden": "version-two-enclosures", "exit": 0},
+    ],
     "enclosure4-faults": [
         {"name": "version with an absent, a powered-off and an unknown module",
          "setup": [product_parts],
