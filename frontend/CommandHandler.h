@@ -77,6 +77,17 @@ protected:
     // still ends with 28, so an unfinished action never looks done.
     [[nodiscard]] int reportUnbuilt(int code);
 
+    // Logs in to the enclosure's Bayward with -i, -u and -p, reads the domain
+    // information and, in a domain, logs in to its manager with -zvu and -zvp,
+    // asking for both when neither was given. 0 or the failing step's code;
+    // prints only the prompts and "Invalid input".
+    [[nodiscard]] int connectTarget(CommandObject& command);
+    // The progress line "PHASE [Step S of N : DETAIL]", printed without a line
+    // end so that the next output replaces it; the same line is not repeated.
+    void showProgress(int step, int steps, const std::string& phase, const std::string& detail);
+    // "Enclosure" (0), "Rack" (1) or "Chassis": the first column's title.
+    [[nodiscard]] static std::string enclosureKindTitle(int chassisKind);
+
     [[nodiscard]] ConsoleWriter& console() { return *console_; }
     [[nodiscard]] TavuInterface& iface() { return iface_; }
 
@@ -91,5 +102,6 @@ private:
     std::string description_;
     std::string validationMessage_;
     std::string startDirectory_;
+    std::string lastProgressLine_;
     std::vector<std::unique_ptr<CommandOptionSpec>> optionSpecs_;
 };

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -73,6 +74,12 @@ void leaveWorkDirectory()
     }
 }
 
+bool sessionLoggedIn(const EnclosureInfo_t& enclosure)
+{
+    const std::lock_guard<tavu::platform::CriticalSection> hold(bwSoapLock);
+    return !enclosure.bwSession->loggedInUser.empty();
+}
+
 } // namespace
 
 void terminateLibrary(TavuInterface& interface)
@@ -85,8 +92,10 @@ void terminateLibrary(TavuInterface& interface)
     bool anyFailed = false;
     for (std::unique_ptr<EnclosureInfo_t>& enclosure : context->enclosures) {
         if (enclosure && enclosure->bwSession) {
-            const int status =
-                tavuCleanUp(context->bwPassword, enclosure.get(), context->bwUser, bwInitialised);
+            // A start-up that failed after the temporary user was added left
+            // the session logged in: that user goes too.
+            const int status = tavuCleanUp(context->bwPassword, enclosure.get(), context->bwUser,
+                                           bwInitialised || sessionLoggedIn(*enclosure));
             anyFailed = anyFailed || status != TAVU_SUCCESS;
         }
         enclosure.reset();

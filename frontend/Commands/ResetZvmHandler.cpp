@@ -37,10 +37,26 @@ void ResetZvmHandler::printUsage()
         "\n");
 }
 
-int ResetZvmHandler::execute(CommandObject& /*command*/)
+int ResetZvmHandler::execute(CommandObject& command)
 {
+    // The domain manager is reset through the Bayward alone: no domain
+    // credentials are asked for or used.
+    constexpr int kDomainManager = 2;
     if (const int started = startLibrary(); started != 0) {
         return started;
     }
-    return reportUnbuilt(iface().resetComponent(2));
+    showProgress(1, 2, "Initializing, please wait...", "");
+    LoginCredentials credentials;
+    credentials.address = command.getOptionValue("i");
+    credentials.user = command.getOptionValue("u");
+    credentials.password.assign(command.getOptionValue("p").c_str());
+    if (const int result = reportResult(iface().authenticateUser(credentials)); result != 0) {
+        return result;
+    }
+    showProgress(2, 2, "Resetting Zevrin Manager", "");
+    if (const int result = reportResult(iface().resetComponent(kDomainManager)); result != 0) {
+        return result;
+    }
+    console().printSuccess("Zevrin Manager reset complete");
+    return 0;
 }

@@ -123,3 +123,14 @@ bool UpdateHandler::confirmUpdate(ConsoleWriter& console, KeySource& keys)
     }
     return true;
 }
+
+int UpdateHandler::parseForceOptions(const std::string& word)
+{
+    if (equalsIgnoreCase(word, "version")) {
+        return 1;
+    }
+    if (equalsIgnoreCase(word, "health")) {
+        return 32;
+    }
+    return 0;
+}

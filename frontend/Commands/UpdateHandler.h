@@ -15,4 +15,8 @@ public:
     // means "no", so an update never starts, or waits, unattended. Prints the
     // cancel line when the answer is not "yes".
     [[nodiscard]] static bool confirmUpdate(ConsoleWriter& console, KeySource& keys);
+
+    // The force bit of one word of -f: 1 "version", 32 "health" (any case),
+    // else 0.
+    [[nodiscard]] static int parseForceOptions(const std::string& word);
 };

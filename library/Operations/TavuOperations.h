@@ -19,4 +19,21 @@ public:
     [[nodiscard]] int getFirmwarePackageInfo(const std::string& packagePath,
                                              FirmwarePackageInfo& info,
                                              bool& signatureValid) override;
+
+    // Checks the credentials (21 for no address or host name, 26 for an
+    // empty user or password), then authenticateTarget.
+    [[nodiscard]] int authenticateUser(LoginCredentials& credentials) override;
+    // One record per interconnect bay of the domain's enclosures (at most
+    // four). The session checks' code, else 0.
+    [[nodiscard]] int getModuleList(std::vector<ModuleInfo>& modules) override;
+    // What answers at `address`: a Bayward or rack manager (38 for a Bayward
+    // below 1.20), else a domain manager; 19, 20 or 39 (nothing known).
+    [[nodiscard]] int getRemoteEndpointInfo(const std::string& address,
+                                            RemoteEndpointInfo& info) override;
+    // The module list with each present module's reachability on its
+    // management port.
+    [[nodiscard]] int getHealthInfo(HealthInfo& modules) override;
+    // Resets the domain manager (type 2; any other 37) through the
+    // Bayward: 27 or 9 without an initialised Bayward, else the reset's code.
+    [[nodiscard]] int resetComponent(int componentType) override;
 };

@@ -66,6 +66,8 @@ TEST(FrontEndTest, AnAcceptedDialogueRunsTheActionThenPausesForReturn)
         std::string input;
         std::string secret;
         Lines prompts;
+        // What the action answered: these addresses reach no peer.
+        int exitCode;
     };
     const std::string action = "Please enter action (\"help\" for list): ";
     const Case cases[] = {
@@ -73,19 +75,22 @@ TEST(FrontEndTest, AnAcceptedDialogueRunsTheActionThenPausesForReturn)
          "version\n127.0.0.1\nadmin\npassw0rd\n\n",
          "passw0rd",
          {action + "version", "Please enter Bayward IP Address: 127.0.0.1",
-          "Please enter Bayward Username: admin", "Please enter Bayward Password: ********"}},
+          "Please enter Bayward Username: admin", "Please enter Bayward Password: ********"},
+         21},
         {"discover",
          "Discover\n127.0.0.1\n127.0.0.9\n\n",
          "",
          {action + "Discover", "Please enter starting IP address: 127.0.0.1",
-          "Please enter ending IP address: 127.0.0.9"}},
+          "Please enter ending IP address: 127.0.0.9"},
+         36},
         {"the backup password is masked",
          "configbackup\n127.0.0.1\nadmin\npw1\n\nBackupPW1\n\n",
          "BackupPW1",
          {action + "configbackup", "Please enter Bayward IP Address: 127.0.0.1",
           "Please enter Bayward Username: admin", "Please enter Bayward Password: ***",
           "Please enter the file location (Optional): ",
-          "Please enter Configuration backup password (Optional): *********"}},
+          "Please enter Configuration backup password (Optional): *********"},
+         28},
         {"update with every choice",
          "update\n127.0.0.1\nadmin\npw1\n\"/tmp/p.bin\"\n\nversion\nparallel\nserial\n60\n0\n\n",
          "",
@@ -101,13 +106,14 @@ TEST(FrontEndTest, AnAcceptedDialogueRunsTheActionThenPausesForReturn)
           "Please enter the time (in minutes) to wait between activating or rebooting",
           "ZV-Enet modules (max 60 mins. Default: 0 mins): 60",
           "Please enter the time (in minutes) to wait between activating or rebooting",
-          "ZV-FC modules (max 60 mins. Default: 0 mins): 0"}},
+          "ZV-FC modules (max 60 mins. Default: 0 mins): 0"},
+         27},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDirectory scratch;
         const TavuRun run = runIn(scratch, {}, c.input);
-        EXPECT_EQ(run.exitCode, 28) << "the action ran and answered";
+        EXPECT_EQ(run.exitCode, c.exitCode) << "the action ran and answered";
         const Lines screen = afterBanner(screenLines(run.output));
         ASSERT_GE(screen.size(), c.prompts.size());
         EXPECT_EQ(Lines(screen.begin(), screen.begin() + static_cast<long>(c.prompts.size())),

@@ -166,7 +166,8 @@ TEST(FrontEndTest, WithoutAWritableStartDirectoryTheLogGoesToTheTemporaryDirecto
     launch.removeStartDirectory = true;
     launch.environment = {{"TEMP", temporary.path()}};
     const TavuRun run = runTavu(launch);
-    EXPECT_EQ(run.exitCode, 28);
+    // 127.0.0.1 is never a Bayward's address.
+    EXPECT_EQ(run.exitCode, 21);
     const std::string logPath = logPathIn(temporary.path());
     ASSERT_FALSE(logPath.empty());
     std::string shown;
@@ -180,30 +181,30 @@ TEST(FrontEndTest, WithoutAWritableStartDirectoryTheLogGoesToTheTemporaryDirecto
 }
 
 // Until their own steps are built, the actions start the library, ask it for
-// their first operation and end with its answer; start-up and clean-up run
-// for real around that. The package information is built: for a package
-// that does not exist it answers that the package cannot be extracted.
+// their first operation and end with its answer (28 when it is not built,
+// 27 when it is and wants the login the action does not make yet); start-up
+// and clean-up run for real around that. The package information is built:
+// for a package that does not exist it answers that the package cannot be
+// extracted.
 TEST(FrontEndTest, ActionsNotBuiltYetEndWithTheLibrarysAnswerAndCleanUp)
 {
     const Lines login = {"-i", "127.0.0.1", "-u", "admin", "-p", "abc"};
     const std::string notImplemented = "ERROR: The specified operation is not currently implemented";
+    const std::string noLogin =
+        "ERROR: User authentication is required to perform requested operation";
     const struct {
         std::string action;
         Lines options;
         int exitCode;
         std::string error;
     } actions[] = {
-        {"update", concat(login, {"-l", "/tmp/pkg.bin"}), 28, notImplemented},
-        {"discover", {"-s", "127.0.0.1", "-e", "127.0.0.9"}, 28, notImplemented},
+        {"update", concat(login, {"-l", "/tmp/pkg.bin"}), 27, noLogin},
         {"collect", login, 28, notImplemented},
         {"configbackup", login, 28, notImplemented},
-        {"healthcheck", login, 28, notImplemented},
         {"packageinfo", {"-l", "/nonexistent/pkg.bin"}, 212,
          "ERROR: Failed to Extract the ZV Firmware Package"},
-        {"report", concat(login, {"-l", "/tmp/pkg.bin"}), 28, notImplemented},
-        {"resetzvm", login, 28, notImplemented},
+        {"report", concat(login, {"-l", "/tmp/pkg.bin"}), 27, noLogin},
         {"supportdump", login, 28, notImplemented},
-        {"version", login, 28, notImplemented},
     };
     for (const auto& [action, options, exitCode, error] : actions) {
         SCOPED_TRACE(action);

@@ -157,7 +157,10 @@ std::vector<std::string> screenLines(const std::string& output)
     std::string shown = output;
     const std::string blank = "\r" + std::string(77, ' ') + "\r";
     for (std::size_t at = shown.find(blank); at != std::string::npos; at = shown.find(blank, at)) {
-        shown.erase(at, blank.size());
+        // A line that the writer clears without a line end (a progress line)
+        // was shown as a line of its own until the next output replaced it.
+        const bool replaced = at > 0 && shown[at - 1] != '\n';
+        shown.replace(at, blank.size(), replaced ? "\n" : "");
     }
     std::vector<std::string> lines;
     std::size_t start = 0;

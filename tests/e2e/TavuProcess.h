@@ -30,9 +30,10 @@ struct TavuLaunch {
 
 [[nodiscard]] TavuRun runTavu(const TavuLaunch& launch);
 
-// What a terminal would show: the output without the sequences that blank a
-// console line before each print, split into lines (a last line without a
-// line end is kept).
+// The lines a terminal showed one after the other: the output without the
+// sequences that blank a console line before each print, split into lines; a
+// line that such a sequence replaced (a progress line) counts as one, and a
+// last line without a line end is kept.
 [[nodiscard]] std::vector<std::string> screenLines(const std::string& output);
 
 // The lines of a file; empty when it cannot be read.

@@ -1,0 +1,87 @@
+// The first library steps that the enclosure actions share: the Bayward
+// login, the domain information and the domain login, and the progress line.
+#include "CommandHandler.h"
+#include "CommandObject.h"
+#include "Commands/UpdateHandler.h"
+#include "LineInput.h"
+#include "Operations/DomainInformation.h"
+#include "StringTokenizer.h"
+
+namespace {
+
+constexpr std::size_t kDomainUserMaxLength = 31;
+constexpr std::size_t kDomainPasswordMaxLength = 40;
+
+} // namespace
+
+int CommandHandler::connectTarget(CommandObject& command)
+{
+    LoginCredentials bayward;
+    bayward.address = command.getOptionValue("i");
+    bayward.user = command.getOptionValue("u");
+    bayward.password.assign(command.getOptionValue("p").c_str());
+    if (const int result = iface_.authenticateUser(bayward); result != 0) {
+        return result;
+    }
+    int forceFlags = 0;
+    if (command.hasOption("f")) {
+        StringTokenizer words(",", command.getOptionValue("f"));
+        for (std::string word = words.nextToken(); !word.empty(); word = words.nextToken()) {
+            forceFlags |= UpdateHandler::parseForceOptions(word);
+        }
+    }
+    DomainInfo domain;
+    if (const int result = getDomainInfo(domain, iface_, forceFlags); result != 0) {
+        return result;
+    }
+    if (!domain.present) {
+        return 0;
+    }
+    LoginCredentials manager;
+    manager.address = domain.primaryAddress;
+    manager.user = command.getOptionValue("zvu");
+    std::string password = command.getOptionValue("zvp");
+    if (manager.user.empty() && password.empty()) {
+        console_->print("The target configuration is integrated into a Zevrin Domain. Please "
+                        "enter the Zevrin Domain administrative user credentials to continue.");
+        console_->print("User Name: ", false);
+        (void)readConsoleLine(console_->output(), manager.user, kDomainUserMaxLength, false);
+        if (manager.user.empty()) {
+            console_->printError("Invalid input");
+            return 1;
+        }
+        command.addOption(CommandOption("zvu", manager.user));
+        console_->print("Password: ", false);
+        (void)readConsoleLine(console_->output(), password, kDomainPasswordMaxLength, true);
+        if (password.empty()) {
+            console_->printError("Invalid input");
+            return 1;
+        }
+        command.addOption(CommandOption("zvp", password));
+    }
+    manager.password.assign(password.c_str());
+    wipeString(password);
+    return iface_.authenticateUser(manager);
+}
+
+void CommandHandler::showProgress(int step, int steps, const std::string& phase,
+                                  const std::string& detail)
+{
+    const std::string suffix = detail.empty() ? std::string() : " : " + detail;
+    const std::string line = phase + " [Step " + std::to_string(step) + " of " +
+                             std::to_string(steps) + suffix + "]";
+    if (line == lastProgressLine_) {
+        return;
+    }
+    lastProgressLine_ = line;
+    console_->print(line, false);
+}
+
+std::string CommandHandler::enclosureKindTitle(int chassisKind)
+{
+    switch (chassisKind) {
+    case 0: return "Enclosure";
+    case 1: return "Rack";
+    default: return "Chassis";
+    }
+}

@@ -1,0 +1,255 @@
+#!/usr/bin/python3
+"""Runs the real tavu binary against the lab's simulated enclosure for each
+case of one scenario: compares what the console showed, line by line, with a
+golden file, checks the exit code, and checks in the simulator that every
+Bayward login was followed by its logout and that the temporary Bayward user
+is gone, whatever the action's outcome.
+
+Usage: actions_lab.py TAVU GOLDEN_DIR SCENARIO (inside a lab: tests/sim/lab)
+"""
+import json
+import os
+import socket
+import subprocess
+import sys
+import tempfile
+
+TEMPORARY_USER_MARK = "CREATED BY KESTRUM"
+ADMIN = ["-u", "Administrator", "-p", "bw-admin-pass"]
+DOMAIN_ADMIN = ["-zvu", "zvadmin", "-zvp", "zv-admin-pass"]
+BLANK = "\r" + " " * 77 + "\r"
+
+# The shipped scenarios' part numbers are not the product's; a case that
+# wants its modules read gives each the product's part number of its type.
+PRODUCT_PARTS = {
+    "ZV-ENET": "TVX-E100-01", "ZV-FC": "TVX-F200-01", "ZV-FC2": "TVX-F300-01",
+    "ZV-FC3": "TVX-F400-01", "ZV-ENETFCOE": "TVX-C500-01", "ZV-RACK": "TVX-R600-01",
+    "ZV-G2ENET": "TVX-G700-01", "ZV-G2ENETFCOE": "TVX-G800-01",
+}
+
+
+def control(request):
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as sock:
+        sock.settimeout(30)
+        sock.connect(os.environ["TAVU_SIM_CONTROL"])
+        sock.sendall((json.dumps(request) + "\n").encode())
+        answer = b""
+        while not answer.endswith(b"\n"):
+            piece = sock.recv(65536)
+            if not piece:
+                break
+            answer += piece
+    reply = json.loads(answer)
+    if not reply.get("ok"):
+        raise RuntimeError("control %s: %s" % (request, reply.get("error")))
+    return reply
+
+
+def set_state(pointer, value):
+    control({"command": "set", "pointer": pointer, "value": value})
+
+
+def product_parts():
+    state = control({"command": "state"})["state"]
+    for e, enclosure in enumerate(state["enclosures"]):
+        for m, module in enumerate(enclosure["modules"]):
+            part = PRODUCT_PARTS.get(module["moduleType"])
+            if part and module["partNumber"].startswith("QV-"):
+                set_state("/enclosures/%d/modules/%d/partNumber" % (e, m), part)
+
+
+def journal_lines():
+    lines = []
+    with open(os.environ["TAVU_SIM_JOURNAL"]) as journal:
+        for line in journal:
+            if line.strip():
+                lines.append(json.loads(line))
+    return sorted(lines, key=lambda entry: entry["seq"])
+
+
+def shown_lines(output):
+    """The lines the console showed one after the other; a progress line that
+    the next output replaced counts as a line of its own."""
+    text = ""
+    at = 0
+    while True:
+        found = output.find(BLANK, at)
+        if found < 0:
+            text += output[at:]
+            break
+        text += output[at:found]
+        if text and not text.endswith("\n"):
+            text += "\n"
+        at = found + len(BLANK)
+    lines = text.split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    return lines
+
+
+def action_lines(lines):
+    """Between the banner and the closing lines (execution time, log path)."""
+    dashes = [i for i, line in enumerate(lines) if line == "-" * 79]
+    start = dashes[1] + 2 if len(dashes) >= 2 else 0
+    end = len(lines)
+    for i in range(start, len(lines)):
+        if lines[i].startswith("Total execution time: "):
+            end = i - 1 if i > start and lines[i - 1] == "" else i
+            break
+    return lines[start:end]
+
+
+def check_sessions(before, failures, name):
+    """Every Bayward login of this run has its logout; no temporary user is
+    left on any Bayward."""
+    entries = [e for e in journal_lines() if e["seq"] > before and e["service"] == "bayward"]
+    logins = sum(1 for e in entries if e["operation"] == "userLogIn" and e["outcome"] == "ok")
+    logouts = sum(1 for e in entries if e["operation"] == "userLogOut" and e["outcome"] == "ok")
+    if logins != logouts:
+        failures.append("%s: %d Bayward logins but %d logouts" % (name, logins, logouts))
+    state = control({"command": "state"})["state"]
+    for enclosure in state["enclosures"]:
+        for user in enclosure["users"]:
+            if user.get("fullName") == TEMPORARY_USER_MARK:
+                failures.append("%s: temporary user %s left on %s" %
+                                (name, user["name"], enclosure["serialNumber"]))
+
+
+def run_case(tavu, golden_dir, case, failures):
+    name = case["name"]
+    for step in case.get("setup", []):
+        step()
+    journal = journal_lines()
+    before = journal[-1]["seq"] if journal else 0
+    with tempfile.TemporaryDirectory() as start:
+        try:
+            # Bytes: a text stream would turn the line blanking's "\r" into
+            # line ends.
+            run = subprocess.run([tavu] + case["args"], input=case.get("input", "").encode(),
+                                 capture_output=True, cwd=start, timeout=150)
+        except subprocess.TimeoutExpired:
+            failures.append("%s: no answer within 150 seconds" % name)
+            return
+    shown = action_lines(shown_lines(run.stdout.decode("utf-8", "replace")))
+    with open(os.path.join(golden_dir, case["golden"] + ".txt")) as golden_file:
+        golden = golden_file.read().split("\n")
+    if golden and golden[-1] == "":
+        golden.pop()
+    if shown != golden:
+        failures.append("%s: console differs from %s.txt\n--- shown\n%s\n--- golden\n%s" %
+                        (name, case["golden"], "\n".join(shown), "\n".join(golden)))
+    if run.returncode != case["exit"]:
+        failures.append("%s: exit code %d, not %d" % (name, run.returncode, case["exit"]))
+    check_sessions(before, failures, name)
+    control({"command": "clearFaults"})
+
+
+def rack_manager():
+    """The rack's manager names itself as one, as a real one does."""
+    set_state("/enclosures/0/interfaceName", "Helmsor Rack Manager SOAP Interface")
+
+
+def fail_bayward(operation):
+    return lambda: control({"command": "fault", "service": "bayward", "operation": operation,
+                            "code": "SOAP-ENV:Receiver", "reason": "busy", "count": 1})
+
+
+def bayward_version(version):
+    return lambda: set_state("/enclosures/0/baywards/0/fwVersion", version)
+
+
+CASES = {
+    "enclosure4-standalone": [
+        {"name": "modules whose part numbers the program does not know",
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
+         "golden": "version-unsupported", "exit": 0},
+        {"name": "version of a standalone enclosure", "setup": [product_parts],
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
+         "golden": "version-standalone", "exit": 0},
+        {"name": "healthcheck of a standalone enclosure", "setup": [product_parts],
+         "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN,
+         "golden": "healthcheck-standalone", "exit": 0},
+        {"name": "wrong Bayward password",
+         "args": ["-a", "version", "-i", "127.0.10.2", "-u", "Administrator", "-p", "wrong-pass"],
+         "golden": "bw-login-failed", "exit": 68},
+        {"name": "standby Bayward given",
+         "args": ["-a", "healthcheck", "-i", "127.0.10.3"] + ADMIN,
+         "golden": "bw-not-primary", "exit": 75},
+        {"name": "Bayward below the minimum version", "setup": [bayward_version("1.10")],
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
+         "golden": "bw-version-not-supported", "exit": 71},
+        {"name": "Bayward below the supported version still works",
+         "setup": [bayward_version("1.25"), product_parts],
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
+         "golden": "version-standalone", "exit": 0},
+        {"name": "enclosure unreadable after the temporary user was added",
+         "setup": [bayward_version("4.50"), fail_bayward("getVlanInfo")],
+         "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN,
+         "golden": "enclosure-info-failed", "exit": 213},
+        {"name": "discover both Baywards of the enclosure",
+         "setup": [bayward_version("4.50")],
+         "args": ["-a", "discover", "-s", "127.0.10.1", "-e", "127.0.10.4"],
+         "golden": "discover-enclosure", "exit": 0},
+        {"name": "discover a range without endpoints",
+         "args": ["-a", "discover", "-s", "127.0.10.20", "-e", "127.0.10.20"],
+         "golden": "discover-nothing", "exit": 0},
+    ],
+    "enclosure8-domain": [
+        {"name": "version of a domain enclosure with the domain credentials given",
+         "setup": [product_parts],
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "golden": "version-domain", "exit": 0},
+        {"name": "domain credentials missing and prompted",
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
+         "input": "zvadmin\nzv-admin-pass\n",
+         "golden": "version-domain-prompted", "exit": 0},
+        {"name": "domain user name prompt answered empty",
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN, "input": "\n",
+         "golden": "domain-prompt-empty", "exit": 1},
+        {"name": "wrong domain password",
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN +
+                 ["-zvu", "zvadmin", "-zvp", "wrong-pass"],
+         "golden": "zvm-login-failed", "exit": 225},
+        {"name": "reset of the domain manager without domain credentials",
+         "args": ["-a", "resetzvm", "-i", "127.0.10.2"] + ADMIN,
+         "golden": "resetzvm", "exit": 0},
+    ],
+    "domain2-enclosures": [
+        {"name": "version of a domain of two enclosures", "setup": [product_parts],
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "golden": "version-two-enclosures", "exit": 0},
+    ],
+    "enclosure4-faults": [
+        {"name": "version with an absent, a powered-off and an unknown module",
+         "setup": [product_parts],
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
+         "golden": "version-faults", "exit": 0},
+        {"name": "healthcheck with an absent, a powered-off and an unknown module",
+         "setup": [product_parts],
+         "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN,
+         "golden": "healthcheck-faults", "exit": 0},
+    ],
+    "rackmanager": [
+        {"name": "version of a rack outside domain control", "setup": [rack_manager, product_parts],
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
+         "golden": "version-rack", "exit": 227},
+        {"name": "discover a rack manager",
+         "args": ["-a", "discover", "-s", "127.0.10.1", "-e", "127.0.10.3"],
+         "golden": "discover-rack", "exit": 0},
+    ],
+}
+
+
+def main():
+    tavu, golden_dir, scenario = sys.argv[1:4]
+    failures = []
+    for case in CASES[scenario]:
+        run_case(tavu, golden_dir, case, failures)
+    for failure in failures:
+        print("FAIL " + failure)
+    print("%d cases, %d failures" % (len(CASES[scenario]), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
