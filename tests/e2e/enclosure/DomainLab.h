@@ -5,7 +5,6 @@
 
 #include "Enclosure/DomainState.h"
 #include "EnclosureLab.h"
-#include "Platform/Signals.h"
 #include "TavuContext.h"
 
 #include <memory>
@@ -18,15 +17,6 @@ inline constexpr const char* kZvmAdminPassword = "zv-admin-pass";
 
 class DomainLabTest : public EnclosureLabTest {
 protected:
-    void SetUp() override
-    {
-        // As the program does at start-up: a peer that closes its socket
-        // (the listener on a module's port that is no domain manager) is an
-        // error of that call, not the end of the process.
-        platform::ignoreBrokenPipe();
-        EnclosureLabTest::SetUp();
-    }
-
     // The context with enclosure 0 read from the active Bayward and marked
     // by the domain check; the other three records empty.
     std::unique_ptr<TavuContext> makeContext()

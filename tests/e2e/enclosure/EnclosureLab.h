@@ -8,6 +8,7 @@
 #include "Enclosure/BaywardChecks.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "EnclosureRecords.h"
+#include "Platform/Signals.h"
 
 #include <map>
 #include <memory>
@@ -18,6 +19,10 @@ class EnclosureLabTest : public BwLabTest {
 protected:
     void SetUp() override
     {
+        // As the program does at start-up: a peer that closes its socket
+        // (the listener on a module's port where no domain manager runs) is
+        // an error of that call, not the end of the process.
+        platform::ignoreBrokenPipe();
         BwLabTest::SetUp();
         control({{"command", "clearModuleFaults"}});
         // Time runs fast in these labs: keep sessions from expiring.
