@@ -35,6 +35,23 @@ protected:
         return context;
     }
 
+    // The SOAP operations journalled since `mark` (a journal size), of one
+    // service ("bayward" or "zvm") or of both when `service` is empty.
+    static std::vector<std::string> soapOperationsSince(std::size_t mark,
+                                                        const std::string& service = "")
+    {
+        (void)journalMark();
+        std::vector<std::string> names;
+        const std::vector<nlohmann::json> events = journal();
+        for (std::size_t i = mark; i < events.size(); ++i) {
+            const std::string kind = events[i].value("service", "");
+            if ((kind == "bayward" || kind == "zvm") && (service.empty() || kind == service)) {
+                names.push_back(events[i].value("operation", ""));
+            }
+        }
+        return names;
+    }
+
     // The users of enclosure `index` in the simulator's state.
     static std::vector<std::string> bwUsers(int index)
     {
