@@ -9,6 +9,7 @@
 #include "TavuInterface.h"
 #include "TavuLog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <strings.h>
 

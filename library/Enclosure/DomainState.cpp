@@ -5,6 +5,8 @@
 #include "TavuLog.h"
 #include "ZvmWrap/ZvmWrap.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int presencePresent = 3;

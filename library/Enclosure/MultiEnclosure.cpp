@@ -9,6 +9,8 @@
 #include "TavuLog.h"
 #include "ZvmWrap/ZvmWrap.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int resultFailed = 1;

@@ -9,6 +9,8 @@
 #include "TavuInterface.h"
 #include "TavuLog.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int presencePresent = 3;

@@ -32,19 +32,6 @@ protected:
         context.zvmUser = user;
         context.zvmPassword = SecureBuffer(password);
     }
-
-    static std::vector<std::string> zvmOperationsSince(std::size_t mark)
-    {
-        (void)journalMark();
-        std::vector<std::string> names;
-        const std::vector<nlohmann::json> events = journal();
-        for (std::size_t i = mark; i < events.size(); ++i) {
-            if (events[i].value("service", "") == "zvm") {
-                names.push_back(events[i].value("operation", ""));
-            }
-        }
-        return names;
-    }
 };
 
 constexpr const char* kNetwork = "zvnetwork";
@@ -169,7 +156,7 @@ TEST_F(DomainChecks, IncompatibleAndMissingModules)
     modules[1].bay = 6;
     std::size_t mark = journalMark();
     EXPECT_EQ(checkMissingUnsupportedModule(*context, modules), 0);
-    EXPECT_TRUE(zvmOperationsSince(mark).empty());
+    EXPECT_TRUE(soapOperationsSince(mark, "zvm").empty());
 
     context->inZvDomain = true;
     setModule(2, "operationalStatus", "MISSING");
@@ -219,7 +206,7 @@ TEST_F(DomainChecks, IncompatibleAndMissingModules)
         setState("/domain/firmwareVersion", firmware);
         mark = journalMark();
         EXPECT_EQ(checkMissingUnsupportedModule(*context, modules), 0);
-        const std::vector<std::string> asked = zvmOperationsSince(mark);
+        const std::vector<std::string> asked = soapOperationsSince(mark, "zvm");
         const bool old = std::string(firmware) == "3.30";
         EXPECT_EQ(count(asked, "showEnclosure"), old ? 1U : 0U);
         EXPECT_EQ(count(asked, "showManagedObjects"), old ? 0U : 1U);
@@ -232,7 +219,7 @@ TEST_F(DomainChecks, FipsPerModuleAndStackingLinks)
     auto context = makeContext();
     std::size_t mark = journalMark();
     EXPECT_EQ(populateFipsInfo(*context), 0);
-    EXPECT_TRUE(zvmOperationsSince(mark).empty()) << "not a FIPS domain: nothing asked";
+    EXPECT_TRUE(soapOperationsSince(mark, "zvm").empty()) << "not a FIPS domain: nothing asked";
 
     context->fipsMode = true;
     EnclosureInfo_t& enclosure = *context->enclosures[0];

@@ -5,7 +5,6 @@
 
 #include "Enclosure/DomainState.h"
 #include "EnclosureLab.h"
-#include "Platform/Signals.h"
 #include "TavuContext.h"
 
 #include <memory>
@@ -18,15 +17,6 @@ inline constexpr const char* kZvmAdminPassword = "zv-admin-pass";
 
 class DomainLabTest : public EnclosureLabTest {
 protected:
-    void SetUp() override
-    {
-        // As the program does at start-up: a peer that closes its socket
-        // (the listener on a module's port that is no domain manager) is an
-        // error of that call, not the end of the process.
-        platform::ignoreBrokenPipe();
-        EnclosureLabTest::SetUp();
-    }
-
     // The context with enclosure 0 read from the active Bayward and marked
     // by the domain check; the other three records empty.
     std::unique_ptr<TavuContext> makeContext()
@@ -43,6 +33,23 @@ protected:
         }
         EXPECT_EQ(checkDomainConfiguration(*context->enclosures[0]), 0);
         return context;
+    }
+
+    // The SOAP operations journalled since `mark` (a journal size), of one
+    // service ("bayward" or "zvm") or of both when `service` is empty.
+    static std::vector<std::string> soapOperationsSince(std::size_t mark,
+                                                        const std::string& service = "")
+    {
+        (void)journalMark();
+        std::vector<std::string> names;
+        const std::vector<nlohmann::json> events = journal();
+        for (std::size_t i = mark; i < events.size(); ++i) {
+            const std::string kind = events[i].value("service", "");
+            if ((kind == "bayward" || kind == "zvm") && (service.empty() || kind == service)) {
+                names.push_back(events[i].value("operation", ""));
+            }
+        }
+        return names;
     }
 
     // The users of enclosure `index` in the simulator's state.

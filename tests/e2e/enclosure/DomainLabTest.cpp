@@ -22,20 +22,6 @@ protected:
         DomainLabTest::TearDown();
     }
 
-    // The SOAP operations journalled since `mark`.
-    static std::vector<std::string> soapOperationsSince(std::size_t mark)
-    {
-        (void)journalMark();
-        std::vector<std::string> names;
-        const std::vector<nlohmann::json> events = journal();
-        for (std::size_t i = mark; i < events.size(); ++i) {
-            if (events[i].contains("operation") && events[i]["operation"].is_string()) {
-                names.push_back(events[i]["operation"].get<std::string>());
-            }
-        }
-        return names;
-    }
-
     // The module commands run since `mark`, in order.
     static std::vector<std::string> commandsSince(std::size_t mark)
     {

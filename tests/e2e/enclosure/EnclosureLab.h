@@ -19,6 +19,10 @@ class EnclosureLabTest : public BwLabTest {
 protected:
     void SetUp() override
     {
+        // As the program does at start-up: a peer that closes its socket
+        // (the listener on a module's port where no domain manager runs) is
+        // an error of that call, not the end of the process.
+        platform::ignoreBrokenPipe();
         BwLabTest::SetUp();
         // As the library's start-up does: a peer that closes its socket
         // during a write (a module's port that only accepts and closes)

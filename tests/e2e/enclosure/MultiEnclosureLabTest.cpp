@@ -54,20 +54,6 @@ protected:
         context.multiEnclosure = false;
     }
 
-    // The SOAP operations journalled since `mark` (a journal size).
-    static std::vector<std::string> soapOperationsSince(std::size_t mark)
-    {
-        (void)journalMark();
-        std::vector<std::string> names;
-        const std::vector<nlohmann::json> events = journal();
-        for (std::size_t i = mark; i < events.size(); ++i) {
-            if (events[i].contains("operation") && events[i]["operation"].is_string()) {
-                names.push_back(events[i]["operation"].get<std::string>());
-            }
-        }
-        return names;
-    }
-
     static void failRemote(const std::string& operation, const char* address = kRemoteActive)
     {
         control({{"command", "fault"},
