@@ -6,7 +6,7 @@
 #include "CommandOption.h"
 #include "CommandOptionSpec.h"
 #include "ConsoleWriter.h"
-#include "TavuInterface.h"
+#include "Operations/TavuOperations.h"
 
 #include <cstdint>
 #include <memory>
@@ -85,7 +85,7 @@ private:
 
     // Declared first so that it is destroyed last: the specs go before the
     // library is ended.
-    TavuInterface iface_;
+    TavuOperations iface_;
     ConsoleWriter* console_ = nullptr;
     std::string name_;
     std::string description_;

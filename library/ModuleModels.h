@@ -21,6 +21,14 @@ enum ModuleType : int {
     MODULE_TYPE_NONE = 8,
 };
 
+// The Ethernet kinds: 0, 4, 5, 6 and 7.
+[[nodiscard]] constexpr bool isEthernetModuleType(int moduleType)
+{
+    return moduleType == MODULE_TYPE_ZV_ENET || moduleType == MODULE_TYPE_ZV_ENETFCOE ||
+           moduleType == MODULE_TYPE_ZV_RACK || moduleType == MODULE_TYPE_ZV_G2ENET ||
+           moduleType == MODULE_TYPE_ZV_G2ENETFCOE;
+}
+
 struct ModuleModel {
     int index;
     std::string_view partNumber;

@@ -74,6 +74,9 @@ struct TavuContext {
     bool someFcSupportFtpPort = false;
     bool useGeneratedFtpPort = false;
     bool packageSignatureValid = false;
+    // The package carries signature blocks (verified or not): such a package
+    // is never taken as one published before packages were signed.
+    bool packageSignatureBlocksPresent = false;
     std::unique_ptr<FirmwarePackageInfo> package;
     // Written by the update engine's threads while the main thread polls it.
     std::atomic<int> updatePhase = 0;

@@ -5,6 +5,7 @@
 #include "Platform/Signals.h"
 #include "ProcessServices.h"
 #include "ProcessUtil.h"
+#include "SignedFile.h"
 #include "TavuContext.h"
 #include "TavuErrors.h"
 #include "TavuInterface.h"
@@ -131,6 +132,9 @@ int tavuInit(TavuContext& context, const std::string& logFileName)
     (void)tavuSetLogPath(logFileName);
     context.logger = getLogger();
     TAVU_LOG("TAVU Library Version: %d.%d.%d.%d", 1, 11, 1, 9);
+    if (signedfile::trustedSigningCertificate().empty()) {
+        TAVU_LOG("%s", signedfile::kNoTrustedCertificateNote);
+    }
     installInterruptHandling();
     context.isAdmin = tavuCheckAdmin();
     // The network start-up: a peer that closes its end must fail the write,

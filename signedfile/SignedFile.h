@@ -100,8 +100,17 @@ struct VerifyResult {
 VerifyResult verifySignedFile(const std::string& path, std::string_view trustedPem,
     const std::string& extractPath);
 
+// Copies the payload of a signed file whose signature is not to be trusted
+// to `extractPath`, so that it can be described (never installed without the
+// operator's explicit override). 0, or 1 with the reason when the file holds
+// no well-formed blocks or the payload cannot be copied.
+int extractSignedPayload(const std::string& path, const std::string& extractPath, std::string& reason);
+
 // The certificate built into this program (empty when the build trusts none).
 std::string_view trustedSigningCertificate();
+// What the library log says of a build that trusts no certificate.
+inline constexpr const char* kNoTrustedCertificateNote =
+    "This build trusts no package signing certificate: signed packages fail verification";
 
 // The program's entry: verifies `fileName` against the built-in certificate
 // and extracts the payload into "zvpackage.binary" in the current directory.

@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace signedfile {
 namespace {
 
-constexpr std::size_t kChunk = 4096;
+// Large enough that a package of hundreds of megabytes streams at disk speed.
+constexpr std::size_t kChunk = 64 * 1024;
 
 struct Deleter {
     void operator()(X509* p) const { X509_free(p); }
@@ -47,7 +49,8 @@ const EVP_MD* digestOf(HashType type)
 bool copyAndDigest(const ByteSource& source, const SignedLayout& layout, std::FILE* out, EVP_MD_CTX* digest,
     std::string& reason)
 {
-    char buffer[kChunk];
+    std::vector<char> storage(kChunk);
+    char* buffer = storage.data();
     for (std::uint64_t pos = layout.payloadStart; pos < layout.payloadEnd;) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, layout.payloadEnd - pos));
         const std::size_t got = source.read(pos, buffer, want);
@@ -163,6 +166,31 @@ VerifyResult verifySignedFile(const std::string& path, std::string_view trustedP
     VerifyResult verdict = extractAndVerify(source, *layout, signer.get(), extractPath);
     verdict.blocksPresent = true;
     return verdict;
+}
+
+int extractSignedPayload(const std::string& path, const std::string& extractPath, std::string& reason)
+{
+    const FileSource source(path);
+    if (!source.isOpen()) {
+        reason = "the signed file could not be opened";
+        return 1;
+    }
+    const auto layout = parseSignedFile(source, reason);
+    if (!layout)
+        return 1;
+    Owned<std::FILE> file(std::fopen(extractPath.c_str(), "wb"));
+    if (!file) {
+        reason = "the payload file could not be created";
+        return 1;
+    }
+    reason.clear();
+    if (!copyAndDigest(source, *layout, file.get(), nullptr, reason))
+        return 1;
+    if (std::fclose(file.release()) != 0) {
+        reason = "the payload could not be written";
+        return 1;
+    }
+    return 0;
 }
 
 VerifyResult verifyWithBuiltInCertificate(const std::string& fileName)

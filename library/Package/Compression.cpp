@@ -52,8 +52,17 @@ int finishTarget(UniqueFd& target, const std::string& name, bool ok)
 
 } // namespace
 
-int tavu::package::bunzip2Stream(std::FILE* source, int targetFd)
+std::uint64_t bzip2OutputLimit(std::uint64_t sourceBytes)
 {
+    if (sourceBytes >= (maxBzip2OutputBytes - bzip2ExpansionSlackBytes) / maxBzip2Expansion) {
+        return maxBzip2OutputBytes;
+    }
+    return sourceBytes * maxBzip2Expansion + bzip2ExpansionSlackBytes;
+}
+
+int tavu::package::bunzip2Stream(std::FILE* source, int targetFd, std::uint64_t maxOutputBytes)
+{
+    std::uint64_t written = 0;
     int error = BZ_OK;
     const BzReader reader(BZ2_bzReadOpen(&error, source, 0, 0, nullptr, 0));
     if (error != BZ_OK) {
@@ -67,6 +76,10 @@ int tavu::package::bunzip2Stream(std::FILE* source, int targetFd)
             return PACKAGE_FIRMWARE_NOT_EXTRACTED;
         }
         if (count > 0) {
+            written += static_cast<std::uint64_t>(count);
+            if (written > maxOutputBytes) {
+                return -EFBIG;
+            }
             if (const int writeError =
                     writeAll(targetFd, buffer.data(), static_cast<std::size_t>(count));
                 writeError != 0) {
@@ -93,10 +106,16 @@ int bunzip2File(const std::string& source, const std::string& target)
         TAVU_LOG("Cannot open %s for writing.", target.c_str());
         return PACKAGE_FILE_NOT_OPENED;
     }
-    const int result = bunzip2Stream(in.get(), out.get());
+    struct stat info {};
+    const std::uint64_t limit = bzip2OutputLimit(
+        fstat(fileno(in.get()), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0);
+    const int result = bunzip2Stream(in.get(), out.get(), limit);
     if (result > 0) {
         TAVU_LOG("BZ2_bzread failed");
         TAVU_LOG("%s is no complete bzip2 stream", source.c_str());
+    } else if (result == -EFBIG) {
+        TAVU_LOG("%s expands beyond %llu bytes: refused as a decompression bomb", source.c_str(),
+                 static_cast<unsigned long long>(limit));
     } else if (result < 0) {
         TAVU_LOG("Could not write %s - %s", target.c_str(), errorText(-result).c_str());
     }

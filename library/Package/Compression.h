@@ -4,13 +4,28 @@
 // is created or truncated; a target left incomplete by a failure is removed.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+
+// How far a bzip2 file may expand: a decompression bomb (a few kilobytes
+// that unpack to gigabytes) is refused once its output passes
+// maxBzip2Expansion times its own size plus bzip2ExpansionSlackBytes, and in
+// any case at maxBzip2OutputBytes. Firmware images hardly compress, so real
+// packages stay far below; the slack lets small packages carry zero-padded
+// images.
+inline constexpr std::uint64_t maxBzip2Expansion = 16;
+inline constexpr std::uint64_t bzip2ExpansionSlackBytes = 32ULL * 1024 * 1024;
+inline constexpr std::uint64_t maxBzip2OutputBytes = 4ULL * 1024 * 1024 * 1024;
+
+// The output bound for a bzip2 file of `sourceBytes` bytes.
+[[nodiscard]] std::uint64_t bzip2OutputLimit(std::uint64_t sourceBytes);
 
 // Decompresses the first bzip2 stream of `source` into `target`. Bytes after
 // that stream (the signature trailer of a signed package) are ignored.
 // Returns 0; 23 when either file cannot be opened; 155 when the compressed
-// data is damaged or cut short, or the target cannot be written or closed.
+// data is damaged or cut short, expands beyond bzip2OutputLimit of the
+// source's size, or the target cannot be written or closed.
 [[nodiscard]] int bunzip2File(const std::string& source, const std::string& target);
 
 // Decompresses the gzip file `source` (concatenated members included; bytes
@@ -29,8 +44,10 @@ namespace tavu::package {
 // The decompression cores on open streams, so that they can also be fed from
 // memory. They log nothing about file names; the file routines above do.
 // `source` stays the caller's; `targetFd` stays open.
-// bunzip2: 0; 155 damaged or cut short; -errno when writing failed.
-[[nodiscard]] int bunzip2Stream(std::FILE* source, int targetFd);
+// bunzip2: 0; 155 damaged or cut short; -EFBIG when the output would pass
+// `maxOutputBytes`; -errno when writing failed.
+[[nodiscard]] int bunzip2Stream(std::FILE* source, int targetFd,
+                                std::uint64_t maxOutputBytes = maxBzip2OutputBytes);
 // gunzip of `sourceFd` (read from its current offset; the descriptor is
 // duplicated, the caller's stays open): 0; 1 damaged, cut short or unreadable;
 // -errno when writing failed.

@@ -2,6 +2,7 @@
 #include "Package/PackageImages.h"
 
 #include "ModuleModels.h"
+#include "Package/PackagePolicy.h"
 #include "TavuLog.h"
 
 #include <charconv>
@@ -60,7 +61,8 @@ const ImageInfo* getImageInfo(const std::vector<ImageInfo>& images, int moduleTy
 
 int getPackageImageVersion(std::string& text, int moduleType, const std::vector<ImageInfo>& images)
 {
-    const ImageInfo* image = getImageInfo(images, moduleType);
+    const ImageInfo* image = nullptr;
+    (void)getPackageImage(image, images, moduleType); // an unknown type is logged there
     if (image == nullptr) {
         TAVU_LOG("Image not found");
         return 18;

@@ -181,30 +181,38 @@ TEST(FrontEndTest, WithoutAWritableStartDirectoryTheLogGoesToTheTemporaryDirecto
 
 // Until their own steps are built, the actions start the library, ask it for
 // their first operation and end with its answer; start-up and clean-up run
-// for real around that.
+// for real around that. The package information is built: for a package
+// that does not exist it answers that the package cannot be extracted.
 TEST(FrontEndTest, ActionsNotBuiltYetEndWithTheLibrarysAnswerAndCleanUp)
 {
     const Lines login = {"-i", "127.0.0.1", "-u", "admin", "-p", "abc"};
-    const std::vector<std::pair<std::string, Lines>> actions = {
-        {"update", concat(login, {"-l", "/tmp/pkg.bin"})},
-        {"discover", {"-s", "127.0.0.1", "-e", "127.0.0.9"}},
-        {"collect", login},
-        {"configbackup", login},
-        {"healthcheck", login},
-        {"packageinfo", {"-l", "/tmp/pkg.bin"}},
-        {"report", concat(login, {"-l", "/tmp/pkg.bin"})},
-        {"resetzvm", login},
-        {"supportdump", login},
-        {"version", login},
+    const std::string notImplemented = "ERROR: The specified operation is not currently implemented";
+    const struct {
+        std::string action;
+        Lines options;
+        int exitCode;
+        std::string error;
+    } actions[] = {
+        {"update", concat(login, {"-l", "/tmp/pkg.bin"}), 28, notImplemented},
+        {"discover", {"-s", "127.0.0.1", "-e", "127.0.0.9"}, 28, notImplemented},
+        {"collect", login, 28, notImplemented},
+        {"configbackup", login, 28, notImplemented},
+        {"healthcheck", login, 28, notImplemented},
+        {"packageinfo", {"-l", "/nonexistent/pkg.bin"}, 212,
+         "ERROR: Failed to Extract the ZV Firmware Package"},
+        {"report", concat(login, {"-l", "/tmp/pkg.bin"}), 28, notImplemented},
+        {"resetzvm", login, 28, notImplemented},
+        {"supportdump", login, 28, notImplemented},
+        {"version", login, 28, notImplemented},
     };
-    for (const auto& [action, options] : actions) {
+    for (const auto& [action, options, exitCode, error] : actions) {
         SCOPED_TRACE(action);
         ScratchDirectory scratch;
         const TavuRun run = runIn(scratch, concat({"-a", action}, options));
-        EXPECT_EQ(run.exitCode, 28);
+        EXPECT_EQ(run.exitCode, exitCode);
         const Lines screen = afterBanner(screenLines(run.output));
         ASSERT_GE(screen.size(), 5u);
-        EXPECT_EQ(screen[0], "ERROR: The specified operation is not currently implemented");
+        EXPECT_EQ(screen[0], error);
         EXPECT_EQ(screen[1], "");
         EXPECT_TRUE(std::regex_match(screen[2], std::regex(R"(Total execution time: 00:00:0\d)")))
             << screen[2];

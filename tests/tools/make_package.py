@@ -12,16 +12,19 @@ tests can show the loader refuses it.
 import argparse
 import bz2
 import io
+import os
 import sys
 import tarfile
-import time
 from xml.sax.saxutils import escape
+
+# A fixed time, so the same arguments always make the same bytes.
+MTIME = 1700000000
 
 
 def add(tar, name, data):
     info = tarfile.TarInfo(name)
     info.size = len(data)
-    info.mtime = int(time.time())
+    info.mtime = MTIME
     info.mode = 0o644
     tar.addfile(info, io.BytesIO(data))
 
@@ -41,12 +44,37 @@ def descriptor(images, minimum_tavu, minimum_bw):
     return "".join(parts).encode()
 
 
-def fc2_tree(size):
+def add_link(tar, name, target, kind):
+    info = tarfile.TarInfo(name)
+    info.type = kind
+    info.linkname = target
+    info.mtime = MTIME
+    tar.addfile(info)
+
+
+def add_links(tar, specs, kind):
+    for spec in specs:
+        name, _, target = spec.partition("=")
+        add_link(tar, name, target, kind)
+
+
+def fc2_tree(size, members, symlinks):
     out = io.BytesIO()
     with tarfile.open(fileobj=out, mode="w", format=tarfile.GNU_FORMAT) as tar:
         add(tar, "firmware.bin", b"\xa5" * size)
         add(tar, "etc/version.txt", b"1.01\n")
+        add_links(tar, symlinks, tarfile.SYMTYPE)
+        for member in members:
+            name, _, text = member.partition("=")
+            add(tar, name, text.encode())
     return bz2.compress(out.getvalue())
+
+
+def image_bytes(kind, version, size, random_content):
+    head = (kind + " " + version + "\n").encode()
+    if random_content:
+        return head + os.urandom(max(size - len(head), 0))
+    return head.ljust(size, b"\x5a")
 
 
 def main():
@@ -61,6 +89,12 @@ def main():
     p.add_argument("--no-release-notes", action="store_true")
     p.add_argument("--omit-image", action="append", default=[], help="name it, but leave the file out")
     p.add_argument("--member", action="append", default=[], help="NAME=TEXT, an extra member (hostile names)")
+    p.add_argument("--symlink", action="append", default=[], help="NAME=TARGET, a symbolic link member")
+    p.add_argument("--tree-member", action="append", default=[], help="NAME=TEXT in the zvfc2.img tree")
+    p.add_argument("--tree-symlink", action="append", default=[], help="NAME=TARGET in the zvfc2.img tree")
+    p.add_argument("--random-images", action="store_true", help="incompressible image contents")
+    p.add_argument("--bomb", type=int, default=0, help="an extra member of this many zero bytes")
+    p.add_argument("--bomb-tree", type=int, default=0, help="zero bytes in the zvfc2.img tree")
     a = p.parse_args()
 
     images = []
@@ -80,12 +114,16 @@ def main():
             if location in a.omit_image:
                 continue
             if location == "zvfc2.img":
-                add(tar, location, fc2_tree(a.image_size))
+                members = a.tree_member + (["zero.bin=" + "\0" * a.bomb_tree] if a.bomb_tree else [])
+                add(tar, location, fc2_tree(a.image_size, members, a.tree_symlink))
             else:
-                add(tar, location, (kind + " " + version + "\n").encode().ljust(a.image_size, b"\x5a"))
+                add(tar, location, image_bytes(kind, version, a.image_size, a.random_images))
         for member in a.member:
             name, _, text = member.partition("=")
             add(tar, name, text.encode())
+        add_links(tar, a.symlink, tarfile.SYMTYPE)
+        if a.bomb:
+            add(tar, "zero.bin", bytes(a.bomb))
 
 
 if __name__ == "__main__":

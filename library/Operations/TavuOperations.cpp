@@ -1,0 +1,68 @@
+#include "Operations/TavuOperations.h"
+
+#include "Package/PackageImages.h"
+#include "Package/PackageLoad.h"
+#include "StringUtil.h"
+#include "TavuContext.h"
+#include "TavuErrors.h"
+#include "TavuLog.h"
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int urlNotValid = 19;
+constexpr int targetNotValid = 22;
+
+bool hasDownloadScheme(const std::string& url)
+{
+    for (const std::string_view scheme : {"http://", "https://", "ftp://"}) {
+        if (url.compare(0, scheme.size(), scheme) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int TavuOperations::downloadPackage(const std::string& url, const std::string& targetPath)
+{
+    if (!hasDownloadScheme(url)) {
+        return urlNotValid;
+    }
+    if (targetPath.empty()) {
+        return targetNotValid;
+    }
+    return ::downloadPackage(copyCString(url), copyCString(targetPath));
+}
+
+int TavuOperations::getFirmwarePackageInfo(const std::string& packagePath,
+                                           FirmwarePackageInfo& info, bool& signatureValid)
+{
+    if (packagePath.empty()) {
+        return targetNotValid;
+    }
+    TavuContext* const context = this->context();
+    if (context == nullptr) {
+        TAVU_LOG("getFirmwarePackageInfo: the library is not initialised");
+        return TAVU_FAILED;
+    }
+    bool verified = false;
+    const int result = loadFirmwarePackage(*context, packagePath, info, verified);
+    if (result != 0) {
+        return result;
+    }
+    // A load that found the package already loaded leaves `verified` alone:
+    // the context remembers the outcome of the check.
+    verified = context->packageSignatureValid;
+    const PackageSignature signature = verified ? PackageSignature::Verified
+                                       : context->packageSignatureBlocksPresent
+                                           ? PackageSignature::Failed
+                                           : PackageSignature::Unsigned;
+    static const std::vector<ImageInfo> noImages;
+    signatureValid = packageSignatureAcceptable(
+        signature, context->package ? context->package->components : noImages);
+    return 0;
+}
