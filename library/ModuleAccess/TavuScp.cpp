@@ -110,7 +110,7 @@ int TavuScp::copyFile(std::FILE* file, LIBSSH2_CHANNEL* channel, const std::stri
 // be complete, however many bytes went out.
 bool TavuScp::confirmed(LIBSSH2_CHANNEL* channel, const std::string& remotePath)
 {
-    const CallTimeLimit limit(*this, limits::writeStallLimit);
+    const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SshWriteStall));
     const char endOfFile = '\0';
     if (writeAll(&endOfFile, 1, "Channel", [channel](const char* bytes, std::size_t n) {
             return libssh2_channel_write_ex(channel, 0, bytes, n);
@@ -157,7 +157,7 @@ bool TavuScp::confirmed(LIBSSH2_CHANNEL* channel, const std::string& remotePath)
 // for a clean close with status 0.
 bool TavuScp::closeChannel(LIBSSH2_CHANNEL* channel)
 {
-    const CallTimeLimit limit(*this, limits::cleanupTimeLimit);
+    const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SshCleanup));
     const int rc =
         retryCall(limits::sshCallTries, [channel] { return libssh2_channel_close(channel); });
     int status = -1;

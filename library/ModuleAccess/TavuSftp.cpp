@@ -54,7 +54,7 @@ int TavuSftp::createSession(const std::string& address, const std::string& user,
     // A module whose SFTP subsystem never answers must not hold the caller
     // for every try's full wait.
     {
-        const CallTimeLimit limit(*this, limits::sftpStartTimeLimit);
+        const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SftpStart));
         sftp_ = retryOpen(limits::sshCallTries, [this] { return libssh2_sftp_init(session()); });
     }
     if (sftp_ == nullptr) {
@@ -62,7 +62,7 @@ int TavuSftp::createSession(const std::string& address, const std::string& user,
             TAVU_LOG("ERROR: sftp init failed, errno = %d, %s", lastErrno(), lastErrorText().c_str());
         } else {
             TAVU_LOG("ERROR: sftp init did not complete within %d s",
-                     static_cast<int>(limits::sftpStartTimeLimit.count()));
+                     peerTimeoutTableSeconds(PeerTimeout::SftpStart));
         }
         return 46;
     }
@@ -74,7 +74,7 @@ int TavuSftp::shutdown()
     if (sftp_ == nullptr) {
         return 0;
     }
-    const CallTimeLimit limit(*this, limits::cleanupTimeLimit);
+    const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SshCleanup));
     const int rc = retryCall(limits::sshCallTries, [this] { return libssh2_sftp_shutdown(sftp_); });
     sftp_ = nullptr;
     if (rc != 0) {
@@ -144,7 +144,7 @@ int TavuSftp::closeHandle(LIBSSH2_SFTP_HANDLE* handle)
     if (handle == nullptr) {
         return 0;
     }
-    const CallTimeLimit limit(*this, limits::cleanupTimeLimit);
+    const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SshCleanup));
     // The SSH library answers 0 when the module's reply to the close never
     // came (the session ended first) and records the failure only as the
     // session's last error: start from a clean one to tell the two apart.

@@ -1,5 +1,6 @@
 #include "Transfers/FtpLocalIp.h"
 
+#include "PeerTimeouts.h"
 #include "Platform/Net.h"
 #include "TavuLog.h"
 
@@ -11,7 +12,7 @@ std::string getlocalip(const std::string& target)
     std::string local;
     int error = 0;
     const int rc = tavu::platform::tcpLocalAddress(target, httpsPort,
-                                                   tavu::ftp::kLocalIpConnectTimeoutMs, local,
+                                                   peerTimeoutMs(PeerTimeout::FtpLocalIpConnect), local,
                                                    error);
     if (rc == tavu::platform::kNetSocketFailed) {
         std::fputs("ERROR: Invalid Socket\n", stderr);

@@ -196,9 +196,9 @@ TEST(TransferFaultsLab, WriteThatNeverDrainsGivesUpAtTheStallLimit)
         EXPECT_EQ(sftp.upload(scratch.path() + "/image.bin", "/images/image.bin"), 49);
         const double seconds = secondsSince(start);
         const double stall =
-            std::chrono::duration<double>(tavu::moduleaccess::writeStallLimit).count();
+            std::chrono::duration<double>(peerTimeout(PeerTimeout::SshWriteStall)).count();
         const double cleanup =
-            std::chrono::duration<double>(tavu::moduleaccess::cleanupTimeLimit).count();
+            std::chrono::duration<double>(peerTimeout(PeerTimeout::SshCleanup)).count();
         EXPECT_GE(seconds, stall);
         // The slack covers the first 3 MB and a loaded machine (waits are
         // scaled, so real delays count twenty-fold here).
@@ -216,7 +216,7 @@ TEST(TransferFaultsLab, SftpSubsystemThatDiesFailsTheSession)
     const auto start = platform::clock().now();
     EXPECT_EQ(sftp.createSession(moduleAddress(3), moduleUser, modulePassword()), 46);
     const double limit =
-        std::chrono::duration<double>(tavu::moduleaccess::sftpStartTimeLimit).count();
+        std::chrono::duration<double>(peerTimeout(PeerTimeout::SftpStart)).count();
     EXPECT_LT(secondsSince(start), limit + 40.0) << "the SFTP start must end at its time limit";
     EXPECT_EQ(log.count("ERROR: sftp init"), 1) << log.text();
 }
