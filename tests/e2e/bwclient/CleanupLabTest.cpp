@@ -55,8 +55,11 @@ protected:
     // Plants one SOAP fault for the next call of `operation`.
     static void failNext(const std::string& operation)
     {
-        control({{"command", "fault"}, {"service", "bayward"}, {"operation", operation},
-                 {"subcode", "qvbw:Busy"}, {"count", 1}});
+        control({{"command", "fault"},
+                 {"service", "bayward"},
+                 {"operation", operation},
+                 {"subcode", "qvbw:Busy"},
+                 {"count", 1}});
     }
     // Removes a temporary user a case left behind.
     void removeLeftover()
@@ -81,7 +84,7 @@ TEST_F(CleanupLab, SessionCleanUpRemovesOnlyTheTemporaryUser)
         std::vector<std::string> operations;
         bool userRemains;
     };
-    const std::vector<std::string> removal{"userLogOut", "userLogIn",  "userExists",
+    const std::vector<std::string> removal{"userLogOut",  "userLogIn",  "userExists",
                                            "getUserInfo", "removeUser", "userLogOut"};
     const Case cases[] = {
         {"Bayward never initialised", false, true, nullptr, 0, {}, true},
@@ -121,7 +124,8 @@ TEST_F(CleanupLab, AFailureOfAnyEnclosureIsReported)
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     std::filesystem::current_path(pattern);
     const char* temp = std::getenv("TEMP");
-    const std::optional<std::string> savedTemp = temp ? std::optional<std::string>(temp) : std::nullopt;
+    const std::optional<std::string> savedTemp =
+        temp ? std::optional<std::string>(temp) : std::nullopt;
     ::setenv("TEMP", pattern.c_str(), 1);
     std::size_t mark = 0;
     {

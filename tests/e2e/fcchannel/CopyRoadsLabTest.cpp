@@ -14,7 +14,10 @@ namespace tavu::test {
 namespace {
 
 // The modules' addresses in "enclosure8-domain", by bay.
-std::string addressOf(int bay) { return "127.0.10.1" + std::to_string(bay); }
+std::string addressOf(int bay)
+{
+    return "127.0.10.1" + std::to_string(bay);
+}
 
 // The first generation's fixed upload account: name and password are the
 // same word.
@@ -141,16 +144,16 @@ TEST_F(CopyRoads, WrongOrMissingImagesFailTheStart)
 TEST_F(CopyRoads, OnlyTheRoadsOwnAccountLogsIn)
 {
     TavuSftp sftp;
-    EXPECT_EQ(sftp.createSession(addressOf(kFirstGenerationBay), "zvmadm_",
-                                 SecureBuffer(kUploadAccount)),
-              55);
+    EXPECT_EQ(
+        sftp.createSession(addressOf(kFirstGenerationBay), "zvmadm_", SecureBuffer(kUploadAccount)),
+        55);
     EXPECT_EQ(sftp.createSession(addressOf(kFirstGenerationBay), kUploadAccount,
                                  SecureBuffer("fc-copy-pass")),
               55);
     TavuSsh ssh;
-    ASSERT_EQ(ssh.createSession(addressOf(kSecondGenerationBay), "fcadmin",
-                                SecureBuffer("fc-copy-pass")),
-              0);
+    ASSERT_EQ(
+        ssh.createSession(addressOf(kSecondGenerationBay), "fcadmin", SecureBuffer("fc-copy-pass")),
+        0);
     OutputBuffer output;
     ASSERT_EQ(ssh.execCommand("show version", &output), 0);
     EXPECT_NE(ssh.exitStatus(), 0);
