@@ -80,7 +80,8 @@ public:
             line += argument;
         }
         line += "\r\n";
-        const bool sent = socket_.sendAll(line.data(), line.size(), peerTimeoutMs(PeerTimeout::DownloadIdle));
+        const bool sent =
+            socket_.sendAll(line.data(), line.size(), peerTimeoutMs(PeerTimeout::DownloadIdle));
         OPENSSL_cleanse(line.data(), line.size()); // it may hold the password
         if (!sent) {
             TAVU_LOG("Could not send %s to FTP server. Error: %d", command.c_str(),
@@ -196,7 +197,8 @@ int receiveFile(StreamSocket& data, FtpControl& control, const std::string& loca
     }
     std::vector<char> piece(kDataPieceSize);
     for (;;) {
-        const ssize_t got = data.receive(piece.data(), piece.size(), peerTimeoutMs(PeerTimeout::DownloadIdle));
+        const ssize_t got =
+            data.receive(piece.data(), piece.size(), peerTimeoutMs(PeerTimeout::DownloadIdle));
         if (got < 0) {
             TAVU_LOG("Did not get response from ftp server.\n");
             return kReceiveError;

@@ -111,7 +111,8 @@ int httpGet(DownloadRequest& request, const std::string& localFile)
         return kConnectFailed;
     }
     const std::string text = requestText(request, "80");
-    if (!socket.sendAll(text.data(), text.size(), peerTimeoutMs(PeerTimeout::DownloadIdle)) || !socket.shutdownSend()) {
+    if (!socket.sendAll(text.data(), text.size(), peerTimeoutMs(PeerTimeout::DownloadIdle)) ||
+        !socket.shutdownSend()) {
         TAVU_LOG("Could not send the request to web server %s. Error: %d", request.host,
                  socket.lastError());
         return kWebServerSilent;

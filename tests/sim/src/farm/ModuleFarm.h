@@ -52,7 +52,8 @@ struct FarmOptions {
 
 // One SSH peer of the farm: an Ethernet module (the module account, and on
 // the domain manager's modules the domain's users), a Fibre Channel module
-// (the accounts its image is copied with), or a Bayward (its operators). Every account's login shell is the module shell.
+// (the accounts its image is copied with), or a Bayward (its operators).
+// Every account's login shell is the module shell.
 struct PeerAccount {
     std::string name;
     std::string password;
