@@ -7,8 +7,6 @@
 #include "ModuleAccess/TavuSftp.h"
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 namespace tavu::test {
 namespace {
@@ -42,13 +40,8 @@ protected:
     // A file of `size` random bytes in the scratch directory.
     std::string image(const std::string& name, std::size_t size, unsigned seed) const
     {
-        std::mt19937 random(seed);
-        std::string bytes(size, '\0');
-        for (char& byte : bytes) {
-            byte = static_cast<char>(random() & 0xFF);
-        }
         const std::string path = dir_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
+        writeRandomImage(path, size, seed);
         return path;
     }
 

@@ -6,8 +6,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <utility>
@@ -71,13 +69,8 @@ public:
     // returns its path (what the module must receive).
     std::string publish(const std::string& name, std::size_t size, unsigned seed) const
     {
-        std::mt19937 random(seed);
-        std::string bytes(size, '\0');
-        for (char& byte : bytes) {
-            byte = static_cast<char>(random() & 0xFF);
-        }
         const std::string path = dir_ + "/root/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
+        writeRandomImage(path, size, seed);
         std::filesystem::permissions(path, std::filesystem::perms(0644));
         return path;
     }
