@@ -52,6 +52,23 @@ protected:
         }
         return false;
     }
+    // After a restart command: true once the module is away (bounded tries).
+    static bool waitUntilAway()
+    {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (moduleCli().value("away", false)) {
+                return true;
+            }
+            tavu::platform::sleepMs(2000);
+        }
+        return false;
+    }
+    // The module's next restart keeps it away until it is brought back.
+    static void keepDownOnRestart()
+    {
+        farmControl({{"command", "moduleFault"}, {"kind", "stayDown"}, {"address", address},
+                     {"count", 1}});
+    }
     static nlohmann::json moduleCli() { return farmState()["enclosures"][0]["modules"][5]["cli"]; }
     static void plantExit(const char* match, int status)
     {
@@ -120,8 +137,7 @@ TEST_F(ModuleCommandsLab, FtpServiceControlAndItsExitStatuses)
 
 TEST_F(ModuleCommandsLab, RestartTakesTheModuleAway)
 {
-    farmControl({{"command", "moduleFault"}, {"kind", "stayDown"}, {"address", address},
-                 {"count", 1}});
+    keepDownOnRestart();
     {
         TavuSsh ssh;
         connect(ssh);
@@ -129,14 +145,7 @@ TEST_F(ModuleCommandsLab, RestartTakesTheModuleAway)
     }
     // The module goes down shortly after answering; it stays away until
     // brought back.
-    bool away = false;
-    for (int attempt = 0; attempt < 50 && !away; ++attempt) {
-        away = moduleCli().value("away", false);
-        if (!away) {
-            tavu::platform::sleepMs(2000);
-        }
-    }
-    EXPECT_TRUE(away);
+    EXPECT_TRUE(waitUntilAway());
     TavuSsh again;
     EXPECT_NE(again.createSession(address, cliModuleUser, SecureBuffer(password)), 0);
     farmControl({{"command", "moduleBack"}, {"address", address}});
@@ -156,12 +165,16 @@ TEST_F(ModuleCommandsLab, ModelGenerationDisablesEveryPortAndRestarts)
         EXPECT_EQ(set_model_generation(ssh), 1);
         EXPECT_EQ(moduleCli()["disabledPorts"], nlohmann::json::array());
     }
+    // The module disables every port and restarts, which clears them again
+    // when it comes back: held down, it shows what the batch did. (Read after
+    // it came back, the ports were there only when a login beat the restart.)
+    keepDownOnRestart();
     {
         TavuSsh ssh;
         connect(ssh);
         EXPECT_EQ(set_model_generation(ssh), 0);
     }
-    ASSERT_TRUE(waitForModule());
+    ASSERT_TRUE(waitUntilAway());
     std::vector<int> every;
     for (int port = 1; port <= 24; ++port) {
         every.push_back(port);
@@ -169,6 +182,8 @@ TEST_F(ModuleCommandsLab, ModelGenerationDisablesEveryPortAndRestarts)
     const nlohmann::json state = moduleCli();
     EXPECT_EQ(state["modelGeneration"], -2);
     EXPECT_EQ(state["disabledPorts"], nlohmann::json(every));
+    farmControl({{"command", "moduleBack"}, {"address", address}});
+    ASSERT_TRUE(waitForModule());
 
     TavuSsh closed;
     EXPECT_EQ(set_model_generation(closed), 50);
