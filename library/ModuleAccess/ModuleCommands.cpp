@@ -86,7 +86,11 @@ std::string disablePortsAndRestart()
 
 int set_model_generation(TavuSsh& ssh)
 {
-    if (ssh.execCommand("cli \"set /vwc model_generation='-2'\"", nullptr) != 0) {
+    // The set's output is read to its end, so the set has finished before the
+    // value is read back: without it the read could overtake the set and
+    // fail a set that was about to succeed.
+    OutputBuffer ignored;
+    if (ssh.execCommand("cli \"set /vwc model_generation='-2'\"", &ignored) != 0) {
         TAVU_LOG("Command execution failed");
         return 50;
     }
