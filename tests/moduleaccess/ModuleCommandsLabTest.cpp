@@ -181,7 +181,7 @@ TEST_F(ModuleCommandsLab, ModelGenerationDisablesEveryPortAndRestarts)
     }
     const nlohmann::json state = moduleCli();
     EXPECT_EQ(state["modelGeneration"], -2);
-    EXPECT_EQ(state["disabledPorts"], nlohmann::json(every));
+    EXPECT_EQ(state["disabledPorts"], nlohmann::json(every)) << state.dump();
     farmControl({{"command", "moduleBack"}, {"address", address}});
     ASSERT_TRUE(waitForModule());
 
