@@ -2,6 +2,7 @@
 
 #include "TavuLog.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -14,10 +15,25 @@ namespace limits = tavu::moduleaccess;
 namespace {
 
 constexpr int scpFailed = 229;
+// Longest part of a module's answer kept for the log.
+constexpr std::size_t maxAnswerBytes = 200;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
+
+// The module's answer with its control characters (the protocol's status
+// byte, line ends) shown as blanks.
+std::string printableText(const std::string& text)
+{
+    std::string shown = text.substr(0, maxAnswerBytes);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = ' ';
+        }
+    }
+    return shown;
+}
 
 } // namespace
 
@@ -41,12 +57,13 @@ int TavuScp::sendFile(const std::string& localPath, const std::string& remotePat
         return scpFailed;
     }
     int result = copyFile(file.get(), channel, localPath);
-    if (result == 0 && !confirmed(channel)) {
-        TAVU_LOG("SCP of %s was not confirmed by the module: %d %s", remotePath.c_str(),
-                 lastErrno(), lastErrorText().c_str());
+    if (result == 0 && !confirmed(channel, remotePath)) {
         result = scpFailed;
     }
-    closeChannel(channel);
+    if (!closeChannel(channel) && result == 0) {
+        TAVU_LOG("SCP of %s: the module's copy did not end cleanly", remotePath.c_str());
+        result = scpFailed;
+    }
     return result;
 }
 
@@ -86,23 +103,72 @@ int TavuScp::copyFile(std::FILE* file, LIBSSH2_CHANNEL* channel, const std::stri
     }
 }
 
-// Ends the data and waits for the module's end of output: its receiving end
-// has then written the whole file and finished. Until then the copy is not
-// done, and closing the channel early would cut the file short.
-bool TavuScp::confirmed(LIBSSH2_CHANNEL* channel)
+// Ends the file the way the copy protocol does (one zero byte), ends the
+// data and reads the module's answer to its end: a single zero byte when the
+// receiving end has written and closed the whole file, else its error text.
+// Anything else (no answer, a cut connection) means the copy is not known to
+// be complete, however many bytes went out.
+bool TavuScp::confirmed(LIBSSH2_CHANNEL* channel, const std::string& remotePath)
 {
-    const CallTimeLimit limit(*this, limits::writeStallLimit);
-    if (retryCall(limits::sshCallTries,
-                  [channel] { return libssh2_channel_send_eof(channel); }) != 0) {
+    const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SshWriteStall));
+    const char endOfFile = '\0';
+    if (writeAll(&endOfFile, 1, "Channel", [channel](const char* bytes, std::size_t n) {
+            return libssh2_channel_write_ex(channel, 0, bytes, n);
+        }) != 1) {
         return false;
     }
-    return retryCall(limits::sshReadTries,
-                     [channel] { return libssh2_channel_wait_eof(channel); }) == 0;
+    if (retryCall(limits::sshCallTries, [channel] { return libssh2_channel_send_eof(channel); }) !=
+        0) {
+        TAVU_LOG("SCP of %s: ending the data failed: %s", remotePath.c_str(),
+                 lastErrorText().c_str());
+        return false;
+    }
+    std::string answer;
+    std::array<char, 256> block{};
+    for (;;) {
+        const ssize_t count = retryCall(limits::sshReadTries, [&] {
+            return libssh2_channel_read_ex(channel, 0, block.data(), block.size());
+        });
+        if (count == 0) {
+            break;
+        }
+        if (count < 0) {
+            TAVU_LOG("SCP of %s: reading the module's answer failed: %d %s", remotePath.c_str(),
+                     static_cast<int>(count), lastErrorText().c_str());
+            return false;
+        }
+        if (answer.size() < maxAnswerBytes) {
+            answer.append(block.data(), static_cast<std::size_t>(count));
+        }
+    }
+    if (answer.size() == 1 && answer[0] == '\0') {
+        return true;
+    }
+    if (answer.empty()) {
+        TAVU_LOG("SCP of %s: the module ended without confirming the file", remotePath.c_str());
+    } else {
+        TAVU_LOG("SCP of %s refused by the module: %s", remotePath.c_str(),
+                 printableText(answer).c_str());
+    }
+    return false;
 }
 
-void TavuScp::closeChannel(LIBSSH2_CHANNEL* channel)
+// Closes the channel and reads the receiving end's exit status: true only
+// for a clean close with status 0.
+bool TavuScp::closeChannel(LIBSSH2_CHANNEL* channel)
 {
-    const CallTimeLimit limit(*this, limits::cleanupTimeLimit);
-    (void)retryCall(limits::sshCallTries, [channel] { return libssh2_channel_close(channel); });
+    const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SshCleanup));
+    const int rc =
+        retryCall(limits::sshCallTries, [channel] { return libssh2_channel_close(channel); });
+    int status = -1;
+    if (rc == 0) {
+        status = libssh2_channel_get_exit_status(channel);
+        if (status != 0) {
+            TAVU_LOG("SCP receiver on the module exited with status %d", status);
+        }
+    } else {
+        TAVU_LOG("SCP channel close failed: %d %s", rc, lastErrorText().c_str());
+    }
     (void)retryCall(limits::sshCallTries, [channel] { return libssh2_channel_free(channel); });
+    return rc == 0 && status == 0;
 }

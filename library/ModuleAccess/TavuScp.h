@@ -12,8 +12,9 @@ public:
     static constexpr int remoteFileMode = 0744;
 
     // Sends `localPath` as `remotePath`, announcing the local file's size
-    // and no times. 0, or 229 on any failure (cause in the library log). The
-    // session stays open for the caller.
+    // and no times. 0 only once the module has confirmed the whole file and
+    // its receiving end exited cleanly; 229 on any failure (cause in the
+    // library log). The session stays open for the caller.
     [[nodiscard]] int sendFile(const std::string& localPath, const std::string& remotePath);
 
 private:
@@ -21,6 +22,6 @@ private:
                                                    std::int64_t size);
     [[nodiscard]] int copyFile(std::FILE* file, LIBSSH2_CHANNEL* channel,
                                const std::string& localPath);
-    [[nodiscard]] bool confirmed(LIBSSH2_CHANNEL* channel);
-    void closeChannel(LIBSSH2_CHANNEL* channel);
+    [[nodiscard]] bool confirmed(LIBSSH2_CHANNEL* channel, const std::string& remotePath);
+    [[nodiscard]] bool closeChannel(LIBSSH2_CHANNEL* channel);
 };

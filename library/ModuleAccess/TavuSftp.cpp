@@ -54,7 +54,7 @@ int TavuSftp::createSession(const std::string& address, const std::string& user,
     // A module whose SFTP subsystem never answers must not hold the caller
     // for every try's full wait.
     {
-        const CallTimeLimit limit(*this, limits::sftpStartTimeLimit);
+        const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SftpStart));
         sftp_ = retryOpen(limits::sshCallTries, [this] { return libssh2_sftp_init(session()); });
     }
     if (sftp_ == nullptr) {
@@ -62,7 +62,7 @@ int TavuSftp::createSession(const std::string& address, const std::string& user,
             TAVU_LOG("ERROR: sftp init failed, errno = %d, %s", lastErrno(), lastErrorText().c_str());
         } else {
             TAVU_LOG("ERROR: sftp init did not complete within %d s",
-                     static_cast<int>(limits::sftpStartTimeLimit.count()));
+                     peerTimeoutTableSeconds(PeerTimeout::SftpStart));
         }
         return 46;
     }
@@ -74,7 +74,7 @@ int TavuSftp::shutdown()
     if (sftp_ == nullptr) {
         return 0;
     }
-    const CallTimeLimit limit(*this, limits::cleanupTimeLimit);
+    const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SshCleanup));
     const int rc = retryCall(limits::sshCallTries, [this] { return libssh2_sftp_shutdown(sftp_); });
     sftp_ = nullptr;
     if (rc != 0) {
@@ -144,9 +144,16 @@ int TavuSftp::closeHandle(LIBSSH2_SFTP_HANDLE* handle)
     if (handle == nullptr) {
         return 0;
     }
-    const CallTimeLimit limit(*this, limits::cleanupTimeLimit);
-    const int rc =
+    const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SshCleanup));
+    // The SSH library answers 0 when the module's reply to the close never
+    // came (the session ended first) and records the failure only as the
+    // session's last error: start from a clean one to tell the two apart.
+    (void)libssh2_session_set_last_error(session(), 0, nullptr);
+    int rc =
         retryCall(limits::sshCallTries, [handle] { return libssh2_sftp_close_handle(handle); });
+    if (rc == 0 && lastErrno() != 0 && lastErrno() != LIBSSH2_ERROR_EAGAIN) {
+        rc = lastErrno();
+    }
     if (rc != 0) {
         TAVU_LOG("sftp_close_handle failed, return code = %d", rc);
     }
@@ -231,11 +238,18 @@ int TavuSftp::upload(const std::string& localPath, const std::string& remotePath
         TAVU_LOG("file open failed for %s;errno = %d", localPath.c_str(), errno);
         return 23;
     }
-    const Handle handle(*this, openFile(remotePath, writeFlags, fileMode));
+    Handle handle(*this, openFile(remotePath, writeFlags, fileMode));
     if (!handle) {
         return 46;
     }
-    return copyToRemote(file.get(), handle.get(), localPath);
+    const int result = copyToRemote(file.get(), handle.get(), localPath);
+    // The module reports errors of its own file (a failed flush or close) on
+    // the close: until it has answered, the copy is not known to be whole.
+    if (handle.close() != 0 && result == 0) {
+        TAVU_LOG("SFTP upload of %s not confirmed by the module's close", remotePath.c_str());
+        return 49;
+    }
+    return result;
 }
 
 // Local reads of up to one chunk feed a window of at most two chunks, and

@@ -45,7 +45,8 @@ public:
     [[nodiscard]] int download(const std::string& remotePath, const std::string& localPath);
     // Copies `localPath` to the module (created or truncated, mode 0755).
     // 0; 23 the local file cannot be opened; 8 reading it failed; 46 the remote
-    // file cannot be opened; 49 a write failed or stalled.
+    // file cannot be opened; 49 a write failed or stalled, or the module did
+    // not confirm the close.
     [[nodiscard]] int upload(const std::string& localPath, const std::string& remotePath);
     // Recreates the local tree `localDir` as `remotePrefix` + `localDir` on the
     // module: that directory (unless it exists), every directory below it,

@@ -59,7 +59,7 @@ bool TavuSsh::waitSocket()
         return false;
     }
     const int directions = libssh2_session_block_directions(session_);
-    Clock::Duration limit = limits::socketWaitLimit;
+    Clock::Duration limit = peerTimeout(PeerTimeout::SshSocketWait);
     if (callDeadline_ != Clock::TimePoint::max()) {
         limit = std::min(limit, callDeadline_ - tavu::platform::clock().now());
     }
@@ -74,7 +74,7 @@ void TavuSsh::logNothingToWrite() { TAVU_LOG("Nothing to write on the stream"); 
 void TavuSsh::logWriteStalled(const char* label) const
 {
     TAVU_LOG("ERROR: %s write made no progress for %d s or %d tries; giving up", label,
-             static_cast<int>(limits::writeStallLimit.count()), limits::writeStallTries);
+             peerTimeoutTableSeconds(PeerTimeout::SshWriteStall), limits::writeStallTries);
 }
 
 void TavuSsh::logWriteFailure(const char* label, int rc) const
@@ -92,7 +92,7 @@ bool TavuSsh::WriteStall::wait(TavuSsh& ssh)
 {
     ++tries_;
     if (tries_ >= limits::writeStallTries ||
-        tavu::platform::clock().now() - since_ >= limits::writeStallLimit) {
+        tavu::platform::clock().now() - since_ >= peerTimeout(PeerTimeout::SshWriteStall)) {
         return false;
     }
     // Waiting for the socket is what lets the write go on; a fixed pause on
@@ -140,7 +140,7 @@ int TavuSsh::startSession(const std::string& address)
 {
     // A second createSession on the same object starts over.
     closeSession();
-    socket_ = limits::connectSocket(address, limits::sshPort, limits::connectTimeLimit);
+    socket_ = limits::connectSocket(address, limits::sshPort, peerTimeout(PeerTimeout::SshConnect));
     if (socket_ < 0) {
         TAVU_LOG("createsocket failed");
         return 33;
@@ -170,7 +170,7 @@ int TavuSsh::startSession(const std::string& address)
 // The start-up attempts, all within handshakeTimeLimit, each under sshLock.
 int TavuSsh::handshake()
 {
-    const CallTimeLimit limit(*this, limits::handshakeTimeLimit);
+    const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SshHandshake));
     int rc = -1;
     for (int attempt = 1; attempt <= limits::startupAttempts; ++attempt) {
         {
@@ -185,7 +185,7 @@ int TavuSsh::handshake()
         TAVU_LOG("SSH start-up error %d: %s", rc, lastErrorText().c_str());
         if (pastDeadline()) {
             TAVU_LOG("SSH start-up did not complete within %d s",
-                     static_cast<int>(limits::handshakeTimeLimit.count()));
+                     peerTimeoutTableSeconds(PeerTimeout::SshHandshake));
             break;
         }
         tavu::platform::clock().sleepFor(limits::startupPause);
@@ -224,7 +224,7 @@ int TavuSsh::closeSession()
 {
     if (session_ != nullptr) {
         finishChannel();
-        const CallTimeLimit limit(*this, limits::cleanupTimeLimit);
+        const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SshCleanup));
         (void)retryCall(limits::sshCallTries, [this] {
             return libssh2_session_disconnect_ex(session_, disconnectByApplication, "", "");
         });
@@ -324,7 +324,7 @@ void TavuSsh::finishChannel()
     if (channel_ == nullptr) {
         return;
     }
-    const CallTimeLimit limit(*this, limits::cleanupTimeLimit);
+    const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SshCleanup));
     const int rc = retryCall(limits::sshCallTries, [this] { return libssh2_channel_close(channel_); });
     if (rc == 0) {
         exitStatus_ = libssh2_channel_get_exit_status(channel_);

@@ -10,6 +10,7 @@
 
 #include "ModuleAccess/OutputBuffer.h"
 #include "ModuleAccess/SshLimits.h"
+#include "PeerTimeouts.h"
 #include "Platform/Clock.h"
 #include "Platform/Thread.h"
 #include "SecureBuffer.h"
@@ -62,13 +63,13 @@ public:
 
 protected:
     // Waits for the socket in the directions the session is blocked on, at
-    // most socketWaitLimit and never past the current call deadline. True
+    // most its peer time-out and never past the current call deadline. True
     // when the socket became ready.
     bool waitSocket();
 
     // Writes `count` bytes through `write` (one library write call, made
     // under sshLock, answering bytes taken, 0, "would block" or an error).
-    // Gives up after an error, or when no byte moved for writeStallLimit or
+    // Gives up after an error, or when no byte moved for its peer time-out or
     // writeStallTries tries in a row. `label` names the write in the log
     // ("Sftp", "Channel"). With `untilProgress` it returns as soon as some
     // bytes went. Returns the bytes written.

@@ -2,7 +2,7 @@
 // one. The reply reading above them is the same for both.
 #pragma once
 
-#include "Transfers/DownloadTimeouts.h"
+#include "PeerTimeouts.h"
 #include "Transfers/StreamSocket.h"
 
 #include <cstddef>
@@ -24,11 +24,11 @@ public:
     explicit PlainStream(StreamSocket& socket) : socket_(socket) {}
     [[nodiscard]] ssize_t readSome(void* data, std::size_t size) override
     {
-        return socket_.receive(data, size, kIdleTimeoutMs);
+        return socket_.receive(data, size, peerTimeoutMs(PeerTimeout::DownloadIdle));
     }
     [[nodiscard]] bool writeAll(const void* data, std::size_t size) override
     {
-        return socket_.sendAll(data, size, kIdleTimeoutMs);
+        return socket_.sendAll(data, size, peerTimeoutMs(PeerTimeout::DownloadIdle));
     }
 
 private:

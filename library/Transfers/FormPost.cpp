@@ -1,6 +1,6 @@
 #include "Transfers/FormPost.h"
 
-#include "Transfers/DownloadTimeouts.h"
+#include "PeerTimeouts.h"
 #include "Transfers/HttpTransfer.h"
 #include "Transfers/PartialFile.h"
 #include "Transfers/StreamSocket.h"
@@ -67,7 +67,7 @@ int connectTo(const std::string& address, StreamSocket& socket)
         TAVU_LOG("Failed to create socket");
         return kConnectFailed;
     }
-    if (!socket.connect(*found, kConnectTimeoutMs)) {
+    if (!socket.connect(*found, peerTimeoutMs(PeerTimeout::DownloadConnect))) {
         TAVU_LOG("Failed to connect, errno = %d", socket.lastError());
         return kConnectFailed;
     }

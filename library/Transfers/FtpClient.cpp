@@ -1,5 +1,5 @@
 #include "Transfers/Download.h"
-#include "Transfers/DownloadTimeouts.h"
+#include "PeerTimeouts.h"
 #include "Transfers/FtpReply.h"
 #include "Transfers/PartialFile.h"
 #include "Transfers/StreamSocket.h"
@@ -62,7 +62,7 @@ public:
     [[nodiscard]] bool readReply()
     {
         const ReadPiece readPiece = [this](char* buffer, std::size_t size) {
-            return socket_.receive(buffer, size, kIdleTimeoutMs);
+            return socket_.receive(buffer, size, peerTimeoutMs(PeerTimeout::DownloadIdle));
         };
         if (reader_.read(readPiece, reply_) != FtpReplyRead::Complete) {
             TAVU_LOG("Did not receive any data from FTP Server.");
@@ -80,7 +80,8 @@ public:
             line += argument;
         }
         line += "\r\n";
-        const bool sent = socket_.sendAll(line.data(), line.size(), kIdleTimeoutMs);
+        const bool sent =
+            socket_.sendAll(line.data(), line.size(), peerTimeoutMs(PeerTimeout::DownloadIdle));
         OPENSSL_cleanse(line.data(), line.size()); // it may hold the password
         if (!sent) {
             TAVU_LOG("Could not send %s to FTP server. Error: %d", command.c_str(),
@@ -166,7 +167,7 @@ int connectData(StreamSocket& data, const DownloadRequest& request, const addrin
         TAVU_LOG("Could not create socket");
         return kSocketNotCreated;
     }
-    if (!data.connect(target, kConnectTimeoutMs)) {
+    if (!data.connect(target, peerTimeoutMs(PeerTimeout::DownloadConnect))) {
         TAVU_LOG("Could not connect to ftp server %s on port %s. Error: %d", request.host,
                  request.port, data.lastError());
         return kConnectFailed;
@@ -196,7 +197,8 @@ int receiveFile(StreamSocket& data, FtpControl& control, const std::string& loca
     }
     std::vector<char> piece(kDataPieceSize);
     for (;;) {
-        const ssize_t got = data.receive(piece.data(), piece.size(), kIdleTimeoutMs);
+        const ssize_t got =
+            data.receive(piece.data(), piece.size(), peerTimeoutMs(PeerTimeout::DownloadIdle));
         if (got < 0) {
             TAVU_LOG("Did not get response from ftp server.\n");
             return kReceiveError;
@@ -264,7 +266,7 @@ int ftpGet(DownloadRequest& request, const std::string& localFile)
         TAVU_LOG("Could not open socket");
         return kSocketNotCreated;
     }
-    if (!socket.connect(address, kConnectTimeoutMs)) {
+    if (!socket.connect(address, peerTimeoutMs(PeerTimeout::DownloadConnect))) {
         TAVU_LOG("Could not connect to ftp server %s on port %s. Error: %d", request.host,
                  request.port, socket.lastError());
         return kConnectFailed;

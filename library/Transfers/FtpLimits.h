@@ -1,21 +1,24 @@
-// Every time-out and size limit of the image FTP server, in one place.
+// The size limits of the image FTP server, and its time-outs as one record.
 #pragma once
+
+#include "PeerTimeouts.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace tavu::ftp {
 
+// The server's time-outs (PeerTimeouts.h); a test may shorten them.
 struct FtpTimeouts {
     // A control connection that sends no command for this long is closed:
     // a module that died or lost its link must not hold its thread.
-    std::uint32_t controlIdleMs = 300'000;
+    std::uint32_t controlIdleMs = peerTimeoutMs(PeerTimeout::FtpControlIdle);
     // How long RETR and LIST wait for the module to open the data connection.
-    std::uint32_t dataAcceptMs = 60'000;
+    std::uint32_t dataAcceptMs = peerTimeoutMs(PeerTimeout::FtpDataAccept);
     // A data transfer that makes no progress for this long is given up.
-    std::uint32_t dataStallMs = 60'000;
+    std::uint32_t dataStallMs = peerTimeoutMs(PeerTimeout::FtpDataStall);
     // How long a reply may wait for room in the control socket.
-    std::uint32_t replySendMs = 30'000;
+    std::uint32_t replySendMs = peerTimeoutMs(PeerTimeout::FtpReplySend);
 };
 
 // The longest command line, without its line end. A longer line is answered

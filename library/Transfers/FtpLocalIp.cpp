@@ -1,5 +1,6 @@
 #include "Transfers/FtpLocalIp.h"
 
+#include "PeerTimeouts.h"
 #include "Platform/Net.h"
 #include "TavuLog.h"
 
@@ -10,9 +11,8 @@ std::string getlocalip(const std::string& target)
     constexpr std::uint16_t httpsPort = 443;
     std::string local;
     int error = 0;
-    const int rc = tavu::platform::tcpLocalAddress(target, httpsPort,
-                                                   tavu::ftp::kLocalIpConnectTimeoutMs, local,
-                                                   error);
+    const int rc = tavu::platform::tcpLocalAddress(
+        target, httpsPort, peerTimeoutMs(PeerTimeout::FtpLocalIpConnect), local, error);
     if (rc == tavu::platform::kNetSocketFailed) {
         std::fputs("ERROR: Invalid Socket\n", stderr);
         TAVU_LOG("Invalid Socket");

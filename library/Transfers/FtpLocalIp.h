@@ -4,13 +4,6 @@
 #include <cstdint>
 #include <string>
 
-namespace tavu::ftp {
-
-// Longest wait for the connection that finds the local address.
-inline constexpr std::uint32_t kLocalIpConnectTimeoutMs = 10'000;
-
-} // namespace tavu::ftp
-
 // The local IPv4 address through which `target` (dotted IPv4 text) is
 // reached, found by a TCP connection to its port 443 (the Bayward's HTTPS
 // port, which is known to listen). Empty text on failure, with the reason on

@@ -105,13 +105,14 @@ int httpGet(DownloadRequest& request, const std::string& localFile)
         TAVU_LOG("Could not create socket");
         return kConnectFailed;
     }
-    if (!socket.connect(*addresses, kConnectTimeoutMs)) {
+    if (!socket.connect(*addresses, peerTimeoutMs(PeerTimeout::DownloadConnect))) {
         TAVU_LOG("Could not connect to web server %s on port %s. Error: %d\n", request.host,
                  request.port, socket.lastError());
         return kConnectFailed;
     }
     const std::string text = requestText(request, "80");
-    if (!socket.sendAll(text.data(), text.size(), kIdleTimeoutMs) || !socket.shutdownSend()) {
+    if (!socket.sendAll(text.data(), text.size(), peerTimeoutMs(PeerTimeout::DownloadIdle)) ||
+        !socket.shutdownSend()) {
         TAVU_LOG("Could not send the request to web server %s. Error: %d", request.host,
                  socket.lastError());
         return kWebServerSilent;
@@ -128,7 +129,7 @@ int httpsGet(DownloadRequest& request, const std::string& localFile)
         TAVU_LOG("Failed to create socket");
         return kConnectFailed;
     }
-    if (!socket.connect(*addresses, kConnectTimeoutMs)) {
+    if (!socket.connect(*addresses, peerTimeoutMs(PeerTimeout::DownloadConnect))) {
         TAVU_LOG("Failed to connect, errno = %d", socket.lastError());
         return kConnectFailed;
     }

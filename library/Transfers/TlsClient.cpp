@@ -41,7 +41,7 @@ TlsStart TlsClient::start(const std::string& host)
         if (result == 1) {
             return TlsStart::Ok;
         }
-        if (!waitAfter(result, kHandshakeTimeoutMs)) {
+        if (!waitAfter(result, peerTimeoutMs(PeerTimeout::DownloadHandshake))) {
             return TlsStart::HandshakeFailed;
         }
     }
@@ -69,7 +69,7 @@ ssize_t TlsClient::readSome(void* data, std::size_t size)
         if (SSL_get_error(ssl_.get(), result) == SSL_ERROR_ZERO_RETURN) {
             return 0;
         }
-        if (!waitAfter(result, kIdleTimeoutMs)) {
+        if (!waitAfter(result, peerTimeoutMs(PeerTimeout::DownloadIdle))) {
             return -1;
         }
     }
@@ -86,7 +86,7 @@ bool TlsClient::writeAll(const void* data, std::size_t size)
             size -= static_cast<std::size_t>(result);
             continue;
         }
-        if (!waitAfter(result, kIdleTimeoutMs)) {
+        if (!waitAfter(result, peerTimeoutMs(PeerTimeout::DownloadIdle))) {
             return false;
         }
     }

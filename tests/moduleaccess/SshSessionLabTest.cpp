@@ -174,7 +174,8 @@ TEST(SshSessionLab, PeerThatNeverSpeaksCostsTheHandshakeTimeLimit)
     const auto start = platform::clock().now();
     EXPECT_EQ(ssh.createSession(silentAddress, moduleUser, modulePassword()), 54);
     const auto elapsed = sinceSeconds(start);
-    const double limit = std::chrono::duration<double>(tavu::moduleaccess::handshakeTimeLimit).count();
+    const double limit =
+        std::chrono::duration<double>(peerTimeout(PeerTimeout::SshHandshake)).count();
     EXPECT_GE(elapsed.count(), limit - 1.0);
     EXPECT_LE(elapsed.count(), limit + 40.0) << "the start-up must give up at its time limit";
     EXPECT_EQ(log.count("SSH start-up did not complete within"), 1) << log.text();

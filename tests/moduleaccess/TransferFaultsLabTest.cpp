@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 using namespace tavu::test;
@@ -70,6 +71,51 @@ TEST(ScpLab, RefusedSendsFail)
     EXPECT_EQ(log.count("Failed to get Channel"), 1) << log.text();
     // The session is still usable after a refused send.
     EXPECT_EQ(scp.sendFile(scratch.path() + "/fc.img", "/images/ok.img"), 0);
+}
+
+// Sends that went out whole but that the module did not confirm: a receiver
+// that swallows the data and ends, and one whose file system fills up. Both
+// must fail, whatever the module's end of the connection looked like.
+TEST(ScpLab, UnconfirmedSendsFail)
+{
+    struct Case {
+        const char* fault; // flag file in the module's /tmp, or none
+        const char* target;
+        std::size_t size;
+        const char* logged;
+    };
+    const std::array cases{
+        Case{".scp-swallow", "/images/swallowed.img", 100000, "ended without confirming"},
+        Case{nullptr, "/small/full.img", 200000, "No space left on device"},
+    };
+    const ScratchDir scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        writeBytes(scratch.path() + "/fc.img", randomBytes(c.size, 15));
+        std::optional<ModuleFault> fault;
+        if (c.fault != nullptr) {
+            fault.emplace(2, c.fault);
+        }
+        TavuScp scp;
+        ASSERT_EQ(scp.createSession(moduleAddress(2), moduleUser, modulePassword()), 0);
+        const LogCapture log;
+        EXPECT_EQ(scp.sendFile(scratch.path() + "/fc.img", c.target), 229);
+        EXPECT_EQ(log.count(c.logged), 1) << log.text();
+    }
+}
+
+// The module acknowledged every write but the session ended on the close:
+// the upload is not known to be whole.
+TEST(TransferFaultsLab, UploadWithoutAConfirmedCloseFails)
+{
+    const ScratchDir scratch;
+    writeBytes(scratch.path() + "/image.bin", randomBytes(300000, 16));
+    const ModuleFault fault(2, ".sftp-drop-close");
+    TavuSftp sftp;
+    ASSERT_EQ(sftp.createSession(moduleAddress(2), moduleUser, modulePassword()), 0);
+    const LogCapture log;
+    EXPECT_EQ(sftp.upload(scratch.path() + "/image.bin", "/images/unclosed.bin"), 49);
+    EXPECT_EQ(log.count("not confirmed by the module's close"), 1) << log.text();
 }
 
 // Runs `transfer` on a thread while module 3 stalls the data; once the module
@@ -150,9 +196,9 @@ TEST(TransferFaultsLab, WriteThatNeverDrainsGivesUpAtTheStallLimit)
         EXPECT_EQ(sftp.upload(scratch.path() + "/image.bin", "/images/image.bin"), 49);
         const double seconds = secondsSince(start);
         const double stall =
-            std::chrono::duration<double>(tavu::moduleaccess::writeStallLimit).count();
+            std::chrono::duration<double>(peerTimeout(PeerTimeout::SshWriteStall)).count();
         const double cleanup =
-            std::chrono::duration<double>(tavu::moduleaccess::cleanupTimeLimit).count();
+            std::chrono::duration<double>(peerTimeout(PeerTimeout::SshCleanup)).count();
         EXPECT_GE(seconds, stall);
         // The slack covers the first 3 MB and a loaded machine (waits are
         // scaled, so real delays count twenty-fold here).
@@ -170,7 +216,7 @@ TEST(TransferFaultsLab, SftpSubsystemThatDiesFailsTheSession)
     const auto start = platform::clock().now();
     EXPECT_EQ(sftp.createSession(moduleAddress(3), moduleUser, modulePassword()), 46);
     const double limit =
-        std::chrono::duration<double>(tavu::moduleaccess::sftpStartTimeLimit).count();
+        std::chrono::duration<double>(peerTimeout(PeerTimeout::SftpStart)).count();
     EXPECT_LT(secondsSince(start), limit + 40.0) << "the SFTP start must end at its time limit";
     EXPECT_EQ(log.count("ERROR: sftp init"), 1) << log.text();
 }

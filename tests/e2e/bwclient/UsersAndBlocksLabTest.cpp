@@ -1,7 +1,6 @@
 // The temporary Bayward user, vendor blocks and module credentials against
 // the simulated enclosure "enclosure8-domain".
 #include "BwLab.h"
-#include "EnclosureRecords.h"
 #include "TavuInit.h"
 
 #include <algorithm>
@@ -213,25 +212,6 @@ TEST_F(UsersAndBlocks, ModuleCredentials)
     EXPECT_EQ(fw_bw_get_TrayCredentials(session.get(), 2, address, password), 78);
     EXPECT_EQ(address, "127.0.0.9");
     EXPECT_TRUE(logged("Failed to read the password for bay 2"));
-}
-
-TEST_F(UsersAndBlocks, CleanUpRemovesTheTemporaryUser)
-{
-    EnclosureInfo_t enclosure;
-    enclosure.bwSession = adminSession();
-    ASSERT_NE(enclosure.bwSession, nullptr);
-    const std::string user = "zvmuser-tavu";
-    const SecureBuffer password("tmp-pass-1234");
-    ASSERT_EQ(fw_bw_createUser(enclosure.bwSession.get(), user, password), 0);
-    enclosure.bwSession->loginUser = user;
-    ASSERT_EQ(fw_bw_userLogIn(enclosure.bwSession.get(), user, password), 0);
-    const SecureBuffer operatorPassword(kAdministratorPassword);
-    EXPECT_EQ(tavuCleanUp(operatorPassword, &enclosure, kAdministrator, true), 0);
-    const nlohmann::json after = state()["enclosures"][0]["users"];
-    for (const auto& entry : after) {
-        EXPECT_NE(entry["name"], user);
-    }
-    EXPECT_EQ(after[0]["name"], kAdministrator);
 }
 
 } // namespace

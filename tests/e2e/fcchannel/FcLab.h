@@ -8,7 +8,10 @@
 #include "FcChannel.h"
 
 #include <chrono>
+#include <fstream>
 #include <mutex>
+#include <random>
+#include <string>
 #include <thread>
 
 namespace tavu::test {
@@ -164,6 +167,17 @@ protected:
     std::unique_ptr<platform::ScopedClock> installed_;
     BwSessionPtr session_;
 };
+
+// Writes `size` random bytes (from `seed`) to `path`, an image file.
+inline void writeRandomImage(const std::string& path, std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random() & 0xFF);
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 // Hex of `head` followed by zero bytes up to `size` bytes.
 inline std::string hexBlock(const std::string& head, std::size_t size)

@@ -2,13 +2,13 @@
 // vsftpd that serves it with one account, after the program wrote the
 // location and account blocks.
 #include "FcLab.h"
+#include "Transfers/FtpLocalIp.h"
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <utility>
 
 extern char** environ;
 
@@ -20,10 +20,12 @@ constexpr int kServerPort = 2121;
 constexpr const char* kFtpUser = "fcimage";
 constexpr const char* kFtpPassword = "ftp pass 7\"x";
 
-// One vsftpd for the tests of this file, started inside the lab.
+// A vsftpd started inside the lab, at kServerAddress:kServerPort unless told
+// otherwise.
 class StagingServer {
 public:
-    StagingServer()
+    explicit StagingServer(std::string address = kServerAddress, int port = kServerPort)
+        : address_(std::move(address)), port_(port)
     {
         std::string pattern = "/tmp/tavu-ftp-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
@@ -31,8 +33,8 @@ public:
         }
         dir_ = pattern;
         const std::string script = std::string(TAVU_FC_TEST_DIR) + "/vsftpd-peer.sh";
-        const std::string port = std::to_string(kServerPort);
-        std::vector<std::string> args{script, dir_, kServerAddress, port, kFtpUser, kFtpPassword};
+        std::vector<std::string> args{script,   dir_,        address_, std::to_string(port_),
+                                      kFtpUser, kFtpPassword};
         std::vector<char*> argv;
         for (std::string& arg : args) {
             argv.push_back(arg.data());
@@ -67,13 +69,8 @@ public:
     // returns its path (what the module must receive).
     std::string publish(const std::string& name, std::size_t size, unsigned seed) const
     {
-        std::mt19937 random(seed);
-        std::string bytes(size, '\0');
-        for (char& byte : bytes) {
-            byte = static_cast<char>(random() & 0xFF);
-        }
         const std::string path = dir_ + "/root/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
+        writeRandomImage(path, size, seed);
         std::filesystem::permissions(path, std::filesystem::perms(0644));
         return path;
     }
@@ -82,11 +79,12 @@ public:
 private:
     bool portOpen() const
     {
-        const std::string probe = "exec 3<>/dev/tcp/" + std::string(kServerAddress) + "/" +
-                                  std::to_string(kServerPort);
+        const std::string probe = "exec 3<>/dev/tcp/" + address_ + "/" + std::to_string(port_);
         return std::system(("bash -c '" + probe + "' 2>/dev/null").c_str()) == 0;
     }
 
+    std::string address_;
+    int port_;
     std::string dir_;
     pid_t pid_ = 0;
 };
@@ -219,6 +217,30 @@ TEST_F(FtpFetch, SecondGenerationReportsTheFetchThroughUpdateStatus)
               0);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ferlo(kSecondGenerationBay)["lastFetchStatus"], 0);
+}
+
+// The program hands a module the address through which this host reaches
+// the module's Bayward: an image server listening there serves the module.
+TEST_F(FtpFetch, TheAddressFoundTowardTheBaywardServesTheModule)
+{
+    TransferCredentials record;
+    ASSERT_EQ(get_ftp_server_ip(record, kFtpUser, "", "zvfc.img", kActiveBayward,
+                                SecureBuffer(kFtpPassword), getlocalip),
+              0);
+    const int port = kServerPort + 1;
+    const StagingServer local(record.serverAddress, port);
+    ASSERT_TRUE(local.ready()) << "no server at " << record.serverAddress;
+    const std::string image = local.publish("zvfc.img", 64 * 1024, 5);
+    ferlo(kFirstGenerationBay, {{"expectedImage", image}});
+    ASSERT_EQ(set_firmwareLocation(session_.get(), kFirstGenerationBay, record.serverAddress,
+                                   record.imagePath, port, true),
+              0);
+    ASSERT_EQ(set_ftpCredentials(session_.get(), kFirstGenerationBay, record.user,
+                                 SecureBuffer(record.password.c_str())),
+              0);
+    EXPECT_EQ(activateFirst(FC_ACTIVATE_FIRMWARE_PORT), 0);
+    EXPECT_EQ(ferlo(kFirstGenerationBay)["lastFetchUrl"],
+              "ftp://" + record.serverAddress + ":" + std::to_string(port) + "/zvfc.img");
 }
 
 } // namespace

@@ -50,6 +50,8 @@ int FerloModule::control(const nlohmann::json& request, std::string& error)
         commandSeconds_ = 5;
         hardResetRequired_ = false;
         answerFaultBlock_ = 15;
+        copiedImage_.clear();
+        copiedImageCheck_ = "unchecked";
     }
     std::string ignored;
     int position = 0;
@@ -92,6 +94,8 @@ nlohmann::json FerloModule::describe() const
             {"progress", progress_},
             {"lastFetchUrl", lastFetchUrl_},
             {"lastFetchStatus", lastFetchStatus_},
+            {"copiedImage", copiedImage_},
+            {"copiedImageCheck", copiedImageCheck_},
             {"appliedServices", appliedServices_},
             {"resets", resets_},
             {"commandsTaken", commandsTaken_},

@@ -33,16 +33,6 @@ std::string quoted(const std::string& text)
     return out + "\"";
 }
 
-bool sameContents(const std::string& left, const std::string& right)
-{
-    std::ifstream a(left, std::ios::binary);
-    std::ifstream b(right, std::ios::binary);
-    if (!a || !b) {
-        return false;
-    }
-    return std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
-                      std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
-}
 
 // Runs curl with its settings in a file only we can read, so the account's
 // password never shows in a process list. Returns curl's exit status or -1.
@@ -89,6 +79,17 @@ int runClient(const std::string& directory, const FtpLocation& location)
 }
 
 } // namespace
+
+bool sameContents(const std::string& left, const std::string& right)
+{
+    std::ifstream a(left, std::ios::binary);
+    std::ifstream b(right, std::ios::binary);
+    if (!a || !b) {
+        return false;
+    }
+    return std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
+}
 
 std::string ftpUrl(const FtpLocation& location)
 {

@@ -18,6 +18,9 @@ struct FtpLocation {
     std::string password;
 };
 
+// True when both files can be read and hold the same bytes.
+[[nodiscard]] bool sameContents(const std::string& left, const std::string& right);
+
 // "ftp://address:port/path"; an absolute path keeps its leading slash.
 [[nodiscard]] std::string ftpUrl(const FtpLocation& location);
 

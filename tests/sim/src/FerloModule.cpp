@@ -169,9 +169,10 @@ void FerloModule::start(Module& module, int code, platform::Clock::TimePoint now
     } else if (!first() && code == kActivateSecond) {
         startFetch(module, true);
     } else if (code == kStartUpdate) {
-        update_ = Update::Updating;
-        updateStart_ = now;
         progress_ = 0;
+        updateFailure_ = checkCopiedImage();
+        update_ = updateFailure_ == 0 ? Update::Updating : Update::Failed;
+        updateStart_ = now;
     }
 }
 
@@ -202,8 +203,9 @@ int FerloModule::finish(Module& module, int code)
 {
     switch (code) {
     case kInit:
-    case kStartUpdate:
         return 0;
+    case kStartUpdate:
+        return update_ == Update::Failed ? updateFailure_ : 0;
     case kResetHard:
         reset(module, true);
         return 0;

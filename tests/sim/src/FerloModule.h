@@ -5,6 +5,11 @@
 // fetches its image over FTP, runs an update with progress, and boots the
 // new revision on the reset the update needs.
 //
+// It also takes its image by SFTP (first generation, the fixed upload account)
+// or SCP (second generation, the account it reports in its login
+// information) on its own sshd in the module farm, and checks what arrived
+// when the update is started.
+//
 // Tests steer it through the control channel (command "ferlo"): settings, and
 // planted faults that apply to the next command(s) or block answer(s).
 #pragma once
@@ -15,6 +20,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace tavu::sim {
 
@@ -31,6 +38,14 @@ enum class FerloFault {
     FetchFailure, // the image fetch fails
 };
 
+// The accounts of the module's sshd: the first generation's fixed image
+// upload account (name and password the same word), and the copy account
+// the second generation reports (its default; a test that reports another
+// one through the control channel cannot log in with it).
+inline constexpr const char* kFerloUploadAccount = "fwload";
+inline constexpr const char* kFerloCopyUser = "fcadmin";
+inline constexpr const char* kFerloCopyPassword = "fc-copy-pass";
+
 // Final statuses the simulated controller gives.
 inline constexpr int kFerloStatusFailed = 0x05;
 inline constexpr int kFerloStatusUnknownCommand = 0x01;
@@ -40,7 +55,11 @@ inline constexpr int kFerloStatusFetchFailed = 0x0F;
 
 class FerloModule final : public ModuleBlockHook {
 public:
-    explicit FerloModule(FerloGeneration generation) : generation_(generation) {}
+    // `root`: the module's file tree in the farm ("" when it has none).
+    FerloModule(FerloGeneration generation, std::string root)
+        : generation_(generation), root_(std::move(root))
+    {
+    }
 
     void advance(Module& module, platform::Clock::TimePoint now) override;
     void blockWritten(Module& module, int block, platform::Clock::TimePoint now) override;
@@ -73,15 +92,17 @@ private:
     void answerProgress(Module& module);
     void answerModuleStatus(Module& module);
     [[nodiscard]] int updateStatus() const;
+    [[nodiscard]] int checkCopiedImage();
 
     FerloGeneration generation_;
+    std::string root_;
 
     // Settings (control channel).
     std::string newRevision_;
     std::string expectedImage_;
     bool hardResetRequired_ = false;
-    std::string copyUser_ = "fcadmin";
-    std::string copyPassword_ = "fc-copy-pass";
+    std::string copyUser_ = kFerloCopyUser;
+    std::string copyPassword_ = kFerloCopyPassword;
     std::string imageDirectory_ = "/images/update";
     int commandSeconds_ = 5;
     int resetSeconds_ = 20;
@@ -100,6 +121,8 @@ private:
     std::unique_ptr<FerloFetch> fetch_;
     std::string lastFetchUrl_;
     int lastFetchStatus_ = -1;
+    std::string copiedImage_;    // module path of the image the last start found
+    std::string copiedImageCheck_ = "unchecked"; // or "ok", "missing", "wrong"
     int appliedServices_ = -1;
     int resets_ = 0;
     int commandsTaken_ = 0;

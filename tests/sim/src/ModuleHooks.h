@@ -38,6 +38,10 @@ public:
 // the state's lock, like the scenario it belongs to.
 class ModuleHooks {
 public:
+    // Where the module farm keeps the modules' file trees ("" without a
+    // farm): a controller finds there what was copied onto its module.
+    std::string farmDirectory;
+
     // The hook of the module in that bay, made on first use for its type
     // (and made anew when a test put a module of another type there); null
     // for a type whose blocks are plain storage.
@@ -51,7 +55,9 @@ private:
     std::map<std::pair<int, int>, Entry> hooks_;
 };
 
-// The hook for a module type, or null.
-[[nodiscard]] std::unique_ptr<ModuleBlockHook> makeModuleHook(const Module& module);
+// The hook for a module type, or null. `root` is the module's file tree
+// ("" when it has none).
+[[nodiscard]] std::unique_ptr<ModuleBlockHook> makeModuleHook(const Module& module,
+                                                              const std::string& root);
 
 } // namespace tavu::sim

@@ -5,6 +5,11 @@ namespace tavu::sim {
 
 int Simulator::startFarm(const SimulatorOptions& options, std::string& error)
 {
+    {
+        // The Fibre Channel modules check what was copied into their trees.
+        const std::lock_guard<std::mutex> hold(state_->mutex);
+        state_->moduleHooks.farmDirectory = options.farmDirectory;
+    }
     farm_ = std::make_unique<ModuleFarm>(*state_, journal_, moduleFaults_);
     // A module that restarts refuses its management port too. (The domain
     // manager's HTTPS service stays up: its address is where it runs.)

@@ -13,6 +13,17 @@ if [[ $(id -u) -ne 0 ]]; then
     exit 77
 fi
 
+# The mount check compares this process's mount table before and after each
+# lab. Other work on the machine mounts and unmounts in the host's namespace
+# at any time, so the test runs in a mount namespace of its own, cut off from
+# the host's changes (private) and then shared again: a lab that let a mount
+# escape its own namespace would still propagate it here.
+if [[ ${TAVU_CLEANUP_OWN_MOUNTS:-} != 1 ]]; then
+    exec env TAVU_CLEANUP_OWN_MOUNTS=1 unshare --mount --propagation private -- \
+        sh -ec 'mount --make-rshared / && exec "$0" "$@"' "$0" "$@"
+fi
+clock_ticks=$(getconf CLK_TCK)
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -33,6 +44,15 @@ cases=(
     "unknown scenario|125|--scenario no-such-scenario|true"
 )
 
+# True when process $1 started before the lab ended (or cannot be told).
+started_before_the_end() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    # Field 22, counted after the command name, which may hold blanks.
+    awk -v ticks="$(echo "${stat##*) }" | cut -d' ' -f20)" -v hz="$clock_ticks" -v ended="$ended" \
+        'BEGIN { exit !(ticks / hz <= ended) }'
+}
+
 mounts_before=$(wc -l </proc/self/mountinfo)
 for entry in "${cases[@]}"; do
     IFS='|' read -r case_name expected options command <<<"$entry"
@@ -42,6 +62,9 @@ for entry in "${cases[@]}"; do
     "$lab" --sim "$sim" $options -- sh -c "readlink /proc/self/ns/net >$work/net; $command" \
         >"$work/out" 2>&1
     status=$?
+    # Seconds since boot when the lab had ended: a process started later is
+    # not the lab's, even in a namespace that took the lab's freed number.
+    ended=$(cut -d' ' -f1 /proc/uptime)
     elapsed=$(($(date +%s) - start))
     [[ $status == "$expected" ]] || fail "exit code $status, expected $expected: $(cat "$work/out")"
     ((elapsed < 30)) || fail "took $elapsed s"
@@ -54,6 +77,7 @@ for entry in "${cases[@]}"; do
             if [[ $found == "$inode" ]]; then
                 pid=${path#/proc/}
                 pid=${pid%%/*}
+                started_before_the_end "$pid" || continue
                 fail "process $pid ($(tr '\0' ' ' </proc/$pid/cmdline 2>/dev/null)) is still in the lab's namespace"
             fi
         done < <(stat -L -c '%i %n' /proc/[0-9]*/ns/net 2>/dev/null)

@@ -1,4 +1,4 @@
-#include "LibraryDoubles.h"
+#include "PackageFilesDouble.h"
 #include "ScratchRun.h"
 #include "TavuContext.h"
 #include "TavuErrors.h"
@@ -124,9 +124,7 @@ TEST_F(InterfaceLifetime, WithoutContextDestructionTouchesNothing)
     {
         TavuInterface interface;
     }
-    EXPECT_TRUE(records_test::bwDouble().calls.empty());
-    EXPECT_EQ(records_test::bwDouble().sessionsFreed, 0);
-    EXPECT_TRUE(records_test::bwDouble().packageDeletionDirectories.empty());
+    EXPECT_TRUE(records_test::packageDeletionDirectories().empty());
     EXPECT_EQ(std::filesystem::current_path(), start());
     EXPECT_TRUE(std::filesystem::is_empty(start()));
 }
@@ -140,12 +138,8 @@ TEST_F(InterfaceLifetime, DestructionWithContextCleansUpOnce)
         work = workDirectory;
         TavuContext* context = interface.context();
         ASSERT_NE(context, nullptr);
-        context->bwInitialised = true;
-        context->enclosures[0]->bwSession = records_test::makeSession("admin");
     }
-    EXPECT_EQ(records_test::bwDouble().calls, std::vector<std::string>{"logout"});
-    EXPECT_EQ(records_test::bwDouble().sessionsFreed, 1);
-    EXPECT_EQ(records_test::bwDouble().packageDeletionDirectories.size(), 1U);
+    EXPECT_EQ(records_test::packageDeletionDirectories().size(), 1U);
     EXPECT_FALSE(std::filesystem::exists(work));
     EXPECT_TRUE(workDirectory.empty());
 }

@@ -31,7 +31,7 @@ void ScratchRun::setEnvironment(const char* name, const std::optional<std::strin
 
 void ScratchRun::SetUp()
 {
-    bwDouble().reset();
+    packageDeletionDirectories().clear();
     std::string pattern = (std::filesystem::temp_directory_path() / "tavu-records-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root_ = std::filesystem::canonical(pattern);

@@ -3,7 +3,7 @@
 // Everything is put back and removed afterwards.
 #pragma once
 
-#include "LibraryDoubles.h"
+#include "PackageFilesDouble.h"
 
 #include <gtest/gtest.h>
 

@@ -96,7 +96,7 @@ TEST_F(StartUp, CleanUpMergesTheLogAndLeavesTheStartDirectoryAlone)
     EXPECT_FALSE(fs::exists(work));
     EXPECT_TRUE(workDirectory.empty());
     EXPECT_EQ(fs::current_path(), start());
-    EXPECT_EQ(records_test::bwDouble().packageDeletionDirectories, std::vector<std::string>{work});
+    EXPECT_EQ(records_test::packageDeletionDirectories(), std::vector<std::string>{work});
     EXPECT_EQ(readFile(start() / records_test::packageMemberName), "operator's file\n");
     EXPECT_EQ(readFile(root() / records_test::packageMemberName), "parent's file\n");
     std::vector<std::string> left;

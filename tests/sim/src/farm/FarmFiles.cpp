@@ -1,6 +1,7 @@
 // What the farm writes for each module: its file tree, its account files and
 // the configuration of its sshd; and the simulator's own mount namespace.
 #include "ModuleFarm.h"
+#include "FerloModule.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -125,6 +126,22 @@ bool seedFiles(const fs::path& root, const std::vector<ModuleFile>& files, std::
     return true;
 }
 
+// A Fibre Channel module takes its image by SFTP as the fixed upload account
+// (first generation) or by SCP as the account it reports, into the
+// directory it reports (second generation).
+PeerSpec fibreChannelPeer(const Module& module)
+{
+    PeerSpec peer{module.address,
+                  {{kFerloUploadAccount, kFerloUploadAccount},
+                   {kFerloCopyUser, kFerloCopyPassword}},
+                  {},
+                  {}};
+    if (module.moduleType != "ZV-FC") {
+        peer.directories.emplace_back("images/update");
+    }
+    return peer;
+}
+
 } // namespace
 
 std::vector<PeerSpec> farmPeers(const Scenario& scenario)
@@ -139,17 +156,21 @@ std::vector<PeerSpec> farmPeers(const Scenario& scenario)
     for (std::size_t e = 0; e < scenario.enclosures.size(); ++e) {
         const Enclosure& enclosure = scenario.enclosures[e];
         for (const BwBay& bayward : enclosure.baywards) {
-            PeerSpec peer{bayward.address, {}, {}};
+            PeerSpec peer{bayward.address, {}, {}, {}};
             for (const BwUser& user : enclosure.users) {
                 peer.accounts.push_back({user.name, user.password});
             }
             out.push_back(std::move(peer));
         }
         for (const auto& [bay, module] : enclosure.modules) {
-            if (!isEthernetModuleType(module.moduleType) || module.address.empty()) {
+            if (module.address.empty()) {
                 continue;
             }
-            PeerSpec peer{module.address, {{kModuleUser, module.password}}, module.files};
+            if (!isEthernetModuleType(module.moduleType)) {
+                out.push_back(fibreChannelPeer(module));
+                continue;
+            }
+            PeerSpec peer{module.address, {{kModuleUser, module.password}}, module.files, {}};
             // The domain manager's users log in where it runs; a failover
             // moves it to the backup, so both carry them.
             const auto runsManager = [&, bay = bay](const std::optional<ModuleRef>& ref) {
@@ -179,6 +200,9 @@ int writePeerFiles(const std::string& directory, const PeerSpec& peer, const std
     for (const auto& [name, mode] : kTree) {
         fs::create_directories(root / name, failed);
         fs::permissions(root / name, mode, failed);
+    }
+    for (const std::string& name : peer.directories) {
+        fs::create_directories(root / name, failed);
     }
     for (const char* link : {"bin", "lib", "lib64", "sbin"}) {
         fs::create_symlink(std::string("usr/") + link, root / link, failed);

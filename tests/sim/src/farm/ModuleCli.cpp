@@ -223,6 +223,17 @@ CliReply ModuleCli::show(const std::string& address, const std::string& text)
     return {name + "=" + value + "\n", 0};
 }
 
+// A Fibre Channel module takes files only: its controller is reached
+// through the vendor blocks, not a command line.
+bool ModuleCli::hasNoCommandLine(const std::string& address)
+{
+    const std::lock_guard<std::mutex> hold(state_.mutex);
+    int enclosure = 0;
+    int bay = 0;
+    const Module* module = findModule(state_.scenario, address, enclosure, bay);
+    return module != nullptr && !isEthernetModuleType(module->moduleType);
+}
+
 nlohmann::json ModuleCli::handle(const nlohmann::json& request)
 {
     const auto text = [&request](const char* key) {
@@ -243,6 +254,9 @@ nlohmann::json ModuleCli::handle(const nlohmann::json& request)
     // reports how it ended.
     if (line.starts_with("scp ")) {
         return {{"ok", true}, {"runHere", true}};
+    }
+    if (hasNoCommandLine(address)) {
+        return {{"ok", true}, {"output", ""}, {"exitStatus", kBadUsage}};
     }
     nlohmann::json event{{"service", "ssh"}, {"address", address}, {"user", text("user")},
                          {"event", "command"}, {"command", line}, {"seq", journal_.arrive()}};

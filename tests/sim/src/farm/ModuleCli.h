@@ -60,6 +60,7 @@ public:
     void comeBack(const std::string& address);
 
 private:
+    [[nodiscard]] bool hasNoCommandLine(const std::string& address);
     CliReply runOne(const std::string& address, const std::string& command);
     CliReply cli(const std::string& address, const std::string& inner);
     CliReply show(const std::string& address, const std::string& inner);

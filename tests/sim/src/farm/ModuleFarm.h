@@ -51,8 +51,9 @@ struct FarmOptions {
 [[nodiscard]] int enterFarmNamespace(std::string& error);
 
 // One SSH peer of the farm: an Ethernet module (the module account, and on
-// the domain manager's modules the domain's users), or a Bayward (its
-// operators). Every account's login shell is the module shell.
+// the domain manager's modules the domain's users), a Fibre Channel module
+// (the accounts its image is copied with), or a Bayward (its operators).
+// Every account's login shell is the module shell.
 struct PeerAccount {
     std::string name;
     std::string password;
@@ -61,6 +62,7 @@ struct PeerSpec {
     std::string address;
     std::vector<PeerAccount> accounts;
     std::vector<ModuleFile> files;
+    std::vector<std::string> directories; // beyond the common tree
 };
 
 class ModuleFarm final : public ModuleHost {

@@ -248,10 +248,19 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(ssh(OTHER, 'cli "set /vwc config_zvm_mode=auto"\n')[0], 0)
         wait_for(lambda: show(OTHER, "/vwc zvm_mode") == "zvm_mode=slave\n", "slave", seconds=40)
         set_state("/enclosures/0/modules/4/cli/zvmMode", "unintegrated")
+        started = time.monotonic()
         self.assertEqual(ssh(OTHER, 'cli "set /vwc config_zvm_mode=slave"\n')[0], 0)
+        # Read through the control channel, which needs no login: the role
+        # changes roleChangeMs after the set was taken, and the set was taken
+        # after `started`, so a role read before that much time has passed
+        # must be the old one. (Reading it over SSH took three logins, which
+        # a loaded machine can stretch past the delay.)
+        role_now = control({"command": "state"})["state"]["enclosures"][0]["modules"][4]["cli"]
+        role_read_within_delay = time.monotonic() - started < 10
         self.assertEqual(show(OTHER, "/vwc config_zvm_mode"), "config_zvm_mode=slave\n")
         if not scaled:
-            self.assertEqual(show(OTHER, "/vwc zvm_mode"), "zvm_mode=unintegrated\n")
+            self.assertTrue(role_read_within_delay, "one SSH login took longer than the delay")
+            self.assertEqual(role_now["zvmMode"], "unintegrated")
         wait_for(lambda: show(OTHER, "/vwc zvm_mode") == "zvm_mode=slave\n", "the role change",
                  seconds=40)
 
