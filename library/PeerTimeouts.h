@@ -91,10 +91,14 @@ static_assert([] {
 }
 
 // The limit for `kind` in whole seconds for a library that waits in real
-// time: divided by the test build's time scale, never below one second.
+// time: divided by the test build's time scale, but never below ten seconds
+// (or the limit itself, if shorter): a peer on a loaded machine, under the
+// sanitizers, can take seconds to answer, and a scaled-down limit below that
+// would turn a slow answer into a failure.
 [[nodiscard]] inline int peerTimeoutSeconds(PeerTimeout kind)
 {
     const double seconds = std::chrono::duration<double>(peerTimeout(kind)).count();
     const double scaled = std::round(seconds / tavu::platform::timeScale());
-    return std::max(1, static_cast<int>(scaled));
+    const double floor = std::min(seconds, 10.0);
+    return static_cast<int>(std::max(floor, scaled));
 }
