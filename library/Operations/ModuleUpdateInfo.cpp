@@ -13,6 +13,7 @@
 #include "TavuErrors.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
+#include "UpdateDeciders.h"
 
 namespace {
 
@@ -173,24 +174,11 @@ int wholeListChecks(std::vector<ModuleInfo>& modules, TavuContext& context, int 
     return 0;
 }
 
-int notBuilt(const char* what)
-{
-    TAVU_LOG("%s: the update engine is not part of this build", what);
-    return TAVU_NOT_IMPLEMENTED;
-}
-
 } // namespace
 
 UpdateEngineServices& updateEngineServices()
 {
-    static UpdateEngineServices services{
-        [](TavuContext&, const std::vector<std::string>&, bool&) {
-            return notBuilt("IsFtpServiceRequired");
-        },
-        [](int& index, const EnclosureInfo_t&, int, bool) {
-            index = -1;
-            return notBuilt("findFcStagingModule");
-        }};
+    static UpdateEngineServices services{IsFtpServiceRequired, findFcStagingModule};
     return services;
 }
 

@@ -29,9 +29,8 @@ inline constexpr int forceSameVersion = 1;
 inline constexpr int forceNoDomain = 4;
 inline constexpr int forceHealth = 32;
 
-// The update engine's services that the decision needs. The engine is a
-// separate subsystem; until it is linked these answer 28 (not implemented),
-// so no decision is ever made on a guess.
+// The update engine's deciders that the decision needs; tests may replace
+// them.
 struct UpdateEngineServices {
     // Sets `required` when the Fibre Channel updates need the program's FTP
     // server; 0, 228 (no ZV-Enet module) or a failure code.

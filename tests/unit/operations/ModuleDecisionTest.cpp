@@ -4,6 +4,7 @@
 #include "ModuleModels.h"
 #include "Operations/ModuleUpdateInfo.h"
 #include "TavuContext.h"
+#include "UpdateDeciders.h"
 
 #include <gtest/gtest.h>
 
@@ -361,32 +362,70 @@ TEST(UpdatePreChecks, FipsSupport)
     EXPECT_EQ(checkModuleFipsSupport(farm.modules[0], farm.context), 0);
 }
 
-TEST(UpdatePreChecks, FtpStagingWithoutTheEngineIsNotImplemented)
+TEST(UpdatePreChecks, FtpStaging)
 {
     CapturedLog log;
-    Farm farm;
-    EXPECT_EQ(checkFtpStagingRequirement(farm.context, farm.modules), 28);
-    EXPECT_FALSE(farm.context.ftpOnPrimaryNeeded);
-    farm.enclosure().primaryModuleIndex = -1;
-    EXPECT_EQ(checkFtpStagingRequirement(farm.context, farm.modules), 0);
+    {
+        // ZV-FC2 on 1.10 needs no FTP service.
+        Farm farm;
+        EXPECT_EQ(checkFtpStagingRequirement(farm.context, farm.modules), 0);
+        EXPECT_FALSE(farm.context.ftpOnPrimaryNeeded);
+        EXPECT_FALSE(farm.context.ftpOnBackupNeeded);
+    }
+    {
+        // Older ZV-FC2 firmware: the primary stages while the backup is off.
+        Farm farm;
+        farm.modules[2].currentFirmware.version = "1.05";
+        EXPECT_EQ(checkFtpStagingRequirement(farm.context, farm.modules), 0);
+        EXPECT_TRUE(farm.context.ftpOnPrimaryNeeded);
+        EXPECT_FALSE(farm.context.ftpOnBackupNeeded);
+    }
+    {
+        // A powered backup on 4.10 stages instead.
+        Farm farm;
+        farm.modules[2].currentFirmware.version = "1.05";
+        BayInfo_t& backup = *farm.enclosure().bays[1];
+        backup.presence = 3;
+        backup.powerState = 2;
+        backup.firmwareRevision = "4.10";
+        EXPECT_EQ(checkFtpStagingRequirement(farm.context, farm.modules), 0);
+        EXPECT_FALSE(farm.context.ftpOnPrimaryNeeded);
+        EXPECT_TRUE(farm.context.ftpOnBackupNeeded);
+    }
+    {
+        // A powered-off module with old firmware sets nothing.
+        Farm farm;
+        farm.modules[2].currentFirmware.version = "1.05";
+        farm.modules[2].powerState = 3;
+        EXPECT_EQ(checkFtpStagingRequirement(farm.context, farm.modules), 0);
+        EXPECT_FALSE(farm.context.ftpOnPrimaryNeeded);
+    }
+    {
+        // No backup index: the ZV-FC2 lookup fails and its code is returned.
+        Farm farm;
+        farm.enclosure().backupModuleIndex = -1;
+        EXPECT_EQ(checkFtpStagingRequirement(farm.context, farm.modules), 1);
+        EXPECT_TRUE(log.contains("ErrorCode :1  Error :"));
+        farm.enclosure().primaryModuleIndex = -1;
+        EXPECT_EQ(checkFtpStagingRequirement(farm.context, farm.modules), 0);
+    }
 }
 
-TEST(UpdatePreChecks, FtpStagingWithAStagingModule)
+TEST(UpdatePreChecks, FtpServiceNeededOnlyForBothFibreChannelKinds)
 {
     CapturedLog log;
-    UpdateEngineServices saved = updateEngineServices();
-    updateEngineServices().findFcStagingModule = [](int& index, const EnclosureInfo_t&, int, bool) {
-        index = 0;
-        return 0;
-    };
     Farm farm;
-    farm.modules[2].currentFirmware.version = "1.05";
-    EXPECT_EQ(checkFtpStagingRequirement(farm.context, farm.modules), 0);
-    EXPECT_TRUE(farm.context.ftpOnPrimaryNeeded);
-    Farm off; // powered off: no FTP need
-    off.modules[2].currentFirmware.version = "1.05";
-    off.modules[2].powerState = 3;
-    EXPECT_EQ(checkFtpStagingRequirement(off.context, off.modules), 0);
-    EXPECT_FALSE(off.context.ftpOnPrimaryNeeded);
-    updateEngineServices() = saved;
+    farm.enclosure().bays[3] = std::make_unique<BayInfo_t>();
+    farm.enclosure().bays[3]->moduleType = MODULE_TYPE_ZV_FC;
+    bool required = false;
+    EXPECT_EQ(IsFtpServiceRequired(farm.context, {"ENC1:3"}, required), 0);
+    EXPECT_FALSE(required); // ZV-FC2 alone
+    EXPECT_EQ(IsFtpServiceRequired(farm.context, {"enc1:3", "ENC1:4"}, required), 0);
+    EXPECT_TRUE(required);
+    farm.enclosure().bays[1]->powerState = 2; // the backup stages one kind
+    EXPECT_EQ(IsFtpServiceRequired(farm.context, {"ENC1:3", "ENC1:4"}, required), 0);
+    EXPECT_FALSE(required);
+    farm.enclosure().backupModuleIndex = -1;
+    EXPECT_EQ(IsFtpServiceRequired(farm.context, {}, required), 0);
+    EXPECT_TRUE(required);
 }
