@@ -308,3 +308,52 @@ int checkModuleFipsSupport(const ModuleInfo& module, const TavuContext& context)
     }
     return 0;
 }
+
+int checkEncryptionPassword(TavuInterface& iface, SecureBuffer password)
+{
+    TAVU_ASSERT(iface.context() != nullptr);
+    int result = 0;
+    if (!iface.context()->fipsMode) {
+        result = 0;
+    } else if (password.length() == 0) {
+        TAVU_LOG("ZVM Domain is in FIPS mode and -cp option is required for this");
+        result = 237;
+    } else if (password.length() < 8) {
+        TAVU_LOG("The provided encryption key password is less than 8 characters");
+        result = 238;
+    }
+    password.clear();
+    return result;
+}
+
+int getZvemWarnings(TavuInterface& iface, std::string& text)
+{
+    TAVU_ASSERT(iface.context() != nullptr);
+    const TavuContext& context = *iface.context();
+    const auto append = [&text](const char* warning) {
+        text += "\n";
+        text += warning;
+        text += "\n";
+    };
+    if (context.rollbackRequested) {
+        if (context.zvemMode == ZVEM_DOMAIN_MAINTENANCE) {
+            append("Warning: If Zevrin Enterprise Manager (ZVEM) is managing this domain, make "
+                   "sure that the domain has not changed, including profile configuration, since "
+                   "it was upgraded before performing downgrade. Failure to do so may require ZVEM "
+                   "resynchronization to this domain or removing this domain from ZVEM's domain "
+                   "group. If the profile configuration has changed, duplicate MAC/WWN identifiers "
+                   "may enter the environment as a result of the downgrade operation. QV "
+                   "recommends that you disable external network and fabric connections for this "
+                   "domain before proceeding. The external connections can be enabled after the "
+                   "duplicate MAC/WWN identifiers have been removed.");
+        }
+        append("Warning: Any modification of the ZVM configuration since previous upgrade and "
+               "performing a downgrade may result in an outage.");
+    }
+    if (context.networkFixMode == 2) {
+        append("Warning: This domain is managed by Zevrin Enterprise Manager (ZVEM) and network "
+               "configuration issues are detected on this domain. TAVU will fix the issues during "
+               "firmware update which may result in temporary network outage.");
+    }
+    return 0;
+}

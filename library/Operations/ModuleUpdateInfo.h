@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ApiRecords.h"
+#include "SecureBuffer.h"
 
 #include <functional>
 #include <string>
@@ -67,3 +68,10 @@ struct UpdateEngineServices {
 // 239 when the domain is in FIPS mode and the package's image for the
 // module's type does not support FIPS.
 [[nodiscard]] int checkModuleFipsSupport(const ModuleInfo& module, const TavuContext& context);
+
+// Before backups and updates in a FIPS domain: 237 without a backup password,
+// 238 for one shorter than 8 bytes; otherwise 0. The copy is wiped on return.
+[[nodiscard]] int checkEncryptionPassword(TavuInterface& iface, SecureBuffer password);
+// Appends the rollback and network-fix warnings (each as a line end, the
+// warning and a line end). Always 0.
+[[nodiscard]] int getZvemWarnings(TavuInterface& iface, std::string& text);

@@ -4,6 +4,7 @@
 #include "ModuleModels.h"
 #include "Operations/ModuleUpdateInfo.h"
 #include "TavuContext.h"
+#include "TavuInterface.h"
 #include "UpdateDeciders.h"
 
 #include <gtest/gtest.h>
@@ -428,4 +429,64 @@ TEST(UpdatePreChecks, FtpServiceNeededOnlyForBothFibreChannelKinds)
     farm.enclosure().backupModuleIndex = -1;
     EXPECT_EQ(IsFtpServiceRequired(farm.context, {}, required), 0);
     EXPECT_TRUE(required);
+}
+
+namespace {
+
+// An interface holding a context for one call, taken back before the
+// interface ends so that no library clean-up runs.
+template <typename Call>
+auto withContext(std::unique_ptr<TavuContext>& context, Call call)
+{
+    TavuInterface iface;
+    iface.adoptContext(std::move(context));
+    auto result = call(iface);
+    context = iface.releaseContext();
+    return result;
+}
+
+} // namespace
+
+TEST(UpdatePreChecks, EncryptionPassword)
+{
+    CapturedLog log;
+    auto context = std::make_unique<TavuContext>();
+    const auto check = [&context](const char* password) {
+        SecureBuffer buffer;
+        buffer.assign(password);
+        return withContext(context, [&buffer](TavuInterface& i) {
+            return checkEncryptionPassword(i, std::move(buffer));
+        });
+    };
+    EXPECT_EQ(check(""), 0); // not FIPS
+    EXPECT_EQ(check("short"), 0);
+    context->fipsMode = true;
+    EXPECT_EQ(check(""), 237);
+    EXPECT_EQ(check("1234567"), 238);
+    EXPECT_EQ(check("12345678"), 0);
+}
+
+TEST(UpdatePreChecks, ZvemWarnings)
+{
+    auto context = std::make_unique<TavuContext>();
+    const auto warnings = [&context] {
+        std::string text = "before";
+        EXPECT_EQ(withContext(context, [&text](TavuInterface& i) { return getZvemWarnings(i, text); }), 0);
+        return text;
+    };
+    context->networkFixMode = 1;
+    EXPECT_EQ(warnings(), "before");
+    context->rollbackRequested = true;
+    EXPECT_EQ(warnings(), "before\nWarning: Any modification of the ZVM configuration since previous "
+                          "upgrade and performing a downgrade may result in an outage.\n");
+    context->zvemMode = ZVEM_DOMAIN_MAINTENANCE;
+    context->networkFixMode = 2;
+    const std::string text = warnings();
+    EXPECT_EQ(text.rfind("before\nWarning: If Zevrin Enterprise Manager (ZVEM) is managing", 0), 0u);
+    EXPECT_NE(text.find("removed.\n\nWarning: Any modification"), std::string::npos);
+    EXPECT_NE(text.find("outage.\n\nWarning: This domain is managed by Zevrin Enterprise Manager "
+                        "(ZVEM) and network configuration issues are detected on this domain. "
+                        "TAVU will fix the issues during firmware update which may result in "
+                        "temporary network outage.\n"),
+              std::string::npos);
 }
