@@ -125,6 +125,7 @@ def run_case(tavu, golden_dir, case, failures):
             build_package(arg)
     journal = journal_lines()
     before = journal[-1]["seq"] if journal else 0
+    modules_before = modules_state() if case.get("unchanged") else None
     with tempfile.TemporaryDirectory() as start:
         try:
             # Bytes: a text stream would turn the line blanking's "\r" into
@@ -145,6 +146,8 @@ def run_case(tavu, golden_dir, case, failures):
     if run.returncode != case["exit"]:
         failures.append("%s: exit code %d, not %d" % (name, run.returncode, case["exit"]))
     check_sessions(before, failures, name)
+    if modules_before is not None and modules_state() != modules_before:
+        failures.append("%s: the modules changed in the simulator" % name)
     control({"command": "clearFaults"})
 
 
@@ -186,6 +189,17 @@ def report(address, package_path, extra=()):
     return ["-a", "report", "-i", address] + ADMIN + list(extra) + ["-l", package_path]
 
 
+def update(address, package_path, extra=()):
+    return ["-a", "update", "-i", address] + ADMIN + list(extra) + ["-l", package_path]
+
+
+def modules_state():
+    """What an update could change on the modules, per enclosure."""
+    state = control({"command": "state"})["state"]
+    return [[{k: v for k, v in module.items()} for module in enclosure["modules"]]
+            for enclosure in state["enclosures"]]
+
+
 NEWER = ["ZV-ENET:3.80:zvenet.img:TVX-E100-01", "ZV-FC:1.04:zvfc.img:TVX-F200-01"]
 OLDER_ENET = ["ZV-ENET:3.60:zvenet.img:TVX-E100-01", "ZV-FC:1.04:zvfc.img:TVX-F200-01"]
 
@@ -218,6 +232,18 @@ CASES = {
         {"name": "report of a package file that does not exist",
          "args": report("127.0.10.2", "/nonexistent/zvfw.bin"),
          "golden": "report-no-package", "exit": 22},
+    ],
+    "update-standalone": [
+        {"name": "update answered NO at the confirmation", "setup": [product_parts],
+         "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
+         "input": "NO\n", "unchanged": True,
+         "golden": "update-answered-no", "exit": 0},
+        {"name": "update with the input ended at the confirmation", "setup": [product_parts],
+         "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
+         "unchanged": True, "golden": "update-end-of-input", "exit": 0},
+        {"name": "quiet update without the update engine", "setup": [product_parts],
+         "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health", "-q"]),
+         "unchanged": True, "golden": "update-engine-missing", "exit": 28},
     ],
     "report-faults": [
         {"name": "report with an absent, a powered-off and an unknown module",
