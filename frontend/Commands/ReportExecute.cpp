@@ -3,6 +3,7 @@
 #include "CommandObject.h"
 #include "Commands/ReportHandler.h"
 #include "Operations/ModuleUpdateInfo.h"
+#include "ModuleTables.h"
 #include "TableFormatter.h"
 #include "TavuLog.h"
 
@@ -16,52 +17,10 @@ namespace {
 constexpr int domainWouldBeDestroyed = 143;
 constexpr int decisionUpdate = 0;
 constexpr int presenceAbsent = 2;
-constexpr const char* downloadedPackage = "localFirmwarePackageFile";
-
-std::string firmwareText(const FirmwareComponent& firmware)
-{
-    return firmware.version + " " + firmware.build;
-}
-
-std::string currentOrUnknown(const ModuleInfo& module)
-{
-    if (module.currentFirmware.version.empty() && module.currentFirmware.build.empty()) {
-        return "Unknown";
-    }
-    return firmwareText(module.currentFirmware);
-}
-
-void addLayout(TableFormatter& table, int kind, const std::string& title, const char* last)
-{
-    table.addColumn(title, 10);
-    table.addColumn(kind == 1 ? "Module ID" : "Bay", kind == 1 ? 6 : 3);
-    table.addColumn("Module", kind == 1 ? 14 : 17);
-    table.addColumn("Current Version", 20);
-    table.addColumn(last, 20);
-}
-
-void addRow(TableFormatter& table, const ModuleInfo& module, const std::string& last)
-{
-    const std::size_t row = table.rowCount();
-    table.setCell(row, 0, module.enclosureSerial);
-    table.setCell(row, 1, std::to_string(module.bay));
-    table.setCell(row, 2, module.moduleName);
-    table.setCell(row, 3, currentOrUnknown(module));
-    table.setCell(row, 4, last);
-}
-
-// Removes the downloaded package however the action ends.
-struct DownloadedPackage {
-    std::string path;
-    ~DownloadedPackage()
-    {
-        if (path == downloadedPackage) {
-            std::remove(path.c_str());
-        }
-    }
-};
 
 } // namespace
+
+using namespace moduletables;
 
 int ReportHandler::execute(CommandObject& command)
 {
@@ -77,7 +36,7 @@ int ReportHandler::execute(CommandObject& command)
         return 0;
     }
     int failure = 0;
-    DownloadedPackage package{resolvePackagePath(location, failure)};
+    DownloadedPackage package(resolvePackagePath(location, failure));
     if (package.path.empty()) {
         return failure;
     }
@@ -100,22 +59,20 @@ int ReportHandler::execute(CommandObject& command)
 int ReportHandler::printReport(const std::vector<ModuleInfo>& modules, int decided)
 {
     const int kind = modules.front().chassisKind;
-    if (kind != 0 && kind != 1) {
-        TAVU_LOG("Error: Unknown Chassis type to display Module Type");
-        return decided;
-    }
     TableFormatter available;
     TableFormatter notAvailable;
-    addLayout(available, kind, enclosureKindTitle(kind), "New Version");
-    addLayout(notAvailable, kind, enclosureKindTitle(kind), "Status");
+    if (!reportLayout(available, kind, enclosureKindTitle(kind), "New Version") ||
+        !reportLayout(notAvailable, kind, enclosureKindTitle(kind), "Status")) {
+        return decided;
+    }
     for (const ModuleInfo& module : modules) {
         if (module.presence == presenceAbsent) {
             continue;
         }
         if (module.updateDecision == decisionUpdate) {
-            addRow(available, module, firmwareText(module.packageFirmware));
+            addRow(available, module, currentOrUnknown(module), firmwareText(module.packageFirmware));
         } else {
-            addRow(notAvailable, module, module.statusText);
+            addRow(notAvailable, module, currentOrUnknown(module), module.statusText);
         }
     }
     if (available.rowCount() > 0) {

@@ -7,6 +7,7 @@
 #include "Operations/UpdateStart.h"
 #include "StringTokenizer.h"
 #include "StringUtil.h"
+#include "ModuleTables.h"
 #include "TableFormatter.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
@@ -19,17 +20,6 @@ constexpr int presencePresent = 3;
 constexpr int presenceAbsent = 2;
 constexpr int signatureFailed = 157;
 constexpr int blockingUpdate = 210;
-constexpr const char* downloadedPackage = "localFirmwarePackageFile";
-
-struct DownloadedPackage {
-    std::string path;
-    ~DownloadedPackage()
-    {
-        if (path == downloadedPackage) {
-            std::remove(path.c_str());
-        }
-    }
-};
 
 bool isSelectedForUpdate(const ModuleInfo& module, int forceFlags)
 {
@@ -44,44 +34,6 @@ bool isSelectedForUpdate(const ModuleInfo& module, int forceFlags)
     default:
         return false;
     }
-}
-
-std::string firmwareText(const FirmwareComponent& firmware)
-{
-    return firmware.version + " " + firmware.build;
-}
-
-std::string currentOrUnknown(const ModuleInfo& module)
-{
-    return module.currentFirmware.version.empty() && module.currentFirmware.build.empty()
-               ? "Unknown"
-               : firmwareText(module.currentFirmware);
-}
-
-// The report-time layout; false for a chassis kind it cannot show.
-bool layout(TableFormatter& table, int kind, const std::string& title, const char* last)
-{
-    if (kind != 0 && kind != 1) {
-        TAVU_LOG("Error: Unknown Chassis type to display Module Type");
-        return false;
-    }
-    table.addColumn(title, 10);
-    table.addColumn(kind == 1 ? "Module ID" : "Bay", kind == 1 ? 6 : 3);
-    table.addColumn("Module", kind == 1 ? 14 : 17);
-    table.addColumn("Current Version", 20);
-    table.addColumn(last, 20);
-    return true;
-}
-
-void addRow(TableFormatter& table, const ModuleInfo& module, const std::string& current,
-            const std::string& last)
-{
-    const std::size_t row = table.rowCount();
-    table.setCell(row, 0, module.enclosureSerial);
-    table.setCell(row, 1, std::to_string(module.bay));
-    table.setCell(row, 2, module.moduleName);
-    table.setCell(row, 3, current);
-    table.setCell(row, 4, last);
 }
 
 int activationOrder(const CommandObject& command)
@@ -139,6 +91,8 @@ bool backupMissing(const std::vector<ModuleInfo>& modules)
 
 } // namespace
 
+using namespace moduletables;
+
 int UpdateHandler::execute(CommandObject& command)
 {
     if (const int started = startLibrary(); started != 0) {
@@ -167,7 +121,7 @@ int UpdateHandler::execute(CommandObject& command)
         return 36;
     }
     int failure = 0;
-    DownloadedPackage package{resolvePackagePath(location, failure)};
+    DownloadedPackage package(resolvePackagePath(location, failure));
     if (package.path.empty()) {
         return failure;
     }
@@ -235,7 +189,7 @@ bool UpdateHandler::checkModulesReady(const std::vector<ModuleInfo>& modules)
         console().printEmptyLine();
         const int kind = modules.front().chassisKind;
         TableFormatter table;
-        if (layout(table, kind, enclosureKindTitle(kind), "Status")) {
+        if (reportLayout(table, kind, enclosureKindTitle(kind), "Status")) {
             for (const ModuleInfo& m : modules) {
                 if (m.updateDecision == UPDATE_DECISION_NOT_IN_PACKAGE) {
                     addRow(table, m, currentOrUnknown(m), m.statusText);
@@ -263,8 +217,8 @@ int UpdateHandler::reportAndConfirm(CommandObject& command, const std::string& p
     const int kind = modules.front().chassisKind;
     TableFormatter update;
     TableFormatter noUpdate;
-    if (!layout(update, kind, enclosureKindTitle(kind), "New Version") ||
-        !layout(noUpdate, kind, enclosureKindTitle(kind), "Status")) {
+    if (!reportLayout(update, kind, enclosureKindTitle(kind), "New Version") ||
+        !reportLayout(noUpdate, kind, enclosureKindTitle(kind), "Status")) {
         return 0;
     }
     std::vector<std::string> ids;
