@@ -5,9 +5,7 @@
 #include "Operations/ModuleUpdateInfo.h"
 #include "ModuleTables.h"
 #include "TableFormatter.h"
-#include "TavuLog.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 

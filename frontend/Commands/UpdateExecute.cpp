@@ -12,7 +12,6 @@
 #include "TavuErrors.h"
 #include "TavuLog.h"
 
-#include <cstdio>
 
 namespace {
 
