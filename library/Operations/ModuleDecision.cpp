@@ -101,9 +101,10 @@ bool tableRowStops(const Decision& d, Current& c)
     }
     if (c.bay.powerState != powerOn) {
         checkModuleSupported(c.bay);
-        const bool packageHasImage =
-            d.context.package && checkImageVersion(c.bay, d.context.package->components);
-        (void)packageHasImage;
+        // Only the bay's package-support flag is wanted here.
+        if (d.context.package) {
+            (void)checkImageVersion(c.bay, d.context.package->components);
+        }
         if (c.bay.applicationSupportsModule != 0 && c.bay.packageSupportsModule == 0) {
             finish(c, UPDATE_DECISION_NOT_IN_PACKAGE,
                    "Package does not support the hardware. Part #: " + part, false);
