@@ -85,6 +85,11 @@ protected:
     // The progress line "PHASE [Step S of N : DETAIL]", printed without a line
     // end so that the next output replaces it; the same line is not repeated.
     void showProgress(int step, int steps, const std::string& phase, const std::string& detail);
+    // The local package file for -l: a URL is downloaded to
+    // "localFirmwarePackageFile" first; a path is taken from the start
+    // directory. Empty after an error line when the package cannot be had,
+    // with `failure` the download's code or 22 for a missing file.
+    [[nodiscard]] std::string resolvePackagePath(const std::string& location, int& failure);
     // "Enclosure" (0), "Rack" (1) or "Chassis": the first column's title.
     [[nodiscard]] static std::string enclosureKindTitle(int chassisKind);
 

@@ -5,12 +5,19 @@
 #include "Commands/UpdateHandler.h"
 #include "LineInput.h"
 #include "Operations/DomainInformation.h"
+#include "ProcessUtil.h"
 #include "StringTokenizer.h"
+#include "StringUtil.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
 constexpr std::size_t kDomainUserMaxLength = 31;
 constexpr std::size_t kDomainPasswordMaxLength = 40;
+// "The specified target file is not valid or does not exist".
+constexpr int packageMissing = 22;
 
 } // namespace
 
@@ -84,4 +91,26 @@ std::string CommandHandler::enclosureKindTitle(int chassisKind)
     case 1: return "Rack";
     default: return "Chassis";
     }
+}
+
+std::string CommandHandler::resolvePackagePath(const std::string& location, int& failure)
+{
+    failure = 0;
+    if (isUrl(location)) {
+        const std::string path = "localFirmwarePackageFile";
+        if (const int code = iface_.downloadPackage(location, path); code != 0) {
+            console_->printError(iface_.getErrorString(code));
+            failure = code;
+            return {};
+        }
+        return path;
+    }
+    const std::string path = makeAbsolutePath(startDirectory_, location);
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored)) {
+        console_->printError("Zevrin package doesn't exist in the given path", path);
+        failure = packageMissing;
+        return {};
+    }
+    return path;
 }

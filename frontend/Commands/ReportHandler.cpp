@@ -3,7 +3,6 @@
 #include "CommandObject.h"
 #include "Commands/UsageText.h"
 
-#include <vector>
 
 ReportHandler::ReportHandler()
 {
@@ -45,13 +44,4 @@ void ReportHandler::printUsage()
                          command + usage::kIpv6 + login + " -l " + usage::kHttpPackage,
                          command + usage::kIpv6 + login + " -l " + usage::kFtpPackage}) +
         "\n");
-}
-
-int ReportHandler::execute(CommandObject& /*command*/)
-{
-    if (const int started = startLibrary(); started != 0) {
-        return started;
-    }
-    std::vector<ModuleInfo> modules;
-    return reportUnbuilt(iface().getModuleList(modules));
 }

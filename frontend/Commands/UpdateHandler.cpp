@@ -97,15 +97,6 @@ void UpdateHandler::printUsage()
                                          " -l " + usage::kUnixPackage}));
 }
 
-int UpdateHandler::execute(CommandObject& /*command*/)
-{
-    if (const int started = startLibrary(); started != 0) {
-        return started;
-    }
-    std::vector<ModuleInfo> modules;
-    return reportUnbuilt(iface().getModuleList(modules));
-}
-
 bool UpdateHandler::confirmUpdate(ConsoleWriter& console, KeySource& keys)
 {
     console.print("Please verify the above report before continuing.");

@@ -4,6 +4,9 @@
 #include "CommandHandler.h"
 #include "LineInput.h"
 
+#include <string>
+#include <vector>
+
 class UpdateHandler final : public CommandHandler {
 public:
     UpdateHandler();
@@ -19,4 +22,14 @@ public:
     // The force bit of one word of -f: 1 "version", 32 "health" (any case),
     // else 0.
     [[nodiscard]] static int parseForceOptions(const std::string& word);
+
+private:
+    // The steps after the login: package, update information, the report
+    // tables and the operator's confirmation, then the engine's start.
+    [[nodiscard]] int prepareAndConfirm(CommandObject& command, const std::string& packagePath,
+                                        std::vector<ModuleInfo>& modules);
+    [[nodiscard]] int reportAndConfirm(CommandObject& command, const std::string& packagePath,
+                                       std::vector<ModuleInfo>& modules, int forceFlags);
+    // False, after the unsupported table, when a module's decision is 3.
+    [[nodiscard]] bool checkModulesReady(const std::vector<ModuleInfo>& modules);
 };

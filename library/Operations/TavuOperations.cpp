@@ -2,6 +2,7 @@
 
 #include "Package/PackageImages.h"
 #include "Package/PackageLoad.h"
+#include "Operations/UpdateStart.h"
 #include "StringUtil.h"
 #include "TavuContext.h"
 #include "TavuErrors.h"
@@ -66,3 +67,5 @@ int TavuOperations::getFirmwarePackageInfo(const std::string& packagePath,
         signature, context->package ? context->package->components : noImages);
     return 0;
 }
+
+int TavuOperations::getUpdateStatus(UpdateStatus& status) { return ::getUpdateStatus(*this, status); }

@@ -33,6 +33,8 @@ public:
     // The module list with each present module's reachability on its
     // management port.
     [[nodiscard]] int getHealthInfo(HealthInfo& modules) override;
+    // The update run's phase, percent and selected modules (UpdateStart.h).
+    [[nodiscard]] int getUpdateStatus(UpdateStatus& status) override;
     // Resets the domain manager (type 2; any other 37) through the
     // Bayward: 27 or 9 without an initialised Bayward, else the reset's code.
     [[nodiscard]] int resetComponent(int componentType) override;

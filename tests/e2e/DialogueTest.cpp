@@ -107,7 +107,7 @@ TEST(FrontEndTest, AnAcceptedDialogueRunsTheActionThenPausesForReturn)
           "ZV-Enet modules (max 60 mins. Default: 0 mins): 60",
           "Please enter the time (in minutes) to wait between activating or rebooting",
           "ZV-FC modules (max 60 mins. Default: 0 mins): 0"},
-         27},
+         21},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

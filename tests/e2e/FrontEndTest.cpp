@@ -190,20 +190,16 @@ TEST(FrontEndTest, ActionsNotBuiltYetEndWithTheLibrarysAnswerAndCleanUp)
 {
     const Lines login = {"-i", "127.0.0.1", "-u", "admin", "-p", "abc"};
     const std::string notImplemented = "ERROR: The specified operation is not currently implemented";
-    const std::string noLogin =
-        "ERROR: User authentication is required to perform requested operation";
     const struct {
         std::string action;
         Lines options;
         int exitCode;
         std::string error;
     } actions[] = {
-        {"update", concat(login, {"-l", "/tmp/pkg.bin"}), 27, noLogin},
         {"collect", login, 28, notImplemented},
         {"configbackup", login, 28, notImplemented},
         {"packageinfo", {"-l", "/nonexistent/pkg.bin"}, 212,
          "ERROR: Failed to Extract the ZV Firmware Package"},
-        {"report", concat(login, {"-l", "/tmp/pkg.bin"}), 27, noLogin},
         {"supportdump", login, 28, notImplemented},
     };
     for (const auto& [action, options, exitCode, error] : actions) {

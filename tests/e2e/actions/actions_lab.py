@@ -9,6 +9,7 @@ Usage: actions_lab.py TAVU GOLDEN_DIR SCENARIO (inside a lab: tests/sim/lab)
 """
 import json
 import os
+import shutil
 import socket
 import subprocess
 import sys
@@ -119,8 +120,12 @@ def run_case(tavu, golden_dir, case, failures):
     name = case["name"]
     for step in case.get("setup", []):
         step()
+    for arg in case["args"]:
+        if arg in WANTED_PACKAGES:
+            build_package(arg)
     journal = journal_lines()
     before = journal[-1]["seq"] if journal else 0
+    modules_before = modules_state() if case.get("unchanged") else None
     with tempfile.TemporaryDirectory() as start:
         try:
             # Bytes: a text stream would turn the line blanking's "\r" into
@@ -141,7 +146,62 @@ def run_case(tavu, golden_dir, case, failures):
     if run.returncode != case["exit"]:
         failures.append("%s: exit code %d, not %d" % (name, run.returncode, case["exit"]))
     check_sessions(before, failures, name)
+    if modules_before is not None and modules_state() != modules_before:
+        failures.append("%s: the modules changed in the simulator" % name)
     control({"command": "clearFaults"})
+
+
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
+PACKAGES = tempfile.mkdtemp(prefix="tavu-report-packages-")
+
+
+WANTED_PACKAGES = {}
+
+
+def package(name, images, tamper=None):
+    """The path of a package that the case's run builds first."""
+    signed = os.path.join(PACKAGES, name + ".bin")
+    WANTED_PACKAGES[signed] = (name, images, tamper)
+    return signed
+
+
+def build_package(signed):
+    """A package from the builder, signed with the test key that the program
+    under test trusts; `tamper` spoils the signature after signing."""
+    name, images, tamper = WANTED_PACKAGES[signed]
+    keys = os.environ["TEST_KEYS"]
+    plain = os.path.join(PACKAGES, name + ".tar")
+    if not os.path.exists(signed):
+        build = ["/usr/bin/python3", os.path.join(TOOLS, "make_package.py"), plain]
+        for image in images:
+            build += ["--image", image]
+        subprocess.run(build, check=True, timeout=60)
+        sign = ["/usr/bin/python3", os.path.join(TOOLS, "make_signed.py"), plain, signed,
+                "--cert", os.path.join(keys, "trusted.crt"),
+                "--key", os.path.join(keys, "trusted.key")]
+        if tamper:
+            sign += ["--tamper", tamper]
+        subprocess.run(sign, check=True, timeout=60)
+    return signed
+
+
+def report(address, package_path, extra=()):
+    return ["-a", "report", "-i", address] + ADMIN + list(extra) + ["-l", package_path]
+
+
+def update(address, package_path, extra=()):
+    return ["-a", "update", "-i", address] + ADMIN + list(extra) + ["-l", package_path]
+
+
+def modules_state():
+    """What an update could change on the modules, per enclosure."""
+    state = control({"command": "state"})["state"]
+    return [[{k: v for k, v in module.items()} for module in enclosure["modules"]]
+            for enclosure in state["enclosures"]]
+
+
+NEWER = ["ZV-ENET:3.80:zvenet.img:TVX-E100-01", "ZV-FC:1.04:zvfc.img:TVX-F200-01"]
+OLDER_ENET = ["ZV-ENET:3.60:zvenet.img:TVX-E100-01", "ZV-FC:1.04:zvfc.img:TVX-F200-01"]
 
 
 def rack_manager():
@@ -159,6 +219,38 @@ def bayward_version(version):
 
 
 CASES = {
+    "report-standalone": [
+        {"name": "report of a newer package", "setup": [product_parts],
+         "args": report("127.0.10.2", package("newer", NEWER)),
+         "golden": "report-newer", "exit": 0},
+        {"name": "report of a package older for the Ethernet modules", "setup": [product_parts],
+         "args": report("127.0.10.2", package("older-enet", OLDER_ENET)),
+         "golden": "report-downgrade", "exit": 0},
+        {"name": "report of a package whose signature fails", "setup": [product_parts],
+         "args": report("127.0.10.2", package("tampered", NEWER, tamper="signature")),
+         "golden": "report-signature-failed", "exit": 157},
+        {"name": "report of a package file that does not exist",
+         "args": report("127.0.10.2", "/nonexistent/zvfw.bin"),
+         "golden": "report-no-package", "exit": 22},
+    ],
+    "update-standalone": [
+        {"name": "update answered NO at the confirmation", "setup": [product_parts],
+         "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
+         "input": "NO\n", "unchanged": True,
+         "golden": "update-answered-no", "exit": 0},
+        {"name": "update with the input ended at the confirmation", "setup": [product_parts],
+         "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
+         "unchanged": True, "golden": "update-end-of-input", "exit": 0},
+        {"name": "quiet update without the update engine", "setup": [product_parts],
+         "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health", "-q"]),
+         "unchanged": True, "golden": "update-engine-missing", "exit": 28},
+    ],
+    "report-faults": [
+        {"name": "report with an absent, a powered-off and an unknown module",
+         "setup": [product_parts],
+         "args": report("127.0.10.2", package("newer", NEWER)),
+         "golden": "report-faults", "exit": 0},
+    ],
     "enclosure4-standalone": [
         {"name": "modules whose part numbers the program does not know",
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
@@ -243,8 +335,11 @@ CASES = {
 def main():
     tavu, golden_dir, scenario = sys.argv[1:4]
     failures = []
-    for case in CASES[scenario]:
-        run_case(tavu, golden_dir, case, failures)
+    try:
+        for case in CASES[scenario]:
+            run_case(tavu, golden_dir, case, failures)
+    finally:
+        shutil.rmtree(PACKAGES, ignore_errors=True)
     for failure in failures:
         print("FAIL " + failure)
     print("%d cases, %d failures" % (len(CASES[scenario]), len(failures)))

@@ -1,0 +1,175 @@
+#include "Operations/UpdateStart.h"
+
+#include "Enclosure/EnclosureLookup.h"
+#include "Enclosure/ModuleIdentity.h"
+#include "Enclosure/UpdateProgress.h"
+#include "StringTokenizer.h"
+#include "StringUtil.h"
+#include "TavuContext.h"
+#include "TavuErrors.h"
+#include "TavuInterface.h"
+#include "TavuLog.h"
+
+namespace {
+
+constexpr int stateSuccess = 6;
+constexpr int stateFailed = 7;
+constexpr int stateNotAttempted = 8;
+
+struct SplitId {
+    std::string serial;
+    std::string bayText;
+};
+
+SplitId splitId(const std::string& id)
+{
+    StringTokenizer tokens(":", id);
+    SplitId split;
+    split.serial = tokens.nextToken();
+    split.bayText = tokens.nextToken();
+    return split;
+}
+
+int selectedPercent(const TavuContext& context, int current)
+{
+    long sum = 0;
+    int count = 0;
+    for (const std::string& id : context.selectedModuleIds) {
+        const BayInfo_t* bay = findBayByModuleId(id, context.enclosures);
+        if (bay == nullptr) {
+            continue;
+        }
+        sum += bay->percent.load() > 0 ? bay->percent.load() : 0;
+        ++count;
+    }
+    return count == 0 ? current : static_cast<int>(sum / count);
+}
+
+void finalState(const TavuContext& context, ModuleInfo& module)
+{
+    BayInfo_t* bay = findBayByModuleId(makeModuleId(module.enclosureSerial, module.bay),
+                                       context.enclosures);
+    if (bay == nullptr || bay->okToUpgrade == 0) {
+        return;
+    }
+    if (bay->update_result.load() != -1) {
+        const bool failed = bay->updateThreadStatus.load() != 0;
+        module.updateState = failed ? stateFailed : stateSuccess;
+        module.statusText = failed ? "Update Failed" : "Success";
+        bay->updateState = failed ? UPDATE_STATE_FAILED : UPDATE_STATE_SUCCESS;
+        TAVU_LOG("[%s:%d] Update Status: update_result= %d, updateThreadStatus= %d, "
+                 "updateState= %d",
+                 module.enclosureSerial.c_str(), module.bay, bay->update_result.load(),
+                 bay->updateThreadStatus.load(), module.updateState);
+    } else if (isModulePresent(bay) && bay->applicationSupportsModule != 0) {
+        module.updateState = stateNotAttempted;
+        module.statusText = "Not Attempted";
+        bay->updateState = UPDATE_STATE_NOT_ATTEMPTED;
+    }
+}
+
+} // namespace
+
+UpdateEngineStart& updateEngineStart()
+{
+    static UpdateEngineStart start = [](TavuContext&, const std::vector<std::string>&,
+                                        const std::string&, const UpdateOptions&) {
+        TAVU_LOG("The update engine is not part of this build; no update was started");
+        return TAVU_NOT_IMPLEMENTED;
+    };
+    return start;
+}
+
+int updateFirmware(const std::vector<std::string>& moduleIds, TavuInterface& iface,
+                   const UpdateOptions* options, std::string packagePath)
+{
+    TavuContext* const context = iface.context();
+    if (context == nullptr) {
+        return TAVU_FAILED;
+    }
+    if (const int r = checkSession(*context); r != 0) {
+        return r;
+    }
+    if (moduleIds.empty() || packagePath.empty() || options == nullptr) {
+        return 4;
+    }
+    std::vector<std::string> ids;
+    if (context->multiEnclosure) {
+        TAVU_LOG("It is a multi-enclosure domain, will update all the modules in the domain");
+    } else {
+        std::string firstSerial;
+        for (const std::string& id : moduleIds) {
+            const SplitId split = splitId(id);
+            const int bay = toInt(split.bayText);
+            if (bay < 1 || bay > maxInterconnectBays) {
+                return 133;
+            }
+            ids.push_back(id);
+            if (firstSerial.empty()) {
+                firstSerial = split.serial;
+            } else if (split.serial != firstSerial) {
+                return 138;
+            }
+        }
+    }
+    return updateEngineStart()(*context, ids, packagePath, *options);
+}
+
+int getUpdateStatus(TavuInterface& iface, UpdateStatus& status)
+{
+    TavuContext* const context = iface.context();
+    if (context == nullptr) {
+        return TAVU_FAILED;
+    }
+    if (const int r = checkSession(*context); r != 0) {
+        return r;
+    }
+    status.phase = context->updatePhase.load();
+    // Averaged over the enclosures that exist: the empty slots of the list
+    // would otherwise hold the run's percent down.
+    status.percent = context->multiEnclosure ? averageEnclosureUpdatePercent(context->enclosures)
+                                             : selectedPercent(*context, status.percent);
+    if (status.phase == 3) {
+        const EnclosureInfo_t* primary = getPrimaryEnclosure(context->enclosures);
+        if (primary == nullptr) {
+            TAVU_LOG("Unable to find Primary Enclosure");
+            return 85;
+        }
+        status.percent = primary->updatePercent.load();
+    }
+    status.modules.clear();
+    std::vector<ModuleInfo> all;
+    if (const int r = iface.getModuleList(all); r != 0) {
+        TAVU_LOG("getUpdateStatus: getModuleList failed");
+        return r;
+    }
+    for (const std::string& id : context->selectedModuleIds) {
+        const SplitId split = splitId(id);
+        bool found = false;
+        for (const ModuleInfo& module : all) {
+            if (module.enclosureSerial == split.serial &&
+                module.bay == static_cast<int>(toUnsigned(split.bayText))) {
+                status.modules.push_back(module);
+                found = true;
+            }
+        }
+        if (!found && context->updateFinished.load()) {
+            // A selected module that the list no longer shows was not
+            // updated: it must not vanish from the results.
+            ModuleInfo missing;
+            missing.moduleId = id;
+            missing.enclosureSerial = split.serial;
+            missing.bay = static_cast<int>(toUnsigned(split.bayText));
+            missing.updateState = stateNotAttempted;
+            missing.statusText = "Not Attempted";
+            status.modules.push_back(missing);
+        }
+    }
+    if (context->updateFinished.load()) {
+        status.phase = 0;
+        for (ModuleInfo& module : status.modules) {
+            finalState(*context, module);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+// Starting an update run and following it.
+#pragma once
+
+#include "ApiRecords.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TavuInterface;
+struct TavuContext;
+
+// The update engine's start: it returns once the module threads and the
+// monitor run. The engine is a separate subsystem; until it is linked the
+// start answers 28 (not implemented) and nothing on the target changes.
+using UpdateEngineStart = std::function<int(TavuContext&, const std::vector<std::string>& ids,
+                                            const std::string& packagePath,
+                                            const UpdateOptions& options)>;
+[[nodiscard]] UpdateEngineStart& updateEngineStart();
+
+// Checks the selection (4 empty, 133 a bay outside 1 to 8, 138 two
+// enclosures outside a multi-enclosure domain) and starts the engine.
+[[nodiscard]] int updateFirmware(const std::vector<std::string>& moduleIds, TavuInterface& iface,
+                                 const UpdateOptions* options, std::string packagePath);
+
+// The run's phase, percent and selected modules; once the run has finished,
+// each module's final state: 6 success, 7 failed, 8 not attempted.
+[[nodiscard]] int getUpdateStatus(TavuInterface& iface, UpdateStatus& status);
