@@ -59,7 +59,22 @@ TEST_F(Inventory, ModelFieldByField)
         std::chrono::system_clock::from_time_t(kArchiveTime));
     std::filesystem::last_write_time(archive, stamp);
 
+    // Bay 8's module gets no IPv4 address from the Bayward here, so the
+    // reading must try its IPv6 address, which does not answer.
+    const nlohmann::json modules = state()["enclosures"][0]["modules"];
+    std::string bay8Address;
+    nlohmann::json plannedAddress;
+    for (std::size_t m = 0; m < modules.size(); ++m) {
+        if (modules[m]["bay"] == 8) {
+            bay8Address = "/enclosures/0/modules/" + std::to_string(m) + "/address";
+            plannedAddress = modules[m].value("address", nlohmann::json(""));
+        }
+    }
+    ASSERT_FALSE(bay8Address.empty());
+    setState(bay8Address, "");
+
     auto enclosure = inventory();
+    setState(bay8Address, plannedAddress);
     EXPECT_EQ(enclosure->productName, "ZV BladeFrame tolk-l Enclosure");
     EXPECT_EQ(enclosure->serialNumber, "SIM10ENC");
     EXPECT_EQ(enclosure->name, "sim-enclosure");
