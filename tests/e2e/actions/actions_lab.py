@@ -127,6 +127,8 @@ def run_case(tavu, golden_dir, case, failures):
     before = journal[-1]["seq"] if journal else 0
     modules_before = modules_state() if case.get("unchanged") else None
     with tempfile.TemporaryDirectory() as start:
+        for step in case.get("prepare", []):
+            step(start)
         try:
             # Bytes: a text stream would turn the line blanking's "\r" into
             # line ends.
@@ -135,6 +137,8 @@ def run_case(tavu, golden_dir, case, failures):
         except subprocess.TimeoutExpired:
             failures.append("%s: no answer within 150 seconds" % name)
             return
+        for check in case.get("checks", []):
+            check(start, run, before, failures, name)
     shown = action_lines(shown_lines(run.stdout.decode("utf-8", "replace")))
     with open(os.path.join(golden_dir, case["golden"] + ".txt")) as golden_file:
         golden = golden_file.read().split("\n")
@@ -332,6 +336,395 @@ CASES = {
 }
 
 
+# ---------------------------------------------------------------------------
+# The actions collect, configbackup, supportdump and packageinfo: the files
+# they leave in the start directory, byte for byte, and what the domain
+# manager was asked for.
+
+BACKUP_PASSWORD = "Backup-Secret-4711"
+
+
+def crlf(text):
+    """A reply as the collect file stores it: every line feed as CR LF."""
+    return text.replace("\n", "\r\n").encode()
+
+
+def echo(command):
+    """The echo line written before a domain-manager command's reply."""
+    return b"\r\r" + command.encode() + b"\r"
+
+
+def plant_reply(address, command, output):
+    """The next command line at `address` containing `command` prints
+    `output` (an exit status 0 command: its reply goes to the file)."""
+    control({"command": "moduleFault", "kind": "exitStatus", "address": address,
+             "match": command, "output": output, "exitStatus": 0, "count": 1})
+
+
+BW_REPLY = "Enclosure SIM-ENCLOSURE\nBay 1: ZV-ENET present\n\nUsers: Administrator\n"
+RACK_REPLY = "Rack manager SIM-RACK\nBay 1: ZV-RACK present\n"
+ZVM_REPLY = "Domain simdomain\n  enc0  IMPORTED\n\nProfiles: 0\n"
+OLD_ZVM_BATCH = ["show enclosure *", "show domain", "show network *", "show fabric *",
+                 "show profile *", "show stackinglink", "show interconnect *", "show firmware"]
+
+
+def batch_reply(command):
+    return "reply of %s\nsecond line\n" % command
+
+
+def plant_bayward(address=None):
+    return lambda: plant_reply(address or "127.0.10.2", "show all", BW_REPLY)
+
+
+def plant_new_zvm():
+    plant_reply("127.0.10.11", "show all *", ZVM_REPLY)
+
+
+def plant_old_zvm():
+    """A domain manager before 1.30 answers the eight commands one by one."""
+    set_state("/enclosures/0/modules/0/firmwareVersion", "1.25")
+    for command in OLD_ZVM_BATCH:
+        plant_reply("127.0.10.11", command, batch_reply(command))
+
+
+def old_zvm_file():
+    return b"".join(echo(c) + crlf(batch_reply(c)) for c in OLD_ZVM_BATCH)
+
+
+def start_file(name, content):
+    """The file `name` in the start directory, there before the run."""
+    def prepare(start):
+        path = os.path.join(start, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
+            out.write(content)
+    return prepare
+
+
+def start_files(expected):
+    """The start directory holds exactly these files besides the log
+    ("tavu-<pid>.log") and the release notes, with exactly these bytes."""
+    def check(start, run, before, failures, name):
+        found = {}
+        for directory, _, files in os.walk(start):
+            for file_name in files:
+                path = os.path.join(directory, file_name)
+                relative = os.path.relpath(path, start)
+                if relative.startswith("tavu-") and relative.endswith(".log"):
+                    continue
+                if relative == "ReleaseNotes.htm":
+                    continue
+                with open(path, "rb") as f:
+                    found[relative] = f.read()
+        if found != expected:
+            failures.append("%s: start directory holds %s, not %s" %
+                            (name, sorted(found), sorted(expected)))
+            for relative in sorted(set(found) & set(expected)):
+                if found[relative] != expected[relative]:
+                    failures.append("%s: %s holds %r, not %r" %
+                                    (name, relative, found[relative][:200],
+                                     expected[relative][:200]))
+    return check
+
+
+def secret_kept(secret):
+    """The secret is not on the console, in the log of the run, or in the
+    simulator's journal."""
+    def check(start, run, before, failures, name):
+        needle = secret.encode()
+        if needle in run.stdout or needle in run.stderr:
+            failures.append("%s: the password reached the console" % name)
+        for file_name in os.listdir(start):
+            if file_name.startswith("tavu-") and file_name.endswith(".log"):
+                with open(os.path.join(start, file_name), "rb") as log:
+                    if needle in log.read():
+                        failures.append("%s: the password reached the log" % name)
+        with open(os.environ["TAVU_SIM_JOURNAL"], "rb") as journal:
+            if needle in journal.read():
+                failures.append("%s: the password reached the journal" % name)
+    return check
+
+
+def form_parts(script, parts):
+    """The run posted exactly one form to `script`, with these parts (by
+    name; the simulator never records their values)."""
+    def check(start, run, before, failures, name):
+        posts = [e for e in journal_lines()
+                 if e["seq"] > before and e.get("operation") == script]
+        if len(posts) != 1 or sorted(posts[0].get("parts", [])) != sorted(parts):
+            failures.append("%s: posts to %s: %s, not one with parts %s" %
+                            (name, script, [p.get("parts") for p in posts], parts))
+    return check
+
+
+def no_form_posted(start, run, before, failures, name):
+    posts = [e for e in journal_lines() if e["seq"] > before and
+             e.get("operation") in ("save_zv_config.cgi", "dump_zv_info.cgi")]
+    if posts:
+        failures.append("%s: %d forms were posted" % (name, len(posts)))
+
+
+def fips_domain():
+    set_state("/domain/fipsMode", True)
+
+
+# Bytes that a text-mode save would change: CR LF, a lone LF, a NUL, every
+# byte value, and a blank line such as ends a reply's head.
+BACKUP_BYTES = b"\r\n\r\nbackup\nline\r\n\x00" + bytes(range(256))
+DUMP_BYTES = b"support dump\r\n\r\n" + bytes(range(255, -1, -1))
+
+
+def domain_files():
+    set_state("/domain/configBackup", {"fileName": "zvConfig-simdomain-20261212.dat",
+                                       "hex": BACKUP_BYTES.hex()})
+    set_state("/domain/supportDump", {"fileName": "zvSupport-simdomain-20261212.tgz",
+                                      "hex": DUMP_BYTES.hex()})
+
+
+def collect(address, extra=()):
+    return ["-a", "collect", "-i", address] + ADMIN + list(extra)
+
+
+def configbackup(extra=()):
+    return ["-a", "configbackup", "-i", "127.0.10.2"] + ADMIN + list(extra)
+
+
+def supportdump(extra=()):
+    return ["-a", "supportdump", "-i", "127.0.10.2"] + ADMIN + list(extra)
+
+
+def packageinfo(location):
+    return ["-a", "packageinfo", "-l", location]
+
+
+# Web and FTP servers for packages given by URL, started once per lab run.
+DOWNLOAD_PEERS = []
+WEB_DIR = os.path.join(PACKAGES, "www")
+PEERS_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "download",
+                            "peers.py")
+
+
+def start_download_peers():
+    if DOWNLOAD_PEERS:
+        return
+    os.makedirs(WEB_DIR, exist_ok=True)
+    cert, key = os.path.join(PACKAGES, "cert.pem"), os.path.join(PACKAGES, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                    "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert,
+                    "-days", "3", "-subj", "/CN=localhost"],
+                   check=True, capture_output=True, timeout=60)
+    for peer in (["http", "127.0.30.1", "8080", WEB_DIR],
+                 ["https", "127.0.30.1", "8443", WEB_DIR, cert, key],
+                 ["ftp", "127.0.30.4", "21", WEB_DIR]):
+        process = subprocess.Popen(["/usr/bin/python3", PEERS_SCRIPT] + peer,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        DOWNLOAD_PEERS.append(process)
+        # peers.py says READY once it accepts; a peer that ends says nothing.
+        if process.stdout.readline().strip() != "READY":
+            raise RuntimeError("download peer %s did not come up" % peer[0])
+
+
+def stop_download_peers():
+    for process in DOWNLOAD_PEERS:
+        process.kill()
+        process.wait(timeout=30)
+    DOWNLOAD_PEERS.clear()
+
+
+def served(signed, name):
+    """The package, built, in the servers' directory under `name`."""
+    def step():
+        start_download_peers()
+        shutil.copyfile(build_package(signed), os.path.join(WEB_DIR, name))
+    return step
+
+
+def unsigned_package(name, images):
+    """A package from the builder without any signature."""
+    plain = os.path.join(PACKAGES, name + ".tar")
+
+    def step():
+        if not os.path.exists(plain):
+            build = ["/usr/bin/python3", os.path.join(TOOLS, "make_package.py"), plain]
+            for image in images:
+                build += ["--image", image]
+            subprocess.run(build, check=True, timeout=60)
+    return plain, step
+
+
+def not_a_package():
+    path = os.path.join(PACKAGES, "garbage.bin")
+    with open(path, "wb") as out:
+        out.write(b"this is no firmware package\n" * 64)
+
+
+UNSIGNED_PATH, BUILD_UNSIGNED = unsigned_package("unsigned", NEWER)
+LEGACY = ["ZV-ENET:2.20:zvenet.img:TVX-E100-01,TVX-E100-02", "ZV-FC:1.03:zvfc.img:TVX-F200-01"]
+LEGACY_PATH, BUILD_LEGACY = unsigned_package("legacy", LEGACY)
+
+ONLY_LOG = start_files({})
+
+ACTION_CASES = {
+    "enclosure4-standalone": [
+        {"name": "collect of a standalone enclosure replaces an old bwShowAll.txt",
+         "setup": [product_parts, plant_bayward()],
+         "prepare": [start_file("bwShowAll.txt", b"an older collection\n")],
+         "args": collect("127.0.10.2"),
+         "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY)})],
+         "golden": "collect", "exit": 0},
+        {"name": "configbackup of an enclosure in no domain", "setup": [product_parts],
+         "args": configbackup(["-l", "backup.dat"]),
+         "checks": [ONLY_LOG, no_form_posted],
+         "golden": "configbackup-no-domain", "exit": 86},
+    ],
+    "enclosure8-domain": [
+        {"name": "collect of a domain enclosure, domain manager from 1.30 on",
+         "setup": [product_parts, plant_bayward(), plant_new_zvm],
+         "args": collect("127.0.10.2", DOMAIN_ADMIN),
+         "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY),
+                                 "zvmShowAll.txt": echo("show all *") + crlf(ZVM_REPLY)})],
+         "golden": "collect", "exit": 0},
+        # Last: the primary module is left on its old firmware.
+        {"name": "collect of a domain enclosure, domain manager before 1.30",
+         "setup": [product_parts, plant_bayward(), plant_old_zvm],
+         "args": collect("127.0.10.2", DOMAIN_ADMIN),
+         "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY),
+                                 "zvmShowAll.txt": old_zvm_file()})],
+         "golden": "collect", "exit": 0},
+    ],
+    # The same scenario in a lab of its own: each run logs in to the domain,
+    # and together with the cases above they would outlast one lab's time.
+    "domain-files": [
+        {"name": "configbackup under the offered name",
+         "setup": [product_parts, domain_files],
+         "args": configbackup(DOMAIN_ADMIN),
+         "checks": [start_files({"zvConfig-simdomain-20261212.dat": BACKUP_BYTES}),
+                    form_parts("save_zv_config.cgi",
+                               ["zvSessionKey", "fileType", "stylesheetUrl"])],
+         "golden": "configbackup", "exit": 0},
+        {"name": "configbackup with a password and a relative -l outside FIPS mode",
+         "setup": [product_parts, domain_files],
+         "prepare": [start_file("saved/.keep", b"")],
+         "args": configbackup(DOMAIN_ADMIN + ["-l", "saved/domain.dat",
+                                              "-cp", BACKUP_PASSWORD]),
+         "checks": [start_files({"saved/.keep": b"", "saved/domain.dat": BACKUP_BYTES}),
+                    form_parts("save_zv_config.cgi",
+                               ["zvSessionKey", "fileType", "stylesheetUrl", "cryptKeyBackup"]),
+                    secret_kept(BACKUP_PASSWORD)],
+         "golden": "configbackup", "exit": 0},
+        {"name": "configbackup refuses to replace an existing -l file",
+         "setup": [product_parts, domain_files],
+         "prepare": [start_file("domain.dat", b"last week's backup\n")],
+         "args": configbackup(DOMAIN_ADMIN + ["-l", "domain.dat"]),
+         "checks": [start_files({"domain.dat": b"last week's backup\n"}), no_form_posted],
+         "golden": "configbackup-target-invalid", "exit": 22},
+        {"name": "configbackup into a directory that does not exist",
+         "setup": [product_parts],
+         "args": configbackup(DOMAIN_ADMIN + ["-l", "missing/domain.dat"]),
+         "checks": [ONLY_LOG, no_form_posted],
+         "golden": "configbackup-target-invalid", "exit": 22},
+        {"name": "configbackup into a directory that cannot be written",
+         "setup": [product_parts],
+         "args": configbackup(DOMAIN_ADMIN + ["-l", "/proc/domain.dat"]),
+         "checks": [ONLY_LOG, no_form_posted],
+         "golden": "configbackup-not-writable", "exit": 24},
+        {"name": "supportdump outside FIPS mode drops the password",
+         "setup": [product_parts, domain_files],
+         "args": supportdump(DOMAIN_ADMIN + ["-l", "dump.tgz", "-cp", BACKUP_PASSWORD]),
+         "checks": [start_files({"dump.tgz": DUMP_BYTES}),
+                    form_parts("dump_zv_info.cgi", ["zvSessionKey"]),
+                    secret_kept(BACKUP_PASSWORD)],
+         "golden": "supportdump", "exit": 0},
+        {"name": "configbackup in FIPS mode without a password",
+         "setup": [product_parts, fips_domain],
+         "args": configbackup(DOMAIN_ADMIN),
+         "checks": [ONLY_LOG, no_form_posted],
+         "golden": "configbackup-fips-no-password", "exit": 237},
+        {"name": "supportdump in FIPS mode with a password that is too short",
+         "setup": [product_parts, fips_domain],
+         "args": supportdump(DOMAIN_ADMIN + ["-cp", "Short-7"]),
+         "checks": [ONLY_LOG, no_form_posted, secret_kept("Short-7")],
+         "golden": "supportdump-fips-short-password", "exit": 238},
+        {"name": "configbackup in FIPS mode with a password",
+         "setup": [product_parts, fips_domain, domain_files],
+         "args": configbackup(DOMAIN_ADMIN + ["-l", "fips.dat", "-cp", BACKUP_PASSWORD]),
+         "checks": [start_files({"fips.dat": BACKUP_BYTES}),
+                    form_parts("save_zv_config.cgi",
+                               ["zvSessionKey", "fileType", "stylesheetUrl", "cryptKeyBackup"]),
+                    secret_kept(BACKUP_PASSWORD)],
+         "golden": "configbackup", "exit": 0},
+        {"name": "supportdump in FIPS mode under the offered name",
+         "setup": [product_parts, fips_domain, domain_files],
+         "args": supportdump(DOMAIN_ADMIN + ["-cp", BACKUP_PASSWORD]),
+         "checks": [start_files({"zvSupport-simdomain-20261212.tgz": DUMP_BYTES}),
+                    form_parts("dump_zv_info.cgi", ["zvSessionKey", "cryptKeyDebugDump"]),
+                    secret_kept(BACKUP_PASSWORD)],
+         "golden": "supportdump", "exit": 0},
+    ],
+    "rackmanager": [
+        # The connect step comes first, and it ends the run for a rack
+        # outside domain control, as it does for every enclosure action.
+        {"name": "collect of a rack outside domain control",
+         "setup": [rack_manager, plant_bayward()],
+         "args": collect("127.0.10.2"),
+         "checks": [ONLY_LOG],
+         "golden": "collect-rack-outside-domain", "exit": 227},
+        {"name": "configbackup of a rack manager", "setup": [rack_manager],
+         "args": configbackup(["-l", "rack.dat"]),
+         "checks": [ONLY_LOG, no_form_posted],
+         "golden": "configbackup-rack", "exit": 42},
+    ],
+    "report-standalone": [
+        {"name": "packageinfo of a signed package", "args": packageinfo(package("newer", NEWER)),
+         "checks": [ONLY_LOG], "golden": "packageinfo-signed", "exit": 0},
+        {"name": "packageinfo of a package whose signature fails",
+         "args": packageinfo(package("tampered", NEWER, tamper="signature")),
+         "checks": [ONLY_LOG], "golden": "packageinfo-invalid", "exit": 0},
+        {"name": "packageinfo of an unsigned package", "setup": [BUILD_UNSIGNED],
+         "args": packageinfo(UNSIGNED_PATH),
+         "checks": [ONLY_LOG], "golden": "packageinfo-invalid", "exit": 0},
+        {"name": "packageinfo of an unsigned package from before signed packages",
+         "setup": [BUILD_LEGACY], "args": packageinfo(LEGACY_PATH),
+         "checks": [ONLY_LOG], "golden": "packageinfo-legacy", "exit": 0},
+        {"name": "packageinfo of a package that does not exist",
+         "args": packageinfo("/nonexistent/zvfw.bin"),
+         "checks": [ONLY_LOG], "golden": "packageinfo-missing", "exit": 22},
+        {"name": "packageinfo of a directory", "args": packageinfo("/proc/self"),
+         "checks": [ONLY_LOG], "golden": "packageinfo-directory", "exit": 22},
+        {"name": "packageinfo of a file that is no package", "setup": [not_a_package],
+         "args": packageinfo(os.path.join(PACKAGES, "garbage.bin")),
+         "checks": [ONLY_LOG], "golden": "packageinfo-not-a-package", "exit": 212},
+        {"name": "packageinfo of a package over http",
+         "setup": [served(package("newer", NEWER), "newer-http.bin")],
+         "args": packageinfo("http://127.0.30.1:8080/newer-http.bin"),
+         "checks": [ONLY_LOG], "golden": "packageinfo-signed", "exit": 0},
+        {"name": "packageinfo of a package over https",
+         "setup": [served(package("newer", NEWER), "newer-https.bin")],
+         "args": packageinfo("https://127.0.30.1:8443/newer-https.bin"),
+         "checks": [ONLY_LOG], "golden": "packageinfo-signed", "exit": 0},
+        {"name": "packageinfo of a package over ftp",
+         "setup": [served(package("tampered", NEWER, tamper="signature"), "tampered.bin")],
+         "args": packageinfo("ftp://pkguser:pkg-pass@127.0.30.4/tampered.bin"),
+         "checks": [ONLY_LOG, secret_kept("pkg-pass")],
+         "golden": "packageinfo-invalid", "exit": 0},
+        {"name": "packageinfo of a URL the server does not have",
+         "setup": [start_download_peers],
+         "args": packageinfo("http://127.0.30.1:8080/missing.bin"),
+         "checks": [ONLY_LOG], "golden": "packageinfo-not-found", "exit": 154},
+        {"name": "packageinfo of a download cut short",
+         "setup": [served(package("newer", NEWER), "cut.bin")],
+         "args": packageinfo("http://127.0.30.1:8080/truncated/cut.bin"),
+         "checks": [ONLY_LOG], "golden": "packageinfo-cut", "exit": 92},
+        {"name": "packageinfo of a URL with its scheme in capitals",
+         "args": packageinfo("HTTP://127.0.30.1:8080/newer-http.bin"),
+         "checks": [ONLY_LOG], "golden": "packageinfo-url-not-valid", "exit": 19},
+    ],
+}
+
+for _scenario, _cases in ACTION_CASES.items():
+    CASES.setdefault(_scenario, []).extend(_cases)
+
+
 def main():
     tavu, golden_dir, scenario = sys.argv[1:4]
     failures = []
@@ -339,6 +732,7 @@ def main():
         for case in CASES[scenario]:
             run_case(tavu, golden_dir, case, failures)
     finally:
+        stop_download_peers()
         shutil.rmtree(PACKAGES, ignore_errors=True)
     for failure in failures:
         print("FAIL " + failure)
