@@ -395,5 +395,87 @@ TEST_F(Checkpoints, ForcedFailoverMovesTheDomainManagerAndItRecovers)
     control({{"command", "clearFaults"}});
 }
 
+// The wait before the even bays of the rollback activation: a checkpoint
+// pending redundancy passes, the configuration check is told of the odd
+// side, and every odd-bay Ethernet module must be managed normally.
+TEST_F(CheckpointWait, OddSideGate)
+{
+    const auto moduleIndex = [](int bay) {
+        const nlohmann::json modules = state()["enclosures"][0]["modules"];
+        for (std::size_t m = 0; m < modules.size(); ++m) {
+            if (modules[m]["bay"] == bay) {
+                return m;
+            }
+        }
+        ADD_FAILURE() << "no module in bay " << bay;
+        return std::size_t{0};
+    };
+    const auto managed = [&moduleIndex](int bay, const char* status) {
+        setState("/enclosures/0/modules/" + std::to_string(moduleIndex(bay)) +
+                     "/domain/managedStatus",
+                 status);
+    };
+    std::vector<bool> sides;
+    const ConfigSyncCheck recordSide = [&sides](const EnclosureList&, bool oddSide) {
+        sides.push_back(oddSide);
+        return 0;
+    };
+    const auto gated = [this, &recordSide](int budget) {
+        return waitForCheckpoint(budget, 0, list_, 0, zvmUser_, true, zvmPassword_, recordSide);
+    };
+    struct Case {
+        const char* checkpoint;
+        int notNormalBay; // 0: every module normal
+        int result;
+    };
+    // Each passes or fails at its first round: nothing is retried.
+    const Case cases[] = {
+        {"REDUNDANCY-PENDING", 0, 0},
+        {"REDUNDANT", 6, 0}, // an even bay does not count
+        {"REDUNDANCY-PENDING", 5, 206},
+        {"REDUNDANT", 1, 206},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.checkpoint) + " bay " + std::to_string(c.notNormalBay));
+        setState("/domain/checkpointState", c.checkpoint);
+        if (c.notNormalBay != 0) {
+            managed(c.notNormalBay, "CRITICAL");
+        }
+        sides.clear();
+        EXPECT_EQ(gated(5400), c.result);
+        EXPECT_EQ(pausesOf(clock_->take(), 60000), 0U);
+        EXPECT_EQ(sides, std::vector<bool>{true});
+        if (c.notNormalBay != 0) {
+            managed(c.notNormalBay, "NORMAL");
+        }
+    }
+    EXPECT_TRUE(logged("Odd Module Managed Status is not NORMAL. Aborting Even module activation."));
+    EXPECT_TRUE(logged("Checkpointing has failed even after waiting for 90 minutes"));
+
+    // Without the gate a pending checkpoint is retried until it is
+    // redundant.
+    const auto pendingAnswers = [this] {
+        const std::string text = log();
+        std::size_t count = 0;
+        for (std::size_t at = text.find("ErrorCode :94"); at != std::string::npos;
+             at = text.find("ErrorCode :94", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    const std::size_t before = pendingAnswers();
+    setState("/domain/checkpointState", "REDUNDANCY-PENDING");
+    std::thread settle([&pendingAnswers, before] {
+        for (int tries = 0; tries < 500 && pendingAnswers() == before; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        setState("/domain/checkpointState", "REDUNDANT");
+    });
+    EXPECT_EQ(wait(5400, 0, inSync_), 0);
+    settle.join();
+    EXPECT_GE(pausesOf(clock_->take(), 60000), 1U);
+    EXPECT_EQ(syncChecks_, 1);
+}
+
 } // namespace
 } // namespace tavu::test
