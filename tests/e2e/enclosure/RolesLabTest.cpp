@@ -477,5 +477,36 @@ TEST_F(CheckpointWait, OddSideGate)
     EXPECT_EQ(syncChecks_, 1);
 }
 
+// A rack manager whose two rack modules hold the domain's primary and
+// backup: after the failover its session is pointed at the new primary,
+// where the rack manager runs from then on. Not logged in: the caller
+// logs in when it next needs the rack manager. (The simulated rack manager
+// keeps its own address, so no login is tried at the new one here.)
+class HelmsorFailover : public Checkpoints {};
+
+TEST_F(HelmsorFailover, SessionFollowsTheNewPrimary)
+{
+    auto enclosure = inventory();
+    ASSERT_EQ(enclosure->bwSession->endpointKind.load(), BW_ENDPOINT_HELMSOR);
+    ASSERT_EQ(enclosure->zvMode, 1);
+    ASSERT_EQ(enclosure->bays[0]->zvmMode, ZVM_MODE_PRIMARY);
+    ASSERT_EQ(enclosure->bays[1]->zvmMode, ZVM_MODE_BACKUP);
+    enclosure->bwSession->bwBay = 1;
+
+    EXPECT_EQ(forceFailover(0, enclosure.get()), 0);
+    EXPECT_EQ(enclosure->bays[1]->zvmMode, ZVM_MODE_PRIMARY);
+    EXPECT_EQ(enclosure->bays[0]->zvmMode, ZVM_MODE_BACKUP);
+    const bw_info_t& session = *enclosure->bwSession;
+    EXPECT_EQ(session.address, kBackupAddress);
+    EXPECT_EQ(session.bwBay, 2);
+    EXPECT_EQ(session.endpoint, std::string("https://") + kBackupAddress + "/qvbw");
+    EXPECT_FALSE(logged("Failed to initialize new RM"));
+    // The domain manager of the rack answers at the new primary.
+    int mode = -1;
+    EXPECT_EQ(fw_zvm_get_DomainMode(kBackupAddress, mode), 0);
+    EXPECT_EQ(mode, 0);
+    EXPECT_NE(fw_zvm_get_DomainMode(kPrimaryAddress, mode), 0);
+}
+
 } // namespace
 } // namespace tavu::test
