@@ -7,12 +7,14 @@ is gone, whatever the action's outcome.
 
 Usage: actions_lab.py TAVU GOLDEN_DIR SCENARIO (inside a lab: tests/sim/lab)
 """
+import io
 import json
 import os
 import shutil
 import socket
 import subprocess
 import sys
+import tarfile
 import tempfile
 
 TEMPORARY_USER_MARK = "CREATED BY KESTRUM"
@@ -135,6 +137,8 @@ def run_case(tavu, golden_dir, case, failures):
         except subprocess.TimeoutExpired:
             failures.append("%s: no answer within 150 seconds" % name)
             return
+        for check in case.get("after", []):
+            check(start, before, failures, name)
     shown = action_lines(shown_lines(run.stdout.decode("utf-8", "replace")))
     with open(os.path.join(golden_dir, case["golden"] + ".txt")) as golden_file:
         golden = golden_file.read().split("\n")
@@ -332,8 +336,109 @@ CASES = {
 }
 
 
+# --- Start-up roads of a domain: its health, the rollback copy, the
+# subordinate enclosure ---------------------------------------------------------
+
+ROLLBACK_FAILED = ("Failed to get the Version and Enc serial number from backedup zvmConfig "
+                   "file from Primary Module")
+
+
+def domain_archive():
+    """The domain's configuration archive on its primary module, as every
+    domain keeps one: generation numbers that match the modules' own, and one
+    record per enclosure of the domain. The shipped scenarios leave it out."""
+    state = control({"command": "state"})["state"]
+    domain = state["domain"]
+    primary = domain["primary"]
+    address = [m["address"] for m in state["enclosures"][primary["enclosure"]]["modules"]
+               if m["bay"] == primary["bay"]][0]
+    records = {"ZvDomain/Physical/config.dat": "EnetModuleGenNumber=1\nEnetModuleRandNumber=1\n"}
+    for e in range(len(domain["enclosures"])):
+        records["ZvDomain/Physical/Enclosure%d/config.dat" % e] = "GUID=enc-guid-%d\n" % e
+    path = os.path.join(os.environ["TAVU_SIM_FARM"], address, "root", "images", "archives",
+                        "zvmConfig.tgz")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with tarfile.open(path, "w:gz", format=tarfile.GNU_FORMAT) as archive:
+        for name, text in sorted(records.items()):
+            member = tarfile.TarInfo("./" + name)
+            member.size = len(text)
+            member.mode = 0o644
+            archive.addfile(member, io.BytesIO(text.encode()))
+
+
+def run_log(start):
+    """The front-end log of the run in `start`, with the library log joined."""
+    names = [n for n in os.listdir(start) if n.startswith("tavu-") and n.endswith(".log")]
+    if len(names) != 1:
+        return None
+    with open(os.path.join(start, names[0]), errors="replace") as log:
+        return log.read()
+
+
+def log_has(text, present=True):
+    def check(start, before, failures, name):
+        log = run_log(start)
+        if log is None:
+            failures.append("%s: no single front-end log in the start directory" % name)
+        elif (text in log) != present:
+            failures.append("%s: the log %s \"%s\"" %
+                            (name, "lacks" if present else "holds", text))
+    return check
+
+
+def module_logged_in(address):
+    """The program logged in to the module, so its archives were looked at."""
+    def check(start, before, failures, name):
+        logins = [e for e in journal_lines() if e["seq"] > before and e["service"] == "ssh" and
+                  e.get("event") == "login" and e.get("address") == address and
+                  e.get("outcome") == "ok"]
+        if not logins:
+            failures.append("%s: no login to the module at %s" % (name, address))
+    return check
+
+
+def deny_listing(address):
+    """The module's SFTP server refuses to read directories: the archives
+    directory opens, but its listing fails."""
+    return lambda: control({"command": "moduleFault", "kind": "sftpDeny", "requests": "readdir",
+                            "address": address, "count": 50})
+
+
+def clear_module_faults(start, before, failures, name):
+    control({"command": "clearModuleFaults"})
+
+
+STARTUP_CASES = {
+    "enclosure8-domain": [
+        {"name": "healthcheck of a domain whose modules keep no rollback copy",
+         "setup": [product_parts, domain_archive],
+         "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "after": [log_has(ROLLBACK_FAILED, present=False), module_logged_in("127.0.10.11")],
+         "golden": "healthcheck-domain", "exit": 0},
+        {"name": "healthcheck while the listing of the primary's archives fails",
+         "setup": [product_parts, deny_listing("127.0.10.11")],
+         "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "after": [log_has(ROLLBACK_FAILED), clear_module_faults],
+         "golden": "healthcheck-listing-failed", "exit": 1},
+    ],
+    "domain2-enclosures": [
+        {"name": "healthcheck of a domain of two enclosures",
+         "setup": [product_parts, domain_archive],
+         "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "golden": "healthcheck-two-enclosures", "exit": 0},
+        {"name": "the Bayward of the domain's subordinate enclosure given",
+         "setup": [product_parts],
+         "args": ["-a", "healthcheck", "-i", "127.0.20.2"] + ADMIN + DOMAIN_ADMIN,
+         "after": [log_has("Primary BW is not in this enclosure.")],
+         "golden": "subordinate-enclosure", "exit": 84},
+    ],
+}
+
+
 def main():
     tavu, golden_dir, scenario = sys.argv[1:4]
+    for lab, cases in STARTUP_CASES.items():
+        CASES.setdefault(lab, []).extend(cases)
     failures = []
     try:
         for case in CASES[scenario]:
