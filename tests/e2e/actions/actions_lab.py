@@ -22,15 +22,6 @@ ADMIN = ["-u", "Administrator", "-p", "bw-admin-pass"]
 DOMAIN_ADMIN = ["-zvu", "zvadmin", "-zvp", "zv-admin-pass"]
 BLANK = "\r" + " " * 77 + "\r"
 
-# The shipped scenarios' part numbers are not the product's; a case that
-# wants its modules read gives each the product's part number of its type.
-PRODUCT_PARTS = {
-    "ZV-ENET": "TVX-E100-01", "ZV-FC": "TVX-F200-01", "ZV-FC2": "TVX-F300-01",
-    "ZV-FC3": "TVX-F400-01", "ZV-ENETFCOE": "TVX-C500-01", "ZV-RACK": "TVX-R600-01",
-    "ZV-G2ENET": "TVX-G700-01", "ZV-G2ENETFCOE": "TVX-G800-01",
-}
-
-
 def control(request):
     with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as sock:
         sock.settimeout(30)
@@ -52,13 +43,14 @@ def set_state(pointer, value):
     control({"command": "set", "pointer": pointer, "value": value})
 
 
-def product_parts():
+def unknown_parts():
+    """Every module gets a part number that is not in the program's model
+    table."""
     state = control({"command": "state"})["state"]
     for e, enclosure in enumerate(state["enclosures"]):
         for m, module in enumerate(enclosure["modules"]):
-            part = PRODUCT_PARTS.get(module["moduleType"])
-            if part and module["partNumber"].startswith("QV-"):
-                set_state("/enclosures/%d/modules/%d/partNumber" % (e, m), part)
+            set_state("/enclosures/%d/modules/%d/partNumber" % (e, m),
+                      "QV-" + module["moduleType"] + "-100")
 
 
 def journal_lines():
@@ -224,13 +216,13 @@ def bayward_version(version):
 
 CASES = {
     "report-standalone": [
-        {"name": "report of a newer package", "setup": [product_parts],
+        {"name": "report of a newer package",
          "args": report("127.0.10.2", package("newer", NEWER)),
          "golden": "report-newer", "exit": 0},
-        {"name": "report of a package older for the Ethernet modules", "setup": [product_parts],
+        {"name": "report of a package older for the Ethernet modules",
          "args": report("127.0.10.2", package("older-enet", OLDER_ENET)),
          "golden": "report-downgrade", "exit": 0},
-        {"name": "report of a package whose signature fails", "setup": [product_parts],
+        {"name": "report of a package whose signature fails",
          "args": report("127.0.10.2", package("tampered", NEWER, tamper="signature")),
          "golden": "report-signature-failed", "exit": 157},
         {"name": "report of a package file that does not exist",
@@ -238,31 +230,27 @@ CASES = {
          "golden": "report-no-package", "exit": 22},
     ],
     "update-standalone": [
-        {"name": "update answered NO at the confirmation", "setup": [product_parts],
+        {"name": "update answered NO at the confirmation",
          "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
          "input": "NO\n", "unchanged": True,
          "golden": "update-answered-no", "exit": 0},
-        {"name": "update with the input ended at the confirmation", "setup": [product_parts],
+        {"name": "update with the input ended at the confirmation",
          "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
          "unchanged": True, "golden": "update-end-of-input", "exit": 0},
-        {"name": "quiet update without the update engine", "setup": [product_parts],
+        {"name": "quiet update without the update engine",
          "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health", "-q"]),
          "unchanged": True, "golden": "update-engine-missing", "exit": 28},
     ],
     "report-faults": [
         {"name": "report with an absent, a powered-off and an unknown module",
-         "setup": [product_parts],
          "args": report("127.0.10.2", package("newer", NEWER)),
          "golden": "report-faults", "exit": 0},
     ],
     "enclosure4-standalone": [
-        {"name": "modules whose part numbers the program does not know",
-         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
-         "golden": "version-unsupported", "exit": 0},
-        {"name": "version of a standalone enclosure", "setup": [product_parts],
+        {"name": "version of a standalone enclosure",
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
          "golden": "version-standalone", "exit": 0},
-        {"name": "healthcheck of a standalone enclosure", "setup": [product_parts],
+        {"name": "healthcheck of a standalone enclosure",
          "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN,
          "golden": "healthcheck-standalone", "exit": 0},
         {"name": "wrong Bayward password",
@@ -275,7 +263,7 @@ CASES = {
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
          "golden": "bw-version-not-supported", "exit": 71},
         {"name": "Bayward below the supported version still works",
-         "setup": [bayward_version("1.25"), product_parts],
+         "setup": [bayward_version("1.25")],
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
          "golden": "version-standalone", "exit": 0},
         {"name": "enclosure unreadable after the temporary user was added",
@@ -289,10 +277,13 @@ CASES = {
         {"name": "discover a range without endpoints",
          "args": ["-a", "discover", "-s", "127.0.10.20", "-e", "127.0.10.20"],
          "golden": "discover-nothing", "exit": 0},
+        # Last: it leaves the modules with part numbers the program does not know.
+        {"name": "modules whose part numbers the program does not know", "setup": [unknown_parts],
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
+         "golden": "version-unsupported", "exit": 0},
     ],
     "enclosure8-domain": [
         {"name": "version of a domain enclosure with the domain credentials given",
-         "setup": [product_parts],
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
          "golden": "version-domain", "exit": 0},
         {"name": "domain credentials missing and prompted",
@@ -311,22 +302,20 @@ CASES = {
          "golden": "resetzvm", "exit": 0},
     ],
     "domain2-enclosures": [
-        {"name": "version of a domain of two enclosures", "setup": [product_parts],
+        {"name": "version of a domain of two enclosures",
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
          "golden": "version-two-enclosures", "exit": 0},
     ],
     "enclosure4-faults": [
         {"name": "version with an absent, a powered-off and an unknown module",
-         "setup": [product_parts],
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
          "golden": "version-faults", "exit": 0},
         {"name": "healthcheck with an absent, a powered-off and an unknown module",
-         "setup": [product_parts],
          "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN,
          "golden": "healthcheck-faults", "exit": 0},
     ],
     "rackmanager": [
-        {"name": "version of a rack outside domain control", "setup": [rack_manager, product_parts],
+        {"name": "version of a rack outside domain control", "setup": [rack_manager],
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
          "golden": "version-rack", "exit": 227},
         {"name": "discover a rack manager",
@@ -411,23 +400,22 @@ def clear_module_faults(start, before, failures, name):
 STARTUP_CASES = {
     "enclosure8-domain": [
         {"name": "healthcheck of a domain whose modules keep no rollback copy",
-         "setup": [product_parts, domain_archive],
+         "setup": [domain_archive],
          "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
          "after": [log_has(ROLLBACK_FAILED, present=False), module_logged_in("127.0.10.11")],
          "golden": "healthcheck-domain", "exit": 0},
         {"name": "healthcheck while the listing of the primary's archives fails",
-         "setup": [product_parts, deny_listing("127.0.10.11")],
+         "setup": [deny_listing("127.0.10.11")],
          "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
          "after": [log_has(ROLLBACK_FAILED), clear_module_faults],
          "golden": "healthcheck-listing-failed", "exit": 1},
     ],
     "domain2-enclosures": [
         {"name": "healthcheck of a domain of two enclosures",
-         "setup": [product_parts, domain_archive],
+         "setup": [domain_archive],
          "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
          "golden": "healthcheck-two-enclosures", "exit": 0},
         {"name": "the Bayward of the domain's subordinate enclosure given",
-         "setup": [product_parts],
          "args": ["-a", "healthcheck", "-i", "127.0.20.2"] + ADMIN + DOMAIN_ADMIN,
          "after": [log_has("Primary BW is not in this enclosure.")],
          "golden": "subordinate-enclosure", "exit": 84},
