@@ -7,27 +7,20 @@ is gone, whatever the action's outcome.
 
 Usage: actions_lab.py TAVU GOLDEN_DIR SCENARIO (inside a lab: tests/sim/lab)
 """
+import io
 import json
 import os
 import shutil
 import socket
 import subprocess
 import sys
+import tarfile
 import tempfile
 
 TEMPORARY_USER_MARK = "CREATED BY KESTRUM"
 ADMIN = ["-u", "Administrator", "-p", "bw-admin-pass"]
 DOMAIN_ADMIN = ["-zvu", "zvadmin", "-zvp", "zv-admin-pass"]
 BLANK = "\r" + " " * 77 + "\r"
-
-# The shipped scenarios' part numbers are not the product's; a case that
-# wants its modules read gives each the product's part number of its type.
-PRODUCT_PARTS = {
-    "ZV-ENET": "TVX-E100-01", "ZV-FC": "TVX-F200-01", "ZV-FC2": "TVX-F300-01",
-    "ZV-FC3": "TVX-F400-01", "ZV-ENETFCOE": "TVX-C500-01", "ZV-RACK": "TVX-R600-01",
-    "ZV-G2ENET": "TVX-G700-01", "ZV-G2ENETFCOE": "TVX-G800-01",
-}
-
 
 def control(request):
     with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as sock:
@@ -50,13 +43,14 @@ def set_state(pointer, value):
     control({"command": "set", "pointer": pointer, "value": value})
 
 
-def product_parts():
+def unknown_parts():
+    """Every module gets a part number that is not in the program's model
+    table."""
     state = control({"command": "state"})["state"]
     for e, enclosure in enumerate(state["enclosures"]):
         for m, module in enumerate(enclosure["modules"]):
-            part = PRODUCT_PARTS.get(module["moduleType"])
-            if part and module["partNumber"].startswith("QV-"):
-                set_state("/enclosures/%d/modules/%d/partNumber" % (e, m), part)
+            set_state("/enclosures/%d/modules/%d/partNumber" % (e, m),
+                      "QV-" + module["moduleType"] + "-100")
 
 
 def journal_lines():
@@ -224,13 +218,13 @@ def bayward_version(version):
 
 CASES = {
     "report-standalone": [
-        {"name": "report of a newer package", "setup": [product_parts],
+        {"name": "report of a newer package",
          "args": report("127.0.10.2", package("newer", NEWER)),
          "golden": "report-newer", "exit": 0},
-        {"name": "report of a package older for the Ethernet modules", "setup": [product_parts],
+        {"name": "report of a package older for the Ethernet modules",
          "args": report("127.0.10.2", package("older-enet", OLDER_ENET)),
          "golden": "report-downgrade", "exit": 0},
-        {"name": "report of a package whose signature fails", "setup": [product_parts],
+        {"name": "report of a package whose signature fails",
          "args": report("127.0.10.2", package("tampered", NEWER, tamper="signature")),
          "golden": "report-signature-failed", "exit": 157},
         {"name": "report of a package file that does not exist",
@@ -238,31 +232,27 @@ CASES = {
          "golden": "report-no-package", "exit": 22},
     ],
     "update-standalone": [
-        {"name": "update answered NO at the confirmation", "setup": [product_parts],
+        {"name": "update answered NO at the confirmation",
          "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
          "input": "NO\n", "unchanged": True,
          "golden": "update-answered-no", "exit": 0},
-        {"name": "update with the input ended at the confirmation", "setup": [product_parts],
+        {"name": "update with the input ended at the confirmation",
          "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
          "unchanged": True, "golden": "update-end-of-input", "exit": 0},
-        {"name": "quiet update without the update engine", "setup": [product_parts],
+        {"name": "quiet update without the update engine",
          "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health", "-q"]),
          "unchanged": True, "golden": "update-engine-missing", "exit": 28},
     ],
     "report-faults": [
         {"name": "report with an absent, a powered-off and an unknown module",
-         "setup": [product_parts],
          "args": report("127.0.10.2", package("newer", NEWER)),
          "golden": "report-faults", "exit": 0},
     ],
     "enclosure4-standalone": [
-        {"name": "modules whose part numbers the program does not know",
-         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
-         "golden": "version-unsupported", "exit": 0},
-        {"name": "version of a standalone enclosure", "setup": [product_parts],
+        {"name": "version of a standalone enclosure",
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
          "golden": "version-standalone", "exit": 0},
-        {"name": "healthcheck of a standalone enclosure", "setup": [product_parts],
+        {"name": "healthcheck of a standalone enclosure",
          "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN,
          "golden": "healthcheck-standalone", "exit": 0},
         {"name": "wrong Bayward password",
@@ -275,7 +265,7 @@ CASES = {
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
          "golden": "bw-version-not-supported", "exit": 71},
         {"name": "Bayward below the supported version still works",
-         "setup": [bayward_version("1.25"), product_parts],
+         "setup": [bayward_version("1.25")],
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
          "golden": "version-standalone", "exit": 0},
         {"name": "enclosure unreadable after the temporary user was added",
@@ -289,10 +279,13 @@ CASES = {
         {"name": "discover a range without endpoints",
          "args": ["-a", "discover", "-s", "127.0.10.20", "-e", "127.0.10.20"],
          "golden": "discover-nothing", "exit": 0},
+        # Last: it leaves the modules with part numbers the program does not know.
+        {"name": "modules whose part numbers the program does not know", "setup": [unknown_parts],
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
+         "golden": "version-unsupported", "exit": 0},
     ],
     "enclosure8-domain": [
         {"name": "version of a domain enclosure with the domain credentials given",
-         "setup": [product_parts],
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
          "golden": "version-domain", "exit": 0},
         {"name": "domain credentials missing and prompted",
@@ -311,22 +304,20 @@ CASES = {
          "golden": "resetzvm", "exit": 0},
     ],
     "domain2-enclosures": [
-        {"name": "version of a domain of two enclosures", "setup": [product_parts],
+        {"name": "version of a domain of two enclosures",
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
          "golden": "version-two-enclosures", "exit": 0},
     ],
     "enclosure4-faults": [
         {"name": "version with an absent, a powered-off and an unknown module",
-         "setup": [product_parts],
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
          "golden": "version-faults", "exit": 0},
         {"name": "healthcheck with an absent, a powered-off and an unknown module",
-         "setup": [product_parts],
          "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN,
          "golden": "healthcheck-faults", "exit": 0},
     ],
     "rackmanager": [
-        {"name": "version of a rack outside domain control", "setup": [rack_manager, product_parts],
+        {"name": "version of a rack outside domain control", "setup": [rack_manager],
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
          "golden": "version-rack", "exit": 227},
         {"name": "discover a rack manager",
@@ -567,26 +558,26 @@ ONLY_LOG = start_files({})
 ACTION_CASES = {
     "enclosure4-standalone": [
         {"name": "collect of a standalone enclosure replaces an old bwShowAll.txt",
-         "setup": [product_parts, plant_bayward()],
+         "setup": [plant_bayward()],
          "prepare": [start_file("bwShowAll.txt", b"an older collection\n")],
          "args": collect("127.0.10.2"),
          "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY)})],
          "golden": "collect", "exit": 0},
-        {"name": "configbackup of an enclosure in no domain", "setup": [product_parts],
+        {"name": "configbackup of an enclosure in no domain", "setup": [],
          "args": configbackup(["-l", "backup.dat"]),
          "checks": [ONLY_LOG, no_form_posted],
          "golden": "configbackup-no-domain", "exit": 86},
     ],
     "enclosure8-domain": [
         {"name": "collect of a domain enclosure, domain manager from 1.30 on",
-         "setup": [product_parts, plant_bayward(), plant_new_zvm],
+         "setup": [plant_bayward(), plant_new_zvm],
          "args": collect("127.0.10.2", DOMAIN_ADMIN),
          "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY),
                                  "zvmShowAll.txt": echo("show all *") + crlf(ZVM_REPLY)})],
          "golden": "collect", "exit": 0},
         # Last: the primary module is left on its old firmware.
         {"name": "collect of a domain enclosure, domain manager before 1.30",
-         "setup": [product_parts, plant_bayward(), plant_old_zvm],
+         "setup": [plant_bayward(), plant_old_zvm],
          "args": collect("127.0.10.2", DOMAIN_ADMIN),
          "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY),
                                  "zvmShowAll.txt": old_zvm_file()})],
@@ -596,14 +587,14 @@ ACTION_CASES = {
     # and together with the cases above they would outlast one lab's time.
     "domain-files": [
         {"name": "configbackup under the offered name",
-         "setup": [product_parts, domain_files],
+         "setup": [domain_files],
          "args": configbackup(DOMAIN_ADMIN),
          "checks": [start_files({"zvConfig-simdomain-20261212.dat": BACKUP_BYTES}),
                     form_parts("save_zv_config.cgi",
                                ["zvSessionKey", "fileType", "stylesheetUrl"])],
          "golden": "configbackup", "exit": 0},
         {"name": "configbackup with a password and a relative -l outside FIPS mode",
-         "setup": [product_parts, domain_files],
+         "setup": [domain_files],
          "prepare": [start_file("saved/.keep", b"")],
          "args": configbackup(DOMAIN_ADMIN + ["-l", "saved/domain.dat",
                                               "-cp", BACKUP_PASSWORD]),
@@ -613,42 +604,42 @@ ACTION_CASES = {
                     secret_kept(BACKUP_PASSWORD)],
          "golden": "configbackup", "exit": 0},
         {"name": "configbackup refuses to replace an existing -l file",
-         "setup": [product_parts, domain_files],
+         "setup": [domain_files],
          "prepare": [start_file("domain.dat", b"last week's backup\n")],
          "args": configbackup(DOMAIN_ADMIN + ["-l", "domain.dat"]),
          "checks": [start_files({"domain.dat": b"last week's backup\n"}), no_form_posted],
          "golden": "configbackup-target-invalid", "exit": 22},
         {"name": "configbackup keeps a file under the offered name",
-         "setup": [product_parts, domain_files],
+         "setup": [domain_files],
          "prepare": [start_file("zvConfig-simdomain-20261212.dat", b"this morning's backup\n")],
          "args": configbackup(DOMAIN_ADMIN),
          "checks": [start_files({"zvConfig-simdomain-20261212.dat":
                                  b"this morning's backup\n"})],
          "golden": "configbackup-target-invalid", "exit": 22},
         {"name": "configbackup into a directory that cannot be written",
-         "setup": [product_parts],
+         "setup": [],
          "args": configbackup(DOMAIN_ADMIN + ["-l", "/proc/domain.dat"]),
          "checks": [ONLY_LOG, no_form_posted],
          "golden": "configbackup-not-writable", "exit": 24},
         {"name": "supportdump outside FIPS mode drops the password",
-         "setup": [product_parts, domain_files],
+         "setup": [domain_files],
          "args": supportdump(DOMAIN_ADMIN + ["-l", "dump.tgz", "-cp", BACKUP_PASSWORD]),
          "checks": [start_files({"dump.tgz": DUMP_BYTES}),
                     form_parts("dump_zv_info.cgi", ["zvSessionKey"]),
                     secret_kept(BACKUP_PASSWORD)],
          "golden": "supportdump", "exit": 0},
         {"name": "configbackup in FIPS mode without a password",
-         "setup": [product_parts, fips_domain],
+         "setup": [fips_domain],
          "args": configbackup(DOMAIN_ADMIN),
          "checks": [ONLY_LOG, no_form_posted],
          "golden": "configbackup-fips-no-password", "exit": 237},
         {"name": "supportdump in FIPS mode with a password that is too short",
-         "setup": [product_parts, fips_domain],
+         "setup": [fips_domain],
          "args": supportdump(DOMAIN_ADMIN + ["-cp", "Short-7"]),
          "checks": [ONLY_LOG, no_form_posted, secret_kept("Short-7")],
          "golden": "supportdump-fips-short-password", "exit": 238},
         {"name": "configbackup in FIPS mode with a password",
-         "setup": [product_parts, fips_domain, domain_files],
+         "setup": [fips_domain, domain_files],
          "args": configbackup(DOMAIN_ADMIN + ["-l", "fips.dat", "-cp", BACKUP_PASSWORD]),
          "checks": [start_files({"fips.dat": BACKUP_BYTES}),
                     form_parts("save_zv_config.cgi",
@@ -656,7 +647,7 @@ ACTION_CASES = {
                     secret_kept(BACKUP_PASSWORD)],
          "golden": "configbackup", "exit": 0},
         {"name": "supportdump in FIPS mode under the offered name",
-         "setup": [product_parts, fips_domain, domain_files],
+         "setup": [fips_domain, domain_files],
          "args": supportdump(DOMAIN_ADMIN + ["-cp", BACKUP_PASSWORD]),
          "checks": [start_files({"zvSupport-simdomain-20261212.tgz": DUMP_BYTES}),
                     form_parts("dump_zv_info.cgi", ["zvSessionKey", "cryptKeyDebugDump"]),
@@ -723,12 +714,112 @@ ACTION_CASES = {
     ],
 }
 
-for _scenario, _cases in ACTION_CASES.items():
-    CASES.setdefault(_scenario, []).extend(_cases)
+
+# --- Start-up roads of a domain: its health, the rollback copy, the
+# subordinate enclosure ---------------------------------------------------------
+
+ROLLBACK_FAILED = ("Failed to get the Version and Enc serial number from backedup zvmConfig "
+                   "file from Primary Module")
+
+
+def domain_archive():
+    """The domain's configuration archive on its primary module, as every
+    domain keeps one: generation numbers that match the modules' own, and one
+    record per enclosure of the domain. The shipped scenarios leave it out."""
+    state = control({"command": "state"})["state"]
+    domain = state["domain"]
+    primary = domain["primary"]
+    address = [m["address"] for m in state["enclosures"][primary["enclosure"]]["modules"]
+               if m["bay"] == primary["bay"]][0]
+    records = {"ZvDomain/Physical/config.dat": "EnetModuleGenNumber=1\nEnetModuleRandNumber=1\n"}
+    for e in range(len(domain["enclosures"])):
+        records["ZvDomain/Physical/Enclosure%d/config.dat" % e] = "GUID=enc-guid-%d\n" % e
+    path = os.path.join(os.environ["TAVU_SIM_FARM"], address, "root", "images", "archives",
+                        "zvmConfig.tgz")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with tarfile.open(path, "w:gz", format=tarfile.GNU_FORMAT) as archive:
+        for name, text in sorted(records.items()):
+            member = tarfile.TarInfo("./" + name)
+            member.size = len(text)
+            member.mode = 0o644
+            archive.addfile(member, io.BytesIO(text.encode()))
+
+
+def run_log(start):
+    """The front-end log of the run in `start`, with the library log joined."""
+    names = [n for n in os.listdir(start) if n.startswith("tavu-") and n.endswith(".log")]
+    if len(names) != 1:
+        return None
+    with open(os.path.join(start, names[0]), errors="replace") as log:
+        return log.read()
+
+
+def log_has(text, present=True):
+    def check(start, run, before, failures, name):
+        log = run_log(start)
+        if log is None:
+            failures.append("%s: no single front-end log in the start directory" % name)
+        elif (text in log) != present:
+            failures.append("%s: the log %s \"%s\"" %
+                            (name, "lacks" if present else "holds", text))
+    return check
+
+
+def module_logged_in(address):
+    """The program logged in to the module, so its archives were looked at."""
+    def check(start, run, before, failures, name):
+        logins = [e for e in journal_lines() if e["seq"] > before and e["service"] == "ssh" and
+                  e.get("event") == "login" and e.get("address") == address and
+                  e.get("outcome") == "ok"]
+        if not logins:
+            failures.append("%s: no login to the module at %s" % (name, address))
+    return check
+
+
+def deny_listing(address):
+    """The module's SFTP server refuses to read directories: the archives
+    directory opens, but its listing fails."""
+    return lambda: control({"command": "moduleFault", "kind": "sftpDeny", "requests": "readdir",
+                            "address": address, "count": 50})
+
+
+def clear_module_faults(start, run, before, failures, name):
+    control({"command": "clearModuleFaults"})
+
+
+STARTUP_CASES = {
+    "enclosure8-domain": [
+        {"name": "healthcheck of a domain whose modules keep no rollback copy",
+         "setup": [domain_archive],
+         "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "checks": [log_has(ROLLBACK_FAILED, present=False), module_logged_in("127.0.10.11")],
+         "golden": "healthcheck-domain", "exit": 0},
+        {"name": "healthcheck while the listing of the primary's archives fails",
+         "setup": [deny_listing("127.0.10.11")],
+         "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "checks": [log_has(ROLLBACK_FAILED), clear_module_faults],
+         "golden": "healthcheck-listing-failed", "exit": 1},
+    ],
+    "domain2-enclosures": [
+        {"name": "healthcheck of a domain of two enclosures",
+         "setup": [domain_archive],
+         "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "golden": "healthcheck-two-enclosures", "exit": 0},
+        {"name": "the Bayward of the domain's subordinate enclosure given",
+         "args": ["-a", "healthcheck", "-i", "127.0.20.2"] + ADMIN + DOMAIN_ADMIN,
+         "checks": [log_has("Primary BW is not in this enclosure.")],
+         "golden": "subordinate-enclosure", "exit": 84},
+    ],
+}
 
 
 def main():
     tavu, golden_dir, scenario = sys.argv[1:4]
+    # The start-up cases first: some action cases leave a module changed
+    # (the domain manager on old firmware) and run last.
+    for added in (STARTUP_CASES, ACTION_CASES):
+        for lab, cases in added.items():
+            CASES.setdefault(lab, []).extend(cases)
     failures = []
     try:
         for case in CASES[scenario]:

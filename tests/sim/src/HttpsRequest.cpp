@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <stdsoap2.h>
 
 namespace tavu::sim {
@@ -43,9 +44,10 @@ int parseHeader(soap* context, const char* key, const char* value)
 
 void installFormHeaderParser(soap* context)
 {
-    if (defaultHeaderParser == nullptr) {
-        defaultHeaderParser = context->fparsehdr;
-    }
+    // Connections of several servers start at once: the runtime's parser is
+    // kept once, before any connection uses it.
+    static std::once_flag kept;
+    std::call_once(kept, [context] { defaultHeaderParser = context->fparsehdr; });
     context->fparsehdr = parseHeader;
 }
 

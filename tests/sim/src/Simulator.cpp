@@ -38,6 +38,13 @@ int Simulator::startServices(const SimulatorOptions& options, const SoapServices
             return 1;
         }
     }
+    subordinate_ = std::make_unique<DomainPeer>(*state_, DomainPeer::Subordinate{});
+    for (const std::string& address : subordinateAddresses_) {
+        if (services.domainManager &&
+            !keep(services.domainManager(address, *subordinate_, context, error))) {
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -109,18 +116,27 @@ int Simulator::start(const SimulatorOptions& options, const SoapServices& servic
     }
     stopped_ = false;
     domainAddress_ = sim::domainManagerAddress(scenario);
+    subordinateAddresses_ = sim::subordinateModuleAddresses(scenario);
     baywardAddresses_.clear();
     probeAddresses_.clear();
+    ftpProbeAddresses_.clear();
     for (const Enclosure& enclosure : scenario.enclosures) {
         for (const BwBay& bay : enclosure.baywards) {
             baywardAddresses_.push_back(bay.address);
         }
         for (const auto& [bay, module] : enclosure.modules) {
-            // Without the domain-manager service its address still answers
-            // the reachability test.
-            if (!module.address.empty() &&
-                (module.address != domainAddress_ || !services.domainManager)) {
+            // Without the domain-manager service (or its subordinate face)
+            // the address still answers the reachability test.
+            const bool served =
+                services.domainManager &&
+                (module.address == domainAddress_ ||
+                 std::find(subordinateAddresses_.begin(), subordinateAddresses_.end(),
+                           module.address) != subordinateAddresses_.end());
+            if (!module.address.empty() && !served) {
                 probeAddresses_.push_back(module.address);
+            }
+            if (!module.address.empty() && module.moduleType == "ZV-FC") {
+                ftpProbeAddresses_.push_back(module.address);
             }
         }
     }
@@ -144,6 +160,16 @@ int Simulator::start(const SimulatorOptions& options, const SoapServices& servic
     if (const int failed = probes_.start(probeAddresses_, options.port, failedAddress);
         failed != 0) {
         error = "cannot listen on " + failedAddress + ":" + std::to_string(options.port) + ": " +
+                std::strerror(failed);
+        stop();
+        return 1;
+    }
+    // A first-generation Fibre Channel module is managed over its FTP port
+    // (below firmware 2.0), which the program tests before it talks to it.
+    const std::uint16_t ftpPort = options.port == 443 ? 21 : 0;
+    if (const int failed = ftpProbes_.start(ftpProbeAddresses_, ftpPort, failedAddress);
+        failed != 0) {
+        error = "cannot listen on " + failedAddress + ":" + std::to_string(ftpPort) + ": " +
                 std::strerror(failed);
         stop();
         return 1;
@@ -175,6 +201,7 @@ void Simulator::stop()
         control_->stop();
     }
     probes_.stop();
+    ftpProbes_.stop();
     if (farm_) {
         farm_->stop();
     }

@@ -107,6 +107,7 @@ private:
     std::unique_ptr<SimState> state_;
     std::vector<std::unique_ptr<BaywardPeer>> baywards_; // one per enclosure
     std::unique_ptr<DomainPeer> domain_;
+    std::unique_ptr<DomainPeer> subordinate_; // served at subordinateAddresses_
     std::vector<std::unique_ptr<RunningService>> servers_;
     FaultPlan faults_;
     Journal journal_;
@@ -114,7 +115,9 @@ private:
     ModuleFaults moduleFaults_;
     std::unique_ptr<ModuleFarm> farm_;
     ProbeListeners probes_;
+    ProbeListeners ftpProbes_; // port 21 of the ZV-FC modules
     std::vector<std::string> probeAddresses_;
+    std::vector<std::string> ftpProbeAddresses_;
     std::vector<std::string> baywardAddresses_;
     std::mutex placement_; // guards the four members below
     std::string domainAddress_;
@@ -124,6 +127,7 @@ private:
     ServiceStarter<DomainPeer> domainStarter_; // empty: built without the service
     std::uint16_t port_ = 0;
     std::string certificatePath_;
+    std::vector<std::string> subordinateAddresses_;
 };
 
 } // namespace tavu::sim
