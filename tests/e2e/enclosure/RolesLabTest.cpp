@@ -13,6 +13,7 @@
 #include "ZvmWrap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -164,7 +165,8 @@ TEST_F(Roles, ProgressFiguresDuringAnApply)
     getEnclosureUpdatePercent(*enclosure, percent);
     EXPECT_EQ(percent, 10) << "an idle module reports 0 in an advanced bay";
 
-    int applied = -1;
+    // Read by this thread while the apply thread sets it.
+    std::atomic<int> applied{-1};
     std::thread apply([&bay, &applied] {
         TavuSsh ssh;
         if (ssh.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword) == 0) {
@@ -179,7 +181,7 @@ TEST_F(Roles, ProgressFiguresDuringAnApply)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     apply.join();
-    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(applied.load(), 0);
     percent = -1;
     getEnclosureUpdatePercent(*enclosure, percent);
     EXPECT_EQ(percent, 100);
