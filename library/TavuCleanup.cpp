@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -118,20 +119,35 @@ int tavuCleanUp(const SecureBuffer& password, EnclosureInfo_t* enclosure, const 
     bw_info_t* session = enclosure->bwSession.get();
     int result = TAVU_SUCCESS;
     if (bwInitialised && session != nullptr) {
+        // A session that expired while it idled refuses the logout; the
+        // temporary administrator must go all the same, so a failed logout
+        // does not end the clean-up. The result is the first failed step's.
         result = fw_bw_userLogOut(session);
         if (result != TAVU_SUCCESS) {
             TAVU_LOG("tavuCleanUp::Could not logout(User) of BW");
-        } else if (!isTemporaryBwUser(session->loginUser)) {
-            TAVU_LOG("Logged in as Administrator");
-        } else if ((result = fw_bw_userLogIn(session, user, password)) != TAVU_SUCCESS) {
-            TAVU_LOG("tavuCleanUp::Could not login to BW");
-        } else {
-            if (fw_bw_removeUser(session, session->loginUser) != TAVU_SUCCESS) {
-                TAVU_LOG("tavuCleanUp::Could not delete the user");
+        }
+        const std::string temporaryUser = session->loginUser;
+        if (!isTemporaryBwUser(temporaryUser)) {
+            if (result == TAVU_SUCCESS) {
+                TAVU_LOG("Logged in as Administrator");
             }
-            result = fw_bw_userLogOut(session);
-            if (result != TAVU_SUCCESS) {
-                TAVU_LOG("tavuCleanUp::Could not logout of BW");
+        } else {
+            // From here on the session works as the operator: should it expire
+            // again, the automatic re-login must not bring back the user being
+            // removed.
+            session->loginUser = user;
+            session->loginPassword.assign(password.c_str());
+            if (const int login = fw_bw_userLogIn(session, user, password); login != TAVU_SUCCESS) {
+                TAVU_LOG("tavuCleanUp::Could not login to BW");
+                result = result != TAVU_SUCCESS ? result : login;
+            } else {
+                if (fw_bw_removeUser(session, temporaryUser) != TAVU_SUCCESS) {
+                    TAVU_LOG("tavuCleanUp::Could not delete the user");
+                }
+                if (const int logout = fw_bw_userLogOut(session); logout != TAVU_SUCCESS) {
+                    TAVU_LOG("tavuCleanUp::Could not logout of BW");
+                    result = result != TAVU_SUCCESS ? result : logout;
+                }
             }
         }
     }

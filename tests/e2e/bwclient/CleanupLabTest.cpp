@@ -1,12 +1,14 @@
 // Clean-up of the Bayward sessions with the real Bayward client against the
 // simulated Bayward: the temporary user is removed only when the session runs
-// as it, a failed step is reported, and the session and the bays are released
-// on every road.
+// as it, and also when that session expired or its logout failed; a failed
+// step is reported, every session we opened is closed or gone, and the session
+// and the bays are released on every road.
 #include "BwLab.h"
 #include "TavuContext.h"
 #include "TavuInit.h"
 #include "TavuInterface.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,20 @@ bool userExists(const std::string& name)
     return false;
 }
 
+// The keys of the live sessions on the first enclosure's Bayward.
+std::vector<std::string> liveSessions()
+{
+    std::vector<std::string> keys;
+    const nlohmann::json answer = control({{"command", "sessions"}});
+    for (const auto& entry : answer["sessions"]) {
+        if (entry["service"] == "bayward" && entry["enclosure"] == 0) {
+            keys.push_back(entry["key"].get<std::string>());
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 class CleanupLab : public BwLabTest {
 protected:
     // A session as the Bayward start-up leaves it: logged in as the
@@ -48,17 +64,18 @@ protected:
             EXPECT_EQ(fw_bw_createUser(made->bwSession.get(), kTemporaryUser, password), 0);
             made->bwSession->loginUser = kTemporaryUser;
             made->bwSession->loginPassword.assign(kTemporaryPassword);
+            EXPECT_EQ(fw_bw_userLogOut(made->bwSession.get()), 0);
             EXPECT_EQ(fw_bw_userLogIn(made->bwSession.get(), kTemporaryUser, password), 0);
         }
         return made;
     }
     // Plants one SOAP fault for the next call of `operation`.
-    static void failNext(const std::string& operation)
+    static void failNext(const std::string& operation, const char* subcode = "qvbw:Busy")
     {
         control({{"command", "fault"},
                  {"service", "bayward"},
                  {"operation", operation},
-                 {"subcode", "qvbw:Busy"},
+                 {"subcode", subcode},
                  {"count", 1}});
     }
     // Removes a temporary user a case left behind.
@@ -79,26 +96,48 @@ TEST_F(CleanupLab, SessionCleanUpRemovesOnlyTheTemporaryUser)
         const char* name;
         bool bwInitialised;
         bool temporaryUser;
+        bool expired;        // the session's key expired before the clean-up
         const char* failing; // operation answered with a fault, or none
+        const char* subcode; // of that fault
         int result;
         std::vector<std::string> operations;
         bool userRemains;
     };
+    const char* busy = "qvbw:Busy";
+    // What the Bayward answers a key that has expired meanwhile.
+    const char* expiredKey = "wsse:FailedAuthentication";
     const std::vector<std::string> removal{"userLogOut",  "userLogIn",  "userExists",
                                            "getUserInfo", "removeUser", "userLogOut"};
+    const std::vector<std::string> reloggedRemoval{"userLogOut",  "userLogIn",  "userExists",
+                                                   "userLogOut",  "userLogIn",  "userExists",
+                                                   "getUserInfo", "removeUser", "userLogOut"};
+    const std::vector<std::string> loginOnly{"userLogOut", "userLogIn"};
     const Case cases[] = {
-        {"Bayward never initialised", false, true, nullptr, 0, {}, true},
-        {"operator's own account", true, false, nullptr, 0, {"userLogOut"}, false},
-        {"temporary user", true, true, nullptr, 0, removal, false},
-        {"first logout fails", true, true, "userLogOut", 69, {"userLogOut"}, true},
-        {"operator login fails", true, true, "userLogIn", 68, {"userLogOut", "userLogIn"}, true},
-        {"removal fails", true, true, "removeUser", 0, removal, true},
+        {"Bayward never initialised", false, true, false, nullptr, busy, 0, {}, true},
+        {"operator's own account", true, false, false, nullptr, busy, 0, {"userLogOut"}, false},
+        {"temporary user", true, true, false, nullptr, busy, 0, removal, false},
+        {"first logout fails", true, true, false, "userLogOut", busy, 69, removal, false},
+        {"session expired", true, true, true, nullptr, busy, 69, removal, false},
+        {"operator's session expired", true, false, true, nullptr, busy, 69, {"userLogOut"}, false},
+        // The operator's new session expires during the removal: the re-login
+        // is the operator's, never the user being removed.
+        {"session expires during the removal", true, true, false, "userExists", expiredKey, 0,
+         reloggedRemoval, false},
+        {"operator login fails", true, true, false, "userLogIn", busy, 68, loginOnly, true},
+        {"removal fails", true, true, false, "removeUser", busy, 0, removal, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::vector<std::string> before = liveSessions();
         auto made = enclosure(c.temporaryUser);
+        if (c.expired) {
+            control({{"command", "expireSessions"},
+                     {"service", "bayward"},
+                     {"enclosure", 0},
+                     {"key", made->bwSession->sessionKey}});
+        }
         if (c.failing != nullptr) {
-            failNext(c.failing);
+            failNext(c.failing, c.subcode);
         }
         const std::size_t mark = journalMark();
         const SecureBuffer operatorPassword(kAdministratorPassword);
@@ -106,6 +145,16 @@ TEST_F(CleanupLab, SessionCleanUpRemovesOnlyTheTemporaryUser)
                   c.result);
         EXPECT_EQ(operationsSince(mark, c.operations.size()), c.operations);
         EXPECT_EQ(userExists(kTemporaryUser), c.userRemains);
+        // Every session the clean-up opened is closed again, and the one it
+        // found is closed or gone, unless its logout was refused or the
+        // Bayward was never initialised.
+        if (c.bwInitialised && !(c.failing != nullptr && c.subcode == busy &&
+                                 std::string(c.failing) == "userLogOut")) {
+            for (const std::string& key : liveSessions()) {
+                EXPECT_TRUE(std::binary_search(before.begin(), before.end(), key))
+                    << "session " << key << " left open";
+            }
+        }
         // Released on every road, failures included.
         EXPECT_EQ(made->bwSession, nullptr);
         for (const auto& bay : made->bays) {
