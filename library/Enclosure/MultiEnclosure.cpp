@@ -10,6 +10,7 @@
 #include "ZvmWrap/ZvmWrap.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -85,15 +86,25 @@ void abandonRemoteEnclosure(const TavuContext& context, EnclosureInfo_t& enclosu
         return;
     }
     if (!session->loginUser.empty()) {
-        if (!session->loggedInUser.empty() && session->loggedInUser != context.bwUser) {
-            (void)fw_bw_userLogOut(session);
+        const std::string temporaryUser = session->loginUser;
+        // The removal works as the operator, also when the session expires
+        // meanwhile and the client logs in again by itself.
+        session->loginUser = context.bwUser;
+        session->loginPassword.assign(context.bwPassword.c_str());
+        bool asOperator = !session->loggedInUser.empty() && session->loggedInUser == context.bwUser;
+        if (!asOperator) {
+            // A session that expired refuses its logout: the operator's login
+            // is tried all the same.
+            if (!session->loggedInUser.empty()) {
+                (void)fw_bw_userLogOut(session);
+            }
+            asOperator = fw_bw_userLogIn(session, context.bwUser, context.bwPassword) == 0;
+            if (!asOperator) {
+                TAVU_LOG("Could not log in to BW at %s to remove the temporary user",
+                         session->address.c_str());
+            }
         }
-        if (session->loggedInUser.empty() &&
-            fw_bw_userLogIn(session, context.bwUser, context.bwPassword) != 0) {
-            TAVU_LOG("Could not log in to BW at %s to remove the temporary user",
-                     session->address.c_str());
-        }
-        if (!session->loggedInUser.empty() && fw_bw_removeUser(session, session->loginUser) != 0) {
+        if (asOperator && fw_bw_removeUser(session, temporaryUser) != 0) {
             TAVU_LOG("Could not remove the temporary user from BW at %s", session->address.c_str());
         }
     }

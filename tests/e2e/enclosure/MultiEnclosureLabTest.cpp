@@ -204,6 +204,89 @@ TEST_F(DomainPair, ReloginFailureRemovesTheUser)
     EXPECT_FALSE(hasTemporaryUser(1));
 }
 
+// The keys of the Baywards' sessions the simulator still holds (a session
+// that timed out stays listed until it is used again).
+std::vector<std::string> bwSessionKeys()
+{
+    std::vector<std::string> keys;
+    const nlohmann::json answer = control({{"command", "sessions"}});
+    for (const auto& session : answer["sessions"]) {
+        if (session["service"] == "bayward") {
+            keys.push_back(session["key"].get<std::string>());
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+void expireBwSessions(int enclosure)
+{
+    nlohmann::json request{{"command", "expireSessions"}, {"service", "bayward"}};
+    if (enclosure >= 0) {
+        request["enclosure"] = enclosure;
+    }
+    control(request);
+}
+
+// A Bayward session that expires at any point of a run, as a slow run on
+// scaled time lets it: while an enclosure is worked on, while the other
+// enclosure is gathered, after the gathering, before the clean-up. The work
+// goes on, the temporary user goes from both Baywards, and every session we
+// opened is logged out or gone.
+TEST_F(DomainPair, ExpiredSessionsLeaveNoTemporaryUserNorSession)
+{
+    enum class Point { DuringWork, DuringGathering, AfterGathering, BeforeCleanUp };
+    const struct {
+        const char* name;
+        Point point;
+    } points[] = {
+        {"the first enclosure's session, during the work on it", Point::DuringWork},
+        {"the first enclosure's session, while the second is gathered", Point::DuringGathering},
+        {"the second enclosure's session, after its gathering", Point::AfterGathering},
+        {"every session, before the clean-up", Point::BeforeCleanUp},
+    };
+    for (const auto& at : points) {
+        SCOPED_TRACE(at.name);
+        const std::vector<std::string> before = bwSessionKeys();
+        auto context = makeContext();
+        // The first enclosure as the library's start-up leaves it.
+        bw_info_t* first = context->enclosures[0]->bwSession.get();
+        ASSERT_EQ(addZvmUser(first), 0);
+        ASSERT_EQ(reloginBw(first), 0);
+        if (at.point == Point::DuringWork) {
+            expireBwSessions(0);
+            EXPECT_EQ(validateBwState(context->enclosures[0].get()), 0);
+            EXPECT_EQ(first->loggedInUser, "zvmuser-tavu");
+        }
+        RemoteEnclosureSteps steps = defaultRemoteEnclosureSteps();
+        steps.initialise = [&at](EnclosureInfo_t& enclosure) {
+            if (at.point == Point::DuringGathering) {
+                expireBwSessions(0);
+            }
+            const int result = defaultRemoteEnclosureSteps().initialise(enclosure);
+            if (at.point == Point::AfterGathering) {
+                expireBwSessions(1);
+            }
+            return result;
+        };
+        EXPECT_EQ(gatherRemoteEnclosures(*context, kZvmManager, kZvmAdmin,
+                                         SecureBuffer(kZvmAdminPassword), steps),
+                  0);
+        EXPECT_TRUE(hasTemporaryUser(0));
+        EXPECT_TRUE(hasTemporaryUser(1));
+        if (at.point == Point::BeforeCleanUp) {
+            expireBwSessions(-1);
+        }
+        cleanUp(*context);
+        EXPECT_FALSE(hasTemporaryUser(0)) << ::testing::PrintToString(bwUsers(0));
+        EXPECT_FALSE(hasTemporaryUser(1)) << ::testing::PrintToString(bwUsers(1));
+        for (const std::string& key : bwSessionKeys()) {
+            EXPECT_TRUE(std::binary_search(before.begin(), before.end(), key))
+                << "session " << key << " left open";
+        }
+    }
+}
+
 // A list without the second entry stops the gathering: a failure.
 TEST_F(DomainPair, MissingListEntryIsAFailure)
 {
