@@ -95,13 +95,25 @@ def action_lines(lines):
 
 
 def check_sessions(before, failures, name):
-    """Every Bayward login of this run has its logout; no temporary user is
-    left on any Bayward."""
+    """Every Bayward login of this run has its logout (or its session
+    expired); no temporary user is left on any Bayward."""
     entries = [e for e in journal_lines() if e["seq"] > before and e["service"] == "bayward"]
     logins = sum(1 for e in entries if e["operation"] == "userLogIn" and e["outcome"] == "ok")
-    logouts = sum(1 for e in entries if e["operation"] == "userLogOut" and e["outcome"] == "ok")
-    if logins != logouts:
-        failures.append("%s: %d Bayward logins but %d logouts" % (name, logins, logouts))
+    # A session is closed by its logout, or gone when the Bayward itself
+    # answered its key as expired (a slow run on scaled time).
+    closed = set()
+    for e in entries:
+        key = e.get("sessionKey")
+        if not key:
+            continue
+        if e["operation"] == "userLogOut" and e["outcome"] == "ok":
+            closed.add(key)
+        elif (e["outcome"] == "fault" and not e.get("planned") and
+              e.get("fault", {}).get("subcode") == "wsse:FailedAuthentication"):
+            closed.add(key)
+    if logins != len(closed):
+        failures.append("%s: %d Bayward logins but %d sessions logged out or expired" %
+                        (name, logins, len(closed)))
     state = control({"command": "state"})["state"]
     for enclosure in state["enclosures"]:
         for user in enclosure["users"]:
