@@ -4,7 +4,9 @@ add_library(tavu_own_flags INTERFACE)
 target_compile_options(tavu_own_flags INTERFACE
     -Wall -Wextra -Wshadow -Wformat=2 -Werror
     -fstack-protector-strong
-    $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+    # _FORTIFY_SOURCE needs optimisation: a target compiled at -O0 (the
+    # sanitizer configurations' test programs) says so with TAVU_UNOPTIMISED.
+    $<$<AND:$<NOT:$<CONFIG:Debug>>,$<NOT:$<BOOL:$<TARGET_PROPERTY:TAVU_UNOPTIMISED>>>>:-D_FORTIFY_SOURCE=2>)
 
 # GCC 12 at -O3 reports overlapping copies inside std::string that cannot
 # happen (a known false -Wrestrict alarm of that release); later releases
