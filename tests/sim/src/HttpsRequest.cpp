@@ -3,6 +3,7 @@
 #include "HttpsServer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdsoap2.h>
 
@@ -26,8 +27,11 @@ nlohmann::json faultJson(const Fault& fault)
 
 // The runtime would take a multipart form for a SOAP message with
 // attachments; a form route wants the body untouched, so its content type is
-// kept aside and the runtime reads the request as plain HTTP.
-int (*defaultHeaderParser)(soap*, const char*, const char*) = nullptr;
+// kept aside and the runtime reads the request as plain HTTP. The runtime's
+// own parser is taken from the first context served; the serving threads
+// install theirs concurrently, hence the atomic.
+using HeaderParser = int (*)(soap*, const char*, const char*);
+std::atomic<HeaderParser> defaultHeaderParser{nullptr};
 
 int parseHeader(soap* context, const char* key, const char* value)
 {
@@ -36,16 +40,15 @@ int parseHeader(soap* context, const char* key, const char* value)
         connectionOf(context).formContentType = value;
         return SOAP_OK;
     }
-    return defaultHeaderParser(context, key, value);
+    return defaultHeaderParser.load()(context, key, value);
 }
 
 } // namespace
 
 void installFormHeaderParser(soap* context)
 {
-    if (defaultHeaderParser == nullptr) {
-        defaultHeaderParser = context->fparsehdr;
-    }
+    HeaderParser unset = nullptr;
+    defaultHeaderParser.compare_exchange_strong(unset, context->fparsehdr);
     context->fparsehdr = parseHeader;
 }
 
