@@ -29,11 +29,6 @@ int CommandHandler::reportResult(int code)
     return code;
 }
 
-int CommandHandler::reportUnbuilt(int code)
-{
-    return reportResult(code != 0 ? code : kNotImplemented);
-}
-
 void CommandHandler::addStringOption(const std::string& name, const std::string& description,
                                      bool required, std::uint32_t minLength,
                                      std::uint32_t maxLength, const std::string& allowedCharacters)

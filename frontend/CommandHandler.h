@@ -72,16 +72,16 @@ protected:
     // Shows a failing library result as one error line with its text and
     // hands the code back unchanged; 0 shows nothing.
     [[nodiscard]] int reportResult(int code);
-    // For an action whose own steps are not built yet: the answer of the
-    // library operation it was asked for, shown as an error line. A success
-    // still ends with 28, so an unfinished action never looks done.
-    [[nodiscard]] int reportUnbuilt(int code);
 
     // Logs in to the enclosure's Bayward with -i, -u and -p, reads the domain
     // information and, in a domain, logs in to its manager with -zvu and -zvp,
     // asking for both when neither was given. 0 or the failing step's code;
     // prints only the prompts and "Invalid input".
     [[nodiscard]] int connectTarget(CommandObject& command);
+    // Whether the enclosure is in a Zevrin domain, from the domain
+    // information without force flags; `present` is set only on success.
+    // The domain information's result code.
+    [[nodiscard]] int isDomainPresent(bool& present);
     // The progress line "PHASE [Step S of N : DETAIL]", printed without a line
     // end so that the next output replaces it; the same line is not repeated.
     void showProgress(int step, int steps, const std::string& phase, const std::string& detail);

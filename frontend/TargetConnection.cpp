@@ -71,6 +71,16 @@ int CommandHandler::connectTarget(CommandObject& command)
     return iface_.authenticateUser(manager);
 }
 
+int CommandHandler::isDomainPresent(bool& present)
+{
+    DomainInfo domain;
+    const int result = getDomainInfo(domain, iface_, 0);
+    if (result == 0) {
+        present = domain.present;
+    }
+    return result;
+}
+
 void CommandHandler::showProgress(int step, int steps, const std::string& phase,
                                   const std::string& detail)
 {

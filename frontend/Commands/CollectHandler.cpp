@@ -2,6 +2,16 @@
 
 #include "CommandObject.h"
 #include "Commands/UsageText.h"
+#include "TavuLog.h"
+
+namespace {
+
+constexpr int unknownTargetType = 60;
+constexpr int sourceBayward = 1;
+constexpr int sourceDomainManager = 2;
+constexpr int sourceRackManager = 3;
+
+} // namespace
 
 CollectHandler::CollectHandler()
 {
@@ -36,11 +46,55 @@ void CollectHandler::printUsage()
         "\n");
 }
 
-int CollectHandler::execute(CommandObject& /*command*/)
+int CollectHandler::execute(CommandObject& command)
 {
     if (const int started = startLibrary(); started != 0) {
         return started;
     }
-    std::string fileName = "bwShowAll.txt";
-    return reportUnbuilt(iface().collectShowAllFiles(1, fileName));
+    showProgress(1, 3, "Initializing, please wait...", "");
+    if (const int result = reportResult(connectTarget(command)); result != 0) {
+        return result;
+    }
+    RemoteEndpointInfo endpoint;
+    if (iface().getRemoteEndpointInfo(command.getOptionValue("i"), endpoint) != 0) {
+        TAVU_LOG("Error: Unknown target type");
+        return unknownTargetType;
+    }
+    int source = 0;
+    std::string fileName;
+    switch (endpoint.endpointType) {
+    case REMOTE_ENDPOINT_BAYWARD:
+        source = sourceBayward;
+        fileName = "bwShowAll.txt";
+        break;
+    case REMOTE_ENDPOINT_HELMSOR:
+        source = sourceRackManager;
+        fileName = "rmShowAll.txt";
+        break;
+    default:
+        TAVU_LOG("Error: Unknown endpoint type");
+        return 1;
+    }
+    showProgress(2, 3, "Collecting Bayward information", "");
+    if (const int result = reportResult(iface().collectShowAllFiles(source, fileName));
+        result != 0) {
+        return result;
+    }
+    bool inDomain = false;
+    if (const int result = reportResult(isDomainPresent(inDomain)); result != 0) {
+        return result;
+    }
+    if (endpoint.endpointType == REMOTE_ENDPOINT_BAYWARD) {
+        showProgress(3, 3, "Collecting Zevrin domain information", "");
+        if (inDomain) {
+            std::string domainFile = "zvmShowAll.txt";
+            if (const int result =
+                    reportResult(iface().collectShowAllFiles(sourceDomainManager, domainFile));
+                result != 0) {
+                return result;
+            }
+        }
+    }
+    console().printSuccess("Collect information saved");
+    return 0;
 }

@@ -2,6 +2,10 @@
 
 #include "CommandObject.h"
 #include "Commands/UsageText.h"
+#include "Operations/DomainFiles.h"
+#include "Operations/ModuleUpdateInfo.h"
+#include "SecureBuffer.h"
+#include "TavuLog.h"
 
 ConfigBackupHandler::ConfigBackupHandler()
 {
@@ -50,10 +54,42 @@ void ConfigBackupHandler::printUsage()
         "\n");
 }
 
-int ConfigBackupHandler::execute(CommandObject& /*command*/)
+int ConfigBackupHandler::execute(CommandObject& command)
 {
     if (const int started = startLibrary(); started != 0) {
         return started;
     }
-    return reportUnbuilt(kNotImplemented);
+    // A rack manager keeps no domain configuration to back up: refused
+    // before any login.
+    constexpr int notSupportedOnTarget = 42;
+    RemoteEndpointInfo endpoint;
+    if (const int result =
+            reportResult(iface().getRemoteEndpointInfo(command.getOptionValue("i"), endpoint));
+        result != 0) {
+        return result;
+    }
+    if (endpoint.endpointType == REMOTE_ENDPOINT_HELMSOR) {
+        return reportResult(notSupportedOnTarget);
+    }
+    showProgress(1, 2, "Initializing, please wait...", "");
+    if (const int result = reportResult(connectTarget(command)); result != 0) {
+        return result;
+    }
+    const std::string target = command.getOptionValue("l");
+    SecureBuffer password;
+    password.assign(command.getOptionValue("cp").c_str());
+    // The check takes its own copy; the buffer itself goes on to the save.
+    SecureBuffer checked;
+    checked.assign(password.c_str());
+    if (const int result = checkEncryptionPassword(iface(), std::move(checked)); result != 0) {
+        TAVU_LOG("Failed to check the encryption password");
+        return reportResult(result);
+    }
+    showProgress(2, 2, "Backing up the domain configuration", "");
+    if (const int result = reportResult(getConfigBackup(target, iface(), std::move(password)));
+        result != 0) {
+        return result;
+    }
+    console().printSuccess("Domain configuration file downloaded and saved");
+    return 0;
 }

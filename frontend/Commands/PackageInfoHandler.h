@@ -8,4 +8,8 @@ public:
     PackageInfoHandler();
     void printUsage() override;
     [[nodiscard]] int execute(CommandObject& command) override;
+
+private:
+    // The package's details as the action shows them.
+    void printDetails(const FirmwarePackageInfo& info, bool signatureValid);
 };

@@ -2,6 +2,10 @@
 
 #include "CommandObject.h"
 #include "Commands/UsageText.h"
+#include "Operations/DomainFiles.h"
+#include "Operations/ModuleUpdateInfo.h"
+#include "SecureBuffer.h"
+#include "TavuLog.h"
 
 SupportDumpHandler::SupportDumpHandler()
 {
@@ -51,10 +55,30 @@ void SupportDumpHandler::printUsage()
         "\n");
 }
 
-int SupportDumpHandler::execute(CommandObject& /*command*/)
+int SupportDumpHandler::execute(CommandObject& command)
 {
     if (const int started = startLibrary(); started != 0) {
         return started;
     }
-    return reportUnbuilt(kNotImplemented);
+    SecureBuffer password;
+    password.assign(command.getOptionValue("cp").c_str());
+    showProgress(1, 2, "Initializing, please wait...", "");
+    if (const int result = reportResult(connectTarget(command)); result != 0) {
+        return result;
+    }
+    const std::string target = command.getOptionValue("l");
+    // The check takes its own copy; the buffer itself goes on to the save.
+    SecureBuffer checked;
+    checked.assign(password.c_str());
+    if (const int result = checkEncryptionPassword(iface(), std::move(checked)); result != 0) {
+        TAVU_LOG("Failed to check the encryption password");
+        return reportResult(result);
+    }
+    showProgress(2, 2, "Downloading Zevrin support dump file", "");
+    if (const int result = reportResult(getSupportDump(target, iface(), std::move(password)));
+        result != 0) {
+        return result;
+    }
+    console().printSuccess("Support dump file downloaded and saved");
+    return 0;
 }

@@ -27,11 +27,14 @@ void setTimeouts(struct soap* context)
 }
 
 // TLS without server authentication: the Bayward's certificate is
-// self-signed on every enclosure.
+// self-signed on every enclosure. The system's trust store is not loaded
+// either: nothing would consult it, and parsing the whole bundle again for
+// every session and every endpoint probe is slow.
 int setUpTls(struct soap* context)
 {
-    return soap_ssl_client_context(context, SOAP_SSL_NO_AUTHENTICATION, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr);
+    return soap_ssl_client_context(context,
+                                   SOAP_SSL_NO_AUTHENTICATION | SOAP_SSL_NO_DEFAULT_CA_PATH,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void releaseContext(struct soap* context)

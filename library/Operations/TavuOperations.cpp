@@ -1,5 +1,7 @@
 #include "Operations/TavuOperations.h"
 
+#include "Enclosure/WritePermission.h"
+#include "Enclosure/ZvmCollect.h"
 #include "Package/PackageImages.h"
 #include "Package/PackageLoad.h"
 #include "Operations/UpdateStart.h"
@@ -13,6 +15,7 @@
 
 namespace {
 
+constexpr int modulesNotSupported = 17;
 constexpr int urlNotValid = 19;
 constexpr int targetNotValid = 22;
 
@@ -50,6 +53,9 @@ int TavuOperations::getFirmwarePackageInfo(const std::string& packagePath,
         TAVU_LOG("getFirmwarePackageInfo: the library is not initialised");
         return TAVU_FAILED;
     }
+    if (const int result = checkWritePermission(packagePath, true); result != 0) {
+        return result;
+    }
     bool verified = false;
     const int result = loadFirmwarePackage(*context, packagePath, info, verified);
     if (result != 0) {
@@ -69,3 +75,39 @@ int TavuOperations::getFirmwarePackageInfo(const std::string& packagePath,
 }
 
 int TavuOperations::getUpdateStatus(UpdateStatus& status) { return ::getUpdateStatus(*this, status); }
+
+int TavuOperations::collectShowAllFiles(int source, std::string& fileName)
+{
+    TavuContext* const context = this->context();
+    if (context == nullptr) {
+        TAVU_LOG("collectShowAllFiles: the library is not initialised");
+        return TAVU_FAILED;
+    }
+    if (const int result = checkSession(*context); result != 0) {
+        return result;
+    }
+    const char* defaultName = nullptr;
+    switch (source) {
+    case COLLECT_TARGET_BAYWARD:
+        defaultName = "bwShowAll.txt";
+        break;
+    case COLLECT_TARGET_ZVM:
+        defaultName = "zvmShowAll.txt";
+        break;
+    case COLLECT_TARGET_REMOTE_ENDPOINT:
+        defaultName = "rmShowAll.txt";
+        break;
+    default:
+        return modulesNotSupported;
+    }
+    if (fileName.empty()) {
+        fileName = defaultName;
+    }
+    // The write test looks at the file where it will land, not in the work
+    // directory that a relative name would otherwise be read from.
+    const std::string path = collectOutputPath(fileName);
+    if (const int result = checkWritePermission(path, true); result != 0) {
+        return result;
+    }
+    return collectZvmInfo(source, path, *context);
+}

@@ -12,10 +12,11 @@ public:
     // result. No session is needed.
     [[nodiscard]] int downloadPackage(const std::string& url,
                                       const std::string& targetPath) override;
-    // 22 for an empty path; 1 without a library context; else the package
-    // load's result. `signatureValid` tells whether the package may be used
-    // as far as its signature goes: verified, or unsigned with every image
-    // below its type's legacy threshold; never when a signature failed.
+    // 22 for an empty path; 1 without a library context; the write test's
+    // 22 (a directory) or 24; else the package load's result.
+    // `signatureValid` tells whether the package may be used as far as its
+    // signature goes: verified, or unsigned with every image below its
+    // type's legacy threshold; never when a signature failed.
     [[nodiscard]] int getFirmwarePackageInfo(const std::string& packagePath,
                                              FirmwarePackageInfo& info,
                                              bool& signatureValid) override;
@@ -35,6 +36,13 @@ public:
     [[nodiscard]] int getHealthInfo(HealthInfo& modules) override;
     // The update run's phase, percent and selected modules (UpdateStart.h).
     [[nodiscard]] int getUpdateStatus(UpdateStatus& status) override;
+    // Saves the show output of `source` (1 Bayward, 2 domain manager, 3
+    // rack manager) under `fileName`, or under its fixed name when that is
+    // empty ("bwShowAll.txt", "zvmShowAll.txt", "rmShowAll.txt"; the caller
+    // sees the name used). A relative name lands in the start directory; a
+    // file of that name is replaced. The session checks' code, 17 for
+    // another source, the write test's 22 or 24, else the collection's.
+    [[nodiscard]] int collectShowAllFiles(int source, std::string& fileName) override;
     // Resets the domain manager (type 2; any other 37) through the
     // Bayward: 27 or 9 without an initialised Bayward, else the reset's code.
     [[nodiscard]] int resetComponent(int componentType) override;

@@ -11,6 +11,7 @@
 #include "ZvmWrap.h"
 
 #include <netdb.h>
+#include <sys/stat.h>
 #include <openssl/crypto.h>
 
 namespace tavu::transfers {
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kOperationFailed = 1;
 constexpr int kFileNotRead = 8;
+constexpr int kTargetExists = 22;
 constexpr int kFileNotOpened = 23;
 constexpr int kFileNotWritten = 25;
 constexpr int kConnectFailed = 61;
@@ -155,6 +157,12 @@ int receiveFile(TlsClient& tls, const std::string& target)
     if (const int rc = saveName(head, target, name); rc != 0) {
         return rc;
     }
+    // A backup or dump kept under this name must not be lost to a new one.
+    struct stat status {};
+    if (::lstat(name.c_str(), &status) == 0) {
+        TAVU_LOG("The file %s already exists; it is not replaced", name.c_str());
+        return kTargetExists;
+    }
     TAVU_LOG("Saving the downloaded file as %s", name.c_str());
     PartialFile file;
     if (!file.create(name)) {
@@ -172,7 +180,16 @@ int receiveFile(TlsClient& tls, const std::string& target)
     case BodyCopy::WriteFailed:
         return kFileNotWritten;
     }
-    return file.commit() ? 0 : kFileNotWritten;
+    switch (file.commitNew()) {
+    case PartialFile::NewFile::Committed:
+        return 0;
+    case PartialFile::NewFile::Exists:
+        TAVU_LOG("The file %s appeared while it was received; it is not replaced", name.c_str());
+        return kTargetExists;
+    case PartialFile::NewFile::Failed:
+        break;
+    }
+    return kFileNotWritten;
 }
 
 } // namespace

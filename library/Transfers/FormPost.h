@@ -51,7 +51,8 @@ enum ZvmFileKind : int { ZvmConfigBackup = 1, ZvmSupportDump = 2 };
 // work directory; outside one, as formPostTargetPath says. Returns 0 or a
 // result code of the error table: the login's own, 1 (no script for the
 // kinds), 219, 61, 101 to 103, 8, 145 (read error or status not 200), 151
-// (reply without a usable file name or with a malformed head), 23, 25. A
+// (reply without a usable file name or with a malformed head), 22 (a file
+// of the name to save under exists: it is never replaced), 23, 25. A
 // failed save leaves no file behind.
 [[nodiscard]] int httpsPostDownload(const std::string& address, const std::string& user,
                                     int fileKind, const std::string& targetPath,

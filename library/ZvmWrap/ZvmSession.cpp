@@ -22,9 +22,12 @@ struct soap* newContext(const std::string& address, std::string& endpoint)
         return nullptr;
     }
     // The modules present self-signed certificates: the server is not
-    // authenticated and no client certificate is offered.
-    if (soap_ssl_client_context(soap, SOAP_SSL_NO_AUTHENTICATION, nullptr, nullptr, nullptr,
-                                nullptr, nullptr) != SOAP_OK) {
+    // authenticated and no client certificate is offered. Nor is the
+    // system's trust store loaded: nothing would consult it, and parsing
+    // the whole bundle for every context (one per domain-manager call) cost
+    // more than the exchange itself.
+    if (soap_ssl_client_context(soap, SOAP_SSL_NO_AUTHENTICATION | SOAP_SSL_NO_DEFAULT_CA_PATH,
+                                nullptr, nullptr, nullptr, nullptr, nullptr) != SOAP_OK) {
         fw_zvm_closeContext(soap, endpoint);
         return nullptr;
     }

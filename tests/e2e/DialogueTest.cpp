@@ -90,7 +90,7 @@ TEST(FrontEndTest, AnAcceptedDialogueRunsTheActionThenPausesForReturn)
           "Please enter Bayward Username: admin", "Please enter Bayward Password: ***",
           "Please enter the file location (Optional): ",
           "Please enter Configuration backup password (Optional): *********"},
-         28},
+         19},
         {"update with every choice",
          "update\n127.0.0.1\nadmin\npw1\n\"/tmp/p.bin\"\n\nversion\nparallel\nserial\n60\n0\n\n",
          "",

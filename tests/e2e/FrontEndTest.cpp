@@ -180,44 +180,49 @@ TEST(FrontEndTest, WithoutAWritableStartDirectoryTheLogGoesToTheTemporaryDirecto
     EXPECT_NE(shown.find("Total execution time: 00:00:0"), std::string::npos);
 }
 
-// Until their own steps are built, the actions start the library, ask it for
-// their first operation and end with its answer (28 when it is not built,
-// 27 when it is and wants the login the action does not make yet); start-up
-// and clean-up run for real around that. The package information is built:
-// for a package that does not exist it answers that the package cannot be
-// extracted.
-TEST(FrontEndTest, ActionsNotBuiltYetEndWithTheLibrarysAnswerAndCleanUp)
+// An action that fails at its first library step shows that step's answer
+// as one error line (after the progress line where the action has shown
+// one), and start-up and clean-up run for real around it: an address the
+// program refuses, and a package that does not exist.
+TEST(FrontEndTest, ActionsFailingAtTheirFirstStepShowTheAnswerAndCleanUp)
 {
     const Lines login = {"-i", "127.0.0.1", "-u", "admin", "-p", "abc"};
-    const std::string notImplemented = "ERROR: The specified operation is not currently implemented";
+    const std::string addressNotValid =
+        "ERROR: The specified address is not valid or does not exist";
     const struct {
         std::string action;
         Lines options;
         int exitCode;
-        std::string error;
+        Lines shown;
     } actions[] = {
-        {"collect", login, 28, notImplemented},
-        {"configbackup", login, 28, notImplemented},
-        {"packageinfo", {"-l", "/nonexistent/pkg.bin"}, 212,
-         "ERROR: Failed to Extract the ZV Firmware Package"},
-        {"supportdump", login, 28, notImplemented},
+        {"collect", login, 21, {"Initializing, please wait... [Step 1 of 3]", addressNotValid}},
+        // The endpoint probe comes before any progress line; it answers 19
+        // for an address that is neither an IP address nor a host name.
+        {"configbackup", login, 19, {"ERROR: The specified URL is not valid"}},
+        {"packageinfo",
+         {"-l", "/nonexistent/pkg.bin"},
+         22,
+         {"ERROR: Zevrin package doesn't exist in the given path : /nonexistent/pkg.bin"}},
+        {"supportdump", login, 21, {"Initializing, please wait... [Step 1 of 2]", addressNotValid}},
     };
-    for (const auto& [action, options, exitCode, error] : actions) {
+    for (const auto& [action, options, exitCode, shown] : actions) {
         SCOPED_TRACE(action);
         ScratchDirectory scratch;
         const TavuRun run = runIn(scratch, concat({"-a", action}, options));
         EXPECT_EQ(run.exitCode, exitCode);
         const Lines screen = afterBanner(screenLines(run.output));
-        ASSERT_GE(screen.size(), 5u);
-        EXPECT_EQ(screen[0], error);
-        EXPECT_EQ(screen[1], "");
-        EXPECT_TRUE(std::regex_match(screen[2], std::regex(R"(Total execution time: 00:00:0\d)")))
-            << screen[2];
-        EXPECT_EQ(screen[3], "");
+        const std::size_t n = shown.size();
+        ASSERT_GE(screen.size(), n + 4);
+        EXPECT_EQ(Lines(screen.begin(), screen.begin() + static_cast<std::ptrdiff_t>(n)), shown);
+        EXPECT_EQ(screen[n], "");
+        EXPECT_TRUE(
+            std::regex_match(screen[n + 1], std::regex(R"(Total execution time: 00:00:0\d)")))
+            << screen[n + 1];
+        EXPECT_EQ(screen[n + 2], "");
         const std::string logPath = logPathIn(scratch.path());
         std::string location;
-        for (std::size_t i = 4; i < screen.size(); ++i) {
-            location += (i == 4 ? "" : " ") + screen[i];
+        for (std::size_t i = n + 3; i < screen.size(); ++i) {
+            location += (i == n + 3 ? "" : " ") + screen[i];
         }
         EXPECT_EQ(location, "TAVU log file is available at the following location: " + logPath);
         // The work directory is gone; only the log stays, with the library's

@@ -7,27 +7,20 @@ is gone, whatever the action's outcome.
 
 Usage: actions_lab.py TAVU GOLDEN_DIR SCENARIO (inside a lab: tests/sim/lab)
 """
+import io
 import json
 import os
 import shutil
 import socket
 import subprocess
 import sys
+import tarfile
 import tempfile
 
 TEMPORARY_USER_MARK = "CREATED BY KESTRUM"
 ADMIN = ["-u", "Administrator", "-p", "bw-admin-pass"]
 DOMAIN_ADMIN = ["-zvu", "zvadmin", "-zvp", "zv-admin-pass"]
 BLANK = "\r" + " " * 77 + "\r"
-
-# The shipped scenarios' part numbers are not the product's; a case that
-# wants its modules read gives each the product's part number of its type.
-PRODUCT_PARTS = {
-    "ZV-ENET": "TVX-E100-01", "ZV-FC": "TVX-F200-01", "ZV-FC2": "TVX-F300-01",
-    "ZV-FC3": "TVX-F400-01", "ZV-ENETFCOE": "TVX-C500-01", "ZV-RACK": "TVX-R600-01",
-    "ZV-G2ENET": "TVX-G700-01", "ZV-G2ENETFCOE": "TVX-G800-01",
-}
-
 
 def control(request):
     with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as sock:
@@ -50,13 +43,14 @@ def set_state(pointer, value):
     control({"command": "set", "pointer": pointer, "value": value})
 
 
-def product_parts():
+def unknown_parts():
+    """Every module gets a part number that is not in the program's model
+    table."""
     state = control({"command": "state"})["state"]
     for e, enclosure in enumerate(state["enclosures"]):
         for m, module in enumerate(enclosure["modules"]):
-            part = PRODUCT_PARTS.get(module["moduleType"])
-            if part and module["partNumber"].startswith("QV-"):
-                set_state("/enclosures/%d/modules/%d/partNumber" % (e, m), part)
+            set_state("/enclosures/%d/modules/%d/partNumber" % (e, m),
+                      "QV-" + module["moduleType"] + "-100")
 
 
 def journal_lines():
@@ -127,6 +121,8 @@ def run_case(tavu, golden_dir, case, failures):
     before = journal[-1]["seq"] if journal else 0
     modules_before = modules_state() if case.get("unchanged") else None
     with tempfile.TemporaryDirectory() as start:
+        for step in case.get("prepare", []):
+            step(start)
         try:
             # Bytes: a text stream would turn the line blanking's "\r" into
             # line ends.
@@ -135,6 +131,8 @@ def run_case(tavu, golden_dir, case, failures):
         except subprocess.TimeoutExpired:
             failures.append("%s: no answer within 150 seconds" % name)
             return
+        for check in case.get("checks", []):
+            check(start, run, before, failures, name)
     shown = action_lines(shown_lines(run.stdout.decode("utf-8", "replace")))
     with open(os.path.join(golden_dir, case["golden"] + ".txt")) as golden_file:
         golden = golden_file.read().split("\n")
@@ -220,13 +218,13 @@ def bayward_version(version):
 
 CASES = {
     "report-standalone": [
-        {"name": "report of a newer package", "setup": [product_parts],
+        {"name": "report of a newer package",
          "args": report("127.0.10.2", package("newer", NEWER)),
          "golden": "report-newer", "exit": 0},
-        {"name": "report of a package older for the Ethernet modules", "setup": [product_parts],
+        {"name": "report of a package older for the Ethernet modules",
          "args": report("127.0.10.2", package("older-enet", OLDER_ENET)),
          "golden": "report-downgrade", "exit": 0},
-        {"name": "report of a package whose signature fails", "setup": [product_parts],
+        {"name": "report of a package whose signature fails",
          "args": report("127.0.10.2", package("tampered", NEWER, tamper="signature")),
          "golden": "report-signature-failed", "exit": 157},
         {"name": "report of a package file that does not exist",
@@ -234,31 +232,27 @@ CASES = {
          "golden": "report-no-package", "exit": 22},
     ],
     "update-standalone": [
-        {"name": "update answered NO at the confirmation", "setup": [product_parts],
+        {"name": "update answered NO at the confirmation",
          "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
          "input": "NO\n", "unchanged": True,
          "golden": "update-answered-no", "exit": 0},
-        {"name": "update with the input ended at the confirmation", "setup": [product_parts],
+        {"name": "update with the input ended at the confirmation",
          "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
          "unchanged": True, "golden": "update-end-of-input", "exit": 0},
-        {"name": "quiet update without the update engine", "setup": [product_parts],
+        {"name": "quiet update without the update engine",
          "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health", "-q"]),
          "unchanged": True, "golden": "update-engine-missing", "exit": 28},
     ],
     "report-faults": [
         {"name": "report with an absent, a powered-off and an unknown module",
-         "setup": [product_parts],
          "args": report("127.0.10.2", package("newer", NEWER)),
          "golden": "report-faults", "exit": 0},
     ],
     "enclosure4-standalone": [
-        {"name": "modules whose part numbers the program does not know",
-         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
-         "golden": "version-unsupported", "exit": 0},
-        {"name": "version of a standalone enclosure", "setup": [product_parts],
+        {"name": "version of a standalone enclosure",
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
          "golden": "version-standalone", "exit": 0},
-        {"name": "healthcheck of a standalone enclosure", "setup": [product_parts],
+        {"name": "healthcheck of a standalone enclosure",
          "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN,
          "golden": "healthcheck-standalone", "exit": 0},
         {"name": "wrong Bayward password",
@@ -271,7 +265,7 @@ CASES = {
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
          "golden": "bw-version-not-supported", "exit": 71},
         {"name": "Bayward below the supported version still works",
-         "setup": [bayward_version("1.25"), product_parts],
+         "setup": [bayward_version("1.25")],
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
          "golden": "version-standalone", "exit": 0},
         {"name": "enclosure unreadable after the temporary user was added",
@@ -285,10 +279,13 @@ CASES = {
         {"name": "discover a range without endpoints",
          "args": ["-a", "discover", "-s", "127.0.10.20", "-e", "127.0.10.20"],
          "golden": "discover-nothing", "exit": 0},
+        # Last: it leaves the modules with part numbers the program does not know.
+        {"name": "modules whose part numbers the program does not know", "setup": [unknown_parts],
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
+         "golden": "version-unsupported", "exit": 0},
     ],
     "enclosure8-domain": [
         {"name": "version of a domain enclosure with the domain credentials given",
-         "setup": [product_parts],
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
          "golden": "version-domain", "exit": 0},
         {"name": "domain credentials missing and prompted",
@@ -307,22 +304,20 @@ CASES = {
          "golden": "resetzvm", "exit": 0},
     ],
     "domain2-enclosures": [
-        {"name": "version of a domain of two enclosures", "setup": [product_parts],
+        {"name": "version of a domain of two enclosures",
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
          "golden": "version-two-enclosures", "exit": 0},
     ],
     "enclosure4-faults": [
         {"name": "version with an absent, a powered-off and an unknown module",
-         "setup": [product_parts],
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
          "golden": "version-faults", "exit": 0},
         {"name": "healthcheck with an absent, a powered-off and an unknown module",
-         "setup": [product_parts],
          "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN,
          "golden": "healthcheck-faults", "exit": 0},
     ],
     "rackmanager": [
-        {"name": "version of a rack outside domain control", "setup": [rack_manager, product_parts],
+        {"name": "version of a rack outside domain control", "setup": [rack_manager],
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
          "golden": "version-rack", "exit": 227},
         {"name": "discover a rack manager",
@@ -332,13 +327,505 @@ CASES = {
 }
 
 
+# ---------------------------------------------------------------------------
+# The actions collect, configbackup, supportdump and packageinfo: the files
+# they leave in the start directory, byte for byte, and what the domain
+# manager was asked for.
+
+BACKUP_PASSWORD = "Backup-Secret-4711"
+
+
+def crlf(text):
+    """A reply as the collect file stores it: every line feed as CR LF."""
+    return text.replace("\n", "\r\n").encode()
+
+
+def echo(command):
+    """The echo line written before a domain-manager command's reply."""
+    return b"\r\r" + command.encode() + b"\r"
+
+
+def plant_reply(address, command, output):
+    """The next command line at `address` containing `command` prints
+    `output` (an exit status 0 command: its reply goes to the file)."""
+    control({"command": "moduleFault", "kind": "exitStatus", "address": address,
+             "match": command, "output": output, "exitStatus": 0, "count": 1})
+
+
+BW_REPLY = "Enclosure SIM-ENCLOSURE\nBay 1: ZV-ENET present\n\nUsers: Administrator\n"
+RACK_REPLY = "Rack manager SIM-RACK\nBay 1: ZV-RACK present\n"
+ZVM_REPLY = "Domain simdomain\n  enc0  IMPORTED\n\nProfiles: 0\n"
+OLD_ZVM_BATCH = ["show enclosure *", "show domain", "show network *", "show fabric *",
+                 "show profile *", "show stackinglink", "show interconnect *", "show firmware"]
+
+
+def batch_reply(command):
+    return "reply of %s\nsecond line\n" % command
+
+
+def plant_bayward(address=None):
+    return lambda: plant_reply(address or "127.0.10.2", "show all", BW_REPLY)
+
+
+def plant_new_zvm():
+    plant_reply("127.0.10.11", "show all *", ZVM_REPLY)
+
+
+def plant_old_zvm():
+    """A domain manager before 1.30 answers the eight commands one by one."""
+    set_state("/enclosures/0/modules/0/firmwareVersion", "1.25")
+    for command in OLD_ZVM_BATCH:
+        plant_reply("127.0.10.11", command, batch_reply(command))
+
+
+def old_zvm_file():
+    return b"".join(echo(c) + crlf(batch_reply(c)) for c in OLD_ZVM_BATCH)
+
+
+def start_file(name, content):
+    """The file `name` in the start directory, there before the run."""
+    def prepare(start):
+        path = os.path.join(start, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
+            out.write(content)
+    return prepare
+
+
+def start_files(expected):
+    """The start directory holds exactly these files besides the log
+    ("tavu-<pid>.log") and the release notes, with exactly these bytes."""
+    def check(start, run, before, failures, name):
+        found = {}
+        for directory, _, files in os.walk(start):
+            for file_name in files:
+                path = os.path.join(directory, file_name)
+                relative = os.path.relpath(path, start)
+                if relative.startswith("tavu-") and relative.endswith(".log"):
+                    continue
+                if relative == "ReleaseNotes.htm":
+                    continue
+                with open(path, "rb") as f:
+                    found[relative] = f.read()
+        if found != expected:
+            failures.append("%s: start directory holds %s, not %s" %
+                            (name, sorted(found), sorted(expected)))
+            for relative in sorted(set(found) & set(expected)):
+                if found[relative] != expected[relative]:
+                    failures.append("%s: %s holds %r, not %r" %
+                                    (name, relative, found[relative][:200],
+                                     expected[relative][:200]))
+    return check
+
+
+def secret_kept(secret):
+    """The secret is not on the console, in the log of the run, or in the
+    simulator's journal."""
+    def check(start, run, before, failures, name):
+        needle = secret.encode()
+        if needle in run.stdout or needle in run.stderr:
+            failures.append("%s: the password reached the console" % name)
+        for file_name in os.listdir(start):
+            if file_name.startswith("tavu-") and file_name.endswith(".log"):
+                with open(os.path.join(start, file_name), "rb") as log:
+                    if needle in log.read():
+                        failures.append("%s: the password reached the log" % name)
+        with open(os.environ["TAVU_SIM_JOURNAL"], "rb") as journal:
+            if needle in journal.read():
+                failures.append("%s: the password reached the journal" % name)
+    return check
+
+
+def form_parts(script, parts):
+    """The run posted exactly one form to `script`, with these parts (by
+    name; the simulator never records their values)."""
+    def check(start, run, before, failures, name):
+        posts = [e for e in journal_lines()
+                 if e["seq"] > before and e.get("operation") == script]
+        if len(posts) != 1 or sorted(posts[0].get("parts", [])) != sorted(parts):
+            failures.append("%s: posts to %s: %s, not one with parts %s" %
+                            (name, script, [p.get("parts") for p in posts], parts))
+    return check
+
+
+def no_form_posted(start, run, before, failures, name):
+    posts = [e for e in journal_lines() if e["seq"] > before and
+             e.get("operation") in ("save_zv_config.cgi", "dump_zv_info.cgi")]
+    if posts:
+        failures.append("%s: %d forms were posted" % (name, len(posts)))
+
+
+def fips_domain():
+    set_state("/domain/fipsMode", True)
+
+
+# Bytes that a text-mode save would change: CR LF, a lone LF, a NUL, every
+# byte value, and a blank line such as ends a reply's head.
+BACKUP_BYTES = b"\r\n\r\nbackup\nline\r\n\x00" + bytes(range(256))
+DUMP_BYTES = b"support dump\r\n\r\n" + bytes(range(255, -1, -1))
+
+
+def domain_files():
+    set_state("/domain/configBackup", {"fileName": "zvConfig-simdomain-20261212.dat",
+                                       "hex": BACKUP_BYTES.hex()})
+    set_state("/domain/supportDump", {"fileName": "zvSupport-simdomain-20261212.tgz",
+                                      "hex": DUMP_BYTES.hex()})
+
+
+def collect(address, extra=()):
+    return ["-a", "collect", "-i", address] + ADMIN + list(extra)
+
+
+def configbackup(extra=()):
+    return ["-a", "configbackup", "-i", "127.0.10.2"] + ADMIN + list(extra)
+
+
+def supportdump(extra=()):
+    return ["-a", "supportdump", "-i", "127.0.10.2"] + ADMIN + list(extra)
+
+
+def packageinfo(location):
+    return ["-a", "packageinfo", "-l", location]
+
+
+# Web and FTP servers for packages given by URL, started once per lab run.
+DOWNLOAD_PEERS = []
+WEB_DIR = os.path.join(PACKAGES, "www")
+PEERS_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "download",
+                            "peers.py")
+
+
+def start_download_peers():
+    if DOWNLOAD_PEERS:
+        return
+    os.makedirs(WEB_DIR, exist_ok=True)
+    cert, key = os.path.join(PACKAGES, "cert.pem"), os.path.join(PACKAGES, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                    "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert,
+                    "-days", "3", "-subj", "/CN=localhost"],
+                   check=True, capture_output=True, timeout=60)
+    for peer in (["http", "127.0.30.1", "8080", WEB_DIR],
+                 ["https", "127.0.30.1", "8443", WEB_DIR, cert, key],
+                 ["ftp", "127.0.30.4", "21", WEB_DIR]):
+        process = subprocess.Popen(["/usr/bin/python3", PEERS_SCRIPT] + peer,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        DOWNLOAD_PEERS.append(process)
+        # peers.py says READY once it accepts; a peer that ends says nothing.
+        if process.stdout.readline().strip() != "READY":
+            raise RuntimeError("download peer %s did not come up" % peer[0])
+
+
+def stop_download_peers():
+    for process in DOWNLOAD_PEERS:
+        process.kill()
+        process.wait(timeout=30)
+    DOWNLOAD_PEERS.clear()
+
+
+def served(signed, name):
+    """The package, built, in the servers' directory under `name`."""
+    def step():
+        start_download_peers()
+        shutil.copyfile(build_package(signed), os.path.join(WEB_DIR, name))
+    return step
+
+
+def unsigned_package(name, images):
+    """A package from the builder without any signature."""
+    plain = os.path.join(PACKAGES, name + ".tar")
+
+    def step():
+        if not os.path.exists(plain):
+            build = ["/usr/bin/python3", os.path.join(TOOLS, "make_package.py"), plain]
+            for image in images:
+                build += ["--image", image]
+            subprocess.run(build, check=True, timeout=60)
+    return plain, step
+
+
+def not_a_package():
+    path = os.path.join(PACKAGES, "garbage.bin")
+    with open(path, "wb") as out:
+        out.write(b"this is no firmware package\n" * 64)
+
+
+UNSIGNED_PATH, BUILD_UNSIGNED = unsigned_package("unsigned", NEWER)
+LEGACY = ["ZV-ENET:2.20:zvenet.img:TVX-E100-01,TVX-E100-02", "ZV-FC:1.03:zvfc.img:TVX-F200-01"]
+LEGACY_PATH, BUILD_LEGACY = unsigned_package("legacy", LEGACY)
+
+ONLY_LOG = start_files({})
+
+ACTION_CASES = {
+    "enclosure4-standalone": [
+        {"name": "collect of a standalone enclosure replaces an old bwShowAll.txt",
+         "setup": [plant_bayward()],
+         "prepare": [start_file("bwShowAll.txt", b"an older collection\n")],
+         "args": collect("127.0.10.2"),
+         "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY)})],
+         "golden": "collect", "exit": 0},
+        {"name": "configbackup of an enclosure in no domain", "setup": [],
+         "args": configbackup(["-l", "backup.dat"]),
+         "checks": [ONLY_LOG, no_form_posted],
+         "golden": "configbackup-no-domain", "exit": 86},
+    ],
+    "enclosure8-domain": [
+        {"name": "collect of a domain enclosure, domain manager from 1.30 on",
+         "setup": [plant_bayward(), plant_new_zvm],
+         "args": collect("127.0.10.2", DOMAIN_ADMIN),
+         "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY),
+                                 "zvmShowAll.txt": echo("show all *") + crlf(ZVM_REPLY)})],
+         "golden": "collect", "exit": 0},
+        # Last: the primary module is left on its old firmware.
+        {"name": "collect of a domain enclosure, domain manager before 1.30",
+         "setup": [plant_bayward(), plant_old_zvm],
+         "args": collect("127.0.10.2", DOMAIN_ADMIN),
+         "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY),
+                                 "zvmShowAll.txt": old_zvm_file()})],
+         "golden": "collect", "exit": 0},
+    ],
+    # The same scenario in a lab of its own: each run logs in to the domain,
+    # and together with the cases above they would outlast one lab's time.
+    "domain-files": [
+        {"name": "configbackup under the offered name",
+         "setup": [domain_files],
+         "args": configbackup(DOMAIN_ADMIN),
+         "checks": [start_files({"zvConfig-simdomain-20261212.dat": BACKUP_BYTES}),
+                    form_parts("save_zv_config.cgi",
+                               ["zvSessionKey", "fileType", "stylesheetUrl"])],
+         "golden": "configbackup", "exit": 0},
+        {"name": "configbackup with a password and a relative -l outside FIPS mode",
+         "setup": [domain_files],
+         "prepare": [start_file("saved/.keep", b"")],
+         "args": configbackup(DOMAIN_ADMIN + ["-l", "saved/domain.dat",
+                                              "-cp", BACKUP_PASSWORD]),
+         "checks": [start_files({"saved/.keep": b"", "saved/domain.dat": BACKUP_BYTES}),
+                    form_parts("save_zv_config.cgi",
+                               ["zvSessionKey", "fileType", "stylesheetUrl", "cryptKeyBackup"]),
+                    secret_kept(BACKUP_PASSWORD)],
+         "golden": "configbackup", "exit": 0},
+        {"name": "configbackup refuses to replace an existing -l file",
+         "setup": [domain_files],
+         "prepare": [start_file("domain.dat", b"last week's backup\n")],
+         "args": configbackup(DOMAIN_ADMIN + ["-l", "domain.dat"]),
+         "checks": [start_files({"domain.dat": b"last week's backup\n"}), no_form_posted],
+         "golden": "configbackup-target-invalid", "exit": 22},
+        {"name": "configbackup keeps a file under the offered name",
+         "setup": [domain_files],
+         "prepare": [start_file("zvConfig-simdomain-20261212.dat", b"this morning's backup\n")],
+         "args": configbackup(DOMAIN_ADMIN),
+         "checks": [start_files({"zvConfig-simdomain-20261212.dat":
+                                 b"this morning's backup\n"})],
+         "golden": "configbackup-target-invalid", "exit": 22},
+        {"name": "configbackup into a directory that cannot be written",
+         "setup": [],
+         "args": configbackup(DOMAIN_ADMIN + ["-l", "/proc/domain.dat"]),
+         "checks": [ONLY_LOG, no_form_posted],
+         "golden": "configbackup-not-writable", "exit": 24},
+        {"name": "supportdump outside FIPS mode drops the password",
+         "setup": [domain_files],
+         "args": supportdump(DOMAIN_ADMIN + ["-l", "dump.tgz", "-cp", BACKUP_PASSWORD]),
+         "checks": [start_files({"dump.tgz": DUMP_BYTES}),
+                    form_parts("dump_zv_info.cgi", ["zvSessionKey"]),
+                    secret_kept(BACKUP_PASSWORD)],
+         "golden": "supportdump", "exit": 0},
+        {"name": "configbackup in FIPS mode without a password",
+         "setup": [fips_domain],
+         "args": configbackup(DOMAIN_ADMIN),
+         "checks": [ONLY_LOG, no_form_posted],
+         "golden": "configbackup-fips-no-password", "exit": 237},
+        {"name": "supportdump in FIPS mode with a password that is too short",
+         "setup": [fips_domain],
+         "args": supportdump(DOMAIN_ADMIN + ["-cp", "Short-7"]),
+         "checks": [ONLY_LOG, no_form_posted, secret_kept("Short-7")],
+         "golden": "supportdump-fips-short-password", "exit": 238},
+        {"name": "configbackup in FIPS mode with a password",
+         "setup": [fips_domain, domain_files],
+         "args": configbackup(DOMAIN_ADMIN + ["-l", "fips.dat", "-cp", BACKUP_PASSWORD]),
+         "checks": [start_files({"fips.dat": BACKUP_BYTES}),
+                    form_parts("save_zv_config.cgi",
+                               ["zvSessionKey", "fileType", "stylesheetUrl", "cryptKeyBackup"]),
+                    secret_kept(BACKUP_PASSWORD)],
+         "golden": "configbackup", "exit": 0},
+        {"name": "supportdump in FIPS mode under the offered name",
+         "setup": [fips_domain, domain_files],
+         "args": supportdump(DOMAIN_ADMIN + ["-cp", BACKUP_PASSWORD]),
+         "checks": [start_files({"zvSupport-simdomain-20261212.tgz": DUMP_BYTES}),
+                    form_parts("dump_zv_info.cgi", ["zvSessionKey", "cryptKeyDebugDump"]),
+                    secret_kept(BACKUP_PASSWORD)],
+         "golden": "supportdump", "exit": 0},
+    ],
+    "rackmanager": [
+        # The connect step comes first, and it ends the run for a rack
+        # outside domain control, as it does for every enclosure action.
+        {"name": "collect of a rack outside domain control",
+         "setup": [rack_manager, plant_bayward()],
+         "args": collect("127.0.10.2"),
+         "checks": [ONLY_LOG],
+         "golden": "collect-rack-outside-domain", "exit": 227},
+        {"name": "configbackup of a rack manager", "setup": [rack_manager],
+         "args": configbackup(["-l", "rack.dat"]),
+         "checks": [ONLY_LOG, no_form_posted],
+         "golden": "configbackup-rack", "exit": 42},
+    ],
+    "report-standalone": [
+        {"name": "packageinfo of a signed package", "args": packageinfo(package("newer", NEWER)),
+         "checks": [ONLY_LOG], "golden": "packageinfo-signed", "exit": 0},
+        {"name": "packageinfo of a package whose signature fails",
+         "args": packageinfo(package("tampered", NEWER, tamper="signature")),
+         "checks": [ONLY_LOG], "golden": "packageinfo-invalid", "exit": 0},
+        {"name": "packageinfo of an unsigned package", "setup": [BUILD_UNSIGNED],
+         "args": packageinfo(UNSIGNED_PATH),
+         "checks": [ONLY_LOG], "golden": "packageinfo-invalid", "exit": 0},
+        {"name": "packageinfo of an unsigned package from before signed packages",
+         "setup": [BUILD_LEGACY], "args": packageinfo(LEGACY_PATH),
+         "checks": [ONLY_LOG], "golden": "packageinfo-legacy", "exit": 0},
+        {"name": "packageinfo of a package that does not exist",
+         "args": packageinfo("/nonexistent/zvfw.bin"),
+         "checks": [ONLY_LOG], "golden": "packageinfo-missing", "exit": 22},
+        {"name": "packageinfo of a directory", "args": packageinfo("/proc/self"),
+         "checks": [ONLY_LOG], "golden": "packageinfo-directory", "exit": 22},
+        {"name": "packageinfo of a file that is no package", "setup": [not_a_package],
+         "args": packageinfo(os.path.join(PACKAGES, "garbage.bin")),
+         "checks": [ONLY_LOG], "golden": "packageinfo-not-a-package", "exit": 212},
+        {"name": "packageinfo of a package over http",
+         "setup": [served(package("newer", NEWER), "newer-http.bin")],
+         "args": packageinfo("http://127.0.30.1:8080/newer-http.bin"),
+         "checks": [ONLY_LOG], "golden": "packageinfo-signed", "exit": 0},
+        {"name": "packageinfo of a package over https",
+         "setup": [served(package("newer", NEWER), "newer-https.bin")],
+         "args": packageinfo("https://127.0.30.1:8443/newer-https.bin"),
+         "checks": [ONLY_LOG], "golden": "packageinfo-signed", "exit": 0},
+        {"name": "packageinfo of a package over ftp",
+         "setup": [served(package("tampered", NEWER, tamper="signature"), "tampered.bin")],
+         "args": packageinfo("ftp://pkguser:pkg-pass@127.0.30.4/tampered.bin"),
+         "checks": [ONLY_LOG, secret_kept("pkg-pass")],
+         "golden": "packageinfo-invalid", "exit": 0},
+        {"name": "packageinfo of a URL the server does not have",
+         "setup": [start_download_peers],
+         "args": packageinfo("http://127.0.30.1:8080/missing.bin"),
+         "checks": [ONLY_LOG], "golden": "packageinfo-not-found", "exit": 154},
+        {"name": "packageinfo of a download cut short",
+         "setup": [served(package("newer", NEWER), "cut.bin")],
+         "args": packageinfo("http://127.0.30.1:8080/truncated/cut.bin"),
+         "checks": [ONLY_LOG], "golden": "packageinfo-cut", "exit": 92},
+        {"name": "packageinfo of a URL with its scheme in capitals",
+         "args": packageinfo("HTTP://127.0.30.1:8080/newer-http.bin"),
+         "checks": [ONLY_LOG], "golden": "packageinfo-url-not-valid", "exit": 19},
+    ],
+}
+
+
+# --- Start-up roads of a domain: its health, the rollback copy, the
+# subordinate enclosure ---------------------------------------------------------
+
+ROLLBACK_FAILED = ("Failed to get the Version and Enc serial number from backedup zvmConfig "
+                   "file from Primary Module")
+
+
+def domain_archive():
+    """The domain's configuration archive on its primary module, as every
+    domain keeps one: generation numbers that match the modules' own, and one
+    record per enclosure of the domain. The shipped scenarios leave it out."""
+    state = control({"command": "state"})["state"]
+    domain = state["domain"]
+    primary = domain["primary"]
+    address = [m["address"] for m in state["enclosures"][primary["enclosure"]]["modules"]
+               if m["bay"] == primary["bay"]][0]
+    records = {"ZvDomain/Physical/config.dat": "EnetModuleGenNumber=1\nEnetModuleRandNumber=1\n"}
+    for e in range(len(domain["enclosures"])):
+        records["ZvDomain/Physical/Enclosure%d/config.dat" % e] = "GUID=enc-guid-%d\n" % e
+    path = os.path.join(os.environ["TAVU_SIM_FARM"], address, "root", "images", "archives",
+                        "zvmConfig.tgz")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with tarfile.open(path, "w:gz", format=tarfile.GNU_FORMAT) as archive:
+        for name, text in sorted(records.items()):
+            member = tarfile.TarInfo("./" + name)
+            member.size = len(text)
+            member.mode = 0o644
+            archive.addfile(member, io.BytesIO(text.encode()))
+
+
+def run_log(start):
+    """The front-end log of the run in `start`, with the library log joined."""
+    names = [n for n in os.listdir(start) if n.startswith("tavu-") and n.endswith(".log")]
+    if len(names) != 1:
+        return None
+    with open(os.path.join(start, names[0]), errors="replace") as log:
+        return log.read()
+
+
+def log_has(text, present=True):
+    def check(start, run, before, failures, name):
+        log = run_log(start)
+        if log is None:
+            failures.append("%s: no single front-end log in the start directory" % name)
+        elif (text in log) != present:
+            failures.append("%s: the log %s \"%s\"" %
+                            (name, "lacks" if present else "holds", text))
+    return check
+
+
+def module_logged_in(address):
+    """The program logged in to the module, so its archives were looked at."""
+    def check(start, run, before, failures, name):
+        logins = [e for e in journal_lines() if e["seq"] > before and e["service"] == "ssh" and
+                  e.get("event") == "login" and e.get("address") == address and
+                  e.get("outcome") == "ok"]
+        if not logins:
+            failures.append("%s: no login to the module at %s" % (name, address))
+    return check
+
+
+def deny_listing(address):
+    """The module's SFTP server refuses to read directories: the archives
+    directory opens, but its listing fails."""
+    return lambda: control({"command": "moduleFault", "kind": "sftpDeny", "requests": "readdir",
+                            "address": address, "count": 50})
+
+
+def clear_module_faults(start, run, before, failures, name):
+    control({"command": "clearModuleFaults"})
+
+
+STARTUP_CASES = {
+    "enclosure8-domain": [
+        {"name": "healthcheck of a domain whose modules keep no rollback copy",
+         "setup": [domain_archive],
+         "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "checks": [log_has(ROLLBACK_FAILED, present=False), module_logged_in("127.0.10.11")],
+         "golden": "healthcheck-domain", "exit": 0},
+        {"name": "healthcheck while the listing of the primary's archives fails",
+         "setup": [deny_listing("127.0.10.11")],
+         "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "checks": [log_has(ROLLBACK_FAILED), clear_module_faults],
+         "golden": "healthcheck-listing-failed", "exit": 1},
+    ],
+    "domain2-enclosures": [
+        {"name": "healthcheck of a domain of two enclosures",
+         "setup": [domain_archive],
+         "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "golden": "healthcheck-two-enclosures", "exit": 0},
+        {"name": "the Bayward of the domain's subordinate enclosure given",
+         "args": ["-a", "healthcheck", "-i", "127.0.20.2"] + ADMIN + DOMAIN_ADMIN,
+         "checks": [log_has("Primary BW is not in this enclosure.")],
+         "golden": "subordinate-enclosure", "exit": 84},
+    ],
+}
+
+
 def main():
     tavu, golden_dir, scenario = sys.argv[1:4]
+    # The start-up cases first: some action cases leave a module changed
+    # (the domain manager on old firmware) and run last.
+    for added in (STARTUP_CASES, ACTION_CASES):
+        for lab, cases in added.items():
+            CASES.setdefault(lab, []).extend(cases)
     failures = []
     try:
         for case in CASES[scenario]:
             run_case(tavu, golden_dir, case, failures)
     finally:
+        stop_download_peers()
         shutil.rmtree(PACKAGES, ignore_errors=True)
     for failure in failures:
         print("FAIL " + failure)

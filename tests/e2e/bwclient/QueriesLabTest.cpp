@@ -174,7 +174,7 @@ TEST_F(Operations, TrayQueries)
     std::string part;
     ASSERT_EQ(fw_bw_get_InterconnectTrayInfo(session.get(), 3, type, name, part), 0);
     EXPECT_EQ(name, "ZV FC2 Fibre Channel Module");
-    EXPECT_EQ(part, "QV-FC2-200");
+    EXPECT_EQ(part, "TVX-F300-01");
     std::string address;
     ASSERT_EQ(fw_bw_get_TrayIpAddress(session.get(), 1, address), 0);
     EXPECT_EQ(address, "127.0.10.11");

@@ -31,7 +31,6 @@ protected:
         control({{"command", "clearModuleFaults"}});
         // Time runs fast in these labs: keep sessions from expiring.
         setState("/sessionTimeoutSeconds", 86400);
-        useModelTablePartNumbers();
         clock_ = std::make_unique<RecordingClock>(platform::clock());
         installed_ = std::make_unique<platform::ScopedClock>(*clock_);
     }
@@ -40,32 +39,6 @@ protected:
         installed_.reset();
         control({{"command", "clearModuleFaults"}});
         BwLabTest::TearDown();
-    }
-
-    // The shipped scenarios name their modules with part numbers that are not
-    // in the program's model table, so every module would read as
-    // unsupported: give each "QV-" part number the table's one of its type.
-    static void useModelTablePartNumbers()
-    {
-        const std::map<std::string, std::string> byType = {
-            {"ZV-ENET", "TVX-E100-01"},     {"ZV-FC", "TVX-F200-01"},
-            {"ZV-FC2", "TVX-F300-01"},      {"ZV-FC3", "TVX-F400-01"},
-            {"ZV-ENETFCOE", "TVX-C500-01"}, {"ZV-RACK", "TVX-R600-01"},
-            {"ZV-G2ENET", "TVX-G700-01"},   {"ZV-G2ENETFCOE", "TVX-G800-01"},
-        };
-        const nlohmann::json enclosures = state()["enclosures"];
-        for (std::size_t e = 0; e < enclosures.size(); ++e) {
-            const nlohmann::json& modules = enclosures[e]["modules"];
-            for (std::size_t m = 0; m < modules.size(); ++m) {
-                const auto type = byType.find(modules[m]["moduleType"].get<std::string>());
-                const std::string partNumber = modules[m]["partNumber"].get<std::string>();
-                if (type != byType.end() && partNumber.rfind("QV-", 0) == 0) {
-                    setState("/enclosures/" + std::to_string(e) + "/modules/" + std::to_string(m) +
-                                 "/partNumber",
-                             type->second);
-                }
-            }
-        }
     }
 
     // An enclosure whose session is logged in as the administrator at

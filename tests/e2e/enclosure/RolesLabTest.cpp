@@ -10,8 +10,11 @@
 #include "EnclosureLab.h"
 #include "ModuleAccess/CliCommands.h"
 #include "ModuleAccess/ModuleCommands.h"
+#include "ZvmWrap.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -161,7 +164,8 @@ TEST_F(Roles, ProgressFiguresDuringAnApply)
     getEnclosureUpdatePercent(*enclosure, percent);
     EXPECT_EQ(percent, 10) << "an idle module reports 0 in an advanced bay";
 
-    int applied = -1;
+    // Read by this thread while the apply thread sets it.
+    std::atomic<int> applied{-1};
     std::thread apply([&bay, &applied] {
         TavuSsh ssh;
         if (ssh.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword) == 0) {
@@ -176,7 +180,7 @@ TEST_F(Roles, ProgressFiguresDuringAnApply)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     apply.join();
-    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(applied.load(), 0);
     percent = -1;
     getEnclosureUpdatePercent(*enclosure, percent);
     EXPECT_EQ(percent, 100);
@@ -284,30 +288,80 @@ TEST_F(CheckpointWait, WaitFailsWhenNeverValid)
     EXPECT_TRUE(logged("ErrorCode :93  Error :Checkpoint not redundant"));
 }
 
+// The domain manager's operations the journal shows at `address` since
+// `mark`, once at least `expected` of them are there (bounded: the simulator
+// writes a line after its answer).
+std::vector<std::string> zvmOperationsAt(const std::string& address, std::size_t mark,
+                                         std::size_t expected)
+{
+    std::vector<std::string> operations;
+    for (int tries = 0; tries < 250; ++tries) {
+        operations.clear();
+        const std::vector<nlohmann::json> events = journal();
+        for (std::size_t i = mark; i < events.size(); ++i) {
+            if (events[i].value("service", "") == "zvm" &&
+                events[i].value("address", "") == address) {
+                operations.push_back(events[i].value("operation", ""));
+            }
+        }
+        if (operations.size() >= expected) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return operations;
+}
+
 TEST_F(Checkpoints, ForcedFailoverMovesTheDomainManagerAndItRecovers)
 {
     auto enclosure = inventory();
     enclosure->primary = true;
     ASSERT_EQ(enclosure->bays[0]->zvmMode, ZVM_MODE_PRIMARY);
+    // The failover takes a few (scaled) seconds: the role waits must pause.
+    setState("/moduleTimes/failoverMs", 40000);
+    (void)clock_->take();
     EXPECT_EQ(forceFailover(0, enclosure.get()), 0);
+    EXPECT_GE(pausesOf(clock_->take(), kRolePauseMs), 1U);
+    setState("/moduleTimes/failoverMs", 1000);
     EXPECT_EQ(enclosure->bays[1]->zvmMode, ZVM_MODE_PRIMARY);
     EXPECT_EQ(enclosure->bays[0]->zvmMode, ZVM_MODE_BACKUP);
     EXPECT_EQ(state()["domain"]["primary"]["bay"], 2);
+    EXPECT_TRUE(logged("Forcing failover of Primary"));
     EXPECT_TRUE(logged("[SIM10ENC:1] Force failover started"));
+    EXPECT_TRUE(logged("Waiting for backup module to become primary"));
+    // A blade enclosure's Bayward session stays where it was.
+    EXPECT_EQ(enclosure->bwSession->address, kActiveBayward);
+
+    // As the update engine goes on: the checkpoint is validated at the new
+    // primary, whose domain manager answers there now.
+    std::size_t mark = journalMark();
+    UpdateMonitorContext monitor;
+    monitor.zvmUser = zvmUser_;
+    monitor.zvmPassword.assign(zvmPassword_.c_str());
+    EXPECT_EQ(validateCheckpointWithRetry(1, enclosure.get(), monitor), 0);
+    EXPECT_TRUE(logged("checkCheckPoint SUCCESS"));
+    // Log in, ask, log out.
+    const std::vector<std::string> atNewPrimary = zvmOperationsAt(kBackupAddress, mark, 3);
+    EXPECT_NE(std::find(atNewPrimary.begin(), atNewPrimary.end(), "showZvDomain"),
+              atNewPrimary.end());
+    EXPECT_TRUE(zvmOperationsAt(kPrimaryAddress, mark, 0).empty());
+
     // Bay 2 is the primary now: bay 1 has no backup to hand over to.
     EXPECT_EQ(forceFailover(0, enclosure.get()), 220);
     EXPECT_TRUE(logged("Backup Module is in primary mode and not in backup mode. Cannot force "
                        "failover."));
     EXPECT_EQ(forceFailover(8, enclosure.get()), 4);
 
-    // Only bay 1 is waited for; its domain manager answers at the fourth
-    // question, then not at all.
-    for (int index = 1; index < maxInterconnectBays; ++index) {
-        if (enclosure->bays[static_cast<std::size_t>(index)] != nullptr) {
-            enclosure->bays[static_cast<std::size_t>(index)]->moduleInfoAvailable = 0;
+    // The recovery wait reaches the domain manager on the new primary at the
+    // first question, and waits for one that answers late.
+    const auto waitOnly = [&enclosure](int bay) {
+        for (int index = 0; index < maxInterconnectBays; ++index) {
+            BayInfo_t* record = enclosure->bays[static_cast<std::size_t>(index)].get();
+            if (record != nullptr) {
+                record->moduleInfoAvailable = index + 1 == bay ? 1 : 0;
+            }
         }
-    }
-    const EnclosureList list{enclosure.get()};
+    };
     const auto failDomainMode = [](int count) {
         control({{"command", "fault"},
                  {"service", "zvm"},
@@ -316,15 +370,143 @@ TEST_F(Checkpoints, ForcedFailoverMovesTheDomainManagerAndItRecovers)
                  {"reason", "busy"},
                  {"count", count}});
     };
+    const EnclosureList list{enclosure.get()};
+    waitOnly(2);
     (void)clock_->take();
+    mark = journalMark();
+    EXPECT_EQ(waitForDomainRecovery(list), 0);
+    EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 1U);
+    EXPECT_EQ(zvmOperationsAt(kBackupAddress, mark, 1), std::vector<std::string>{"getDomainMode"});
     failDomainMode(3);
     EXPECT_EQ(waitForDomainRecovery(list), 0);
     EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 4U);
-    failDomainMode(40);
+
+    // The old primary, restarted in the run, is asked too: its address no
+    // longer serves the domain manager, so it costs its 36 questions, and the
+    // new primary is still waited for after it.
+    enclosure->bays[0]->rebooted = true;
+    failDomainMode(1);
+    mark = journalMark();
     EXPECT_EQ(waitForDomainRecovery(list), 1);
-    EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 36U);
+    EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 36U + 2U);
     EXPECT_TRUE(logged("[SIM10ENC:1] Timed out waiting for domain recovery"));
+    EXPECT_FALSE(logged("[SIM10ENC:2] Timed out waiting for domain recovery"));
+    EXPECT_EQ(zvmOperationsAt(kBackupAddress, mark, 2).size(), 2U);
+    EXPECT_TRUE(zvmOperationsAt(kPrimaryAddress, mark, 0).empty());
     control({{"command", "clearFaults"}});
+}
+
+// The wait before the even bays of the rollback activation: a checkpoint
+// pending redundancy passes, the configuration check is told of the odd
+// side, and every odd-bay Ethernet module must be managed normally.
+TEST_F(CheckpointWait, OddSideGate)
+{
+    const auto moduleIndex = [](int bay) {
+        const nlohmann::json modules = state()["enclosures"][0]["modules"];
+        for (std::size_t m = 0; m < modules.size(); ++m) {
+            if (modules[m]["bay"] == bay) {
+                return m;
+            }
+        }
+        ADD_FAILURE() << "no module in bay " << bay;
+        return std::size_t{0};
+    };
+    const auto managed = [&moduleIndex](int bay, const char* status) {
+        setState("/enclosures/0/modules/" + std::to_string(moduleIndex(bay)) +
+                     "/domain/managedStatus",
+                 status);
+    };
+    std::vector<bool> sides;
+    const ConfigSyncCheck recordSide = [&sides](const EnclosureList&, bool oddSide) {
+        sides.push_back(oddSide);
+        return 0;
+    };
+    const auto gated = [this, &recordSide](int budget) {
+        return waitForCheckpoint(budget, 0, list_, 0, zvmUser_, true, zvmPassword_, recordSide);
+    };
+    struct Case {
+        const char* checkpoint;
+        int notNormalBay; // 0: every module normal
+        int result;
+    };
+    // Each passes or fails at its first round: nothing is retried.
+    const Case cases[] = {
+        {"REDUNDANCY-PENDING", 0, 0},
+        {"REDUNDANT", 6, 0}, // an even bay does not count
+        {"REDUNDANCY-PENDING", 5, 206},
+        {"REDUNDANT", 1, 206},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.checkpoint) + " bay " + std::to_string(c.notNormalBay));
+        setState("/domain/checkpointState", c.checkpoint);
+        if (c.notNormalBay != 0) {
+            managed(c.notNormalBay, "CRITICAL");
+        }
+        sides.clear();
+        EXPECT_EQ(gated(5400), c.result);
+        EXPECT_EQ(pausesOf(clock_->take(), 60000), 0U);
+        EXPECT_EQ(sides, std::vector<bool>{true});
+        if (c.notNormalBay != 0) {
+            managed(c.notNormalBay, "NORMAL");
+        }
+    }
+    EXPECT_TRUE(logged("Odd Module Managed Status is not NORMAL. Aborting Even module activation."));
+    EXPECT_TRUE(logged("Checkpointing has failed even after waiting for 90 minutes"));
+
+    // Without the gate a pending checkpoint is retried until it is
+    // redundant.
+    const auto pendingAnswers = [this] {
+        const std::string text = log();
+        std::size_t count = 0;
+        for (std::size_t at = text.find("ErrorCode :94"); at != std::string::npos;
+             at = text.find("ErrorCode :94", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    const std::size_t before = pendingAnswers();
+    setState("/domain/checkpointState", "REDUNDANCY-PENDING");
+    std::thread settle([&pendingAnswers, before] {
+        for (int tries = 0; tries < 500 && pendingAnswers() == before; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        setState("/domain/checkpointState", "REDUNDANT");
+    });
+    EXPECT_EQ(wait(5400, 0, inSync_), 0);
+    settle.join();
+    EXPECT_GE(pausesOf(clock_->take(), 60000), 1U);
+    EXPECT_EQ(syncChecks_, 1);
+}
+
+// A rack manager whose two rack modules hold the domain's primary and
+// backup: after the failover its session is pointed at the new primary,
+// where the rack manager runs from then on. Not logged in: the caller
+// logs in when it next needs the rack manager. (The simulated rack manager
+// keeps its own address, so no login is tried at the new one here.)
+class HelmsorFailover : public Checkpoints {};
+
+TEST_F(HelmsorFailover, SessionFollowsTheNewPrimary)
+{
+    auto enclosure = inventory();
+    ASSERT_EQ(enclosure->bwSession->endpointKind.load(), BW_ENDPOINT_HELMSOR);
+    ASSERT_EQ(enclosure->zvMode, 1);
+    ASSERT_EQ(enclosure->bays[0]->zvmMode, ZVM_MODE_PRIMARY);
+    ASSERT_EQ(enclosure->bays[1]->zvmMode, ZVM_MODE_BACKUP);
+    enclosure->bwSession->bwBay = 1;
+
+    EXPECT_EQ(forceFailover(0, enclosure.get()), 0);
+    EXPECT_EQ(enclosure->bays[1]->zvmMode, ZVM_MODE_PRIMARY);
+    EXPECT_EQ(enclosure->bays[0]->zvmMode, ZVM_MODE_BACKUP);
+    const bw_info_t& session = *enclosure->bwSession;
+    EXPECT_EQ(session.address, kBackupAddress);
+    EXPECT_EQ(session.bwBay, 2);
+    EXPECT_EQ(session.endpoint, std::string("https://") + kBackupAddress + "/qvbw");
+    EXPECT_FALSE(logged("Failed to initialize new RM"));
+    // The domain manager of the rack answers at the new primary.
+    int mode = -1;
+    EXPECT_EQ(fw_zvm_get_DomainMode(kBackupAddress, mode), 0);
+    EXPECT_EQ(mode, 0);
+    EXPECT_NE(fw_zvm_get_DomainMode(kPrimaryAddress, mode), 0);
 }
 
 } // namespace

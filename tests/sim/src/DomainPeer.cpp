@@ -43,6 +43,9 @@ Refusal DomainPeer::domain(const Domain*& out)
     if (!state_.scenario.domain) {
         return Fault{"SOAP-ENV:Receiver", {}, "No ZV domain is configured"};
     }
+    if (subordinate_) {
+        return Fault{"SOAP-ENV:Receiver", {}, "The domain manager does not run on this module"};
+    }
     out = &*state_.scenario.domain;
     return std::nullopt;
 }
@@ -119,12 +122,12 @@ Refusal DomainPeer::userLogOut(const SessionKey& key)
 Refusal DomainPeer::getDomainMode(DomainModeView& out)
 {
     const std::lock_guard<std::mutex> hold(state_.mutex);
-    const Domain* current = nullptr;
-    if (Refusal refused = domain(current)) {
-        return refused;
+    if (!state_.scenario.domain) {
+        return Fault{"SOAP-ENV:Receiver", {}, "No ZV domain is configured"};
     }
+    const Domain* current = &*state_.scenario.domain;
     const Scenario& scenario = state_.scenario;
-    out.controlMode = current->controlMode;
+    out.controlMode = subordinate_ ? std::string("MODE-SLAVE") : current->controlMode;
     out.masterHTTPLink = moduleAddress(scenario, current->primary);
     out.domainName = current->name;
     out.domainId = current->id;

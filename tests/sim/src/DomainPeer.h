@@ -71,6 +71,11 @@ struct DomainOverview {
 class DomainPeer {
 public:
     explicit DomainPeer(SimState& state) : state_(state) {}
+    // The face of a module in a subordinate enclosure of the domain: it
+    // answers the domain-mode query as a subordinate and refuses everything
+    // else, because the domain manager does not run there.
+    struct Subordinate {};
+    DomainPeer(SimState& state, Subordinate) : state_(state), subordinate_(true) {}
 
     [[nodiscard]] SimState& state() { return state_; }
 
@@ -110,6 +115,7 @@ private:
     DomainEnclosureView view(const DomainEnclosure& entry);
 
     SimState& state_;
+    bool subordinate_ = false;
 };
 
 // A firmware version text as the program compares it: its leading decimal

@@ -3,8 +3,8 @@
 #include "HttpsServer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <stdsoap2.h>
 
 namespace tavu::sim {
@@ -27,11 +27,8 @@ nlohmann::json faultJson(const Fault& fault)
 
 // The runtime would take a multipart form for a SOAP message with
 // attachments; a form route wants the body untouched, so its content type is
-// kept aside and the runtime reads the request as plain HTTP. The runtime's
-// own parser is taken from the first context served; the serving threads
-// install theirs concurrently, hence the atomic.
-using HeaderParser = int (*)(soap*, const char*, const char*);
-std::atomic<HeaderParser> defaultHeaderParser{nullptr};
+// kept aside and the runtime reads the request as plain HTTP.
+int (*defaultHeaderParser)(soap*, const char*, const char*) = nullptr;
 
 int parseHeader(soap* context, const char* key, const char* value)
 {
@@ -40,15 +37,17 @@ int parseHeader(soap* context, const char* key, const char* value)
         connectionOf(context).formContentType = value;
         return SOAP_OK;
     }
-    return defaultHeaderParser.load()(context, key, value);
+    return defaultHeaderParser(context, key, value);
 }
 
 } // namespace
 
 void installFormHeaderParser(soap* context)
 {
-    HeaderParser unset = nullptr;
-    defaultHeaderParser.compare_exchange_strong(unset, context->fparsehdr);
+    // Connections of several servers start at once: the runtime's parser is
+    // kept once, before any connection uses it.
+    static std::once_flag kept;
+    std::call_once(kept, [context] { defaultHeaderParser = context->fparsehdr; });
     context->fparsehdr = parseHeader;
 }
 

@@ -57,6 +57,7 @@ int ProbeListeners::start(const std::vector<std::string>& addresses, std::uint16
     sockets_ = std::move(sockets);
     ports_ = std::move(ports);
     addresses_ = addresses;
+    port_ = port;
     thread_ = std::thread([this] { run(); });
     return 0;
 }
@@ -76,16 +77,28 @@ void ProbeListeners::setAway(const std::string& address, bool away)
 {
     {
         const std::lock_guard<std::mutex> hold(mutex_);
+        bool known = false;
         for (std::size_t i = 0; i < addresses_.size(); ++i) {
             if (addresses_[i] != address) {
                 continue;
             }
+            known = true;
             if (away) {
                 sockets_[i].reset();
             } else if (!sockets_[i].valid()) {
                 int error = 0;
                 sockets_[i] = listenTcp(address, ports_[i], error);
             }
+        }
+        if (!known && !away) {
+            int error = 0;
+            UniqueFd fd = listenTcp(address, port_, error);
+            sockaddr_in bound{};
+            socklen_t length = sizeof(bound);
+            ::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&bound), &length);
+            addresses_.push_back(address);
+            ports_.push_back(fd.valid() ? ntohs(bound.sin_port) : port_);
+            sockets_.push_back(std::move(fd));
         }
     }
     const char wake = 'a';

@@ -32,7 +32,9 @@ public:
     [[nodiscard]] const std::vector<std::uint16_t>& ports() const { return ports_; }
 
     // Closes the listener of `address` (connections are refused) or opens
-    // it again on the same port: a module that restarts.
+    // it again on the same port: a module that restarts. Opening an address
+    // that start() was not given listens there on start()'s port: a module
+    // whose port another service held until now.
     void setAway(const std::string& address, bool away);
 
     // Connections accepted so far.
@@ -45,6 +47,7 @@ private:
     std::vector<std::string> addresses_;
     std::vector<UniqueFd> sockets_;
     std::vector<std::uint16_t> ports_;
+    std::uint16_t port_ = 0; // the port start() was given
     UniqueFd wakeRead_;
     UniqueFd wakeWrite_;
     std::thread thread_;

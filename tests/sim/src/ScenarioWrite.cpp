@@ -192,6 +192,25 @@ std::string domainManagerAddress(const Scenario& scenario)
     return found == modules.end() ? std::string() : found->second.address;
 }
 
+std::vector<std::string> subordinateModuleAddresses(const Scenario& scenario)
+{
+    std::vector<std::string> out;
+    if (!scenario.domain) {
+        return out;
+    }
+    for (std::size_t e = 0; e < scenario.enclosures.size(); ++e) {
+        if (static_cast<int>(e) == scenario.domain->primary.enclosure) {
+            continue;
+        }
+        for (const auto& [bay, module] : scenario.enclosures[e].modules) {
+            if (isEthernetModuleType(module.moduleType) && !module.address.empty()) {
+                out.push_back(module.address);
+            }
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> scenarioAddresses(const Scenario& scenario)
 {
     std::vector<std::string> out;

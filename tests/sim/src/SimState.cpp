@@ -27,21 +27,24 @@ nlohmann::json SimState::snapshot()
 
 int SimState::replace(const nlohmann::json& document, std::string& error)
 {
-    Scenario changed;
-    if (parseScenario(document, changed, error) != 0) {
+    Scenario next;
+    if (parseScenario(document, next, error) != 0) {
         return 1;
     }
-    const std::lock_guard<std::mutex> hold(mutex);
-    if (changed.enclosures.size() != scenario.enclosures.size()) {
-        error = "enclosures: the number of enclosures cannot change while running";
-        return 1;
+    {
+        const std::lock_guard<std::mutex> hold(mutex);
+        if (next.enclosures.size() != scenario.enclosures.size()) {
+            error = "enclosures: the number of enclosures cannot change while running";
+            return 1;
+        }
+        scenario = std::move(next);
+        powerChanges.clear();
+        for (SessionTable& table : baywardSessions) {
+            table.setTimeout(scenario.sessionTimeoutSeconds);
+        }
+        domainSessions.setTimeout(scenario.sessionTimeoutSeconds);
     }
-    scenario = std::move(changed);
-    powerChanges.clear();
-    for (SessionTable& table : baywardSessions) {
-        table.setTimeout(scenario.sessionTimeoutSeconds);
-    }
-    domainSessions.setTimeout(scenario.sessionTimeoutSeconds);
+    changed();
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "Scenario.h"
 #include "Sessions.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -60,6 +61,19 @@ public:
     // are dropped. Returns 0, or 1 with `error` set and nothing changed.
     [[nodiscard]] int replace(const nlohmann::json& document, std::string& error);
 
+    // Tells `observer` of every change of the scenario as a whole (replace)
+    // and of the domain's roles (a failover), after `mutex` is released: the
+    // simulator moves the domain manager to where the primary is now. Set it
+    // before any thread uses the state.
+    void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+    // Called by whoever changed the state, without holding `mutex`.
+    void changed() const
+    {
+        if (observer_) {
+            observer_();
+        }
+    }
+
     // Ends sessions: `service` "bayward" (of `enclosure`, or of all when
     // negative) or "zvm"; an empty key ends every session there. Returns the
     // number ended, or -1 for an unknown service or enclosure.
@@ -68,6 +82,9 @@ public:
 
     // Every live session, as JSON records {service, enclosure, user, key}.
     [[nodiscard]] nlohmann::json sessions();
+
+private:
+    std::function<void()> observer_;
 };
 
 } // namespace tavu::sim

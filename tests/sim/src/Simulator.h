@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace tavu::sim {
@@ -79,7 +81,9 @@ public:
     {
         return baywardAddresses_;
     }
-    [[nodiscard]] const std::string& domainManagerAddress() const { return domainAddress_; }
+    // Where the domain manager runs now: the primary's address, which a
+    // failover changes.
+    [[nodiscard]] std::string domainManagerAddress();
 
     [[nodiscard]] SimState& state() { return *state_; }
     [[nodiscard]] FaultPlan& faults() { return faults_; }
@@ -92,10 +96,18 @@ private:
                                               const nlohmann::json& request);
     int startServices(const SimulatorOptions& options, const SoapServices& services,
                       std::string& error);
+    // Moves the domain manager's service to the primary's address when the
+    // state puts the primary elsewhere; the address it leaves answers as
+    // every module's management port does.
+    void placeDomainManager();
+    // A module going away or coming back takes its management port along,
+    // unless the domain manager's service holds it.
+    void moduleAway(const std::string& address, bool away);
 
     std::unique_ptr<SimState> state_;
     std::vector<std::unique_ptr<BaywardPeer>> baywards_; // one per enclosure
     std::unique_ptr<DomainPeer> domain_;
+    std::unique_ptr<DomainPeer> subordinate_; // served at subordinateAddresses_
     std::vector<std::unique_ptr<RunningService>> servers_;
     FaultPlan faults_;
     Journal journal_;
@@ -103,9 +115,19 @@ private:
     ModuleFaults moduleFaults_;
     std::unique_ptr<ModuleFarm> farm_;
     ProbeListeners probes_;
+    ProbeListeners ftpProbes_; // port 21 of the ZV-FC modules
     std::vector<std::string> probeAddresses_;
+    std::vector<std::string> ftpProbeAddresses_;
     std::vector<std::string> baywardAddresses_;
+    std::mutex placement_; // guards the four members below
     std::string domainAddress_;
+    std::unique_ptr<RunningService> domainService_;
+    std::set<std::string> awayModules_;
+    bool stopped_ = false;
+    ServiceStarter<DomainPeer> domainStarter_; // empty: built without the service
+    std::uint16_t port_ = 0;
+    std::string certificatePath_;
+    std::vector<std::string> subordinateAddresses_;
 };
 
 } // namespace tavu::sim

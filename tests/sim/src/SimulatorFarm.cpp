@@ -11,10 +11,9 @@ int Simulator::startFarm(const SimulatorOptions& options, std::string& error)
         state_->moduleHooks.farmDirectory = options.farmDirectory;
     }
     farm_ = std::make_unique<ModuleFarm>(*state_, journal_, moduleFaults_);
-    // A module that restarts refuses its management port too. (The domain
-    // manager's HTTPS service stays up: its address is where it runs.)
+    // A module that restarts refuses its management port too.
     const auto onAway = [this](const std::string& address, bool away) {
-        probes_.setAway(address, away);
+        moduleAway(address, away);
     };
     return farm_->start(FarmOptions{options.farmDirectory, options.moduleShell, onAway}, error);
 }

@@ -170,7 +170,7 @@ TEST_F(BaywardLabTest, EveryOperationAnswersFromTheScenario)
     ASSERT_EQ(soap_call_qvbw__getInterconnectTrayInfo(client.get(), kEndpoint, "", 1, &tray),
               SOAP_OK);
     EXPECT_STREQ(tray.interconnectTrayInfo.inBandIpAddress, "127.0.10.11");
-    EXPECT_STREQ(tray.interconnectTrayInfo.partNumber, "QV-G2ENET-100");
+    EXPECT_STREQ(tray.interconnectTrayInfo.partNumber, "TVX-G700-01");
     EXPECT_EQ(trayPower(client, 1), 2); // POWER_ON
 
     _qvbw__getInterconnectTrayVendorInfoBlockResponse block{};

@@ -4,6 +4,7 @@
 #include "ControlClient.h"
 #include "Scenario.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +84,7 @@ TEST_F(LabNetworkTest, LoopbackHoldsTheScenarioAddressesAsHostRoutes)
 TEST_F(LabNetworkTest, EveryModuleAnswersOnItsManagementPort)
 {
     const std::string manager = domainManagerAddress(scenario);
+    const std::vector<std::string> subordinates = subordinateModuleAddresses(scenario);
     int probed = 0;
     for (const Enclosure& enclosure : scenario.enclosures) {
         for (const auto& [bay, module] : enclosure.modules) {
@@ -90,7 +92,14 @@ TEST_F(LabNetworkTest, EveryModuleAnswersOnItsManagementPort)
                 continue;
             }
             SCOPED_TRACE(module.address);
-            EXPECT_EQ(probe(module.address, 443), 0);
+            // A subordinate module's domain-manager face is a TLS server,
+            // which waits for the client; the other modules close at once.
+            const bool soap = std::find(subordinates.begin(), subordinates.end(),
+                                        module.address) != subordinates.end();
+            EXPECT_EQ(probe(module.address, 443), soap ? 1 : 0);
+            if (module.moduleType == "ZV-FC") {
+                EXPECT_EQ(probe(module.address, 21), 0);
+            }
             ++probed;
         }
     }

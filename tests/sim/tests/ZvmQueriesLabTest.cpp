@@ -175,7 +175,7 @@ TEST_F(ZvmQueriesLab, MissingIncompatibleAndManagedModules)
     for (const auto* list : {&fromEnclosure, &fromDomain}) {
         ASSERT_EQ(list->size(), 2U);
         EXPECT_EQ((*list)[0].moduleId, "SIM10ENC:2"); // Ethernet modules come first
-        EXPECT_EQ((*list)[0].partNumber, "QV-G2ENET-100");
+        EXPECT_EQ((*list)[0].partNumber, "TVX-G700-01");
         EXPECT_EQ((*list)[0].firmwareVersion, "4.45");
         EXPECT_EQ((*list)[0].enclosureId, "enc0");
         EXPECT_TRUE((*list)[0].missing);

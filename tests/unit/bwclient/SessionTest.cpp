@@ -2,6 +2,7 @@
 // port checks, and the firmware gates. Nothing listens at the session's
 // address, so any call that went out would fail with 73 instead of the
 // result these tests expect.
+#include "../TrustStoreFile.h"
 #include "BwWrap.h"
 #include "TavuLog.h"
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <stdsoap2.h>
 #include <string>
 #include <unistd.h>
 
@@ -99,6 +101,23 @@ TEST_F(BwSessionTest, SetTargetReleasesTheLiveContext)
     EXPECT_STREQ(session_->password.c_str(), "other");
     EXPECT_EQ(session_->lastError, 0);
     EXPECT_EQ(session_->lastSoapError, 0);
+}
+
+// The Bayward is never authenticated, so its TLS context must not carry
+// the system's trust store: parsing the whole bundle for every session and
+// probe made each run that much slower. Re-targeting a bay sets TLS up again
+// and must not bring it back.
+TEST_F(BwSessionTest, TlsContextLoadsNoTrustStore)
+{
+    const tavu::test::TrustStoreFile trustStore(::testing::TempDir());
+    ASSERT_TRUE(trustStore.written());
+    const BwSessionPtr session(fw_bw_init(kSilentAddress, "Administrator", SecureBuffer("pw")));
+    ASSERT_NE(session, nullptr);
+    ASSERT_NE(session->soap->ctx, nullptr);
+    EXPECT_EQ(tavu::test::TrustStoreFile::storedObjects(session->soap->ctx), 0);
+    ASSERT_EQ(fw_bw_initForBay(2, session.get(), "127.0.10.3"), 0);
+    ASSERT_NE(session->soap->ctx, nullptr);
+    EXPECT_EQ(tavu::test::TrustStoreFile::storedObjects(session->soap->ctx), 0);
 }
 
 TEST_F(BwSessionTest, InitForBayRefusesOtherBaysAndKeepsTimeouts)

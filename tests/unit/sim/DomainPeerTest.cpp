@@ -55,6 +55,24 @@ TEST_F(DomainPeerTest, AnonymousQueriesDescribeTheDomain)
     EXPECT_TRUE(state->sessions().empty());
 }
 
+TEST_F(DomainPeerTest, AModuleOfASubordinateEnclosureAnswersOnlyItsDomainMode)
+{
+    DomainPeer subordinate(*state, DomainPeer::Subordinate{});
+    DomainModeView mode;
+    ASSERT_FALSE(subordinate.getDomainMode(mode));
+    EXPECT_EQ(mode.controlMode, "MODE-SLAVE");
+    EXPECT_EQ(mode.masterHTTPLink, "127.0.10.11");
+
+    std::string key;
+    const Refusal login = subordinate.userLogIn("zvadmin", "zv-pw", key);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->reason, "The domain manager does not run on this module");
+    EXPECT_TRUE(key.empty());
+    DomainOverview overview;
+    EXPECT_TRUE(subordinate.showDomainOverview({}, overview));
+    EXPECT_TRUE(state->sessions().empty());
+}
+
 TEST_F(DomainPeerTest, NewerMembersNeedTheirFirmwareModeOnBothSides)
 {
     struct Case {

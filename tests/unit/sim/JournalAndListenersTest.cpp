@@ -83,6 +83,28 @@ TEST(ProbeListenersTest, AcceptsOnEveryAddressUntilStopped)
     EXPECT_FALSE(acceptedAndClosed(addresses[0], ports[0]));
 }
 
+// An address the listeners did not start with (where the domain manager's
+// service ran until it moved) opens on demand and closes again.
+TEST(ProbeListenersTest, AnAddressLeftByAServiceOpensAndCloses)
+{
+    ProbeListeners listeners;
+    std::string failed;
+    ASSERT_EQ(listeners.start({"127.0.0.1"}, 0, failed), 0) << failed;
+    listeners.setAway("127.0.0.2", true); // not there: nothing to close
+    ASSERT_EQ(listeners.ports().size(), 1u);
+    listeners.setAway("127.0.0.2", false);
+    ASSERT_EQ(listeners.ports().size(), 2u);
+    const std::uint16_t port = listeners.ports()[1];
+    EXPECT_TRUE(acceptedAndClosed("127.0.0.2", port));
+    listeners.setAway("127.0.0.2", true);
+    EXPECT_FALSE(acceptedAndClosed("127.0.0.2", port));
+    listeners.setAway("127.0.0.2", false);
+    EXPECT_EQ(listeners.ports().size(), 2u);
+    EXPECT_TRUE(acceptedAndClosed("127.0.0.2", port));
+    listeners.stop();
+    EXPECT_EQ(listeners.accepted(), 2);
+}
+
 TEST(ProbeListenersTest, ABadAddressFailsTheStartAndNamesIt)
 {
     ProbeListeners listeners;

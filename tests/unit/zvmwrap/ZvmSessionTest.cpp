@@ -1,6 +1,7 @@
 // The domain-manager session layer without a peer: the endpoint text, the
 // mapping from a failed call's fault to a result code, and the argument
 // checks that answer before anything is sent.
+#include "../TrustStoreFile.h"
 #include "SecureBuffer.h"
 #include "ZvmWrap.h"
 #include "soapH.h"
@@ -110,6 +111,25 @@ TEST(ZvmSession, CloseContextAcceptsNullAndEmptiesEndpoint)
 }
 
 // Refused before any context is made: these addresses are never contacted.
+// The domain manager is never authenticated, so the context made for every
+// call must not carry the system's trust store: parsing the whole bundle
+// again for each of a run's many calls cost seconds. Nothing listens at the
+// address: the login fails, and the context is there to look at.
+TEST(ZvmSession, ContextLoadsNoTrustStore)
+{
+    const tavu::test::TrustStoreFile trustStore(::testing::TempDir());
+    ASSERT_TRUE(trustStore.written());
+    struct soap* soap = nullptr;
+    std::string endpoint;
+    std::string key;
+    EXPECT_NE(fw_zvm_openSession(&soap, endpoint, "127.0.77.1", "zvadmin", key, SecureBuffer("pw")),
+              0);
+    ASSERT_NE(soap, nullptr);
+    ASSERT_NE(soap->ctx, nullptr);
+    EXPECT_EQ(tavu::test::TrustStoreFile::storedObjects(soap->ctx), 0);
+    fw_zvm_closeContext(soap, endpoint);
+}
+
 TEST(ZvmSession, MissingArgumentsAnswerWithoutTraffic)
 {
     std::string key = "untouched";

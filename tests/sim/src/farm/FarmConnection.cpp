@@ -64,13 +64,28 @@ nlohmann::json sftpEvent(const std::string& line)
 
 } // namespace
 
+bool ModuleFarm::writeSftpDenyConfig(const std::string& directory, const std::string& requests,
+                                     const std::string& config)
+{
+    std::ifstream in(directory + "/sshd_config");
+    std::ofstream out(config, std::ios::trunc);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("Subsystem sftp ", 0) == 0) {
+            line += " -P " + requests;
+        }
+        out << line << "\n";
+    }
+    out.close();
+    return !in.bad() && !out.fail();
+}
+
 pid_t ModuleFarm::spawn(const std::string& directory, int socket, bool refuseLogin,
-                        const std::string& log)
+                        const std::string& log, const std::string& config)
 {
     // Everything the child needs is made before the fork: after it, in a
     // threaded parent, only plain system calls are safe.
     const std::string overlay = "lowerdir=" + directory + "/etc:/etc";
-    const std::string config = directory + "/sshd_config";
     std::vector<const char*> argv{"/usr/sbin/sshd", "-i", "-f", config.c_str(), "-E", log.c_str()};
     if (refuseLogin) {
         argv.insert(argv.end(), {"-o", "DenyUsers=*"});
@@ -133,14 +148,28 @@ void ModuleFarm::serve(Connection& connection, UniqueFd client, const std::strin
     const std::string& address = connection.address;
     const bool refuse = faults_.take(ModuleFaultKind::RefuseLogin, address).has_value();
     const auto drop = faults_.take(ModuleFaultKind::Drop, address);
-    const std::string log = directory + "/sshd-" + std::to_string(++serial_) + ".log";
+    const auto deny = faults_.take(ModuleFaultKind::SftpDeny, address);
+    const std::string connectionName = std::to_string(++serial_);
+    const std::string log = directory + "/sshd-" + connectionName + ".log";
+    // A connection with refused SFTP requests gets a configuration of its own.
+    std::string config = directory + "/sshd_config";
+    if (deny) {
+        config = directory + "/sshd_config-" + connectionName;
+        if (!writeSftpDenyConfig(directory, deny->sftpRequests, config)) {
+            ::unlink(config.c_str());
+            return;
+        }
+    }
     int pair[2] = {-1, -1};
     if (drop && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        if (deny) {
+            ::unlink(config.c_str());
+        }
         return;
     }
     UniqueFd near(pair[0]);
     UniqueFd far(pair[1]);
-    const pid_t pid = spawn(directory, drop ? far.get() : client.get(), refuse, log);
+    const pid_t pid = spawn(directory, drop ? far.get() : client.get(), refuse, log, config);
     far.reset();
     {
         const std::lock_guard<std::mutex> hold(mutex_);
@@ -157,6 +186,9 @@ void ModuleFarm::serve(Connection& connection, UniqueFd client, const std::strin
         const std::lock_guard<std::mutex> hold(mutex_);
         connection.pid = -1;
         connection.socket = -1;
+    }
+    if (deny) {
+        ::unlink(config.c_str());
     }
     journalLog(address, log);
 }

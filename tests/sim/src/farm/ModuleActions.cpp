@@ -196,12 +196,18 @@ CliReply ModuleCli::failover(const std::string& address, const std::string& valu
         }
         delayMs = state_.scenario.moduleTimes.failoverMs;
     }
+    // The roles swap after the failover time, and the domain manager then
+    // runs on the new primary only.
     scheduler_.after(delayMs, [this] {
-        const std::lock_guard<std::mutex> hold(state_.mutex);
-        auto& domain = state_.scenario.domain;
-        if (domain && domain->backup) {
+        {
+            const std::lock_guard<std::mutex> hold(state_.mutex);
+            auto& domain = state_.scenario.domain;
+            if (!domain || !domain->backup) {
+                return;
+            }
             std::swap(domain->primary, *domain->backup);
         }
+        state_.changed();
     });
     return {};
 }

@@ -106,7 +106,12 @@ private:
     void acceptLoop();
     void accept(Peer& peer);
     void serve(Connection& connection, UniqueFd client, const std::string& directory);
-    pid_t spawn(const std::string& directory, int socket, bool refuseLogin, const std::string& log);
+    pid_t spawn(const std::string& directory, int socket, bool refuseLogin, const std::string& log,
+                const std::string& config);
+    // Writes `config`: the module's sshd configuration whose SFTP server
+    // refuses `requests`. False when it could not be written.
+    static bool writeSftpDenyConfig(const std::string& directory, const std::string& requests,
+                                    const std::string& config);
     void pump(int client, int server, long long limit, Connection& connection);
     void journalLog(const std::string& address, const std::string& log);
     void readSyslog(Peer& peer);

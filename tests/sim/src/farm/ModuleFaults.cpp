@@ -28,7 +28,8 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     int afterKiB = 0;
     ObjectReader r(request, "", error);
     r.text("command", ignored);
-    r.oneOf("kind", kind, {"refuseLogin", "drop", "exitStatus", "value", "stayDown", "cut"}, true);
+    r.oneOf("kind", kind,
+            {"refuseLogin", "drop", "exitStatus", "value", "stayDown", "cut", "sftpDeny"}, true);
     r.text("address", fault.address);
     r.text("match", fault.command);
     r.text("property", fault.property);
@@ -37,6 +38,7 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     r.text("value", value);
     r.text("reply", reply);
     r.text("output", fault.output);
+    r.text("requests", fault.sftpRequests);
     r.integer("exitStatus", fault.exitStatus, 0, 255);
     r.integer("afterKiB", afterKiB, 0, 1 << 20);
     r.integer("count", fault.count, 1, 1000);
@@ -46,7 +48,8 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     static const std::vector<std::pair<std::string, ModuleFaultKind>> kinds{
         {"refuseLogin", ModuleFaultKind::RefuseLogin}, {"drop", ModuleFaultKind::Drop},
         {"exitStatus", ModuleFaultKind::ExitStatus},   {"value", ModuleFaultKind::Value},
-        {"stayDown", ModuleFaultKind::StayDown},       {"cut", ModuleFaultKind::Cut}};
+        {"stayDown", ModuleFaultKind::StayDown},       {"cut", ModuleFaultKind::Cut},
+        {"sftpDeny", ModuleFaultKind::SftpDeny}};
     for (const auto& [name, code] : kinds) {
         if (name == kind) {
             fault.kind = code;
@@ -55,6 +58,14 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     if ((fault.kind == ModuleFaultKind::ExitStatus || fault.kind == ModuleFaultKind::Cut) &&
         fault.command.empty()) {
         error = "match: an exitStatus or cut fault needs the text of the command it fails";
+        return 1;
+    }
+    // The names go into the server's configuration: request names only.
+    if (fault.kind == ModuleFaultKind::SftpDeny &&
+        (fault.sftpRequests.empty() ||
+         fault.sftpRequests.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789,@.-") !=
+             std::string::npos)) {
+        error = "requests: an sftpDeny fault needs SFTP request names, comma-separated";
         return 1;
     }
     if (fault.kind == ModuleFaultKind::Value &&

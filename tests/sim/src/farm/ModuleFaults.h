@@ -2,7 +2,9 @@
 // ("moduleFault"): refuse the next logins, cut the next connection after some
 // bytes from the client, fail the next matching command with an exit status,
 // answer a property read with another value or reply, stay away after the
-// next restart, cut the connection when a matching command arrives. Each applies to the next `count` matching events.
+// next restart, cut the connection when a matching command arrives, refuse
+// SFTP requests on the next connections. Each applies to the next `count`
+// matching events.
 #pragma once
 
 #include <mutex>
@@ -13,7 +15,7 @@
 
 namespace tavu::sim {
 
-enum class ModuleFaultKind { RefuseLogin, Drop, ExitStatus, Value, StayDown, Cut };
+enum class ModuleFaultKind { RefuseLogin, Drop, ExitStatus, Value, StayDown, Cut, SftpDeny };
 
 struct ModuleFault {
     ModuleFaultKind kind = ModuleFaultKind::ExitStatus;
@@ -25,6 +27,9 @@ struct ModuleFault {
     std::string output;   // ExitStatus: what the command prints
     int exitStatus = 1;
     long long afterBytes = 0; // Drop: bytes from the client before the cut
+    // SftpDeny: the SFTP requests (sshd's names, comma-separated, such as
+    // "readdir") that the connection's server refuses with a permission error.
+    std::string sftpRequests;
     int count = 1;
 };
 

@@ -112,6 +112,14 @@ def soap(address, operation):
     return body.decode()
 
 
+def soap_answer(address, operation):
+    """The body of the answer at address, or None when nothing answers there."""
+    try:
+        return soap(address, operation)
+    except subprocess.CalledProcessError:
+        return None
+
+
 def domain_session_key():
     reply = soap(PRIMARY, "<qvzvm:userLogIn><qvzvm:username>zvadmin</qvzvm:username>"
                           "<qvzvm:password>zv-admin-pass</qvzvm:password></qvzvm:userLogIn>")
@@ -371,10 +379,18 @@ class Failover(unittest.TestCase):
         status, output = ssh(BACKUP, "show domain", password="zv-admin-pass", user="zvadmin")
         self.assertEqual(status, 0)
         self.assertIn(f"Primary             : {BACKUP}\n", output)
-        self.assertIn(f"<qvzvm:masterHTTPLink>{BACKUP}</qvzvm:masterHTTPLink>",
-                      soap(PRIMARY, "<qvzvm:getDomainMode/>"))
+        # The domain manager now runs on the new primary only; the old
+        # primary's management port accepts and closes, as any module's does.
+        mode = "<qvzvm:getDomainMode/>"
+        answer = wait_for(lambda: soap_answer(BACKUP, mode), "the domain manager on the backup")
+        self.assertIn(f"<qvzvm:masterHTTPLink>{BACKUP}</qvzvm:masterHTTPLink>", answer)
+        self.assertTrue(port_open(PRIMARY, 443))
+        self.assertIsNone(soap_answer(PRIMARY, mode))
         self.assertEqual(ssh(BACKUP, 'cli "set /vwc zvm_failover_force=yes"\n')[0], 0)
         wait_for(lambda: show(PRIMARY, "/vwc zvm_mode") == "zvm_mode=primary\n", "the way back")
+        answer = wait_for(lambda: soap_answer(PRIMARY, mode), "the domain manager back")
+        self.assertIn(f"<qvzvm:masterHTTPLink>{PRIMARY}</qvzvm:masterHTTPLink>", answer)
+        self.assertIsNone(soap_answer(BACKUP, mode))
 
 
 class Forms(unittest.TestCase):
