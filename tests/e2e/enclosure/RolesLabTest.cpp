@@ -23,6 +23,7 @@ namespace tavu::test {
 namespace {
 
 constexpr const char* kPrimaryAddress = "127.0.10.11";
+constexpr const char* kBackupAddress = "127.0.10.12";
 constexpr long kRolePauseMs = roleWaitPauseSeconds * 1000L;
 
 class Roles : public EnclosureLabTest {};
