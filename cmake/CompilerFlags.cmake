@@ -4,7 +4,9 @@ add_library(tavu_own_flags INTERFACE)
 target_compile_options(tavu_own_flags INTERFACE
     -Wall -Wextra -Wshadow -Wformat=2 -Werror
     -fstack-protector-strong
-    $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+    # _FORTIFY_SOURCE needs optimisation: a target compiled at -O0 (the
+    # sanitizer configurations' test programs) says so with TAVU_UNOPTIMISED.
+    $<$<AND:$<NOT:$<CONFIG:Debug>>,$<NOT:$<BOOL:$<TARGET_PROPERTY:TAVU_UNOPTIMISED>>>>:-D_FORTIFY_SOURCE=2>)
 
 # GCC 12 at -O3 reports overlapping copies inside std::string that cannot
 # happen (a known false -Wrestrict alarm of that release); later releases
@@ -44,12 +46,12 @@ endfunction()
 
 # Generated SOAP bindings are most of what a build compiles (the serializers of
 # one binding are over 150,000 lines) and nobody steps through them. In the
-# developer and test configuration (RelWithDebInfo) they are compiled at -O1,
-# which halves their compile time, and without debug information. The fuzz
-# build compiles them at -O0 with line tables, so that a report inside them
-# still names its line: clang with ASan and coverage takes 200 CPU-s for the
-# domain manager's serializers at -O1, 70 at -O0, and the fuzz targets only
-# run a short while. A Release build keeps its own flags.
+# developer and test configurations (RelWithDebInfo) they are compiled at -O0,
+# which is what makes them cheap: the domain manager's serializers take clang
+# 14 CPU-s at -O0 and 75 at -O1, GCC 36 and 70. The tests send them short
+# messages, and the gSOAP runtime underneath keeps its own optimisation. They
+# have no debug information there, except in the fuzz build, so that a report
+# inside them still names its line. A Release build keeps its own flags.
 #
 # The ASan+UBSan build does not instrument them: the gSOAP runtime they call
 # is not instrumented either, our own code around them is, and the fuzz
@@ -58,7 +60,7 @@ endfunction()
 if(TAVU_FUZZ)
     set(_tavu_generated_flags -O0 -g1)
 else()
-    set(_tavu_generated_flags -O1 -g0)
+    set(_tavu_generated_flags -O0 -g0)
 endif()
 function(tavu_generated_code target)
     target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${_tavu_generated_flags}>")

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ostream>
-#include <source_location>
 #include <string>
 
 namespace {
@@ -79,7 +78,7 @@ TEST_P(GuardedOverflowDeathTest, EndsTheProcessAfterTheConsoleLineAndFiveRecords
     const std::string logPath = dir.file("tavu.log");
     const std::string source(c.textLength, 's');
     // Both processes compute the same location; the records must carry it.
-    const auto where = std::source_location::current();
+    const auto where = LogSourceLocation::current();
 
     EXPECT_EXIT(
         {
