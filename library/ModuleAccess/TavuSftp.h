@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 class TavuSftp : public TavuSsh {
@@ -109,6 +110,20 @@ public:
 
 private:
     class Handle;
+
+    // What a directory visitor wants after an entry.
+    enum class Visit { next, stop };
+    using EntryVisitor =
+        std::function<Visit(const std::string& name, const LIBSSH2_SFTP_ATTRIBUTES& attributes)>;
+    // Results of forEachEntry besides 0 (listed to the end, or the visitor
+    // stopped): the directory could not be opened, or the listing broke off
+    // part-way. Each is logged.
+    static constexpr int directoryNotOpened = 1;
+    static constexpr int listingFailed = 2;
+    // Calls `visitor` for every entry of `remoteDir` in the server's order,
+    // "." and ".." included, until it answers stop. The directory handle is
+    // open while the visitor runs. 0, directoryNotOpened or listingFailed.
+    [[nodiscard]] int forEachEntry(const std::string& remoteDir, const EntryVisitor& visitor);
 
     [[nodiscard]] LIBSSH2_SFTP_HANDLE* openFile(const std::string& path, unsigned long flags,
                                                 long mode, bool quiet = false);

@@ -7,6 +7,7 @@
 #include "TavuLog.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -53,20 +54,36 @@ int TavuSftp::uploadDirectory(const std::string& localDir, const std::string& re
     return 0;
 }
 
+int TavuSftp::forEachEntry(const std::string& remoteDir, const EntryVisitor& visitor)
+{
+    const Handle handle(*this, openDir(remoteDir));
+    if (!handle) {
+        TAVU_LOG("Invalid directory %s", remoteDir.c_str());
+        return directoryNotOpened;
+    }
+    std::array<char, nameBufferBytes> name{};
+    LIBSSH2_SFTP_ATTRIBUTES attributes{};
+    int rc = 0;
+    while ((rc = readdirRetry(name.data(), name.size(), handle.get(), attributes)) > 0) {
+        if (visitor(std::string(name.data()), attributes) == Visit::stop) {
+            return 0;
+        }
+    }
+    if (rc < 0) {
+        TAVU_LOG("Listing %s failed: %d, %s", remoteDir.c_str(), lastSftpError(),
+                 lastSftpErrorText().c_str());
+        return listingFailed;
+    }
+    return 0;
+}
+
 int TavuSftp::removeTree(const std::string& remoteDir)
 {
-    {
-        const Handle handle(*this, openDir(remoteDir));
-        if (!handle) {
-            TAVU_LOG("Invalid directory %s", remoteDir.c_str());
-            return 1;
-        }
-        std::array<char, nameBufferBytes> name{};
-        LIBSSH2_SFTP_ATTRIBUTES attributes{};
-        while (readdirRetry(name.data(), name.size(), handle.get(), attributes) > 0) {
-            const std::string entry(name.data());
+    const int listed =
+        forEachEntry(remoteDir, [this, &remoteDir](const std::string& entry,
+                                                   const LIBSSH2_SFTP_ATTRIBUTES& attributes) {
             if (entry == "." || entry == "..") {
-                continue;
+                return Visit::next;
             }
             const std::string path = remoteDir + "/" + entry;
             const bool isDirectory = (attributes.flags & LIBSSH2_SFTP_ATTR_PERMISSIONS) != 0 &&
@@ -74,7 +91,10 @@ int TavuSftp::removeTree(const std::string& remoteDir)
             // Each entry's own failure shows in the log; the answer is whether
             // the directory itself could go.
             (void)(isDirectory ? removeTree(path) : removeFile(path));
-        }
+            return Visit::next;
+        });
+    if (listed == directoryNotOpened) {
+        return 1;
     }
     const int rc = removeDirectory(remoteDir);
     if (rc != 0) {
@@ -89,63 +109,50 @@ int TavuSftp::findFileContaining(std::string& name, const std::string& remoteDir
     // Never leave an earlier answer behind: a stale name taken for a find
     // would point at the wrong file.
     name.clear();
-    const Handle handle(*this, openDir(remoteDir));
-    if (!handle) {
-        TAVU_LOG("Invalid directory %s", remoteDir.c_str());
+    std::optional<std::string> found;
+    const int listed = forEachEntry(
+        remoteDir, [&found, &pattern](const std::string& entry, const LIBSSH2_SFTP_ATTRIBUTES&) {
+            if (entry.find(pattern) == std::string::npos) {
+                return Visit::next;
+            }
+            found = entry;
+            return Visit::stop;
+        });
+    if (listed != 0) {
         return 1;
     }
-    std::array<char, nameBufferBytes> entry{};
-    LIBSSH2_SFTP_ATTRIBUTES attributes{};
-    int rc = 0;
-    while ((rc = readdirRetry(entry.data(), entry.size(), handle.get(), attributes)) > 0) {
-        if (std::string_view(entry.data()).find(pattern) != std::string_view::npos) {
-            name = entry.data();
-            return 0;
-        }
+    if (!found) {
+        TAVU_LOG("File doesn't exist");
+        return nothingMatched;
     }
-    if (rc < 0) {
-        TAVU_LOG("Listing %s failed: %d, %s", remoteDir.c_str(), lastSftpError(),
-                 lastSftpErrorText().c_str());
-        return 1;
-    }
-    TAVU_LOG("File doesn't exist");
-    return nothingMatched;
+    name = *found;
+    return 0;
 }
 
 int TavuSftp::deleteFilesContaining(const std::string& remoteDir, const std::string& pattern)
 {
     int result = 0;
-    {
-        const Handle handle(*this, openDir(remoteDir));
-        if (!handle) {
-            TAVU_LOG("Invalid directory %s", remoteDir.c_str());
-            return 1;
-        }
-        std::array<char, nameBufferBytes> entry{};
-        LIBSSH2_SFTP_ATTRIBUTES attributes{};
-        int rc = 0;
-        while ((rc = readdirRetry(entry.data(), entry.size(), handle.get(), attributes)) > 0) {
-            const std::string entryName(entry.data());
+    const int listed =
+        forEachEntry(remoteDir, [this, &result, &remoteDir, &pattern](
+                                    const std::string& entry, const LIBSSH2_SFTP_ATTRIBUTES&) {
             // "." and ".." are never files to delete, whatever the pattern.
-            if (entryName == "." || entryName == ".." ||
-                entryName.find(pattern) == std::string::npos) {
-                continue;
+            if (entry == "." || entry == ".." || entry.find(pattern) == std::string::npos) {
+                return Visit::next;
             }
-            if (removeFile(remoteDir + "/" + entryName) != 0) {
-                TAVU_LOG("Failed to delete %s in %s", entryName.c_str(), remoteDir.c_str());
+            if (removeFile(remoteDir + "/" + entry) != 0) {
+                TAVU_LOG("Failed to delete %s in %s", entry.c_str(), remoteDir.c_str());
                 result = 1;
-                break;
+                return Visit::stop;
             }
-        }
-        if (rc < 0) {
-            TAVU_LOG("Listing %s failed: %d, %s", remoteDir.c_str(), lastSftpError(),
-                     lastSftpErrorText().c_str());
-            result = 1;
-        }
+            return Visit::next;
+        });
+    if (listed == directoryNotOpened) {
+        return 1;
     }
-    if (result != 0) {
+    if (listed != 0 || result != 0) {
         TAVU_LOG("Failed to delete the files containing %s in %s", pattern.c_str(),
                  remoteDir.c_str());
+        return 1;
     }
-    return result;
+    return 0;
 }

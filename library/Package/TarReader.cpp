@@ -1,6 +1,7 @@
 #include "Package/TarReader.h"
 
 #include "Package/FileHandle.h"
+#include "StringUtil.h"
 
 #include <algorithm>
 #include <array>
@@ -53,12 +54,6 @@ bool checksumMatches(const char* block)
     }
     return static_cast<std::int64_t>(stored) == unsignedSum ||
            static_cast<std::int64_t>(stored) == signedSum;
-}
-
-std::string fieldText(const char* field, std::size_t length)
-{
-    const char* end = static_cast<const char*>(std::memchr(field, 0, length));
-    return {field, end == nullptr ? length : static_cast<std::size_t>(end - field)};
 }
 
 } // namespace
@@ -210,7 +205,7 @@ TarStatus TarReader::readHeader(const char* block, TarEntry& entry)
         return TarStatus::damaged;
     }
     entry.type = block[typeOffset];
-    entry.name = fieldText(block + nameOffset, nameLength);
+    entry.name = copyCString(std::string_view(block + nameOffset, nameLength));
     remaining_ = entry.size;
     padding_ = paddingFor(entry.size);
     return TarStatus::ok;
@@ -231,7 +226,7 @@ TarStatus TarReader::readLongName(std::uint64_t size, std::string& name)
     }
     remaining_ = 0;
     // Writers differ on whether the stored name carries its terminator.
-    name = fieldText(text.data(), text.size());
+    name = copyCString(std::string_view(text.data(), text.size()));
     return skipRest();
 }
 

@@ -1,6 +1,7 @@
 // The byte layouts of the channel's blocks, kept apart from the transport so
 // that what goes on the wire can be checked byte for byte.
 #include "FcChannel.h"
+#include "StringUtil.h"
 #include "TavuLog.h"
 
 #include <algorithm>
@@ -43,8 +44,7 @@ void logTooLong(const char* field, const std::string* source, std::size_t fieldB
 // The text of block[from, from + size) up to its first zero; never past it.
 std::string fieldText(const FcLongBytes& block, std::size_t from, std::size_t size)
 {
-    const auto* start = reinterpret_cast<const char*>(block.data() + from);
-    return std::string(start, strnlen(start, size));
+    return copyCString(std::string_view(reinterpret_cast<const char*>(block.data() + from), size));
 }
 
 } // namespace

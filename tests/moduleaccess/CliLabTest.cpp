@@ -20,23 +20,21 @@ namespace {
 
 // Ethernet modules of the enclosure8-domain scenario and their index in the
 // state's module list. 127.0.10.12 is the domain's backup.
-struct FarmModule {
-    std::string address;
-    const char* password;
-    int index;
+struct ListedModule : FarmModule {
+    int index; // in the state's module list
 };
-const FarmModule reader{"127.0.10.15", "modpass5", 4};
-const FarmModule backup{"127.0.10.12", "modpass2", 1};
-const FarmModule updater{"127.0.10.16", "modpass6", 5};
+const ListedModule reader{{"127.0.10.15", "modpass5"}, 4};
+const ListedModule backup{{"127.0.10.12", "modpass2"}, 1};
+const ListedModule updater{{"127.0.10.16", "modpass6"}, 5};
 
-void setModule(const FarmModule& module, const std::string& field, const nlohmann::json& value)
+void setModule(const ListedModule& module, const std::string& field, const nlohmann::json& value)
 {
     farmControl({{"command", "set"},
                  {"pointer", "/enclosures/0/modules/" + std::to_string(module.index) + "/" + field},
                  {"value", value}});
 }
 
-void plantValue(const FarmModule& module, const char* property, const nlohmann::json& value)
+void plantValue(const ListedModule& module, const char* property, const nlohmann::json& value)
 {
     farmControl({{"command", "moduleFault"}, {"kind", "value"}, {"address", module.address},
                  {"property", property}, {value.contains("reply") ? "reply" : "value",

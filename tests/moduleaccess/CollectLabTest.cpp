@@ -31,39 +31,6 @@ const std::array<const char*, 8> oldBatch{
     "show enclosure *", "show domain",       "show network *",      "show fabric *",
     "show profile *",   "show stackinglink", "show interconnect *", "show firmware"};
 
-std::string fileText(const std::string& path)
-{
-    const std::vector<char> bytes = readBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-// The reply as the file stores it: each line feed as CR LF.
-std::string crlf(const std::string& reply)
-{
-    std::string out;
-    for (const char c : reply) {
-        out += c == '\n' ? "\r\n" : std::string(1, c);
-    }
-    return out;
-}
-
-std::string echo(const std::string& command)
-{
-    return "\r\r" + command + "\r";
-}
-
-void plantReply(const Endpoint& endpoint, const char* command, const std::string& output,
-                int exitStatus = 0)
-{
-    farmControl({{"command", "moduleFault"},
-                 {"kind", "exitStatus"},
-                 {"address", endpoint.address},
-                 {"match", command},
-                 {"output", output},
-                 {"exitStatus", exitStatus},
-                 {"count", 1}});
-}
-
 class CollectLab : public ::testing::Test {
 protected:
     void TearDown() override { farmControl({{"command", "clearModuleFaults"}}); }
@@ -116,7 +83,7 @@ TEST_F(CollectLab, OldManagerBatchByteForByte)
                                    "x\n",
                                    "ERROR: not allowed\n"};
     for (std::size_t i = 0; i < oldBatch.size(); ++i) {
-        plantReply(manager, oldBatch[i], replies[i], i + 1 == oldBatch.size() ? 1 : 0);
+        plantReply(manager.address, oldBatch[i], replies[i], i + 1 == oldBatch.size() ? 1 : 0);
     }
     ASSERT_EQ(collect_show_commands(manager.address, manager.user, "1.25", output(),
                                     SecureBuffer(manager.password)),
@@ -186,8 +153,8 @@ TEST_F(CollectLab, OldVersionAndFailures)
 
     // The connection goes while the third command runs: two echoes with
     // their replies and the third echo stay, the send's code comes back.
-    plantReply(manager, "show enclosure *", "one\n");
-    plantReply(manager, "show domain", "two\n");
+    plantReply(manager.address, "show enclosure *", "one\n");
+    plantReply(manager.address, "show domain", "two\n");
     farmControl({{"command", "moduleFault"},
                  {"kind", "cut"},
                  {"address", manager.address},

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <thread>
 
 namespace tavu::test {
@@ -39,6 +41,48 @@ nlohmann::json farmState()
 std::string farmTreeFile(const std::string& address, const std::string& remotePath)
 {
     return labEnvironment("TAVU_SIM_FARM") + "/" + address + "/root" + remotePath;
+}
+
+void refuseNextLogin(const FarmModule& module)
+{
+    farmControl({{"command", "moduleFault"},
+                 {"kind", "refuseLogin"},
+                 {"address", module.address},
+                 {"count", 1}});
+}
+
+void plantReply(const std::string& address, const std::string& command, const std::string& output,
+                int exitStatus)
+{
+    farmControl({{"command", "moduleFault"},
+                 {"kind", "exitStatus"},
+                 {"address", address},
+                 {"match", command},
+                 {"output", output},
+                 {"exitStatus", exitStatus},
+                 {"count", 1}});
+}
+
+std::string crlf(const std::string& reply)
+{
+    std::string out;
+    for (const char c : reply) {
+        out += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    return out;
+}
+
+std::string echo(const std::string& command)
+{
+    return "\r\r" + command + "\r";
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 std::vector<nlohmann::json> farmSshEvents(const std::string& address, const nlohmann::json& filter)

@@ -17,6 +17,31 @@ void farmControl(const nlohmann::json& request);
 [[nodiscard]] nlohmann::json farmState();
 // The local path of `remotePath` in the tree of the module at `address`.
 [[nodiscard]] std::string farmTreeFile(const std::string& address, const std::string& remotePath);
+
+// A module of the farm: its address and its account's password.
+struct FarmModule {
+    std::string address;
+    const char* password;
+};
+[[nodiscard]] inline std::string farmTreeFile(const FarmModule& module,
+                                              const std::string& remotePath)
+{
+    return farmTreeFile(module.address, remotePath);
+}
+// The module refuses the next SSH login, whatever the password.
+void refuseNextLogin(const FarmModule& module);
+// The next command on the endpoint at `address` that contains `command`
+// answers `output` and ends with `exitStatus`.
+void plantReply(const std::string& address, const std::string& command, const std::string& output,
+                int exitStatus = 0);
+
+// A reply as a collect file stores it: each line feed as CR LF.
+[[nodiscard]] std::string crlf(const std::string& reply);
+// The echo line a collect file holds before a domain-manager command's reply.
+[[nodiscard]] std::string echo(const std::string& command);
+// The whole file's bytes as text; empty when it cannot be read.
+[[nodiscard]] std::string fileText(const std::string& path);
+
 // The farm's SSH journal lines for `address` whose members match `filter`
 // (for example {{"event", "sftp"}, {"operation", "write"}}), in arrival order.
 // A login line is written when its connection has ended, so a test that

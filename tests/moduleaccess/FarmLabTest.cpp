@@ -18,10 +18,6 @@ namespace platform = tavu::platform;
 
 namespace {
 
-struct FarmModule {
-    std::string address;
-    const char* password;
-};
 // The Ethernet modules of the enclosure8-domain scenario.
 const std::array<FarmModule, 4> modules{{{"127.0.10.11", "modpass1"},
                                          {"127.0.10.12", "modpass2"},
@@ -29,11 +25,6 @@ const std::array<FarmModule, 4> modules{{{"127.0.10.11", "modpass1"},
                                          {"127.0.10.16", "modpass6"}}};
 const FarmModule& primary = modules[0];
 const FarmModule& other = modules[2];
-
-std::string treeFile(const FarmModule& module, const std::string& remotePath)
-{
-    return farmTreeFile(module.address, remotePath);
-}
 
 void control(const nlohmann::json& request)
 {
@@ -61,8 +52,7 @@ TEST_F(FarmLab, LoginRightWrongAndRefused)
                           Case{"login refused", primary.password, true, 55}}) {
         SCOPED_TRACE(c.name);
         if (c.refuse) {
-            control({{"command", "moduleFault"}, {"kind", "refuseLogin"},
-                     {"address", primary.address}, {"count", 1}});
+            refuseNextLogin(primary);
         }
         TavuSsh ssh;
         EXPECT_EQ(ssh.createSession(primary.address, moduleUser, SecureBuffer(c.password)),
@@ -98,13 +88,13 @@ TEST_F(FarmLab, SftpOperationsInTheModuleTree)
     const std::vector<char> image = randomBytes(3000000, 31);
     writeBytes(scratch.path() + "/zvenet.img", image);
     ASSERT_EQ(sftp.upload(scratch.path() + "/zvenet.img", "/tmp/update.firmware/zvenet.img"), 0);
-    EXPECT_EQ(readBytes(treeFile(other, "/tmp/update.firmware/zvenet.img")), image);
+    EXPECT_EQ(readBytes(farmTreeFile(other, "/tmp/update.firmware/zvenet.img")), image);
 
     ASSERT_EQ(sftp.download("/tmp/update.firmware/zvenet.img", scratch.path() + "/back.img"), 0);
     EXPECT_EQ(readBytes(scratch.path() + "/back.img"), image);
 
     // The old firmware's update progress: 42 percent, state 1.
-    writeBytes(treeFile(other, "/tmp/.lan_update_0000"), {0, 0, 0, 42, 0, 0, 0, 1});
+    writeBytes(farmTreeFile(other, "/tmp/.lan_update_0000"), {0, 0, 0, 42, 0, 0, 0, 1});
     OutputBuffer progress;
     ASSERT_EQ(sftp.readFile(&progress, "/tmp/.lan_update_0000"), 0);
     ASSERT_EQ(progress.size(), 9);
@@ -125,7 +115,7 @@ TEST_F(FarmLab, SftpOperationsInTheModuleTree)
     std::int64_t seconds = 0;
     ASSERT_EQ(sftp.statFile("/images/archives/ckpt", seconds), 0);
     std::filesystem::file_time_type written =
-        std::filesystem::last_write_time(treeFile(other, "/images/archives/ckpt"));
+        std::filesystem::last_write_time(farmTreeFile(other, "/images/archives/ckpt"));
     EXPECT_EQ(seconds, std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::file_clock::to_sys(written).time_since_epoch())
                            .count());
@@ -147,11 +137,11 @@ TEST_F(FarmLab, SftpOperationsInTheModuleTree)
     writeBytes("zvfc2/a.bin", randomBytes(5000, 32));
     writeBytes("zvfc2/sub/b.bin", randomBytes(7000, 33));
     EXPECT_EQ(sftp.uploadDirectory("zvfc2", "/images/archives/"), 0);
-    EXPECT_EQ(readBytes(treeFile(other, "/images/archives/zvfc2/sub/b.bin")),
+    EXPECT_EQ(readBytes(farmTreeFile(other, "/images/archives/zvfc2/sub/b.bin")),
               readBytes("zvfc2/sub/b.bin"));
     std::filesystem::current_path(previous);
     EXPECT_EQ(sftp.removeTree("/images/archives/zvfc2"), 0);
-    EXPECT_FALSE(pathExists(treeFile(other, "/images/archives/zvfc2")));
+    EXPECT_FALSE(pathExists(farmTreeFile(other, "/images/archives/zvfc2")));
 }
 
 TEST_F(FarmLab, ScpSendsTheFileWithItsMode)
@@ -161,8 +151,8 @@ TEST_F(FarmLab, ScpSendsTheFileWithItsMode)
     TavuScp scp;
     ASSERT_EQ(scp.createSession(other.address, moduleUser, SecureBuffer(other.password)), 0);
     ASSERT_EQ(scp.sendFile(scratch.path() + "/fc.img", "/images/fc.img"), 0);
-    EXPECT_EQ(readBytes(treeFile(other, "/images/fc.img")), image);
-    EXPECT_EQ(modeOf(treeFile(other, "/images/fc.img")), 0744U);
+    EXPECT_EQ(readBytes(farmTreeFile(other, "/images/fc.img")), image);
+    EXPECT_EQ(modeOf(farmTreeFile(other, "/images/fc.img")), 0744U);
 }
 
 TEST_F(FarmLab, ConnectionDroppedMidTransfer)
@@ -217,6 +207,7 @@ TEST_F(FarmLab, ConcurrentUploadsToEveryEthernetModule)
     for (std::size_t i = 0; i < modules.size(); ++i) {
         SCOPED_TRACE(modules[i].address);
         EXPECT_EQ(results[i], 0);
-        EXPECT_EQ(readBytes(treeFile(modules[i], "/tmp/update.firmware/parallel.img")), images[i]);
+        EXPECT_EQ(readBytes(farmTreeFile(modules[i], "/tmp/update.firmware/parallel.img")),
+                  images[i]);
     }
 }

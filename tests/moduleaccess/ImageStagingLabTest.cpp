@@ -19,18 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FarmModule {
-    std::string address;
-    const char* password;
-};
 const FarmModule staging{"127.0.10.11", "modpass1"};
 const FarmModule partner{"127.0.10.12", "modpass2"};
 const FarmModule enet{"127.0.10.15", "modpass5"};
-
-std::string tree(const FarmModule& module, const std::string& remotePath)
-{
-    return farmTreeFile(module.address, remotePath);
-}
 
 // The uploads of `path` on the module: the farm journals a write with the
 // bytes written when the file is closed (a file opened only to look at it
@@ -88,12 +79,9 @@ TEST_F(ImageStagingLab, FcImageOncePerRunWhateverTheRace)
 {
     const std::vector<char> image = randomBytes(3000000, 11);
     writeBytes("zvfc.img", image);
-    writeBytes(tree(staging, "/images/archives/zvfc.img"), randomBytes(100, 12));
+    writeBytes(farmTreeFile(staging, "/images/archives/zvfc.img"), randomBytes(100, 12));
 
-    farmControl({{"command", "moduleFault"},
-                 {"kind", "refuseLogin"},
-                 {"address", staging.address},
-                 {"count", 1}});
+    refuseNextLogin(staging);
     EXPECT_EQ(transfer_fc_image(staging.address, "zvfc.img", SecureBuffer(staging.password)), 55);
     EXPECT_EQ(log_.count("SFTP create failed"), 1);
     EXPECT_EQ(transfer_fc_image(staging.address, "../zvfc.img", SecureBuffer(staging.password)), 1);
@@ -102,12 +90,12 @@ TEST_F(ImageStagingLab, FcImageOncePerRunWhateverTheRace)
         return transfer_fc_image(staging.address, "zvfc.img", SecureBuffer(staging.password));
     });
     EXPECT_EQ(results, std::vector<int>(6, 0));
-    EXPECT_EQ(readBytes(tree(staging, "/images/archives/zvfc.img")), image);
+    EXPECT_EQ(readBytes(farmTreeFile(staging, "/images/archives/zvfc.img")), image);
     EXPECT_EQ(writesOf(staging, "/images/archives/zvfc.img", 1), 1U);
 
     // Staged: another module is not even contacted.
     EXPECT_EQ(transfer_fc_image(partner.address, "zvfc.img", SecureBuffer(partner.password)), 0);
-    EXPECT_FALSE(pathExists(tree(partner, "/images/archives/zvfc.img")));
+    EXPECT_FALSE(pathExists(farmTreeFile(partner, "/images/archives/zvfc.img")));
 }
 
 TEST_F(ImageStagingLab, Fc2TreeOncePerRunReplacingAnOldTree)
@@ -115,17 +103,18 @@ TEST_F(ImageStagingLab, Fc2TreeOncePerRunReplacingAnOldTree)
     fs::create_directories("zvfc2/sub");
     writeBytes("zvfc2/a.bin", randomBytes(400000, 13));
     writeBytes("zvfc2/sub/b.bin", randomBytes(700000, 14));
-    fs::create_directories(tree(partner, "/images/archives/zvfc2/old"));
-    writeBytes(tree(partner, "/images/archives/zvfc2/old/stale.bin"), randomBytes(10, 15));
+    fs::create_directories(farmTreeFile(partner, "/images/archives/zvfc2/old"));
+    writeBytes(farmTreeFile(partner, "/images/archives/zvfc2/old/stale.bin"), randomBytes(10, 15));
 
     const std::vector<int> results = race(4, [] {
         return transfer_fc2_image(partner.address, "ignored", SecureBuffer(partner.password));
     });
     EXPECT_EQ(results, std::vector<int>(4, 0));
-    EXPECT_EQ(readBytes(tree(partner, "/images/archives/zvfc2/a.bin")), readBytes("zvfc2/a.bin"));
-    EXPECT_EQ(readBytes(tree(partner, "/images/archives/zvfc2/sub/b.bin")),
+    EXPECT_EQ(readBytes(farmTreeFile(partner, "/images/archives/zvfc2/a.bin")),
+              readBytes("zvfc2/a.bin"));
+    EXPECT_EQ(readBytes(farmTreeFile(partner, "/images/archives/zvfc2/sub/b.bin")),
               readBytes("zvfc2/sub/b.bin"));
-    EXPECT_FALSE(pathExists(tree(partner, "/images/archives/zvfc2/old")));
+    EXPECT_FALSE(pathExists(farmTreeFile(partner, "/images/archives/zvfc2/old")));
     EXPECT_EQ(writesOf(partner, "/images/archives/zvfc2/sub/b.bin", 1), 1U);
     EXPECT_EQ(log_.count("ZVFC2 image transferred successfully to /images/archives/zvfc2"), 1);
     EXPECT_EQ(log_.count("ZVFC2 image already transfered"), 3);
@@ -147,8 +136,9 @@ TEST_F(ImageStagingLab, EthernetImageAndDescriptor)
     });
     EXPECT_EQ(results, std::vector<int>(2, 0));
     for (const FarmModule* module : modules) {
-        EXPECT_EQ(readBytes(tree(*module, "/tmp/update.firmware/zvenet.img")), image);
-        EXPECT_EQ(readBytes(tree(*module, "/tmp/queued.firmware/PackageDesc.xml")), descriptor);
+        EXPECT_EQ(readBytes(farmTreeFile(*module, "/tmp/update.firmware/zvenet.img")), image);
+        EXPECT_EQ(readBytes(farmTreeFile(*module, "/tmp/queued.firmware/PackageDesc.xml")),
+                  descriptor);
     }
 
     struct Case {
@@ -181,7 +171,7 @@ TEST_F(ImageStagingLab, EthernetImageAndDescriptor)
                          {"count", 1}});
         }
         if (c.removeDir != nullptr) {
-            fs::remove_all(tree(enet, c.removeDir));
+            fs::remove_all(farmTreeFile(enet, c.removeDir));
         }
         if (!c.withDescriptor) {
             fs::remove("PackageDesc.xml");
@@ -190,7 +180,7 @@ TEST_F(ImageStagingLab, EthernetImageAndDescriptor)
                   c.expected);
         EXPECT_EQ(log.count(c.message), 1);
         if (c.removeDir != nullptr) {
-            fs::create_directory(tree(enet, c.removeDir));
+            fs::create_directory(farmTreeFile(enet, c.removeDir));
         }
         writeBytes("PackageDesc.xml", descriptor);
         farmControl({{"command", "clearModuleFaults"}});

@@ -16,26 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FarmModule {
-    std::string address;
-    const char* password;
-};
 // Two Ethernet modules of the enclosure8-domain scenario.
 const FarmModule source{"127.0.10.15", "modpass5"};
 const FarmModule target{"127.0.10.16", "modpass6"};
-
-std::string tree(const FarmModule& module, const std::string& remotePath)
-{
-    return farmTreeFile(module.address, remotePath);
-}
-
-void refuseNextLogin(const FarmModule& module)
-{
-    farmControl({{"command", "moduleFault"},
-                 {"kind", "refuseLogin"},
-                 {"address", module.address},
-                 {"count", 1}});
-}
 
 // The copies work with names relative to the current directory, as the
 // library does inside its work directory.
@@ -51,11 +34,11 @@ protected:
 
 TEST_F(ModuleFilesLab, DeleteRemovesPresentAndAbsentFilesAndRefusesPaths)
 {
-    writeBytes(tree(source, "/images/archives/old.tgz"), randomBytes(100, 1));
+    writeBytes(farmTreeFile(source, "/images/archives/old.tgz"), randomBytes(100, 1));
     EXPECT_EQ(deleteRemoteFile("old.tgz", "/images/archives/", source.address,
                                SecureBuffer(source.password)),
               0);
-    EXPECT_FALSE(pathExists(tree(source, "/images/archives/old.tgz")));
+    EXPECT_FALSE(pathExists(farmTreeFile(source, "/images/archives/old.tgz")));
     EXPECT_EQ(deleteRemoteFile("old.tgz", "/images/archives/", source.address,
                                SecureBuffer(source.password)),
               0)
@@ -63,24 +46,24 @@ TEST_F(ModuleFilesLab, DeleteRemovesPresentAndAbsentFilesAndRefusesPaths)
     EXPECT_EQ(log_.count("Deleting remote file: /images/archives/old.tgz"), 2);
 
     // A name from peer data that would reach another directory.
-    writeBytes(tree(source, "/tmp/keep"), randomBytes(10, 2));
+    writeBytes(farmTreeFile(source, "/tmp/keep"), randomBytes(10, 2));
     EXPECT_EQ(deleteRemoteFile("../tmp/keep", "/images/archives/", source.address,
                                SecureBuffer(source.password)),
               1);
-    EXPECT_TRUE(pathExists(tree(source, "/tmp/keep")));
+    EXPECT_TRUE(pathExists(farmTreeFile(source, "/tmp/keep")));
 
     refuseNextLogin(source);
     EXPECT_EQ(deleteRemoteFile("keep", "/tmp/", source.address, SecureBuffer(source.password)), 55);
     EXPECT_EQ(log_.count("ENET_CONNECT failed, errno = "), 1);
-    EXPECT_TRUE(pathExists(tree(source, "/tmp/keep")));
+    EXPECT_TRUE(pathExists(farmTreeFile(source, "/tmp/keep")));
 }
 
 TEST_F(ModuleFilesLab, TimeStampOrZero)
 {
     const std::string path = "/images/archives/zvmConfig.tgz";
-    writeBytes(tree(source, path), randomBytes(64, 3));
+    writeBytes(farmTreeFile(source, path), randomBytes(64, 3));
     const auto stamp = std::chrono::sys_seconds(std::chrono::seconds(1700000123));
-    fs::last_write_time(tree(source, path), std::chrono::file_clock::from_sys(stamp));
+    fs::last_write_time(farmTreeFile(source, path), std::chrono::file_clock::from_sys(stamp));
     EXPECT_EQ(getRemoteFileTime(path, source.address, SecureBuffer(source.password)), 1700000123);
     EXPECT_EQ(getRemoteFileTime("/images/archives/absent.tgz", source.address,
                                 SecureBuffer(source.password)),
@@ -94,19 +77,19 @@ TEST_F(ModuleFilesLab, CheckpointRenameNeverOverwrites)
 {
     const std::vector<char> older = randomBytes(300, 4);
     const std::vector<char> newer = randomBytes(300, 5);
-    writeBytes(tree(source, "/images/archives/ckpt.new"), newer);
+    writeBytes(farmTreeFile(source, "/images/archives/ckpt.new"), newer);
     ASSERT_EQ(renameRemoteCheckpoint("/images/archives/ckpt.new", "/images/archives/ckpt",
                                      source.address, SecureBuffer(source.password)),
               0);
-    EXPECT_EQ(readBytes(tree(source, "/images/archives/ckpt")), newer);
-    EXPECT_FALSE(pathExists(tree(source, "/images/archives/ckpt.new")));
+    EXPECT_EQ(readBytes(farmTreeFile(source, "/images/archives/ckpt")), newer);
+    EXPECT_FALSE(pathExists(farmTreeFile(source, "/images/archives/ckpt.new")));
 
-    writeBytes(tree(source, "/images/archives/ckpt.new"), older);
+    writeBytes(farmTreeFile(source, "/images/archives/ckpt.new"), older);
     EXPECT_EQ(renameRemoteCheckpoint("/images/archives/ckpt.new", "/images/archives/ckpt",
                                      source.address, SecureBuffer(source.password)),
               0);
-    EXPECT_EQ(readBytes(tree(source, "/images/archives/ckpt")), newer);
-    EXPECT_EQ(readBytes(tree(source, "/images/archives/ckpt.new")), older);
+    EXPECT_EQ(readBytes(farmTreeFile(source, "/images/archives/ckpt")), newer);
+    EXPECT_EQ(readBytes(farmTreeFile(source, "/images/archives/ckpt.new")), older);
 
     EXPECT_EQ(renameRemoteCheckpoint("/images/archives/none", "/images/archives/none2",
                                      source.address, SecureBuffer(source.password)),
@@ -121,14 +104,15 @@ TEST_F(ModuleFilesLab, CheckpointRenameNeverOverwrites)
 TEST_F(ModuleFilesLab, CopyBetweenTwoModules)
 {
     const std::vector<char> archive = randomBytes(2500000, 6);
-    writeBytes(tree(source, "/images/archives/zvmConfig.tgz"), archive);
-    fs::remove(tree(target, "/images/archives/zvmConfig-4.45-SIM10ENC.tgz"));
+    writeBytes(farmTreeFile(source, "/images/archives/zvmConfig.tgz"), archive);
+    fs::remove(farmTreeFile(target, "/images/archives/zvmConfig-4.45-SIM10ENC.tgz"));
     ASSERT_EQ(copyRemoteFileBetweenModules("/images/archives/zvmConfig.tgz", "/images/archives/",
                                            "zvmConfig-4.45-SIM10ENC.tgz", source.address,
                                            target.address, true, SecureBuffer(source.password),
                                            SecureBuffer(target.password)),
               0);
-    EXPECT_EQ(readBytes(tree(target, "/images/archives/zvmConfig-4.45-SIM10ENC.tgz")), archive);
+    EXPECT_EQ(readBytes(farmTreeFile(target, "/images/archives/zvmConfig-4.45-SIM10ENC.tgz")),
+              archive);
     EXPECT_EQ(readBytes("zvmConfig-4.45-SIM10ENC.tgz"), archive) << "the local copy stays";
 
     // Without the download, the local file goes up as it is.
@@ -138,12 +122,12 @@ TEST_F(ModuleFilesLab, CopyBetweenTwoModules)
                                            "127.0.10.250", target.address, false, SecureBuffer(),
                                            SecureBuffer(target.password)),
               0);
-    EXPECT_EQ(readBytes(tree(target, "/images/archives/restore.tgz")), local);
+    EXPECT_EQ(readBytes(farmTreeFile(target, "/images/archives/restore.tgz")), local);
 }
 
 TEST_F(ModuleFilesLab, CopyFailuresAndTheirCodes)
 {
-    writeBytes(tree(source, "/images/archives/zvmConfig.tgz"), randomBytes(4000000, 8));
+    writeBytes(farmTreeFile(source, "/images/archives/zvmConfig.tgz"), randomBytes(4000000, 8));
     const SecureBuffer sourcePassword(source.password);
     const SecureBuffer targetPassword(target.password);
     const std::size_t targetLogins = farmSshEvents(target.address, {{"event", "login"}}).size();
@@ -213,12 +197,13 @@ TEST_F(ModuleFilesLab, CopyFailuresAndTheirCodes)
 TEST_F(ModuleFilesLab, CopyOnOneModule)
 {
     const std::vector<char> archive = randomBytes(300000, 9);
-    writeBytes(tree(source, "/images/archives/zvmConfig.tgz"), archive);
+    writeBytes(farmTreeFile(source, "/images/archives/zvmConfig.tgz"), archive);
     ASSERT_EQ(copyRemoteFileOnModule("/images/archives/zvmConfig.tgz", "/images/archives/",
                                      "zvmConfig-4.45-SIM10ENC.tgz", source.address,
                                      SecureBuffer(source.password)),
               0);
-    EXPECT_EQ(readBytes(tree(source, "/images/archives/zvmConfig-4.45-SIM10ENC.tgz")), archive);
+    EXPECT_EQ(readBytes(farmTreeFile(source, "/images/archives/zvmConfig-4.45-SIM10ENC.tgz")),
+              archive);
     EXPECT_EQ(readBytes("zvmConfig-4.45-SIM10ENC.tgz"), archive);
 
     EXPECT_EQ(copyRemoteFileOnModule("/images/archives/absent.tgz", "/images/archives/",
@@ -236,15 +221,16 @@ TEST_F(ModuleFilesLab, OldBackupsGoTheArchiveStays)
     const char* const names[] = {"zvmConfig-2015.tgz", "old_zvmConfig-1.tgz", "zvmConfig.tgz",
                                  "other.img"};
     for (const char* name : names) {
-        writeBytes(tree(target, std::string("/images/archives/") + name), randomBytes(50, 10));
+        writeBytes(farmTreeFile(target, std::string("/images/archives/") + name),
+                   randomBytes(50, 10));
     }
     EXPECT_EQ(deleteOldConfigBackups("/images/archives/", "zvmConfig-", target.address,
                                      SecureBuffer(target.password)),
               0);
-    EXPECT_FALSE(pathExists(tree(target, "/images/archives/zvmConfig-2015.tgz")));
-    EXPECT_FALSE(pathExists(tree(target, "/images/archives/old_zvmConfig-1.tgz")));
-    EXPECT_TRUE(pathExists(tree(target, "/images/archives/zvmConfig.tgz")));
-    EXPECT_TRUE(pathExists(tree(target, "/images/archives/other.img")));
+    EXPECT_FALSE(pathExists(farmTreeFile(target, "/images/archives/zvmConfig-2015.tgz")));
+    EXPECT_FALSE(pathExists(farmTreeFile(target, "/images/archives/old_zvmConfig-1.tgz")));
+    EXPECT_TRUE(pathExists(farmTreeFile(target, "/images/archives/zvmConfig.tgz")));
+    EXPECT_TRUE(pathExists(farmTreeFile(target, "/images/archives/other.img")));
 
     EXPECT_EQ(deleteOldConfigBackups("/no/such/dir", "zvmConfig-", target.address,
                                      SecureBuffer(target.password)),

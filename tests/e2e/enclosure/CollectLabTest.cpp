@@ -8,44 +8,9 @@
 #include "TavuInit.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace tavu::test {
 namespace {
-
-std::string crlf(const std::string& reply)
-{
-    std::string out;
-    for (const char c : reply) {
-        out += c == '\n' ? "\r\n" : std::string(1, c);
-    }
-    return out;
-}
-
-std::string echo(const std::string& command)
-{
-    return "\r\r" + command + "\r";
-}
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void plantReply(const std::string& address, const std::string& command, const std::string& output)
-{
-    farmControl({{"command", "moduleFault"},
-                 {"kind", "exitStatus"},
-                 {"address", address},
-                 {"match", command},
-                 {"output", output},
-                 {"exitStatus", 0},
-                 {"count", 1}});
-}
 
 class Collect : public DomainLabTest {
 protected:

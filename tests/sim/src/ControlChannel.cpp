@@ -4,14 +4,10 @@
 #include "JsonFields.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace tavu::sim {
 namespace {
@@ -46,22 +42,6 @@ bool validPointer(const std::string& pointer)
             (i + 1 >= pointer.size() || (pointer[i + 1] != '0' && pointer[i + 1] != '1'))) {
             return false;
         }
-    }
-    return true;
-}
-
-bool writeAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
     }
     return true;
 }
@@ -157,65 +137,13 @@ nlohmann::json ControlChannel::handle(const nlohmann::json& request)
 
 int ControlChannel::start(const std::string& path)
 {
-    sockaddr_un address{};
-    if (path.empty() || path.size() >= sizeof(address.sun_path)) {
-        return ENAMETOOLONG;
-    }
-    UniqueFd socketFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!socketFd.valid()) {
-        return errno;
-    }
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    ::unlink(path.c_str());
-    if (::bind(socketFd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(socketFd.get(), 16) != 0) {
-        return errno;
-    }
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-        const int error = errno;
-        ::unlink(path.c_str());
-        return error;
-    }
-    wakeRead_.reset(pipeFds[0]);
-    wakeWrite_.reset(pipeFds[1]);
-    listen_ = std::move(socketFd);
-    path_ = path;
-    thread_ = std::thread([this] { run(); });
-    return 0;
+    // One connection at a time: a test steers the simulator from one client.
+    return listener_.start(path, 16, [this](UniqueFd connection) { serve(connection.get()); });
 }
 
 void ControlChannel::stop()
 {
-    if (!thread_.joinable()) {
-        return;
-    }
-    const char wake = 'x';
-    (void)!::write(wakeWrite_.get(), &wake, 1);
-    thread_.join();
-    listen_.reset();
-    ::unlink(path_.c_str());
-}
-
-void ControlChannel::run()
-{
-    for (;;) {
-        pollfd fds[2] = {{listen_.get(), POLLIN, 0}, {wakeRead_.get(), POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
-        }
-        if (fds[1].revents != 0) {
-            return;
-        }
-        UniqueFd connection(::accept4(listen_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-        if (connection.valid()) {
-            serve(connection.get());
-        }
-    }
+    listener_.stop();
 }
 
 void ControlChannel::serve(int fd)
@@ -223,7 +151,7 @@ void ControlChannel::serve(int fd)
     std::string buffer;
     char chunk[4096];
     for (;;) {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {wakeRead_.get(), POLLIN, 0}};
+        pollfd fds[2] = {{fd, POLLIN, 0}, {listener_.wakeFd(), POLLIN, 0}};
         const int ready = ::poll(fds, 2, kIdleTimeoutMs);
         if (ready < 0 && errno == EINTR) {
             continue;
@@ -243,14 +171,14 @@ void ControlChannel::serve(int fd)
             buffer.erase(0, newline + 1);
             const nlohmann::json answer =
                 request.is_discarded() ? failure("the request is not valid JSON") : handle(request);
-            if (!writeAll(fd,
+            if (!sendAll(fd,
                           answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
                               "\n")) {
                 return;
             }
         }
         if (buffer.size() > kMaxRequestBytes) {
-            (void)writeAll(fd, failure("request too long").dump() + "\n");
+            (void)sendAll(fd, failure("request too long").dump() + "\n");
             return;
         }
     }

@@ -19,14 +19,12 @@
 
 #include "FaultPlan.h"
 #include "SimState.h"
-#include "UniqueFd.h"
+#include "UnixListener.h"
 
-#include <atomic>
 #include <functional>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 
 namespace tavu::sim {
 
@@ -55,17 +53,12 @@ public:
     void setMoreCommands(MoreCommands more) { more_ = std::move(more); }
 
 private:
-    void run();
     void serve(int fd);
 
     SimState& state_;
     FaultPlan& faults_;
     MoreCommands more_;
-    std::string path_;
-    UniqueFd listen_;
-    UniqueFd wakeRead_;
-    UniqueFd wakeWrite_;
-    std::thread thread_;
+    UnixListener listener_;
 };
 
 } // namespace tavu::sim

@@ -1,12 +1,13 @@
-#include "PackageFilesDouble.h"
 #include "ScratchRun.h"
 #include "TavuContext.h"
 #include "TavuErrors.h"
 #include "TavuInit.h"
 #include "TavuInterface.h"
+#include "TavuLog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -121,16 +122,23 @@ using InterfaceLifetime = records_test::ScratchRun;
 
 TEST_F(InterfaceLifetime, WithoutContextDestructionTouchesNothing)
 {
+    records_test::plantOperatorFiles(start());
     {
         TavuInterface interface;
     }
-    EXPECT_TRUE(records_test::packageDeletionDirectories().empty());
     EXPECT_EQ(std::filesystem::current_path(), start());
-    EXPECT_TRUE(std::filesystem::is_empty(start()));
+    EXPECT_TRUE(records_test::operatorFilesIntact(start()));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(start())) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, records_test::operatorFileNames());
 }
 
 TEST_F(InterfaceLifetime, DestructionWithContextCleansUpOnce)
 {
+    records_test::plantOperatorFiles(start());
     std::string work;
     {
         TavuInterface interface;
@@ -138,10 +146,18 @@ TEST_F(InterfaceLifetime, DestructionWithContextCleansUpOnce)
         work = workDirectory;
         TavuContext* context = interface.context();
         ASSERT_NE(context, nullptr);
+        TAVU_LOG("the one record of this run");
     }
-    EXPECT_EQ(records_test::packageDeletionDirectories().size(), 1U);
     EXPECT_FALSE(std::filesystem::exists(work));
     EXPECT_TRUE(workDirectory.empty());
+    EXPECT_TRUE(records_test::operatorFilesIntact(start()));
+    // The library log joined the front-end log once.
+    const std::vector<std::string> lines = records_test::readLines(frontEndLog());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("the one record of this run") != std::string::npos;
+                            }),
+              1);
 }
 
 } // namespace

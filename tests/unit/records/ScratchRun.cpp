@@ -2,8 +2,10 @@
 
 #include "Platform/Thread.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <unistd.h>
@@ -31,7 +33,6 @@ void ScratchRun::setEnvironment(const char* name, const std::optional<std::strin
 
 void ScratchRun::SetUp()
 {
-    packageDeletionDirectories().clear();
     std::string pattern = (std::filesystem::temp_directory_path() / "tavu-records-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root_ = std::filesystem::canonical(pattern);
@@ -60,6 +61,45 @@ std::string ScratchRun::processName()
 }
 
 std::filesystem::path ScratchRun::frontEndLog() const { return start() / (processName() + ".log"); }
+
+namespace {
+
+constexpr const char* operatorFiles[] = {"PackageDesc.xml", "zvpackage.binary"};
+constexpr const char* operatorDirectory = "zvfc2";
+
+std::string operatorText(const std::filesystem::path& directory, const char* name)
+{
+    return "the operator's " + std::string(name) + " in " + directory.string() + "\n";
+}
+
+} // namespace
+
+void plantOperatorFiles(const std::filesystem::path& directory)
+{
+    for (const char* name : operatorFiles) {
+        writeFile(directory / name, operatorText(directory, name));
+    }
+    std::filesystem::create_directory(directory / operatorDirectory);
+}
+
+bool operatorFilesIntact(const std::filesystem::path& directory)
+{
+    for (const char* name : operatorFiles) {
+        if (readFile(directory / name) != operatorText(directory, name)) {
+            return false;
+        }
+    }
+    std::error_code error;
+    return std::filesystem::is_directory(directory / operatorDirectory, error);
+}
+
+std::vector<std::string> operatorFileNames()
+{
+    std::vector<std::string> names(std::begin(operatorFiles), std::end(operatorFiles));
+    names.emplace_back(operatorDirectory);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string readFile(const std::filesystem::path& path)
 {

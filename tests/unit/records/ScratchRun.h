@@ -3,8 +3,6 @@
 // Everything is put back and removed afterwards.
 #pragma once
 
-#include "PackageFilesDouble.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,6 +33,16 @@ private:
     std::optional<std::string> savedTemp_;
     std::optional<std::string> savedTmpdir_;
 };
+
+// The operator's own files that carry package members' names: two files and
+// an empty "zvfc2" directory, all of which the removal of the package members
+// takes from the directory it runs in. Planted to show that clean-up leaves
+// them alone.
+void plantOperatorFiles(const std::filesystem::path& directory);
+// Whether they are all still there, contents unchanged.
+[[nodiscard]] bool operatorFilesIntact(const std::filesystem::path& directory);
+// The names plantOperatorFiles uses, sorted.
+[[nodiscard]] std::vector<std::string> operatorFileNames();
 
 [[nodiscard]] std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& contents);

@@ -75,15 +75,16 @@ TEST_F(StartUp, ContextStartsWithFourEmptyEnclosures)
 TEST_F(StartUp, CleanUpMergesTheLogAndLeavesTheStartDirectoryAlone)
 {
     writeFile(frontEndLog(), "[front end] first console line\n");
-    // The operator's own files with a package member's name, here and above.
-    writeFile(start() / records_test::packageMemberName, "operator's file\n");
-    writeFile(root() / records_test::packageMemberName, "parent's file\n");
+    // The operator's own files with package members' names, here and above.
+    records_test::plantOperatorFiles(start());
+    records_test::plantOperatorFiles(root());
     std::string work;
     {
         TavuInterface interface;
         ASSERT_EQ(initializeLibrary(interface, ""), 0);
         work = workDirectory;
-        writeFile(fs::path(work) / records_test::packageMemberName, "extracted\n");
+        writeFile(fs::path(work) / "PackageDesc.xml", "extracted\n");
+        fs::create_directory(fs::path(work) / "zvfc2");
         TAVU_LOG("a record of the run");
     }
     const std::vector<std::string> lines = readLines(frontEndLog());
@@ -96,16 +97,17 @@ TEST_F(StartUp, CleanUpMergesTheLogAndLeavesTheStartDirectoryAlone)
     EXPECT_FALSE(fs::exists(work));
     EXPECT_TRUE(workDirectory.empty());
     EXPECT_EQ(fs::current_path(), start());
-    EXPECT_EQ(records_test::packageDeletionDirectories(), std::vector<std::string>{work});
-    EXPECT_EQ(readFile(start() / records_test::packageMemberName), "operator's file\n");
-    EXPECT_EQ(readFile(root() / records_test::packageMemberName), "parent's file\n");
+    EXPECT_TRUE(records_test::operatorFilesIntact(start()));
+    EXPECT_TRUE(records_test::operatorFilesIntact(root()));
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(start())) {
         left.push_back(entry.path().filename().string());
     }
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{records_test::packageMemberName,
-                                              processName() + ".log"}));
+    std::vector<std::string> expected = records_test::operatorFileNames();
+    expected.push_back(processName() + ".log");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
 }
 
 TEST_F(StartUp, TheLibraryLogJoinsTheFrontEndLogWhereverItIs)

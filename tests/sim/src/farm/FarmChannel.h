@@ -5,15 +5,12 @@
 // apply.update may take a while and the modules of a lab run in parallel.
 #pragma once
 
-#include "UniqueFd.h"
+#include "UnixListener.h"
 
-#include <atomic>
 #include <functional>
-#include <list>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 
 namespace tavu::sim {
 
@@ -33,23 +30,16 @@ public:
 
 private:
     struct Connection {
-        std::thread thread;
-        std::atomic<bool> done{false};
         int socket = -1; // guarded by mutex_
     };
 
-    void acceptLoop();
+    void accept(UniqueFd socket);
     void serve(Connection& connection, UniqueFd socket);
-    void reap(bool all);
 
     Handler handler_;
-    std::string path_;
-    UniqueFd listen_;
-    UniqueFd wakeRead_;
-    UniqueFd wakeWrite_;
-    std::thread acceptThread_;
+    UnixListener listener_;
     std::mutex mutex_; // guards connections_
-    std::list<Connection> connections_;
+    ConnectionThreads<Connection> connections_{mutex_};
 };
 
 } // namespace tavu::sim

@@ -183,39 +183,21 @@ void ModuleFarm::stop()
     }
     {
         const std::lock_guard<std::mutex> hold(mutex_);
-        for (Connection& connection : connections_) {
+        connections_.forEach([](Connection& connection) {
             if (connection.pid > 0) {
                 ::kill(-connection.pid, SIGKILL);
             }
             if (connection.socket >= 0) {
                 ::shutdown(connection.socket, SHUT_RDWR);
             }
-        }
+        });
     }
-    reap(true);
+    connections_.reap(true);
     if (channel_) {
         channel_->stop();
     }
     const std::lock_guard<std::mutex> hold(mutex_);
     peers_.clear();
-}
-
-void ModuleFarm::reap(bool all)
-{
-    std::list<Connection> finished;
-    {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        for (auto it = connections_.begin(); it != connections_.end();) {
-            const auto next = std::next(it);
-            if (all || it->done) {
-                finished.splice(finished.end(), connections_, it);
-            }
-            it = next;
-        }
-    }
-    for (Connection& connection : finished) {
-        connection.thread.join();
-    }
 }
 
 void ModuleFarm::acceptLoop()
@@ -243,7 +225,7 @@ void ModuleFarm::acceptLoop()
             }
             continue; // the set of listeners changed, or the farm stops
         }
-        reap(false);
+        connections_.reap(false);
         for (std::size_t i = 1; i < fds.size(); ++i) {
             if (fds[i].revents != 0 && owners[i].second) {
                 readSyslog(*owners[i].first);
@@ -264,14 +246,12 @@ void ModuleFarm::accept(Peer& peer)
     if (!client.valid() || connections_.size() >= kMaxConnections) {
         return;
     }
-    Connection& connection = connections_.emplace_back();
-    connection.address = peer.address;
-    connection.socket = client.get();
-    connection.thread = std::thread(
-        [this, &connection, owned = std::move(client), directory = peer.directory]() mutable {
-            serve(connection, std::move(owned), directory);
-            connection.done = true;
-        });
+    Connection record{peer.address, -1, client.get()};
+    connections_.start(std::move(record),
+                       [this, owned = std::move(client),
+                        directory = peer.directory](Connection& connection) mutable {
+                           serve(connection, std::move(owned), directory);
+                       });
 }
 
 bool ModuleFarm::bringBack(const std::string& address)
@@ -292,14 +272,14 @@ bool ModuleFarm::bringBack(const std::string& address)
 void ModuleFarm::cutConnections(const std::string& address)
 {
     const std::lock_guard<std::mutex> hold(mutex_);
-    for (Connection& connection : connections_) {
+    connections_.forEach([&address](Connection& connection) {
         if (connection.address == address && connection.pid > 0) {
             ::kill(-connection.pid, SIGKILL);
         }
         if (connection.address == address && connection.socket >= 0) {
             ::shutdown(connection.socket, SHUT_RDWR);
         }
-    }
+    });
 }
 
 void ModuleFarm::setAway(const std::string& address, bool away)
@@ -321,14 +301,14 @@ void ModuleFarm::setAway(const std::string& address, bool away)
             }
         }
         if (away) {
-            for (Connection& connection : connections_) {
+            connections_.forEach([&address](Connection& connection) {
                 if (connection.address == address && connection.pid > 0) {
                     ::kill(-connection.pid, SIGKILL);
                 }
                 if (connection.address == address && connection.socket >= 0) {
                     ::shutdown(connection.socket, SHUT_RDWR);
                 }
-            }
+            });
         }
     }
     wake();

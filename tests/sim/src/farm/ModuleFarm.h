@@ -18,10 +18,10 @@
 #include "Scheduler.h"
 #include "SimState.h"
 #include "UniqueFd.h"
+#include "UnixListener.h"
 
 #include <atomic>
 #include <functional>
-#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -96,8 +96,6 @@ private:
     };
     struct Connection {
         std::string address;
-        std::thread thread;
-        std::atomic<bool> done{false};
         pid_t pid = -1;  // guarded by mutex_
         int socket = -1; // guarded by mutex_
     };
@@ -115,7 +113,6 @@ private:
     void pump(int client, int server, long long limit, Connection& connection);
     void journalLog(const std::string& address, const std::string& log);
     void readSyslog(Peer& peer);
-    void reap(bool all);
     void wake();
 
     SimState& state_;
@@ -125,9 +122,9 @@ private:
     Scheduler scheduler_;
     ModuleCli cli_;
     std::unique_ptr<FarmChannel> channel_;
-    std::vector<Peer> peers_; // guarded by mutex_ (listeners)
-    std::list<Connection> connections_;
     std::mutex mutex_;
+    std::vector<Peer> peers_; // guarded by mutex_ (listeners)
+    ConnectionThreads<Connection> connections_{mutex_};
     UniqueFd wakeRead_;
     UniqueFd wakeWrite_;
     std::thread acceptThread_;
