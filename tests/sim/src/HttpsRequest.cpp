@@ -51,14 +51,14 @@ void installFormHeaderParser(soap* context)
     context->fparsehdr = parseHeader;
 }
 
-bool HttpsServer::serveForm(soap* context, nlohmann::json& event)
+bool HttpsServer::serveForm(soap* context, const SoapServiceHooks& hooks, nlohmann::json& event)
 {
     const ConnectionContext& connection = connectionOf(context);
-    const auto route = std::find_if(hooks_.forms.begin(), hooks_.forms.end(),
-                                    [context](const FormRoute& r) {
-                                        return std::strcmp(context->path, r.path.c_str()) == 0;
-                                    });
-    if (route == hooks_.forms.end()) {
+    const auto route =
+        std::find_if(hooks.forms.begin(), hooks.forms.end(), [context](const FormRoute& r) {
+            return std::strcmp(context->path, r.path.c_str()) == 0;
+        });
+    if (route == hooks.forms.end()) {
         return false;
     }
     event["path"] = route->path;
@@ -70,9 +70,9 @@ bool HttpsServer::serveForm(soap* context, nlohmann::json& event)
     }
     std::size_t length = 0;
     const char* body = soap_http_get_body(context, &length);
-    const FormReply reply = route->handler(FormRequest{
-        address_, route->path, connection.formContentType,
-        body == nullptr ? std::string() : std::string(body, length)});
+    const FormReply reply =
+        route->handler(FormRequest{address_, route->path, connection.formContentType,
+                                   body == nullptr ? std::string() : std::string(body, length)});
     event.update(reply.event);
     context->http_content = reply.contentType.c_str();
     context->http_extra_header = reply.headers.empty() ? nullptr : reply.headers.c_str();
@@ -89,13 +89,18 @@ bool HttpsServer::serveForm(soap* context, nlohmann::json& event)
 
 // Returns false when the request was refused (answered, and the connection
 // is to be closed); `event` then says why.
-bool HttpsServer::readEnvelopeStart(soap* context, nlohmann::json& event)
+bool HttpsServer::readEnvelopeStart(soap* context, const SoapServiceHooks& hooks,
+                                    nlohmann::json& event)
 {
-    if (std::strcmp(context->path, hooks_.path.c_str()) != 0) {
+    if (std::strcmp(context->path, hooks.path.c_str()) != 0) {
         event["outcome"] = "refused";
         event["reason"] = std::string("no service at ") + context->path;
         soap_send_empty_response(context, kHttpNotFound);
         return false;
+    }
+    if (context->namespaces != hooks.namespaces) {
+        // A server with two services reads each request with its own table.
+        soap_set_namespaces(context, hooks.namespaces);
     }
     if (soap_envelope_begin_in(context) != SOAP_OK || soap_recv_header(context) != SOAP_OK ||
         soap_body_begin_in(context) != SOAP_OK) {
@@ -104,15 +109,15 @@ bool HttpsServer::readEnvelopeStart(soap* context, nlohmann::json& event)
         soap_send_fault(context);
         return false;
     }
-    if (context->version != hooks_.soapVersion) {
+    if (context->version != hooks.soapVersion) {
         event["outcome"] = "refused";
         event["reason"] = "SOAP version " + std::to_string(context->version);
         context->error = SOAP_VERSIONMISMATCH;
         soap_send_fault(context);
         return false;
     }
-    if (hooks_.sessionKey) {
-        const std::optional<std::string> key = hooks_.sessionKey(context);
+    if (hooks.sessionKey) {
+        const std::optional<std::string> key = hooks.sessionKey(context);
         event["sessionKey"] = key ? nlohmann::json(*key) : nlohmann::json(nullptr);
     }
     if (soap_peek_element(context) != SOAP_OK) {
@@ -126,14 +131,14 @@ bool HttpsServer::readEnvelopeStart(soap* context, nlohmann::json& event)
 }
 
 // Returns false when a planned fault answered (or dropped) the request.
-bool HttpsServer::applyPlannedFault(soap* context, const std::string& operation,
-                                    nlohmann::json& event)
+bool HttpsServer::applyPlannedFault(soap* context, const SoapServiceHooks& hooks,
+                                    const std::string& operation, nlohmann::json& event)
 {
-    std::optional<PlannedFault> planned = faults_.take(hooks_.service, address_, operation);
+    std::optional<PlannedFault> planned = faults_.take(hooks.service, address_, operation);
     while (planned && planned->kind == FaultKind::Delay) {
         event["delayedMs"] = planned->delayMs;
         delay(planned->delayMs);
-        planned = faults_.take(hooks_.service, address_, operation);
+        planned = faults_.take(hooks.service, address_, operation);
     }
     if (!planned) {
         return true;
@@ -155,7 +160,6 @@ bool HttpsServer::serveOne(soap* context)
 {
     ConnectionContext connection;
     connection.localAddress = address_;
-    connection.peer = hooks_.peer;
     context->user = &connection;
     soap_begin(context);
     if (soap_begin_recv(context) != SOAP_OK) {
@@ -165,16 +169,21 @@ bool HttpsServer::serveOne(soap* context)
         }
         return false;
     }
+    // Held for the request: a service that leaves the server meanwhile
+    // finishes it.
+    const Service service = serviceAt(context->path);
+    const SoapServiceHooks& hooks = *service;
+    connection.peer = hooks.peer;
     nlohmann::json event{
-        {"seq", journal_.arrive()}, {"service", hooks_.service}, {"address", address_}};
+        {"seq", journal_.arrive()}, {"service", hooks.service}, {"address", address_}};
     bool keepOpen = false;
-    if (serveForm(context, event)) {
+    if (serveForm(context, hooks, event)) {
         // answered; the form scripts close every connection
-    } else if (readEnvelopeStart(context, event)) {
+    } else if (readEnvelopeStart(context, hooks, event)) {
         const std::string operation = operationName(context->tag);
         event["operation"] = operation;
-        if (applyPlannedFault(context, operation, event)) {
-            const int result = hooks_.serveRequest(context);
+        if (applyPlannedFault(context, hooks, operation, event)) {
+            const int result = hooks.serveRequest(context);
             event["parameters"] = connection.parameters;
             if (connection.drop) {
                 event["outcome"] = "dropped";

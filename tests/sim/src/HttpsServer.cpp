@@ -1,9 +1,11 @@
 #include "HttpsServer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <poll.h>
 #include <stdsoap2.h>
 #include <sys/socket.h>
@@ -28,6 +30,16 @@ std::string soapErrorText(soap* context)
     const char* const* text = soap_faultstring(context);
     return text != nullptr && *text != nullptr ? *text : "error " + std::to_string(context->error);
 }
+
+std::string listenKey(const std::string& address, std::uint16_t port)
+{
+    return address + " " + std::to_string(port);
+}
+
+// The servers of this process that listen, by address and port, for a
+// service that is started where one of them listens already.
+std::mutex listenersMutex;
+std::map<std::string, HttpsServer*> listeners;
 
 } // namespace
 
@@ -57,14 +69,36 @@ int HttpsServer::start(const std::string& address, std::uint16_t port,
                        std::string& error)
 {
     initialiseTls();
-    hooks_ = std::move(hooks);
     address_ = address;
+    const Service own = std::make_shared<const SoapServiceHooks>(std::move(hooks));
+    services_.push_back(own);
+    if (port != 0) {
+        const std::lock_guard<std::mutex> registry(listenersMutex);
+        const auto host = listeners.find(listenKey(address, port));
+        if (host != listeners.end()) {
+            {
+                const std::lock_guard<std::mutex> hold(host->second->servicesMutex_);
+                for (const Service& served : host->second->services_) {
+                    if (served->path == own->path) {
+                        error = address + ":" + std::to_string(port) + ": " + own->path +
+                                " is served there already";
+                        services_.clear();
+                        return 1;
+                    }
+                }
+                host->second->services_.push_back(own);
+            }
+            hostKey_ = host->first;
+            port_ = port;
+            return 0;
+        }
+    }
     listener_ = soap_new();
     if (listener_ == nullptr) {
         error = "cannot create a SOAP context";
         return 1;
     }
-    soap_set_namespaces(listener_, hooks_.namespaces);
+    soap_set_namespaces(listener_, own->namespaces);
     listener_->bind_flags = SO_REUSEADDR;
     listener_->send_timeout = kConnectionTimeoutSeconds;
     listener_->recv_timeout = kConnectionTimeoutSeconds;
@@ -91,11 +125,34 @@ int HttpsServer::start(const std::string& address, std::uint16_t port,
     wakeRead_.reset(pipeFds[0]);
     wakeWrite_.reset(pipeFds[1]);
     acceptThread_ = std::thread([this] { acceptLoop(); });
+    const std::lock_guard<std::mutex> registry(listenersMutex);
+    listenKey_ = listenKey(address, port_);
+    listeners.emplace(listenKey_, this);
     return 0;
 }
 
 void HttpsServer::stop()
 {
+    {
+        const std::lock_guard<std::mutex> registry(listenersMutex);
+        if (!hostKey_.empty()) {
+            // A joined service leaves its host; requests that hold it finish.
+            const auto host = listeners.find(hostKey_);
+            if (host != listeners.end() && !services_.empty()) {
+                const std::lock_guard<std::mutex> hold(host->second->servicesMutex_);
+                std::erase(host->second->services_, services_.front());
+            }
+            hostKey_.clear();
+            return;
+        }
+        if (!listenKey_.empty()) {
+            const auto self = listeners.find(listenKey_);
+            if (self != listeners.end() && self->second == this) {
+                listeners.erase(self);
+            }
+            listenKey_.clear();
+        }
+    }
     if (!acceptThread_.joinable()) {
         return;
     }
@@ -176,7 +233,7 @@ void HttpsServer::acceptLoop()
 
 void HttpsServer::serve(soap* context, Connection& connection)
 {
-    if (!hooks_.forms.empty()) {
+    if (anyForms()) {
         installFormHeaderParser(context);
     }
     if (soap_ssl_accept(context) == SOAP_OK) {
@@ -194,6 +251,29 @@ void HttpsServer::serve(soap* context, Connection& connection)
     }
     soap_force_closesock(context);
     releaseContext(context);
+}
+
+HttpsServer::Service HttpsServer::serviceAt(const char* path)
+{
+    const std::lock_guard<std::mutex> hold(servicesMutex_);
+    for (const Service& service : services_) {
+        if (std::strcmp(path, service->path.c_str()) == 0) {
+            return service;
+        }
+        for (const FormRoute& route : service->forms) {
+            if (std::strcmp(path, route.path.c_str()) == 0) {
+                return service;
+            }
+        }
+    }
+    return services_.front();
+}
+
+bool HttpsServer::anyForms()
+{
+    const std::lock_guard<std::mutex> hold(servicesMutex_);
+    return std::any_of(services_.begin(), services_.end(),
+                       [](const Service& service) { return !service->forms.empty(); });
 }
 
 void HttpsServer::delay(int delayMs)

@@ -1,6 +1,9 @@
 // One simulated SOAP service over HTTPS on one address: the TLS listener,
 // the accept loop and one thread per connection (bounded), ahead of the
-// generated request dispatcher.
+// generated request dispatcher. A second service started on an address and
+// port that a server already listens on is served by that server beside its
+// own, each on its own path (a rack manager in a domain answers for the
+// domain manager too).
 //
 // The frame refuses on its own what a real peer would refuse before any
 // operation runs: another HTTP path (404), another SOAP version (a
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -57,7 +61,7 @@ struct FormRoute {
 
 struct SoapServiceHooks {
     std::string service;                   // "bayward" or "zvm", for the journal and fault plan
-    std::string path;                      // the only HTTP path served ("/qvbw", "/zv")
+    std::string path;                      // the service's HTTP path ("/qvbw", "/zv")
     int soapVersion = 2;                   // 1 or 2: the envelope version requests must use
     const Namespace* namespaces = nullptr; // the binding's namespace table
     // Runs one request whose envelope, header and body start have been read:
@@ -102,13 +106,17 @@ public:
     HttpsServer(const HttpsServer&) = delete;
     HttpsServer& operator=(const HttpsServer&) = delete;
 
-    // Listens on address:port with the key and certificate of the PEM file.
-    // Returns 0, or 1 with `error` set; nothing is left listening then.
+    // Listens on address:port with the key and certificate of the PEM file,
+    // or, when a server of this process listens there already (a port other
+    // than 0), joins that server with its service. Returns 0, or 1 with
+    // `error` set; nothing is left listening then.
     [[nodiscard]] int start(const std::string& address, std::uint16_t port,
                             const std::string& certificatePem, SoapServiceHooks hooks,
                             std::string& error);
 
-    // Stops accepting, cuts the open connections and waits for their threads.
+    // Stops accepting, cuts the open connections and waits for their threads;
+    // a service that joined another server leaves it (requests in progress
+    // finish).
     void stop() override;
 
     [[nodiscard]] std::uint16_t port() const { return port_; }
@@ -120,21 +128,30 @@ private:
         int socket = -1; // guarded by mutex_; -1 once the thread closes it
     };
 
+    using Service = std::shared_ptr<const SoapServiceHooks>;
+
     void acceptLoop();
     void serve(soap* context, Connection& connection);
+    // The service whose path or form route is `path`; else the server's own.
+    Service serviceAt(const char* path);
+    bool anyForms();
     // Serves one request; false when the connection is to be closed.
     bool serveOne(soap* context);
-    bool readEnvelopeStart(soap* context, nlohmann::json& event);
-    bool applyPlannedFault(soap* context, const std::string& operation, nlohmann::json& event);
+    bool readEnvelopeStart(soap* context, const SoapServiceHooks& hooks, nlohmann::json& event);
+    bool applyPlannedFault(soap* context, const SoapServiceHooks& hooks,
+                           const std::string& operation, nlohmann::json& event);
     // Serves a request to a form route; false when it was none.
-    bool serveForm(soap* context, nlohmann::json& event);
+    bool serveForm(soap* context, const SoapServiceHooks& hooks, nlohmann::json& event);
     void reapFinished(bool all);
     // Waits `delayMs`, or less when the server stops.
     void delay(int delayMs);
 
     Journal& journal_;
     FaultPlan& faults_;
-    SoapServiceHooks hooks_;
+    std::mutex servicesMutex_;      // guards services_
+    std::vector<Service> services_; // the server's own first, then those that joined it
+    std::string hostKey_;           // "address port" of the server this one joined, if any
+    std::string listenKey_;         // "address port" this one listens on, if any
     std::string address_;
     std::uint16_t port_ = 0;
     soap* listener_ = nullptr;

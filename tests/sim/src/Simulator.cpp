@@ -1,6 +1,7 @@
 #include "Simulator.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -38,6 +39,14 @@ int Simulator::startServices(const SimulatorOptions& options, const SoapServices
             return 1;
         }
     }
+    // A rack manager runs on the rack's primary module and answers for the
+    // domain manager at its own address: the domain's service is served
+    // there too, beside the rack manager's.
+    for (const std::string& address : rackManagerAddresses()) {
+        if (domainStarter_ && !keep(domainStarter_(address, *domain_, context, error))) {
+            return 1;
+        }
+    }
     subordinate_ = std::make_unique<DomainPeer>(*state_, DomainPeer::Subordinate{});
     for (const std::string& address : subordinateAddresses_) {
         if (services.domainManager &&
@@ -46,6 +55,29 @@ int Simulator::startServices(const SimulatorOptions& options, const SoapServices
         }
     }
     return 0;
+}
+
+std::vector<std::string> Simulator::rackManagerAddresses() const
+{
+    std::vector<std::string> out;
+    const Scenario& scenario = state_->scenario;
+    if (!scenario.domain) {
+        return out;
+    }
+    for (const DomainEnclosure& member : scenario.domain->enclosures) {
+        const Enclosure& enclosure =
+            scenario.enclosures.at(static_cast<std::size_t>(member.enclosure));
+        std::string product = enclosure.productName;
+        std::transform(product.begin(), product.end(), product.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (product.find("helmsor") == std::string::npos) {
+            continue;
+        }
+        for (const BwBay& bay : enclosure.baywards) {
+            out.push_back(bay.address);
+        }
+    }
+    return out;
 }
 
 std::string Simulator::domainManagerAddress()

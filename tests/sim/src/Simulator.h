@@ -96,6 +96,9 @@ private:
                                               const nlohmann::json& request);
     int startServices(const SimulatorOptions& options, const SoapServices& services,
                       std::string& error);
+    // The Bayward addresses of the domain's Helmsor rack managers, where the
+    // domain manager answers too.
+    [[nodiscard]] std::vector<std::string> rackManagerAddresses() const;
     // Moves the domain manager's service to the primary's address when the
     // state puts the primary elsewhere; the address it leaves answers as
     // every module's management port does.

@@ -325,6 +325,55 @@ TEST_F(HttpsServerTest, PlannedFaultsReachTheClient)
     EXPECT_EQ(journalled[4]["outcome"], "dropped");
 }
 
+// A service started where a server listens already is served by that
+// server on its own path, and leaves it again; the server's own service
+// goes on.
+TEST_F(HttpsServerTest, SecondServiceJoinsTheServerOnItsOwnPath)
+{
+    SoapServiceHooks hooks;
+    hooks.service = "zvm";
+    hooks.path = "/echo2";
+    hooks.soapVersion = 2;
+    hooks.namespaces = namespaces;
+    hooks.serveRequest = [](soap* context) { return soap_serve_request(context); };
+    HttpsServer joined{journal, faults};
+    std::string error;
+    ASSERT_EQ(joined.start("127.0.0.1", server.port(), pem, hooks, error), 0) << error;
+    EXPECT_EQ(joined.port(), server.port());
+    // A path the server serves already is refused.
+    HttpsServer twice{journal, faults};
+    hooks.service = "again";
+    EXPECT_EQ(twice.start("127.0.0.1", server.port(), pem, hooks, error), 1);
+    EXPECT_NE(error.find("/echo2"), std::string::npos) << error;
+
+    const std::string second = "https://127.0.0.1:" + std::to_string(server.port()) + "/echo2";
+    faults.add(
+        {FaultKind::Fault, "zvm", "echo", "", "SOAP-ENV:Sender", "ns:Planned", "planned", 0, 1});
+    EchoClient client;
+    std::string answer;
+    EXPECT_EQ(client.call(second, "to the joined service", answer), SOAP_CLI_FAULT);
+    EXPECT_EQ(client.subcode(), "ns:Planned");
+    ASSERT_EQ(client.call(second, "to the joined service", answer), SOAP_OK);
+    EXPECT_EQ(answer, "to the joined service");
+    ASSERT_EQ(client.call(endpoint, "to the own service", answer), SOAP_OK);
+    EXPECT_EQ(answer, "to the own service");
+    joined.stop();
+    std::string body;
+    EXPECT_EQ(rawPost(server.port(), "/echo2", "<x/>", body), 404);
+    ASSERT_EQ(client.call(endpoint, "still here", answer), SOAP_OK);
+    server.stop();
+
+    const auto journalled = events();
+    ASSERT_EQ(journalled.size(), 5u);
+    const char* services[] = {"zvm", "zvm", "bayward", "bayward", "bayward"};
+    const char* outcomes[] = {"fault", "ok", "ok", "refused", "ok"};
+    for (std::size_t i = 0; i < journalled.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(journalled[i]["service"], services[i]);
+        EXPECT_EQ(journalled[i]["outcome"], outcomes[i]);
+    }
+}
+
 TEST_F(HttpsServerTest, ServesMoreClientsThanThreadsAndStopsPromptly)
 {
     constexpr int kClients = kMaxConnections + 8;
