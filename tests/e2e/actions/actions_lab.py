@@ -98,7 +98,9 @@ def check_sessions(before, failures, name):
     """Every Bayward login of this run has its logout (or its session
     expired); no temporary user is left on any Bayward."""
     entries = [e for e in journal_lines() if e["seq"] > before and e["service"] == "bayward"]
-    logins = sum(1 for e in entries if e["operation"] == "userLogIn" and e["outcome"] == "ok")
+    # A request the frame refused before any operation (another path) has none.
+    logins = sum(1 for e in entries
+                 if e.get("operation") == "userLogIn" and e["outcome"] == "ok")
     # A session is closed by its logout, or gone when the Bayward itself
     # answered its key as expired (a slow run on scaled time).
     closed = set()
@@ -106,7 +108,7 @@ def check_sessions(before, failures, name):
         key = e.get("sessionKey")
         if not key:
             continue
-        if e["operation"] == "userLogOut" and e["outcome"] == "ok":
+        if e.get("operation") == "userLogOut" and e["outcome"] == "ok":
             closed.add(key)
         elif (e["outcome"] == "fault" and not e.get("planned") and
               e.get("fault", {}).get("subcode") == "wsse:FailedAuthentication"):
@@ -376,7 +378,11 @@ def batch_reply(command):
 
 
 def plant_bayward(address=None):
-    return lambda: plant_reply(address or "127.0.10.2", "show all", BW_REPLY)
+    return plant_bayward_reply(BW_REPLY, address)
+
+
+def plant_bayward_reply(reply, address=None):
+    return lambda: plant_reply(address or "127.0.10.2", "show all", reply)
 
 
 def plant_new_zvm():
@@ -678,6 +684,15 @@ ACTION_CASES = {
          "args": configbackup(["-l", "rack.dat"]),
          "checks": [ONLY_LOG, no_form_posted],
          "golden": "configbackup-rack", "exit": 42},
+    ],
+    # A rack manager in a domain answers for the domain manager at its own
+    # address; collect reads its show-all output and not the domain's.
+    "rackmanager-domain": [
+        {"name": "collect of a rack manager in a domain",
+         "setup": [rack_manager, plant_bayward_reply(RACK_REPLY)],
+         "args": collect("127.0.10.2", DOMAIN_ADMIN),
+         "checks": [start_files({"rmShowAll.txt": crlf(RACK_REPLY)})],
+         "golden": "collect-rack", "exit": 0},
     ],
     "report-standalone": [
         {"name": "packageinfo of a signed package", "args": packageinfo(package("newer", NEWER)),
