@@ -57,6 +57,8 @@ int runClient(const std::string& directory, const FtpLocation& location)
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    // curl must not keep the simulator's listeners, which are not close-on-exec.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     std::vector<std::string> arguments{"curl", "--config", config};
     std::vector<char*> argv;
     for (std::string& argument : arguments) {

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -29,6 +31,20 @@ UniqueFd listenTcp(const std::string& address, std::uint16_t port, int& error)
     error = 0;
     return fd;
 }
+
+namespace {
+
+// A module that should answer and does not fails its test far from here;
+// the simulator's log says why.
+void reportRefusedListen(const std::string& address, std::uint16_t port, int error)
+{
+    if (error != 0) {
+        std::fprintf(stderr, "tavu-sim: cannot listen on %s:%u again: %s\n", address.c_str(),
+                     static_cast<unsigned>(port), std::strerror(error));
+    }
+}
+
+} // namespace
 
 int ProbeListeners::start(const std::vector<std::string>& addresses, std::uint16_t port,
                           std::string& failedAddress)
@@ -88,11 +104,13 @@ void ProbeListeners::setAway(const std::string& address, bool away)
             } else if (!sockets_[i].valid()) {
                 int error = 0;
                 sockets_[i] = listenTcp(address, ports_[i], error);
+                reportRefusedListen(address, ports_[i], error);
             }
         }
         if (!known && !away) {
             int error = 0;
             UniqueFd fd = listenTcp(address, port_, error);
+            reportRefusedListen(address, port_, error);
             sockaddr_in bound{};
             socklen_t length = sizeof(bound);
             ::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&bound), &length);

@@ -107,6 +107,10 @@ pid_t ModuleFarm::spawn(const std::string& directory, int socket, bool refuseLog
         ::dup2(socket, 0) < 0 || ::dup2(socket, 1) < 0 || ::dup2(devNull, 2) < 0) {
         ::_exit(126);
     }
+    // The SOAP services' sockets are not close-on-exec: a child that kept
+    // one would hold a listener open after the simulator closed it, and the
+    // address could not be listened on again until the child ended.
+    ::close_range(3, ~0U, 0);
     ::execv(argv[0], const_cast<char* const*>(argv.data()));
     ::_exit(127);
 }

@@ -65,6 +65,7 @@ bool runProgram(const std::vector<std::string>& arguments)
     argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::close_range(3, ~0U, 0); // no listener of ours outlives its close in the child
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
