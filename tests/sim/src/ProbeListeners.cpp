@@ -32,10 +32,6 @@ UniqueFd listenTcp(const std::string& address, std::uint16_t port, int& error)
     return fd;
 }
 
-namespace {
-
-// A module that should answer and does not fails its test far from here;
-// the simulator's log says why.
 void reportRefusedListen(const std::string& address, std::uint16_t port, int error)
 {
     if (error != 0) {
@@ -43,8 +39,6 @@ void reportRefusedListen(const std::string& address, std::uint16_t port, int err
                      static_cast<unsigned>(port), std::strerror(error));
     }
 }
-
-} // namespace
 
 int ProbeListeners::start(const std::vector<std::string>& addresses, std::uint16_t port,
                           std::string& failedAddress)

@@ -58,4 +58,9 @@ private:
 // or an invalid one with `error` set to errno. Shared with the HTTPS servers.
 [[nodiscard]] UniqueFd listenTcp(const std::string& address, std::uint16_t port, int& error);
 
+// Says on standard error that a module's listener could not be opened again
+// (nothing when `error` is 0): the module then fails its test far from here,
+// and the simulator's log says why.
+void reportRefusedListen(const std::string& address, std::uint16_t port, int error);
+
 } // namespace tavu::sim

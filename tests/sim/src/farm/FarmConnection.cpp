@@ -101,16 +101,19 @@ pid_t ModuleFarm::spawn(const std::string& directory, int socket, bool refuseLog
     }
     // Its own process group, so the farm can end the whole connection.
     ::setpgid(0, 0);
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tavu-module-etc", "/etc", "overlay", MS_RDONLY, overlay.c_str()) != 0 ||
-        ::dup2(socket, 0) < 0 || ::dup2(socket, 1) < 0 || ::dup2(devNull, 2) < 0) {
+    if (::dup2(socket, 0) < 0 || ::dup2(socket, 1) < 0 || ::dup2(devNull, 2) < 0) {
         ::_exit(126);
     }
-    // The SOAP services' sockets are not close-on-exec: a child that kept
-    // one would hold a listener open after the simulator closed it, and the
-    // address could not be listened on again until the child ended.
+    // Before anything slow: the SOAP services' sockets are not
+    // close-on-exec, and a child that kept a listener would hold it open
+    // after the simulator closed it (a module that should be away would
+    // still accept, and its address could not be listened on again).
     ::close_range(3, ~0U, 0);
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tavu-module-etc", "/etc", "overlay", MS_RDONLY, overlay.c_str()) != 0) {
+        ::_exit(126);
+    }
     ::execv(argv[0], const_cast<char* const*>(argv.data()));
     ::_exit(127);
 }

@@ -184,14 +184,7 @@ void ModuleFarm::stop()
     }
     {
         const std::lock_guard<std::mutex> hold(mutex_);
-        connections_.forEach([](Connection& connection) {
-            if (connection.pid > 0) {
-                ::kill(-connection.pid, SIGKILL);
-            }
-            if (connection.socket >= 0) {
-                ::shutdown(connection.socket, SHUT_RDWR);
-            }
-        });
+        connections_.forEach(endConnection);
     }
     connections_.reap(true);
     if (channel_) {
@@ -273,12 +266,24 @@ bool ModuleFarm::bringBack(const std::string& address)
 void ModuleFarm::cutConnections(const std::string& address)
 {
     const std::lock_guard<std::mutex> hold(mutex_);
+    cutConnectionsLocked(address);
+}
+
+void ModuleFarm::endConnection(Connection& connection)
+{
+    if (connection.pid > 0) {
+        ::kill(-connection.pid, SIGKILL);
+    }
+    if (connection.socket >= 0) {
+        ::shutdown(connection.socket, SHUT_RDWR);
+    }
+}
+
+void ModuleFarm::cutConnectionsLocked(const std::string& address)
+{
     connections_.forEach([&address](Connection& connection) {
-        if (connection.address == address && connection.pid > 0) {
-            ::kill(-connection.pid, SIGKILL);
-        }
-        if (connection.address == address && connection.socket >= 0) {
-            ::shutdown(connection.socket, SHUT_RDWR);
+        if (connection.address == address) {
+            endConnection(connection);
         }
     });
 }
@@ -299,17 +304,11 @@ void ModuleFarm::setAway(const std::string& address, bool away)
             } else if (!peer.listener.valid()) {
                 int failed = 0;
                 peer.listener = listenTcp(address, kSshPort, failed);
+                reportRefusedListen(address, kSshPort, failed);
             }
         }
         if (away) {
-            connections_.forEach([&address](Connection& connection) {
-                if (connection.address == address && connection.pid > 0) {
-                    ::kill(-connection.pid, SIGKILL);
-                }
-                if (connection.address == address && connection.socket >= 0) {
-                    ::shutdown(connection.socket, SHUT_RDWR);
-                }
-            });
+            cutConnectionsLocked(address);
         }
     }
     wake();

@@ -85,6 +85,7 @@ public:
     [[nodiscard]] bool bringBack(const std::string& address);
 
 private:
+    void cutConnectionsLocked(const std::string& address); // mutex_ held
     struct Peer {
         std::string address;
         std::string directory; // farm directory of the module
@@ -99,6 +100,8 @@ private:
         pid_t pid = -1;  // guarded by mutex_
         int socket = -1; // guarded by mutex_
     };
+    // Ends an SSH connection: its sshd and what it runs, and the socket.
+    static void endConnection(Connection& connection); // mutex_ held
 
     int preparePeer(Peer& peer, const PeerSpec& spec, std::string& error);
     void acceptLoop();
