@@ -153,6 +153,11 @@ TEST_F(CollectLab, OldVersionAndFailures)
 
     // The connection goes while the third command runs: two echoes with
     // their replies and the third echo stay, the send's code comes back.
+    // Which code depends on whether the module's acknowledgement of the
+    // command left before the connection went (51, the output could not be
+    // read) or not (50, the command could not be sent): a race of the
+    // module's own processes that only load decides.
+    const auto lost = [](int code) { return code == 50 || code == 51; };
     plantReply(manager.address, "show enclosure *", "one\n");
     plantReply(manager.address, "show domain", "two\n");
     farmControl({{"command", "moduleFault"},
@@ -162,7 +167,7 @@ TEST_F(CollectLab, OldVersionAndFailures)
                  {"count", 1}});
     const int cut = collect_show_commands(manager.address, manager.user, "1.25", output(),
                                           SecureBuffer(manager.password));
-    EXPECT_EQ(cut, 51) << "the command's output could not be read";
+    EXPECT_PRED1(lost, cut) << "the connection went during the command";
     EXPECT_EQ(fileText(output()), "\r\rshow enclosure *\rone\r\n\r\rshow domain\rtwo\r\n"
                                   "\r\rshow network *\r");
     EXPECT_EQ(log_.count("Ssh command failed"), 1);
@@ -174,9 +179,8 @@ TEST_F(CollectLab, OldVersionAndFailures)
                  {"address", bayward.address},
                  {"match", "show all"},
                  {"count", 1}});
-    EXPECT_EQ(
-        save_show_all(bayward.address, bayward.user, output(), SecureBuffer(bayward.password)),
-        cut);
+    EXPECT_PRED1(lost, save_show_all(bayward.address, bayward.user, output(),
+                                     SecureBuffer(bayward.password)));
     EXPECT_FALSE(pathExists(output()));
 
     // Refused logins and unwritable files.

@@ -147,13 +147,23 @@ TEST_F(SecondGeneration, ProgressReadTo100)
 
 TEST_F(SecondGeneration, UpdateStatusAsksWithANewIdEachPass)
 {
-    // Slow enough that the update outlasts the start command on a loaded machine.
-    ferlo(bay, {{"progressStepSeconds", 120}});
+    // The update holds half way until the module has been asked twice: on
+    // scaled time a loaded machine could otherwise see it end before the
+    // first question.
+    ferlo(bay, {{"progressLimit", 50}});
     ASSERT_EQ(fc2_runCommand(session_.get(), bay, FC_START_FIRMWARE_UPDATE), 0);
     clock_->take();
     const std::size_t from = journal().size();
     int status = -1;
-    ASSERT_EQ(fc2_execAndWait(session_.get(), bay, 12, &status), 0);
+    int result = -1;
+    std::thread waiter([&] { result = fc2_execAndWait(session_.get(), bay, 12, &status); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (writesTo(from, 14).size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ferlo(bay, {{"progressLimit", 100}});
+    waiter.join();
+    ASSERT_EQ(result, 0);
     EXPECT_EQ(status, 0);
     const std::vector<std::string> commands = writesTo(from, 14);
     ASSERT_GE(commands.size(), 2u) << "the update runs for several passes";
