@@ -17,9 +17,9 @@ std::vector<unsigned char> responseShowing(int id)
 TEST_F(FirstGeneration, RunCommandSendsTheNextIdAndWaitsForIt)
 {
     writeBlock(bay, 15, responseShowing(0x29));
-    // Long enough that the channel sees the command running whatever the
-    // load on this machine.
-    ferlo(bay, {{"commandSeconds", 100}});
+    // The channel's first read finds the command running, however long the
+    // load on this machine makes it take on scaled time.
+    ferlo(bay, {{"commandReads", 1}});
     const std::size_t from = mark();
     clock_->take();
     std::string directory;

@@ -48,6 +48,7 @@ int FerloModule::control(const nlohmann::json& request, std::string& error)
         progressLimit_ = 100;
         progressStepSeconds_ = 10;
         commandSeconds_ = 5;
+        commandReads_ = 0;
         hardResetRequired_ = false;
         answerFaultBlock_ = 15;
         copiedImage_.clear();
@@ -67,6 +68,7 @@ int FerloModule::control(const nlohmann::json& request, std::string& error)
     reader.integer("progressLimit", progressLimit_, 0, 100);
     reader.integer("progressStepSeconds", progressStepSeconds_, 1, 3600);
     reader.integer("commandSeconds", commandSeconds_, 0, 3600);
+    reader.integer("commandReads", commandReads_, 0, 100);
     std::vector<std::string> names;
     for (const auto& [name, kind] : faultNames()) {
         names.push_back(name);

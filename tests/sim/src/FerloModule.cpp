@@ -92,7 +92,7 @@ void FerloModule::advance(Module& module, platform::Clock::TimePoint now)
         }
     }
     followUpdate(module, now);
-    if (!running_ || running_->stuck || now < running_->due) {
+    if (!running_ || running_->stuck || now < running_->due || running_->readsLeft > 0) {
         return;
     }
     const bool activating =
@@ -152,6 +152,7 @@ void FerloModule::take(Module& module, int id, int code, platform::Clock::TimePo
     command.due = now + std::chrono::seconds(isReset ? resetSeconds_ : commandSeconds_);
     command.stuck = takeFault(FerloFault::Stuck);
     command.fail = takeFault(FerloFault::Fail);
+    command.readsLeft = commandReads_;
     running_ = command;
     writeResponse(module, echo, first() ? kFirstRunning : kSecondRunning);
     start(module, code, now);
@@ -336,6 +337,9 @@ void FerloModule::answerModuleStatus(Module& module)
 
 void FerloModule::shapeAnswer(int number, std::string& hex)
 {
+    if (number == kResponseBlock && running_ && running_->readsLeft > 0) {
+        --running_->readsLeft; // this read shows it running
+    }
     if (number != answerFaultBlock_) {
         return;
     }

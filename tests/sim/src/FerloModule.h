@@ -76,6 +76,7 @@ private:
         platform::Clock::TimePoint due;
         bool stuck = false;
         bool fail = false;
+        int readsLeft = 0; // response reads that still find it running
     };
 
     [[nodiscard]] bool first() const { return generation_ == FerloGeneration::First; }
@@ -105,6 +106,9 @@ private:
     std::string copyPassword_ = kFerloCopyPassword;
     std::string imageDirectory_ = "/images/update";
     int commandSeconds_ = 5;
+    // Reads of the response block that find a command running however soon
+    // its time is up: a test on scaled time can count on seeing it run.
+    int commandReads_ = 0;
     int resetSeconds_ = 20;
     int progressStepSeconds_ = 10;
     int progressStepPercent_ = 20;
