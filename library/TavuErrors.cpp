@@ -1,4 +1,5 @@
 #include "TavuErrors.h"
+#include "TavuInterface.h"
 
 const char* const tavuErrorMessages[tavuErrorCount] = {
     /*   0 */ "The operation was successful",
@@ -271,3 +272,11 @@ const char* const tavuErrorMessages[tavuErrorCount] = {
     /* 241 */ "FIPS bit is set on one or more modules. Update cannot proceed.",
     /* 242 */ "TAVU_ERROR_MAX",
 };
+
+std::string tavuErrorText(int code)
+{
+    if (code < 0 || static_cast<std::size_t>(code) >= tavuErrorCount) {
+        return tavuUnknownErrorText;
+    }
+    return tavuErrorMessages[code];
+}

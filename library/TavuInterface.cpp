@@ -116,11 +116,3 @@ int checkSession(const TavuContext& context)
     }
     return TAVU_SUCCESS;
 }
-
-std::string tavuErrorText(int code)
-{
-    if (code < 0 || static_cast<std::size_t>(code) >= tavuErrorCount) {
-        return tavuUnknownErrorText;
-    }
-    return tavuErrorMessages[code];
-}

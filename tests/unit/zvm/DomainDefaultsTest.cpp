@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace domain_defaults_test {
 namespace {
 
 using tavu::test::newSoapContext;
@@ -103,6 +104,7 @@ TEST(ZvmDomainDefaults, DeclaredValuesHoldAfterConstructionAndReset)
         DECLARED(qvzvd__ArrayOfFcBayGroups, full_list, 0),
         DECLARED(qvzvd__ArrayOfFcSlices, full_list, 0),
     };
+#undef DECLARED
     for (const auto& c : cases) {
         SCOPED_TRACE(c.member);
         EXPECT_EQ(c.constructed, c.expected);
@@ -146,3 +148,4 @@ TEST(ZvmDomainDefaults, ResetLeavesNothingBehind)
 }
 
 } // namespace
+} // namespace domain_defaults_test

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace domain_element_reading_test {
 namespace {
 
 using tavu::test::newSoapContext;
@@ -358,3 +359,4 @@ TEST(ZvmDomainElementReading, RequiredMembersOnlyInStrictMode)
 }
 
 } // namespace
+} // namespace domain_element_reading_test

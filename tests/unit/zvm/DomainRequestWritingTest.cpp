@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace domain_request_writing_test {
 namespace {
 
 using tavu::test::newSoapContext;
@@ -135,3 +136,4 @@ TEST(ZvmDomainRequestWriting, MemberOrderAndOccurrence)
 }
 
 } // namespace
+} // namespace domain_request_writing_test

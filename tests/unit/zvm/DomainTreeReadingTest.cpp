@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+namespace domain_tree_reading_test {
 namespace {
 
 using tavu::test::CaptureTransport;
@@ -352,3 +353,4 @@ TEST(ZvmDomainTree, BaseConfigurationVariantsReadAsThePeerMeantThem)
 }
 
 } // namespace
+} // namespace domain_tree_reading_test

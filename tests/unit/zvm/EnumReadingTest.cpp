@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace enum_reading_test {
 namespace {
 
 using tavu::test::CaptureTransport;
@@ -225,3 +226,4 @@ TEST(ZvmEnumCatalogue, EveryValueReadsAndWritesBothWays)
 }
 
 } // namespace
+} // namespace enum_reading_test

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace generated_behaviour_test {
 namespace {
 
 using tavu::test::CaptureTransport;
@@ -105,3 +106,4 @@ TEST(ZvmContainerInsert, PointerSlotPastTheEndIsLeftAlone)
 }
 
 } // namespace
+} // namespace generated_behaviour_test

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace operation_element_reading_test {
 namespace {
 
 using SoapPtr = tavu::test::SoapContext;
@@ -314,3 +315,4 @@ TEST(ZvmOperationElements, StrictModeDemandsExactlyTheRequiredMembers)
 }
 
 } // namespace
+} // namespace operation_element_reading_test

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+namespace operation_element_writing_test {
 namespace {
 
 using SoapPtr = tavu::test::SoapContext;
@@ -146,3 +147,4 @@ TEST(ZvmOperationElements, RequestsKeepMemberOrderAndOccurrence)
 }
 
 } // namespace
+} // namespace operation_element_writing_test

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace reply_reading_test {
 namespace {
 
 using tavu::test::CaptureTransport;
@@ -317,3 +318,4 @@ TEST(ZvmReplyReading, FaultsInPlaceOfResponses)
 }
 
 } // namespace
+} // namespace reply_reading_test

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace reply_variant_test {
 namespace {
 
 using tavu::test::CaptureTransport;
@@ -370,3 +371,4 @@ TEST(ZvmReplyVariants, UnknownEnumerationValuesInTrees)
 }
 
 } // namespace
+} // namespace reply_variant_test

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace request_writing_test {
 namespace {
 
 using tavu::test::CaptureTransport;
@@ -206,3 +207,4 @@ TEST(ZvmRequestWriting, RequestsGoOutAsSoap12)
 }
 
 } // namespace
+} // namespace request_writing_test

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace resource_domain_catalogue_test {
 namespace {
 
 struct Placed {
@@ -180,6 +181,7 @@ TEST(ZvmResourceDomainCatalogue, TypesFollowTheCatalogueWithoutGaps)
         CLASS(qvzvd__DomainInformation),
         CLASS(qvzvd__InterconnectInformationResponse),
     };
+#undef CLASS
     ASSERT_EQ(types.size(), 155U);
     EXPECT_EQ(types.front().id, zvm::_qvzvm__getPortMirrorResponse().soap_type() + 1);
     EXPECT_EQ(types.back().id + 1, zvm::_qvzvd__setZvXmlBaseConfiguration().soap_type());
@@ -190,3 +192,4 @@ TEST(ZvmResourceDomainCatalogue, TypesFollowTheCatalogueWithoutGaps)
 }
 
 } // namespace
+} // namespace resource_domain_catalogue_test

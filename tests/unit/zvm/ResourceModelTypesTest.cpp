@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace resource_model_types_test {
 namespace {
 
 struct DefaultCase {
@@ -313,3 +314,4 @@ TEST(ZvmResourceModelTypes, ExtraDataKeepsNameTextAndLiteralContent)
 }
 
 } // namespace
+} // namespace resource_model_types_test

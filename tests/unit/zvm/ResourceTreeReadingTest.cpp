@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace resource_tree_reading_test {
 namespace {
 
 using tavu::test::CaptureTransport;
@@ -67,3 +68,4 @@ TEST(ZvmResourceTree, DomainReadsEveryMember)
 }
 
 } // namespace
+} // namespace resource_tree_reading_test

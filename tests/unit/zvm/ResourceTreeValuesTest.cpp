@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+namespace resource_tree_values_test {
 namespace {
 
 using tavu::test::CaptureTransport;
@@ -348,3 +349,4 @@ TEST(ZvmResourceTreeValues, DomainMembersHoldTheirValues)
 }
 
 } // namespace
+} // namespace resource_tree_values_test

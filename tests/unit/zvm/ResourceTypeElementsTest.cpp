@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace resource_type_elements_test {
 namespace {
 
 using tavu::test::ElementIo;
@@ -149,6 +150,7 @@ TEST(ZvmResourceTypeElements, EveryMemberOfEveryTypeIsReadAndWrittenBack)
         TYPE(ArrayOfSetXmlConfigBlobResponse),
         TYPE(ArrayOfGetXmlConfigBlobResponse),
     };
+#undef TYPE
     const std::string fixture = tavu::test::fixture("resource-model-types.xml");
     for (const TypeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,3 +162,4 @@ TEST(ZvmResourceTypeElements, EveryMemberOfEveryTypeIsReadAndWrittenBack)
 }
 
 } // namespace
+} // namespace resource_type_elements_test

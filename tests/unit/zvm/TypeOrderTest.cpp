@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace type_order_test {
 namespace {
 
 struct Catalogued {
@@ -66,3 +67,4 @@ TEST(ZvmTypeOrder, OperationWrappersFollowThePortTypeOrder)
 }
 
 } // namespace
+} // namespace type_order_test
