@@ -82,6 +82,10 @@ protected:
     // information without force flags; `present` is set only on success.
     // The domain information's result code.
     [[nodiscard]] int isDomainPresent(bool& present);
+    // Checks the -cp password against the connected domain's needs (its
+    // copy is checked; the caller keeps `password` for the save). 0, or the
+    // check's code after its error line.
+    [[nodiscard]] int checkPasswordOption(const SecureBuffer& password);
     // The progress line "PHASE [Step S of N : DETAIL]", printed without a line
     // end so that the next output replaces it; the same line is not repeated.
     void showProgress(int step, int steps, const std::string& phase, const std::string& detail);

@@ -5,9 +5,11 @@
 #include "Commands/UpdateHandler.h"
 #include "LineInput.h"
 #include "Operations/DomainInformation.h"
+#include "Operations/ModuleUpdateInfo.h"
 #include "ProcessUtil.h"
 #include "StringTokenizer.h"
 #include "StringUtil.h"
+#include "TavuLog.h"
 
 #include <filesystem>
 #include <system_error>
@@ -123,4 +125,15 @@ std::string CommandHandler::resolvePackagePath(const std::string& location, int&
         return {};
     }
     return path;
+}
+
+int CommandHandler::checkPasswordOption(const SecureBuffer& password)
+{
+    SecureBuffer checked;
+    checked.assign(password.c_str());
+    if (const int result = checkEncryptionPassword(iface(), std::move(checked)); result != 0) {
+        TAVU_LOG("Failed to check the encryption password");
+        return reportResult(result);
+    }
+    return 0;
 }

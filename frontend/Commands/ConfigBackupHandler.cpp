@@ -3,9 +3,7 @@
 #include "CommandObject.h"
 #include "Commands/UsageText.h"
 #include "Operations/DomainFiles.h"
-#include "Operations/ModuleUpdateInfo.h"
 #include "SecureBuffer.h"
-#include "TavuLog.h"
 
 ConfigBackupHandler::ConfigBackupHandler()
 {
@@ -78,12 +76,8 @@ int ConfigBackupHandler::execute(CommandObject& command)
     const std::string target = command.getOptionValue("l");
     SecureBuffer password;
     password.assign(command.getOptionValue("cp").c_str());
-    // The check takes its own copy; the buffer itself goes on to the save.
-    SecureBuffer checked;
-    checked.assign(password.c_str());
-    if (const int result = checkEncryptionPassword(iface(), std::move(checked)); result != 0) {
-        TAVU_LOG("Failed to check the encryption password");
-        return reportResult(result);
+    if (const int result = checkPasswordOption(password); result != 0) {
+        return result;
     }
     showProgress(2, 2, "Backing up the domain configuration", "");
     if (const int result = reportResult(getConfigBackup(target, iface(), std::move(password)));

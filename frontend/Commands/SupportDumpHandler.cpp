@@ -3,9 +3,7 @@
 #include "CommandObject.h"
 #include "Commands/UsageText.h"
 #include "Operations/DomainFiles.h"
-#include "Operations/ModuleUpdateInfo.h"
 #include "SecureBuffer.h"
-#include "TavuLog.h"
 
 SupportDumpHandler::SupportDumpHandler()
 {
@@ -67,12 +65,8 @@ int SupportDumpHandler::execute(CommandObject& command)
         return result;
     }
     const std::string target = command.getOptionValue("l");
-    // The check takes its own copy; the buffer itself goes on to the save.
-    SecureBuffer checked;
-    checked.assign(password.c_str());
-    if (const int result = checkEncryptionPassword(iface(), std::move(checked)); result != 0) {
-        TAVU_LOG("Failed to check the encryption password");
-        return reportResult(result);
+    if (const int result = checkPasswordOption(password); result != 0) {
+        return result;
     }
     showProgress(2, 2, "Downloading Zevrin support dump file", "");
     if (const int result = reportResult(getSupportDump(target, iface(), std::move(password)));

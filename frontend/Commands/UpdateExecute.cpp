@@ -143,9 +143,8 @@ int UpdateHandler::prepareAndConfirm(CommandObject& command, const std::string& 
     }
     SecureBuffer password;
     password.assign(command.getOptionValue("cp").c_str());
-    if (const int result = checkEncryptionPassword(iface(), std::move(password)); result != 0) {
-        TAVU_LOG("Failed to check the encryption password");
-        return reportResult(result);
+    if (const int result = checkPasswordOption(password); result != 0) {
+        return result;
     }
     const int forceFlags = forceFlagsOf(command);
     if (const int result = GetModuleUpdateInfo(modules, iface(), packagePath, forceFlags,
