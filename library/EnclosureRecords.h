@@ -62,6 +62,12 @@ private:
     std::string text_; // guarded by mutex_
 };
 
+// A bay's `presence` and `powerState`, as the Bayward reports them.
+inline constexpr int presenceAbsent = 2;
+inline constexpr int presencePresent = 3;
+inline constexpr int powerOn = 2;
+inline constexpr int powerOff = 3;
+
 // One interconnect bay. The bay's update thread (and the monitor) write the
 // progress fields, marked [progress], while the main thread polls them
 // every few seconds: they are atomics, or a SharedText. Every other field is

@@ -5,8 +5,16 @@
 
 #include "SecureBuffer.h"
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+// Closes a stdio file when its owner goes out of scope. A caller that must
+// know whether the data reached the file releases it and closes it itself.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 // Lists `directory` (entries whose names begin with '.' are skipped); paths are
 // directory + "/" + name. With `recursive`, each sub-directory's directories

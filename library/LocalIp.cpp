@@ -5,11 +5,11 @@
 #include "StringTokenizer.h"
 #include "StringUtil.h"
 #include "TavuLog.h"
+#include "TavuErrors.h"
 
 namespace {
 
 constexpr int resultNotAnIpAddress = 61;
-constexpr int resultFailed = 1;
 
 // The resolver reads a part written with a leading zero as octal (010 as 8),
 // while the address check reads it as decimal; connect to the address that
@@ -37,7 +37,7 @@ int getLocalIpAddress(int port, const std::string& address)
     }
     if (port < 0 || port > 65535) {
         TAVU_LOG("Failed to get address info");
-        return resultFailed;
+        return TAVU_FAILED;
     }
     const std::string target = isValidIpv4(address) ? canonicalIpv4(address) : address;
     int error = 0;
@@ -48,12 +48,12 @@ int getLocalIpAddress(int port, const std::string& address)
         return 0;
     case tavu::platform::kNetResolveFailed:
         TAVU_LOG("Failed to get address info");
-        return resultFailed;
+        return TAVU_FAILED;
     case tavu::platform::kNetSocketFailed:
         TAVU_LOG("Failed to create socket");
-        return resultFailed;
+        return TAVU_FAILED;
     default:
         TAVU_LOG("Failed to connect, errno = %d", error);
-        return resultFailed;
+        return TAVU_FAILED;
     }
 }

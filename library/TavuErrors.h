@@ -12,17 +12,36 @@ inline constexpr std::size_t tavuErrorCount = 243;
 // always seen, spelling included; never edit them.
 extern const char* const tavuErrorMessages[tavuErrorCount];
 
-// Result codes that the library's own frame uses by name.
+// Result codes that are returned by name in more than one place.
 enum TavuResult : int {
     TAVU_SUCCESS = 0,
     TAVU_FAILED = 1,
+    TAVU_NO_PRIVILEGES = 3,
     TAVU_INVALID_PARAMETER = 4,
+    TAVU_FILE_NOT_READ = 8,
     TAVU_BW_NOT_INITIALISED = 9,
     TAVU_ZVM_NOT_INITIALISED = 10,
+    TAVU_MODULES_NOT_SUPPORTED = 17,
+    TAVU_FILE_NOT_OPENED = 23,
     TAVU_NO_WRITE_PERMISSION = 24,
+    TAVU_FILE_NOT_WRITTEN = 25,
     TAVU_AUTHENTICATION_REQUIRED = 27,
     TAVU_NOT_IMPLEMENTED = 28,
     TAVU_SOCKET_NOT_CREATED = 33,
+    TAVU_NO_SSH_SESSION = 52,
+    TAVU_CONNECT_FAILED = 61,
+    TAVU_BW_INIT_FAILED = 67,
+    TAVU_BW_NOT_PRIMARY = 75,
+    TAVU_ENCLOSURE_NOT_SUPPORTED = 80,
+    TAVU_NOT_PRIMARY_IN_DOMAIN = 84,
+    TAVU_NO_PRIMARY_ENCLOSURE = 85,
+    TAVU_SSL_CONNECT_ERROR = 101,
+    TAVU_SSL_WRITE_ERROR = 103,
+    TAVU_MODULE_NOT_PRESENT = 119,
+    TAVU_NO_PRIMARY_ZVM = 150,
+    TAVU_INVALID_HTTP_RESPONSE = 151,
+    TAVU_ENCLOSURE_INFO_FAILED = 213,
+    TAVU_RESOLVE_FAILED = 219,
     TAVU_ERROR_MAX = 242,
 };
 

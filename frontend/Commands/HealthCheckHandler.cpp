@@ -7,6 +7,7 @@
 #include "Operations/DomainInformation.h"
 
 #include <vector>
+#include "EnclosureRecords.h"
 
 HealthCheckHandler::HealthCheckHandler()
 {
@@ -38,8 +39,6 @@ void HealthCheckHandler::printUsage()
 
 namespace {
 
-constexpr int kPresenceAbsent = 2;
-constexpr int kPowerOn = 2;
 
 std::string textAt(const std::vector<const char*>& texts, int value)
 {
@@ -126,7 +125,7 @@ void HealthCheckHandler::printModule(const ModuleInfo& module, const DomainInfo&
 {
     TableFormatter table = moduleTable(module);
     table.setCell(0, kPower, powerText(module.powerState));
-    if (module.powerState != kPowerOn) {
+    if (module.powerState != powerOn) {
         console().printPropertyTable(table);
         return;
     }
@@ -212,7 +211,7 @@ int HealthCheckHandler::execute(CommandObject& command)
         console().printPropertyTable(stacking);
     }
     for (const ModuleInfo& module : modules) {
-        if (module.presence != kPresenceAbsent) {
+        if (module.presence != presenceAbsent) {
             printModule(module, domain);
         }
     }

@@ -8,13 +8,13 @@
 
 #include <string>
 #include <vector>
+#include "EnclosureRecords.h"
 
 namespace {
 
 // A domain's primary Ethernet module downgraded without a rollback.
 constexpr int domainWouldBeDestroyed = 143;
 constexpr int decisionUpdate = 0;
-constexpr int presenceAbsent = 2;
 
 } // namespace
 

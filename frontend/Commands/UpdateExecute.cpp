@@ -11,12 +11,11 @@
 #include "TableFormatter.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
+#include "EnclosureRecords.h"
 
 
 namespace {
 
-constexpr int presencePresent = 3;
-constexpr int presenceAbsent = 2;
 constexpr int signatureFailed = 157;
 constexpr int blockingUpdate = 210;
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <vector>
+#include "EnclosureRecords.h"
 
 VersionHandler::VersionHandler()
 {
@@ -45,18 +46,16 @@ void VersionHandler::printUsage()
 
 namespace {
 
-constexpr int kPresenceAbsent = 2;
-constexpr int kPowerOn = 2;
 constexpr int kStatusOk = 2;
 
 // The module and version cells of one bay: why no version can be shown, or
 // the module's name and the firmware it runs.
 std::pair<std::string, std::string> versionCells(const ModuleInfo& module)
 {
-    if (module.presence == kPresenceAbsent) {
+    if (module.presence == presenceAbsent) {
         return {"Module not present", "Not available"};
     }
-    if (module.powerState != kPowerOn) {
+    if (module.powerState != powerOn) {
         return {"Module not powered on", "Not available"};
     }
     if (module.operationalStatus != kStatusOk) {

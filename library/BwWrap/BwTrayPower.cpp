@@ -4,11 +4,10 @@
 #include "TavuLog.h"
 
 #include <chrono>
+#include "EnclosureRecords.h"
 
 namespace {
 
-constexpr int powerOn = 2;
-constexpr int powerOff = 3;
 // A tray answers a power request within seconds; after this long the
 // Bayward is not going to report the new state.
 constexpr int powerWaitSeconds = 300;

@@ -16,11 +16,10 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultFailed = 1;
-constexpr int resultBadParameter = 4;
 // Firmware below these keeps its management port closed to the address test.
 constexpr double fcProbeFirmware = 2.0;
 constexpr double fc2ProbeFirmware = 1.1;
@@ -151,7 +150,7 @@ int resolveHostAddress(std::string& host)
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
         TAVU_LOG("Failed to get address info");
-        return resultFailed;
+        return TAVU_FAILED;
     }
     const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> release(found, &freeaddrinfo);
     char text[INET6_ADDRSTRLEN] = {};
@@ -162,11 +161,11 @@ int resolveHostAddress(std::string& host)
         raw = &reinterpret_cast<const sockaddr_in6*>(found->ai_addr)->sin6_addr;
     } else {
         TAVU_LOG("Invalid IP Address family %d", found->ai_family);
-        return resultFailed;
+        return TAVU_FAILED;
     }
     if (inet_ntop(found->ai_family, raw, text, sizeof text) == nullptr) {
         TAVU_LOG("Failed to get address info");
-        return resultFailed;
+        return TAVU_FAILED;
     }
     host = text;
     return 0;
@@ -177,18 +176,18 @@ int getServerPowerStatus(TavuContext& context, bool& anyOn)
     EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
     if (primary == nullptr) {
         TAVU_LOG("Failed to get primary enclosure");
-        return resultFailed;
+        return TAVU_FAILED;
     }
     std::string address;
     if (getPrimaryZvmAddress(*primary, address) != 0) {
         TAVU_LOG("Error in getting ZVM ipAddress");
-        return resultFailed;
+        return TAVU_FAILED;
     }
     bool on = false;
     if (fw_zvm_get_ServerPowerStatus(address, context.zvmUser, on,
                                      SecureBuffer(context.zvmPassword.c_str())) != 0) {
         TAVU_LOG("Error in getting Server Power Status");
-        return resultFailed;
+        return TAVU_FAILED;
     }
     anyOn = on;
     return 0;
@@ -199,16 +198,16 @@ int setModuleAccessControls(TavuContext& context, const std::string& serialNumbe
 {
     if (bayNumber < 1 || bayNumber > maxInterconnectBays) {
         TAVU_LOG("Invalid bay number: %d", bayNumber);
-        return resultBadParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     if (serialNumber.empty()) {
         TAVU_LOG("Invalid Enclosure serial number");
-        return resultFailed;
+        return TAVU_FAILED;
     }
     EnclosureInfo_t* enclosure = findEnclosureBySerial(context.enclosures, serialNumber);
     if (enclosure == nullptr) {
         TAVU_LOG("Failed to get the enclosure id");
-        return resultFailed;
+        return TAVU_FAILED;
     }
     const int result = fc_modifyServices(enclosure->bwSession.get(), bayNumber, on ? 1 : 0);
     if (result != 0) {

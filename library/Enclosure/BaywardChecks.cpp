@@ -6,14 +6,13 @@
 #include "TavuLog.h"
 
 #include <mutex>
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultFailed = 1;
 constexpr int resultUnknown = 2;
 constexpr int resultVersionNotSupported = 71;
 constexpr int resultVersionNeedsForce = 72;
-constexpr int resultBwNotPrimary = 75;
 constexpr int bwRoleActive = 4;
 // The Bayward's lastError when it refused to touch a user we did not create.
 constexpr int bwErrorUserNotOurs = 101;
@@ -73,7 +72,7 @@ int validateBwState(EnclosureInfo_t* enclosure)
     }
     if (role != bwRoleActive) {
         TAVU_LOG("Specified Bayward is not primary");
-        return resultBwNotPrimary;
+        return TAVU_BW_NOT_PRIMARY;
     }
     int isZvmMode = 0;
     if (const int result = fw_bw_get_ZvmMode(session, isZvmMode); result != 0) {
@@ -100,7 +99,7 @@ int addZvmUser(bw_info_t* session)
     SecureBuffer password;
     if (generatePassword(temporaryBwPasswordLength(session->bwVersion), password) != 0) {
         TAVU_LOG("Unable to add user");
-        return failUserSetUp(resultFailed);
+        return failUserSetUp(TAVU_FAILED);
     }
     session->loginPassword = std::move(password);
     session->loginUser = temporaryBwUserName(session->bwVersion);

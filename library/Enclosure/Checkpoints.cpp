@@ -14,13 +14,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultFailed = 1;
-constexpr int resultInvalidParameter = 4;
-constexpr int resultNoSession = 52;
-constexpr int resultNoPrimaryEnclosure = 85;
 constexpr int resultPendingRedundancy = 94;
 constexpr int resultOddNotNormal = 206;
 
@@ -30,7 +27,7 @@ int readModuleCheckpoint(BayInfo_t& bay)
     if (ssh.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword) != 0) {
         bay.resultText.set("Unable to setup command session");
         TAVU_LOG("Create SSH session failed");
-        return resultNoSession;
+        return TAVU_NO_SSH_SESSION;
     }
     std::int32_t valid = 0;
     const int result = fw_get_cli_checkpoint_valid(ssh, valid);
@@ -40,7 +37,7 @@ int readModuleCheckpoint(BayInfo_t& bay)
     }
     if (valid == 0) {
         TAVU_LOG("Check Point is NOT VALID");
-        return resultFailed;
+        return TAVU_FAILED;
     }
     TAVU_LOG("Check Point is VALID");
     return 0;
@@ -53,7 +50,7 @@ int validateCheckpoint(EnclosureInfo_t* enclosure, int index, unsigned updateFla
 {
     const BayPosition position = BayPosition::fromIndex(index);
     if (!fcBayValid(index + 1) || !fcBayValid(position.partner().bayNumber())) {
-        return resultInvalidParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     TAVU_ASSERT(enclosure != nullptr);
     BayInfo_t* bay = bayAt(*enclosure, position);
@@ -82,10 +79,10 @@ int validateCheckpointWithRetry(int index, EnclosureInfo_t* enclosure,
                                 const UpdateMonitorContext& monitor)
 {
     if (!fcBayValid(index + 1)) {
-        return resultInvalidParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     TAVU_ASSERT(enclosure != nullptr);
-    int result = resultFailed;
+    int result = TAVU_FAILED;
     for (int attempt = 0; attempt < checkpointRetryAttempts; ++attempt) {
         result = validateCheckpoint(enclosure, index, static_cast<unsigned>(monitor.forceFlags),
                                     monitor.zvmUser, false, monitor.zvmPassword);
@@ -165,7 +162,7 @@ int checkOddSideManaged(const CheckpointRound& round)
 
 int runCheckpointWait(const CheckpointRound& round, int pause)
 {
-    int result = resultFailed;
+    int result = TAVU_FAILED;
     for (int attempt = 0; attempt < checkpointWaitAttempts; ++attempt) {
         result = checkRound(round);
         if (result == 0) {
@@ -194,10 +191,10 @@ int waitForCheckpoint(int budgetSeconds, int index, const EnclosureList& enclosu
     int result = 0;
     EnclosureInfo_t* primary = nullptr;
     if (!fcBayValid(index + 1)) {
-        result = resultInvalidParameter;
+        result = TAVU_INVALID_PARAMETER;
     } else if ((primary = getPrimaryEnclosure(enclosures)) == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        result = resultNoPrimaryEnclosure;
+        result = TAVU_NO_PRIMARY_ENCLOSURE;
     } else {
         const CheckpointRound round{*primary, index,   enclosures,  updateFlags,
                                     zvmUser,  oddSide, zvmPassword, configSync};

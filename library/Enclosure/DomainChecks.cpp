@@ -12,16 +12,11 @@
 #include <algorithm>
 #include <cctype>
 #include <strings.h>
+#include "EnclosureRecords.h"
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int presencePresent = 3;
-constexpr int powerOn = 2;
-constexpr int resultFailed = 1;
-constexpr int resultNoPrivileges = 3;
-constexpr int resultBadParameter = 4;
-constexpr int resultNotImplemented = 28;
-constexpr int resultNoPrimaryEnclosure = 85;
 constexpr int resultZvmLocked = 95;
 constexpr int resultNotLocked = 96;
 constexpr int resultFirmwareMaintenance = 97;
@@ -43,12 +38,12 @@ SecureBuffer copyOf(const SecureBuffer& secret)
 // The primary enclosure and its domain manager's address; false (logged
 // with `addressFailure`) when either is missing, with the code in `result`.
 bool primaryManager(TavuContext& context, const char* addressFailure, std::string& address,
-                    int& result, int noPrimaryResult = resultNoPrimaryEnclosure,
+                    int& result, int noPrimaryResult = TAVU_NO_PRIMARY_ENCLOSURE,
                     int noAddressResult = -1)
 {
     EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
     if (primary == nullptr) {
-        TAVU_LOG(noPrimaryResult == resultNoPrimaryEnclosure ? "Unable to find Primary Enclosure"
+        TAVU_LOG(noPrimaryResult == TAVU_NO_PRIMARY_ENCLOSURE ? "Unable to find Primary Enclosure"
                                                              : "Failed to get primary enclosure");
         result = noPrimaryResult;
         return false;
@@ -100,7 +95,7 @@ int collectMissingModules(TavuContext& context, const std::string& address,
     for (int position = 0; position < domainEnclosurePositions; ++position) {
         if (static_cast<std::size_t>(position) >= context.enclosures.size()) {
             TAVU_LOG("Invalid enclosure Index %d", position + 1);
-            return resultBadParameter;
+            return TAVU_INVALID_PARAMETER;
         }
         const EnclosureInfo_t* enclosure =
             context.enclosures[static_cast<std::size_t>(position)].get();
@@ -138,7 +133,7 @@ int markMissingModule(TavuContext& context, const ZvmModuleInfo& record,
     if (position < 0 || static_cast<std::size_t>(position) >= context.enclosures.size() ||
         context.enclosures[static_cast<std::size_t>(position)] == nullptr) {
         TAVU_LOG("Invalid enclosure Index %d", position + 1);
-        return resultBadParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     EnclosureInfo_t& enclosure = *context.enclosures[static_cast<std::size_t>(position)];
     // A bay the enclosure does not have is an unknown module: skipped.
@@ -184,7 +179,7 @@ int checkZvemMode(TavuContext& context)
     }
     const int permissions =
         fw_zvm_checkUserPermissions(address, context.zvmUser, copyOf(context.zvmPassword));
-    if (permissions == resultNoPrivileges) {
+    if (permissions == TAVU_NO_PRIVILEGES) {
         const int mode =
             fw_zvm_get_FirmwareUpdateMode(address, context.zvmUser, copyOf(context.zvmPassword));
         if (mode == resultZvmLocked) {
@@ -199,11 +194,11 @@ int checkZvemMode(TavuContext& context)
             return 0;
         }
         // The domain is not locked: the user's rights are checked later.
-        return mode == 0 || mode == resultNotLocked ? 0 : resultNoPrivileges;
+        return mode == 0 || mode == resultNotLocked ? 0 : TAVU_NO_PRIVILEGES;
     }
     if (permissions != 0) {
         TAVU_LOG("Error in getting user privilege");
-        return resultFailed;
+        return TAVU_FAILED;
     }
     if (managed) {
         TAVU_LOG("ZVM is in domain maintenance mode");
@@ -229,11 +224,11 @@ int checkZvmUserPrivileges(TavuContext& context, const std::string& zvmAddress,
                 TAVU_LOG("User has domain privileges");
                 context.hasDomainPrivileges = true;
             }
-        } else if (privileges == resultNoPrivileges) {
+        } else if (privileges == TAVU_NO_PRIVILEGES) {
             if (toDouble(context.zvmVersion) < privilegesRefusalFirmware) {
                 TAVU_LOG("Insufficient permissions for ZVM user. Please supply a ZVM user with "
                          "Domain permissions.");
-                return resultNoPrivileges;
+                return TAVU_NO_PRIVILEGES;
             }
         } else {
             TAVU_LOG("Failed to get the User Permission");
@@ -253,7 +248,7 @@ int checkZvmUserPrivileges(TavuContext& context, const std::string& zvmAddress,
     bool saveSupportInfo = false;
     const int result = fw_zvm_get_OperationPermissions(
         zvmAddress, user, std::move(password), firmwareUpdate, saveConfig, saveSupportInfo, roles);
-    if (result == resultNotImplemented) {
+    if (result == TAVU_NOT_IMPLEMENTED) {
         const bool domain = context.hasDomainPrivileges;
         context.firmwareUpdateAllowed = domain;
         context.configBackupAllowed = domain;
@@ -318,7 +313,7 @@ int checkMissingUnsupportedModule(TavuContext& context, std::vector<ModuleInfo>&
     std::string address;
     int failure = 0;
     if (!primaryManager(context, "Error in getting the ZVM ipAddress", address, failure,
-                        resultFailed, resultFailed)) {
+                        TAVU_FAILED, TAVU_FAILED)) {
         return failure;
     }
     std::vector<ZvmModuleInfo> records;

@@ -6,13 +6,11 @@
 #include "ZvmWrap/ZvmWrap.h"
 
 #include <algorithm>
+#include "EnclosureRecords.h"
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int presencePresent = 3;
-constexpr int powerOn = 2;
-constexpr int resultNotPrimary = 84;
-constexpr int resultNoPrimaryEnclosure = 85;
 
 void warnModesDiffer(int bwMode, int zvmMode)
 {
@@ -54,7 +52,7 @@ int checkDomainConfiguration(EnclosureInfo_t& enclosure)
     if (subordinate) {
         enclosure.primary = false;
         TAVU_LOG("This is a subordinate enclosure");
-        return resultNotPrimary;
+        return TAVU_NOT_PRIMARY_IN_DOMAIN;
     }
     return 0;
 }
@@ -65,7 +63,7 @@ int checkZvmDomainState(TavuContext& context, const std::string& zvmAddress,
     EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
     if (primary == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        return resultNoPrimaryEnclosure;
+        return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     int mode = ZV_MODE_UNKNOWN;
     const int query = fw_zvm_get_DomainMode(zvmAddress, mode);

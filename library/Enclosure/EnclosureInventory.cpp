@@ -12,12 +12,11 @@
 
 #include <array>
 #include <new>
+#include "EnclosureRecords.h"
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultFailed = 1;
-constexpr int presencePresent = 3;
-constexpr int powerOn = 2;
 constexpr int opStatusOther = 1;
 constexpr int opStatusOk = 2;
 constexpr int largeBayCount = 8;
@@ -40,7 +39,7 @@ int readRackManagerBays(EnclosureInfo_t& enclosure)
     int result = fw_bw_get_InterconnectTrayBays(enclosure.bwSession.get(), count);
     if (result == 0 && (count < 0 || count > maxInterconnectBays)) {
         TAVU_LOG("The target reports %d interconnect bays", count);
-        result = resultFailed;
+        result = TAVU_FAILED;
     }
     if (result != 0) {
         TAVU_LOG("Failed to get the number of trays supported by target");
@@ -139,7 +138,7 @@ int identifyEnclosure(EnclosureInfo_t& enclosure)
     int result = fw_bw_get_EnclosureName(session, productName, serialNumber, name);
     if (result == 0 && !namesFit(productName, serialNumber, name)) {
         TAVU_LOG("The enclosure's name, product name or serial number does not fit its field");
-        result = resultFailed;
+        result = TAVU_FAILED;
     }
     if (result != 0) {
         TAVU_LOG("Unable to get enclosure name");

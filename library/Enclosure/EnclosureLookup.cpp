@@ -6,15 +6,14 @@
 #include "ZvmWrap.h"
 
 #include <mutex>
+#include "EnclosureRecords.h"
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultBadParameter = 4;
-constexpr int resultNotPrimaryInDomain = 84;
 constexpr int resultNotImported = 86;
 constexpr int resultNoEnetModules = 228;
 constexpr int resultNoDomain = 235;
-constexpr int presenceAbsent = 2;
 // The update engine's runStage while the enclosure's modules are activated.
 constexpr int runStageActivating = 3;
 
@@ -65,7 +64,7 @@ int getEnclosure(TavuContext* context, int index, EnclosureInfo_t*& enclosure)
     TAVU_ASSERT(context != nullptr);
     enclosure = nullptr;
     if (index < 0 || static_cast<std::size_t>(index) >= context->enclosures.size()) {
-        return resultBadParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     enclosure = context->enclosures[static_cast<std::size_t>(index)].get();
     return 0;
@@ -95,7 +94,7 @@ int checkImportedPrimaryEnclosure(const EnclosureInfo_t& enclosure)
             return 0;
         }
     }
-    return resultNotPrimaryInDomain;
+    return TAVU_NOT_PRIMARY_IN_DOMAIN;
 }
 
 PrimaryModuleCandidates listPrimaryModuleCandidates(const EnclosureInfo_t& enclosure)

@@ -12,15 +12,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include "EnclosureRecords.h"
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultInvalidParameter = 4;
 constexpr int resultFailoverFailed = 125;
 constexpr int resultHelmsorRetarget = 126;
 constexpr int resultNoBackup = 220;
-constexpr int presencePresent = 3;
-constexpr int powerOn = 2;
 
 // Reads the backup's bay until the reading succeeds; the last code after
 // failoverBayReadings failures.
@@ -57,7 +56,7 @@ int waitForSwap(EnclosureInfo_t& enclosure, int primaryIndex, int backupIndex)
 int forceFailover(int index, EnclosureInfo_t* enclosure)
 {
     if (!fcBayValid(index + 1)) {
-        return resultInvalidParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     TAVU_ASSERT(enclosure != nullptr);
     const BayPosition position = BayPosition::fromIndex(index);

@@ -5,10 +5,10 @@
 #include "StringTokenizer.h"
 #include "StringUtil.h"
 #include "TavuLog.h"
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultNotSupported = 17;
 constexpr int sshPort = 22;
 constexpr int ftpPort = 21;
 constexpr int httpsPort = 443;
@@ -53,7 +53,7 @@ int portRule(int type, const std::string& firmwareVersion, const std::string& pa
         port = httpsPort;
     } else {
         TAVU_LOG("Unsupported part number %s ", partNumber.c_str());
-        return resultNotSupported;
+        return TAVU_MODULES_NOT_SUPPORTED;
     }
     return 0;
 }

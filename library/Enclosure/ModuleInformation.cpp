@@ -13,11 +13,10 @@
 
 #include <array>
 #include <cstdint>
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultFailed = 1;
-constexpr int resultNotSupported = 17;
 constexpr int resultUpdateRunning = 13;
 constexpr int resultInvalidReply = 51;
 
@@ -144,7 +143,7 @@ int readCheckpoint(TavuSsh& ssh, BayInfo_t& bay)
         bay.resultText.set("Unable to determine checkpoint status");
         TAVU_LOG("fw_get_cli_checkpoint_valid failed");
         // A module that answers no state has not been read: never success.
-        return result != 0 ? result : resultFailed;
+        return result != 0 ? result : TAVU_FAILED;
     }
     bay.checkpointValid = valid;
     bay.configArchiveTime =
@@ -317,7 +316,7 @@ int fillFcTrayInfo(EnclosureInfo_t& enclosure, BayInfo_t& bay)
         return failBay(bay, "Unable to get module IP Address", result);
     }
     TAVU_LOG("Bay %d Firmware Version: %s", bay.bayNumber, bay.firmwareVersion.c_str());
-    return isFcModuleType(bay.moduleType) ? 0 : resultNotSupported;
+    return isFcModuleType(bay.moduleType) ? 0 : TAVU_MODULES_NOT_SUPPORTED;
 }
 
 int fillEnetTrayInfo(EnclosureInfo_t& enclosure, BayInfo_t& bay, bool readCheckpoint)

@@ -8,11 +8,9 @@
 // line, and ends the reading with a result code; fields read so far stay.
 #pragma once
 
+#include "Enclosure/ZvmConfigArchive.h"
 #include "EnclosureRecords.h"
 #include "ModuleAccess/TavuSsh.h"
-
-// The domain configuration archive whose time stamp is kept per module.
-inline constexpr const char* zvmConfigArchivePath = "/images/archives/zvmConfig.tgz";
 
 // Attempts to learn an Ethernet bay's address before giving up, one second
 // apart (the Bayward may not know a module's address yet).

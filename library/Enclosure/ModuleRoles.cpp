@@ -10,15 +10,13 @@
 #include "TavuLog.h"
 
 #include <chrono>
+#include "EnclosureRecords.h"
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultInvalidParameter = 4;
-constexpr int resultNoSession = 52;
 constexpr int resultRoleNotRestored = 139;
 constexpr int configZvmModeRow = 6;
-constexpr int presencePresent = 3;
-constexpr int powerOn = 2;
 
 bool presentAndPowered(const BayInfo_t* bay)
 {
@@ -71,7 +69,7 @@ int get_zvm_mode(BayInfo_t* bay, bool* isAuto)
     TavuSsh ssh;
     if (ssh.createSession(bay->moduleAddress, cliModuleUser, bay->modulePassword) != 0) {
         TAVU_LOG("setup_command_session failed");
-        return resultNoSession;
+        return TAVU_NO_SSH_SESSION;
     }
     std::string value;
     const int result = fw_get_cli_property(ssh, configZvmModeRow, value);
@@ -115,7 +113,7 @@ int setModuleSlaveMode(EnclosureInfo_t& enclosure, int bayNumber, bool& partnerW
 int waitForModuleState(EnclosureInfo_t& enclosure, int index, int expected)
 {
     if (!fcBayValid(index + 1)) {
-        return resultInvalidParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     BayInfo_t* bay = bayAt(enclosure, BayPosition::fromIndex(index));
     TAVU_ASSERT(bay != nullptr);
@@ -170,7 +168,7 @@ int setBayAutoAndWaitForRole(EnclosureInfo_t& enclosure, int index)
 {
     const BayPosition position = BayPosition::fromIndex(index);
     if (!fcBayValid(index + 1) || !fcBayValid(position.partner().bayNumber())) {
-        return resultInvalidParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     BayInfo_t* bay = bayAt(enclosure, position);
     BayInfo_t* partner = bayAt(enclosure, position.partner());

@@ -11,20 +11,12 @@
 
 #include <algorithm>
 #include <string>
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultFailed = 1;
-constexpr int resultNoPrivileges = 3;
-constexpr int resultBadParameter = 4;
-constexpr int resultBwInitFailed = 67;
-constexpr int resultBwNotPrimary = 75;
-constexpr int resultEnclosureNotSupported = 80;
-constexpr int resultNotPrimary = 84;
-constexpr int resultNoPrimaryEnclosure = 85;
 constexpr int resultMultiEnclosureDomain = 89;
 constexpr int resultExternalManager = 90;
-constexpr int resultEnclosureInfoFailed = 213;
 // The managed-objects query of the Bayward addresses exists from this
 // domain-manager firmware on.
 constexpr double remoteAddressQueryFirmware = 4.10;
@@ -33,7 +25,7 @@ int connectRemoteBw(TavuContext& context, const std::string& address, int index)
 {
     EnclosureInfo_t* enclosure = nullptr;
     if (getEnclosure(&context, index, enclosure) != 0 || enclosure == nullptr) {
-        return resultBadParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     // A session left from an earlier address is logged out first, so no
     // login stays open on a Bayward we no longer talk to.
@@ -43,7 +35,7 @@ int connectRemoteBw(TavuContext& context, const std::string& address, int index)
     enclosure->bwSession.reset(fw_bw_init(address, context.bwUser, context.bwPassword));
     bw_info_t* session = enclosure->bwSession.get();
     if (session == nullptr) {
-        return resultBwInitFailed;
+        return TAVU_BW_INIT_FAILED;
     }
     if (const int result = fw_bw_userLogIn(session, context.bwUser, context.bwPassword);
         result != 0) {
@@ -67,10 +59,10 @@ int initialiseRemoteEnclosure(EnclosureInfo_t& enclosure)
     }
     if (!checkEnclosurePartNumber(enclosure)) {
         TAVU_LOG("Enclosure type not supported");
-        return resultEnclosureNotSupported;
+        return TAVU_ENCLOSURE_NOT_SUPPORTED;
     }
     if (fillEnclosureTrayInfo(enclosure, enclosure.zvMode == 1) != 0) {
-        return resultEnclosureInfoFailed;
+        return TAVU_ENCLOSURE_INFO_FAILED;
     }
     return 0;
 }
@@ -139,7 +131,7 @@ bool enclosureBwAddresses(const TavuContext& context, const std::string& zvmAddr
 bool connectActiveBw(TavuContext& context, const RemoteEnclosureSteps& steps, int index,
                      const std::string& first, const std::string& second)
 {
-    if (steps.connect(context, first, index) == resultBwNotPrimary) {
+    if (steps.connect(context, first, index) == TAVU_BW_NOT_PRIMARY) {
         TAVU_LOG("BW at %s is not Active BW. Trying %s", first.c_str(), second.c_str());
         if (steps.connect(context, second, index) != 0) {
             TAVU_LOG("Could not initialize BW in bay 2");
@@ -191,12 +183,12 @@ int gatherRemoteEnclosures(TavuContext& context, const std::string& zvmAddress,
     EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
     if (primary == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        return resultNoPrimaryEnclosure;
+        return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     if (checkImportedPrimaryEnclosure(*primary) != 0) {
         TAVU_LOG("Primary ZVM is not on this enclosure. Please specify the BW IP address of the "
                  "Primary enclosure in the Zevrin Domain");
-        return resultNotPrimary;
+        return TAVU_NOT_PRIMARY_IN_DOMAIN;
     }
     // An enclosure that cannot be read is reported once every other one has
     // been gathered: an update must not start on part of the domain.
@@ -206,7 +198,7 @@ int gatherRemoteEnclosures(TavuContext& context, const std::string& zvmAddress,
         EnclosureInfo_t* enclosure = nullptr;
         if (getEnclosure(&context, index, enclosure) != 0 || enclosure == nullptr) {
             TAVU_LOG("Could not find remote enclosure %d", index + 1);
-            return resultBadParameter;
+            return TAVU_INVALID_PARAMETER;
         }
         TAVU_LOG("Gathering remote enclosure %d information", index + 1);
         std::string first;
@@ -230,9 +222,9 @@ int detectZvmDomainMode(TavuContext& context, const std::string& user, SecureBuf
     EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
     if (primary == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        return resultFailed;
+        return TAVU_FAILED;
     }
-    int result = resultFailed;
+    int result = TAVU_FAILED;
     // A gathering that failed is not hidden by a later module that answers
     // that nothing more is needed.
     int gatherFailure = 0;
@@ -258,7 +250,7 @@ int detectZvmDomainMode(TavuContext& context, const std::string& user, SecureBuf
             std::string managerAddress;
             if (fw_zvm_get_DomainControlMode(bay->moduleAddress, managerAddress) != 0) {
                 TAVU_LOG("Failed to get Primary Enclosure information");
-                result = resultNoPrimaryEnclosure;
+                result = TAVU_NO_PRIMARY_ENCLOSURE;
                 continue;
             }
             result = gatherRemoteEnclosures(context, managerAddress, user,
@@ -269,7 +261,7 @@ int detectZvmDomainMode(TavuContext& context, const std::string& user, SecureBuf
             gatherFailure = result;
             continue;
         }
-        if (result == resultNoPrivileges) {
+        if (result == TAVU_NO_PRIVILEGES) {
             TAVU_LOG("User %s can not log in with supplied password or does not have Domain "
                      "privileges",
                      user.c_str());

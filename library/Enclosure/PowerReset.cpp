@@ -10,18 +10,12 @@
 #include "TavuLog.h"
 
 #include <algorithm>
+#include "EnclosureRecords.h"
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int presencePresent = 3;
-constexpr int powerOn = 2;
-constexpr int powerOff = 3;
-constexpr int resultFailed = 1;
-constexpr int resultBadParameter = 4;
-constexpr int resultNoPrimaryEnclosure = 85;
 constexpr int resultNoModuleContact = 88;
-constexpr int resultModuleNotPresent = 119;
-constexpr int resultNoPrimaryZvm = 150;
 constexpr int resultSubordinateFailed = 214;
 constexpr int resultAutoFailed = 215;
 constexpr int resultSamePowerState = 233;
@@ -55,11 +49,11 @@ int setModulePower(TavuContext& context, int bayNumber, int operation)
 {
     if (bayNumber < 1 || bayNumber > maxInterconnectBays) {
         TAVU_LOG("Invalid bay number: %d", bayNumber);
-        return resultBadParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     const int mode = bwPowerMode(operation);
     if (mode == 0) {
-        return resultBadParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     EnclosureInfo_t* enclosure = nullptr;
     if (const int result = getEnclosure(&context, 0, enclosure); result != 0) {
@@ -76,12 +70,12 @@ int setModulePower(TavuContext& context, int bayNumber, int operation)
         if (enclosure != nullptr) {
             logBay(*enclosure, bayNumber, "Failed to retrieve the module information.");
         }
-        TAVU_LOG("ErrorCode :%d  Error :%s", resultFailed, tavuErrorText(resultFailed).c_str());
-        return resultFailed;
+        TAVU_LOG("ErrorCode :%d  Error :%s", TAVU_FAILED, tavuErrorText(TAVU_FAILED).c_str());
+        return TAVU_FAILED;
     }
     if (bay->presence != presencePresent) {
         logBay(*enclosure, bayNumber, "Module not present");
-        return resultModuleNotPresent;
+        return TAVU_MODULE_NOT_PRESENT;
     }
     if (operation == MODULE_POWER_ON && bay->powerState == powerOn) {
         logBay(*enclosure, bayNumber, "The module is already powered on.");
@@ -100,7 +94,7 @@ int resetZvm(TavuContext& context)
     if (enclosure == nullptr) {
         // Not a success: nothing was reset.
         TAVU_LOG("Unable to find Primary Enclosure");
-        return resultNoPrimaryEnclosure;
+        return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     const BayInfo_t* bay = nullptr;
     const int last = std::min(enclosure->bayCount, maxInterconnectBays);
@@ -113,7 +107,7 @@ int resetZvm(TavuContext& context)
     }
     if (bay == nullptr) {
         TAVU_LOG("Error: Primary ZVM not found");
-        return resultNoPrimaryZvm;
+        return TAVU_NO_PRIMARY_ZVM;
     }
     const int bayNumber = bay->bayNumber;
     if (bay->moduleInfoAvailable == 0) {

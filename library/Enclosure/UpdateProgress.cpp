@@ -6,10 +6,10 @@
 #include "TavuLog.h"
 
 #include <algorithm>
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultNoSession = 52;
 constexpr int noProgress = -1;
 constexpr int stageShare = 10;
 constexpr double moduleShare = 0.9;
@@ -62,7 +62,7 @@ int getModuleUpdateProgress(BayInfo_t& bay, int& progress)
         TAVU_LOG("command session could not be established for bay %d", bay.bayNumber);
         const int attempts = ++bay.failedAttempts;
         TAVU_LOG("number of failed attempts for bay %d: %d", bay.bayNumber, attempts);
-        return resultNoSession;
+        return TAVU_NO_SSH_SESSION;
     }
     const int result = readEnetProgress(ssh, bay, progress);
     (void)ssh.closeSession();

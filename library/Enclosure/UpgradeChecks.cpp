@@ -10,11 +10,11 @@
 #include "TavuLog.h"
 
 #include <algorithm>
+#include "TavuErrors.h"
 
 namespace {
 
 constexpr int resultNoEnetImage = 1;
-constexpr int resultInvalidParameter = 4;
 constexpr int resultInvalidModuleId = 133;
 constexpr int standardFtpPort = 21;
 constexpr double smallEnclosureEnetFloor = 1.20;
@@ -149,7 +149,7 @@ int checkModuleUpgradable(EnclosureInfo_t& enclosure, int bayNumber,
                           unsigned updateFlags)
 {
     if (bayNumber < 1 || bayNumber > maxInterconnectBays) {
-        return resultInvalidParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     BayInfo_t* bay = enclosure.bays[static_cast<std::size_t>(bayNumber - 1)].get();
     if (enclosure.bwSession == nullptr || bay == nullptr) {

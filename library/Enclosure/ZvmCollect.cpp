@@ -5,15 +5,14 @@
 #include "ModuleAccess/CollectCommands.h"
 #include "TavuInit.h"
 #include "TavuLog.h"
+#include "TavuErrors.h"
 
 namespace {
 
 constexpr int resultInvalidComponent = 37;
-constexpr int resultNoPrimaryEnclosure = 85;
-constexpr int resultNoPrimaryZvm = 150;
 
 // The part of `path` before its last "/", leading and trailing "/" removed.
-std::string directoryPart(const std::string& path)
+std::string relativeDirectory(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -40,7 +39,7 @@ int collectFromZvm(const std::string& path, TavuContext& context)
     if (primary->zvMode != 1) {
         // No domain, so no domain manager to ask: nothing is collected.
         TAVU_LOG("zvm diagnostic log get failed");
-        return resultNoPrimaryZvm;
+        return TAVU_NO_PRIMARY_ZVM;
     }
     TAVU_LOG("Collecting ZVM information...");
     std::string address;
@@ -51,7 +50,7 @@ int collectFromZvm(const std::string& path, TavuContext& context)
     if (index < 0 || index >= maxInterconnectBays ||
         primary->bays[static_cast<std::size_t>(index)] == nullptr) {
         TAVU_LOG("zvm diagnostic log get failed");
-        return resultNoPrimaryZvm;
+        return TAVU_NO_PRIMARY_ZVM;
     }
     const int result = collect_show_commands(
         address, context.zvmUser, primary->bays[static_cast<std::size_t>(index)]->firmwareRevision,
@@ -71,7 +70,7 @@ std::string collectOutputPath(const std::string& path)
     if (!initialDirectory.empty()) {
         return initialDirectory + "/" + path;
     }
-    const std::string directory = directoryPart(path);
+    const std::string directory = relativeDirectory(path);
     const std::string first = directory.substr(0, directory.find('/'));
     if (directory.empty() || first == "." || first == "..") {
         return "../" + path;
@@ -83,7 +82,7 @@ int collectZvmInfo(int target, const std::string& path, TavuContext& context)
 {
     if (getPrimaryEnclosure(context.enclosures) == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        return resultNoPrimaryEnclosure;
+        return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     const std::string output = collectOutputPath(path);
     switch (target) {

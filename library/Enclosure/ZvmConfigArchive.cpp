@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
+#include "TavuErrors.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ constexpr const char* kPhysicalDirectory = "Config/ZvDomain/Physical";
 constexpr const char* kPhysicalRecord = "Config/ZvDomain/Physical/config.dat";
 constexpr const char* kNetworksDirectory = "Config/ZvDomain/Logical/EnetNetworks";
 constexpr const char* kRecordName = "config.dat";
-constexpr int kNoPrimaryEnclosure = 85;
 constexpr int kNotFound = 7;
 
 bool isDirectory(const std::string& path)
@@ -126,7 +126,7 @@ int checkZvmConfigArchive(TavuContext& context)
     // A tree left by a run that was cut off must not mix with this archive.
     removeZvmConfigWorkingFiles();
     EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
-    int result = kNoPrimaryEnclosure;
+    int result = TAVU_NO_PRIMARY_ENCLOSURE;
     if (primary == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
     } else {

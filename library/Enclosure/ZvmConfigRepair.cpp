@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include "EnclosureRecords.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ constexpr const char* kArchivesDirectory = "/images/archives/";
 constexpr const char* kRollbackPattern = "zvmConfig-";
 constexpr const char* kRollbackEnding = ".tgz";
 constexpr int kTrayPresent = 3;
-constexpr int kPowerOn = 2;
 
 void cutEnding(std::string& piece)
 {
@@ -74,7 +74,7 @@ int checkSameMembers(const std::vector<std::string>& before, const std::string& 
 // the failing step's code.
 int updateBackupModule(EnclosureInfo_t& enclosure, BayInfo_t& backup)
 {
-    if (backup.presence != kTrayPresent || backup.powerState != kPowerOn) {
+    if (backup.presence != kTrayPresent || backup.powerState != powerOn) {
         TAVU_LOG("[%s:%d] Backup module is not present or not powered on; left alone",
                  enclosure.serialNumber.c_str(), backup.bayNumber);
         return 0;

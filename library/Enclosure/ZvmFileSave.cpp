@@ -4,10 +4,10 @@
 #include "Enclosure/ModuleIdentity.h"
 #include "TavuLog.h"
 #include "Transfers/FormPost.h"
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int kNoPrimaryEnclosure = 85;
 
 struct FileKind {
     tavu::transfers::ZvmFileKind kind;
@@ -28,7 +28,7 @@ int saveZvFile(TavuContext* context, const std::string& targetPath, SecureBuffer
     EnclosureInfo_t* primary = getPrimaryEnclosure(context->enclosures);
     if (primary == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        return kNoPrimaryEnclosure;
+        return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     TAVU_LOG("%s", file.saving);
     std::string address;

@@ -2,6 +2,7 @@
 
 #include "StringUtil.h"
 #include "TavuLog.h"
+#include "FileUtil.h"
 
 #include <array>
 #include <memory>
@@ -9,10 +10,7 @@
 
 namespace {
 
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, CloseFile>;
+using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // The older domain managers' batch, in the order support expects it.
 constexpr std::array<const char*, 8> showBatch{

@@ -4,6 +4,12 @@
 
 #include "ModuleAccess/TavuSftp.h"
 
+// How TavuSftp opens files: to read, or to write a new or emptied file.
+inline constexpr unsigned long sftpReadFlag = LIBSSH2_FXF_READ;
+inline constexpr unsigned long sftpWriteFlags =
+    LIBSSH2_FXF_WRITE | LIBSSH2_FXF_CREAT | LIBSSH2_FXF_TRUNC;
+inline constexpr long sftpFileMode = 0755;
+
 class TavuSftp::Handle {
 public:
     Handle(TavuSftp& owner, LIBSSH2_SFTP_HANDLE* handle) : owner_(owner), handle_(handle) {}

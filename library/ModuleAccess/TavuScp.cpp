@@ -1,6 +1,7 @@
 #include "ModuleAccess/TavuScp.h"
 
 #include "TavuLog.h"
+#include "FileUtil.h"
 
 #include <array>
 #include <cerrno>
@@ -17,10 +18,6 @@ namespace {
 constexpr int scpFailed = 229;
 // Longest part of a module's answer kept for the log.
 constexpr std::size_t maxAnswerBytes = 200;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // The module's answer with its control characters (the protocol's status
 // byte, line ends) shown as blanks.

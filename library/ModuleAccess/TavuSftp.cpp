@@ -2,6 +2,7 @@
 
 #include "ModuleAccess/SftpHandle.h"
 #include "TavuLog.h"
+#include "FileUtil.h"
 
 #include <array>
 #include <cerrno>
@@ -13,9 +14,6 @@ namespace limits = tavu::moduleaccess;
 
 namespace {
 
-constexpr unsigned long readFlag = LIBSSH2_FXF_READ;
-constexpr unsigned long writeFlags = LIBSSH2_FXF_WRITE | LIBSSH2_FXF_CREAT | LIBSSH2_FXF_TRUNC;
-constexpr long fileMode = 0755;
 
 // The server's status codes (SSH_FX_*) as the log shows them.
 const char* statusText(unsigned long status)
@@ -30,9 +28,6 @@ const char* statusText(unsigned long status)
     return status < texts.size() ? texts[status] : "unknown status";
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
@@ -193,7 +188,7 @@ int TavuSftp::download(const std::string& remotePath, const std::string& localPa
     }
     int result = 46;
     {
-        const Handle handle(*this, openFile(remotePath, readFlag, fileMode));
+        const Handle handle(*this, openFile(remotePath, sftpReadFlag, sftpFileMode));
         if (handle) {
             result = copyToLocal(handle.get(), file.get(), remotePath);
         }
@@ -238,7 +233,7 @@ int TavuSftp::upload(const std::string& localPath, const std::string& remotePath
         TAVU_LOG("file open failed for %s;errno = %d", localPath.c_str(), errno);
         return 23;
     }
-    Handle handle(*this, openFile(remotePath, writeFlags, fileMode));
+    Handle handle(*this, openFile(remotePath, sftpWriteFlags, sftpFileMode));
     if (!handle) {
         return 46;
     }
@@ -299,7 +294,7 @@ int TavuSftp::copyToRemote(std::FILE* file, LIBSSH2_SFTP_HANDLE* handle,
 
 int TavuSftp::readFile(OutputBuffer* output, const std::string& remotePath)
 {
-    const Handle handle(*this, openFile(remotePath, readFlag, fileMode));
+    const Handle handle(*this, openFile(remotePath, sftpReadFlag, sftpFileMode));
     if (!handle) {
         return 46;
     }

@@ -11,9 +11,6 @@ namespace limits = tavu::moduleaccess;
 
 namespace {
 
-constexpr unsigned long readFlag = LIBSSH2_FXF_READ;
-constexpr unsigned long writeFlags = LIBSSH2_FXF_WRITE | LIBSSH2_FXF_CREAT | LIBSSH2_FXF_TRUNC;
-constexpr long fileMode = 0755;
 constexpr long renameFlags =
     LIBSSH2_SFTP_RENAME_OVERWRITE | LIBSSH2_SFTP_RENAME_ATOMIC | LIBSSH2_SFTP_RENAME_NATIVE;
 constexpr std::size_t markerBytes = 256;
@@ -22,7 +19,7 @@ constexpr std::size_t markerBytes = 256;
 
 int TavuSftp::readFileSecure(const std::string& remotePath, SecureBuffer& buffer)
 {
-    const Handle handle(*this, openFile(remotePath, readFlag, fileMode));
+    const Handle handle(*this, openFile(remotePath, sftpReadFlag, sftpFileMode));
     if (!handle) {
         return 46;
     }
@@ -35,7 +32,7 @@ int TavuSftp::readFileSecure(const std::string& remotePath, SecureBuffer& buffer
 
 int TavuSftp::writeFile(const std::string& remotePath)
 {
-    const Handle handle(*this, openFile(remotePath, writeFlags, fileMode));
+    const Handle handle(*this, openFile(remotePath, sftpWriteFlags, sftpFileMode));
     if (!handle) {
         return 1;
     }
@@ -49,7 +46,7 @@ int TavuSftp::writeFile(const std::string& remotePath)
 
 int TavuSftp::removeFile(const std::string& remotePath)
 {
-    const Handle handle(*this, openFile(remotePath, readFlag, fileMode));
+    const Handle handle(*this, openFile(remotePath, sftpReadFlag, sftpFileMode));
     // Only a file that is not there is nothing to remove; one that merely
     // cannot be read may still be removable, and its unlink says so.
     if (!handle && lastWasNoSuchFile()) {
@@ -72,7 +69,7 @@ int TavuSftp::removeFile(const std::string& remotePath)
 
 int TavuSftp::renameCheckpoint(const std::string& sourcePath, const std::string& destinationPath)
 {
-    const Handle existing(*this, openFile(destinationPath, readFlag, 0, true));
+    const Handle existing(*this, openFile(destinationPath, sftpReadFlag, 0, true));
     if (existing) {
         TAVU_LOG("Checkpoint already existed. Can not overwrite.");
         return 0;
@@ -96,7 +93,7 @@ int TavuSftp::renameCheckpoint(const std::string& sourcePath, const std::string&
 
 int TavuSftp::statFile(const std::string& remotePath, std::int64_t& modificationTime)
 {
-    const Handle handle(*this, openFile(remotePath, readFlag, fileMode, true));
+    const Handle handle(*this, openFile(remotePath, sftpReadFlag, sftpFileMode, true));
     if (!handle) {
         TAVU_LOG("Error: Failed to open sftp file %s", remotePath.c_str());
         return 46;
@@ -115,7 +112,7 @@ int TavuSftp::statFile(const std::string& remotePath, std::int64_t& modification
 
 bool TavuSftp::fileExists(const std::string& remotePath)
 {
-    const Handle handle(*this, openFile(remotePath, readFlag, fileMode, true));
+    const Handle handle(*this, openFile(remotePath, sftpReadFlag, sftpFileMode, true));
     return static_cast<bool>(handle);
 }
 
@@ -132,7 +129,7 @@ int TavuSftp::makeDirectory(const std::string& remotePath)
     }
     const int rc = retryCall(limits::sshCallTries, [&] {
         return libssh2_sftp_mkdir_ex(sftp_, remotePath.c_str(),
-                                     static_cast<unsigned>(remotePath.size()), fileMode);
+                                     static_cast<unsigned>(remotePath.size()), sftpFileMode);
     });
     if (rc != 0) {
         TAVU_LOG("sftp_mkdir failed, errorno = %d, %s", lastSftpError(),

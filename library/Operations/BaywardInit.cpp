@@ -7,17 +7,12 @@
 #include "TavuLog.h"
 
 #include <utility>
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultInvalidParameter = 4;
-constexpr int resultBwInitFailed = 67;
 constexpr int resultBwLoginFailed = 68;
 constexpr int resultBwVersionNeedsForce = 72;
-constexpr int resultBwNotPrimary = 75;
-constexpr int resultEnclosureNotSupported = 80;
-constexpr int resultNotPrimaryInDomain = 84;
-constexpr int resultEnclosureInfoFailed = 213;
 
 void logFor(const EnclosureInfo_t& enclosure, const char* message)
 {
@@ -32,13 +27,13 @@ int tavuInitBWInterface(const std::string& address, const std::string& user, int
     EnclosureInfo_t* enclosure = nullptr;
     if (getEnclosure(context, index, enclosure) != 0 || enclosure == nullptr) {
         TAVU_LOG("Invalid enclosure index %d", index);
-        return resultInvalidParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     enclosure->bwSession.reset(fw_bw_init(address, user, password));
     bw_info_t* session = enclosure->bwSession.get();
     if (session == nullptr) {
         TAVU_LOG("Unable to initialize Bayward interface");
-        return resultBwInitFailed;
+        return TAVU_BW_INIT_FAILED;
     }
     if (fw_bw_userLogIn(session, session->user, session->password) != 0) {
         TAVU_LOG("Unable to login in to the Bayward");
@@ -55,7 +50,7 @@ int tavuConnectBW(const std::string& address, const std::string& user, int index
     EnclosureInfo_t* enclosure = nullptr;
     if (getEnclosure(context, index, enclosure) != 0 || enclosure == nullptr) {
         TAVU_LOG("Invalid enclosure index %d", index);
-        return resultInvalidParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     if (const int result = tavuInitBWInterface(address, user, index, context, password);
         result != 0) {
@@ -94,11 +89,11 @@ int tavuInitEnclosure(BwSessionPtr session, EnclosureInfo_t* enclosure, int zvMo
     }
     if (!checkEnclosurePartNumber(*enclosure)) {
         logFor(*enclosure, "Enclosure type not supported");
-        return resultEnclosureNotSupported;
+        return TAVU_ENCLOSURE_NOT_SUPPORTED;
     }
     if (fillEnclosureTrayInfo(*enclosure, zvMode == 1) != 0) {
         logFor(*enclosure, "Failed to get Enclosure Information");
-        return resultEnclosureInfoFailed;
+        return TAVU_ENCLOSURE_INFO_FAILED;
     }
     return 0;
 }
@@ -110,8 +105,8 @@ int tavuInitBW(TavuContext* context, const std::string& address, const std::stri
     if (int result = tavuConnectBW(address, user, 0, context, password); result != 0) {
         if (result == resultBwLoginFailed) {
             TAVU_LOG("BW Login failed");
-        } else if (result != resultBwNotPrimary) {
-            result = resultBwInitFailed;
+        } else if (result != TAVU_BW_NOT_PRIMARY) {
+            result = TAVU_BW_INIT_FAILED;
         }
         TAVU_LOG("tavuInitBW failed");
         return result;
@@ -119,7 +114,7 @@ int tavuInitBW(TavuContext* context, const std::string& address, const std::stri
     EnclosureInfo_t* enclosure = nullptr;
     if (getEnclosure(context, 0, enclosure) != 0 || enclosure == nullptr) {
         TAVU_LOG("Unable to find primary enclosure");
-        return resultInvalidParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     bw_info_t* session = enclosure->bwSession.get();
     if (const int result = validateBwVersion(session);
@@ -140,14 +135,14 @@ int tavuInitBW(TavuContext* context, const std::string& address, const std::stri
         return result;
     }
     if (const int result = tavuInitEnclosure(nullptr, enclosure, enclosure->zvMode);
-        result != 0 && result != resultInvalidParameter) {
+        result != 0 && result != TAVU_INVALID_PARAMETER) {
         logFor(*enclosure, "Failed to initialize the Enclosure");
         return result;
     }
     if (checkDomainConfiguration(*enclosure) != 0) {
         logFor(*enclosure, "Primary BW is not in this enclosure.");
         TAVU_LOG("Please provide the IP Address of BW in the Primary Enclosure");
-        return resultNotPrimaryInDomain;
+        return TAVU_NOT_PRIMARY_IN_DOMAIN;
     }
     context->bwAddress = address;
     enclosure->primary = true;

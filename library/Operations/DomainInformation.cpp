@@ -11,13 +11,12 @@
 #include "TavuLog.h"
 
 #include <vector>
+#include "EnclosureRecords.h"
 
 namespace {
 
 constexpr int resultZvmNotInitialised = 10;
-constexpr int resultNoPrimaryEnclosure = 85;
 constexpr int resultBwZvModeWrong = 227;
-constexpr int presencePresent = 3;
 
 // Steps 2 to 4: the domain flag and the primary module's address.
 int findDomain(DomainInfo& info, TavuContext& context, EnclosureInfo_t& primary, int forceFlags)
@@ -77,7 +76,7 @@ int getDomainInfo(DomainInfo& info, TavuInterface& iface, int forceFlags)
     EnclosureInfo_t* primary = getPrimaryEnclosure(context->enclosures);
     if (primary == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        return resultNoPrimaryEnclosure;
+        return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     if (const int result = findDomain(info, *context, *primary, forceFlags); result != 0) {
         return result;

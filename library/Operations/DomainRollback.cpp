@@ -9,11 +9,10 @@
 #include "StringUtil.h"
 #include "TavuContext.h"
 #include "TavuLog.h"
+#include "EnclosureRecords.h"
 
 namespace {
 
-constexpr int presencePresent = 3;
-constexpr int powerOn = 2;
 constexpr double rollbackFirmware = 3.7;
 
 // The module the copy is read from: the backup when it is present and the

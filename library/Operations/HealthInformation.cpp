@@ -4,11 +4,11 @@
 #include "StringUtil.h"
 #include "Operations/TavuOperations.h"
 #include "TavuLog.h"
+#include "EnclosureRecords.h"
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultModuleNotPresent = 119;
-constexpr int presencePresent = 3;
 constexpr double fcOpenServicesFirmware = 2.0;
 
 // Whether the module answers on its management port: 0 yes, 1 no. An old
@@ -52,7 +52,7 @@ int TavuOperations::getHealthInfo(HealthInfo& modules)
     }
     if (modules.empty()) {
         TAVU_LOG("No modules exist");
-        return resultModuleNotPresent;
+        return TAVU_MODULE_NOT_PRESENT;
     }
     int lastPortResult = 0;
     for (ModuleInfo& module : modules) {

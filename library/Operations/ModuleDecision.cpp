@@ -11,11 +11,10 @@
 #include "StringUtil.h"
 #include "TavuContext.h"
 #include "TavuLog.h"
+#include "EnclosureRecords.h"
 
 namespace {
 
-constexpr int presencePresent = 3;
-constexpr int powerOn = 2;
 constexpr int statusOther = 1;
 constexpr int statusOk = 2;
 constexpr int finalRollbackRefused = 143;

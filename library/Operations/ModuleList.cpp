@@ -6,13 +6,12 @@
 #include "Package/PackageImages.h"
 #include "Operations/TavuOperations.h"
 #include "TavuLog.h"
+#include "EnclosureRecords.h"
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultNoPrimaryEnclosure = 85;
 constexpr int maxDomainEnclosures = 4;
-constexpr int presencePresent = 3;
-constexpr int powerOn = 2;
 
 int moduleUpdateState(int bayState)
 {
@@ -147,7 +146,7 @@ int getPrimaryModelGenerationInfo(ModelGenerationInfo& info, TavuContext& contex
     EnclosureInfo_t* enclosure = getPrimaryEnclosure(context.enclosures);
     if (enclosure == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        return resultNoPrimaryEnclosure;
+        return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     for (int bayNumber = 1; bayNumber <= enclosure->bayCount; ++bayNumber) {
         const BayInfo_t* bay = bayByNumber(*enclosure, bayNumber);

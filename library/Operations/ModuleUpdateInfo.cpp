@@ -14,11 +14,10 @@
 #include "TavuInterface.h"
 #include "TavuLog.h"
 #include "UpdateDeciders.h"
+#include "EnclosureRecords.h"
 
 namespace {
 
-constexpr int presenceAbsent = 2;
-constexpr int powerOn = 2;
 
 int sessionAndRights(const TavuContext& context)
 {

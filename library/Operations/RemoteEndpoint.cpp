@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int resultInvalidAddress = 19;
+constexpr int resultInvalidUrl = 19;
 constexpr int resultUnresolved = 20;
 constexpr int resultBwTooOld = 38;
 constexpr int resultEndpointUnknown = 39;
@@ -19,7 +19,7 @@ constexpr int resultEndpointUnknown = 39;
 int TavuOperations::getRemoteEndpointInfo(const std::string& address, RemoteEndpointInfo& info)
 {
     if (!isIpAddress(address) && !isHostName(address)) {
-        return resultInvalidAddress;
+        return resultInvalidUrl;
     }
     std::string resolved = address;
     if (resolveHostAddress(resolved) != 0) {

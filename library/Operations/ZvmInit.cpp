@@ -12,14 +12,9 @@
 
 namespace {
 
-constexpr int resultFailed = 1;
-constexpr int resultInvalidParameter = 4;
-constexpr int resultNotPrimaryInDomain = 84;
-constexpr int resultNoPrimaryEnclosure = 85;
 constexpr int resultZvmLockedByZvem = 90;
 constexpr int resultConfigArchiveUnread = 98;
 constexpr int resultZvmAuthenticationFailed = 225;
-constexpr int resultNotImplemented = 28;
 
 SecureBuffer copyOf(const SecureBuffer& password)
 {
@@ -39,7 +34,7 @@ int readBaywardDomain(TavuContext& context)
     EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
     if (primary == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        return resultNoPrimaryEnclosure;
+        return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     int zvMode = 0;
     if (const int result = fw_bw_get_ZvmMode(primary->bwSession.get(), zvMode); result != 0) {
@@ -71,7 +66,7 @@ int checkDomain(TavuContext& context, const std::string& address, const std::str
     }
     bool fipsMode = context.fipsMode;
     if (const int result = fw_zvm_get_FipsMode(address, fipsMode);
-        result != 0 && result != resultNotImplemented) {
+        result != 0 && result != TAVU_NOT_IMPLEMENTED) {
         TAVU_LOG("Error in getting the ZVM Fips Mode");
         return result;
     } else if (result == 0) {
@@ -98,12 +93,12 @@ int tavuInitZVM(TavuContext* context, const std::string& address, const std::str
     EnclosureInfo_t* enclosure = nullptr;
     if (getEnclosure(context, 0, enclosure) != 0 || enclosure == nullptr) {
         TAVU_LOG("Unable to find primary enclosure");
-        return resultInvalidParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     if (checkDomainConfiguration(*enclosure) != 0) {
         TAVU_LOG("[%s] %s", enclosure->serialNumber.c_str(), "Primary BW is not in this enclosure.");
         TAVU_LOG("Please provide the IP Address of BW in the Primary Enclosure");
-        return resultNotPrimaryInDomain;
+        return TAVU_NOT_PRIMARY_IN_DOMAIN;
     }
     std::string sessionKey;
     if (fw_zvm_userLogIn(address, user, sessionKey, copyOf(password)) != 0 || sessionKey.empty()) {
@@ -114,7 +109,7 @@ int tavuInitZVM(TavuContext* context, const std::string& address, const std::str
     TAVU_LOG("ZVM user authenticated successfully");
     std::string version;
     if (fw_zvm_get_FirmwareVersion(address, version) != 0 || version.empty()) {
-        return resultFailed;
+        return TAVU_FAILED;
     }
     context->zvmVersion = version;
     if (const int result = readBaywardDomain(*context); result != 0) {

@@ -4,6 +4,7 @@
 #include "Package/PackageResults.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
+#include "FileUtil.h"
 
 #include <bzlib.h>
 #include <cerrno>
@@ -22,9 +23,6 @@ namespace {
 constexpr mode_t targetMode = 0600;
 constexpr int targetFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
 struct BzReadCloser {

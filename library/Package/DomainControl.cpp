@@ -2,12 +2,11 @@
 
 #include "ModuleModels.h"
 #include "ZvmWrap.h"
+#include "EnclosureRecords.h"
 
 namespace {
 
 constexpr int underDomainControl = 1;
-constexpr int presencePresent = 3;
-constexpr int powerOn = 2;
 // The domain manager's control mode "MODE-POTENTIAL-LOCAL": a domain that
 // has not been formed.
 constexpr int modePotentialLocal = 4;

@@ -7,10 +7,10 @@
 #include "TavuLog.h"
 
 #include <cctype>
+#include "EnclosureRecords.h"
 
 namespace {
 
-constexpr int presencePresent = 3;
 constexpr double checkpointVersion = 3.0;
 constexpr int lastBayWithOldCheckpoints = 2;
 

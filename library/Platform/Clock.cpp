@@ -72,13 +72,13 @@ RealClock& realClock()
     return instance;
 }
 
-std::atomic<Clock*> current{nullptr};
+std::atomic<Clock*> currentClock{nullptr};
 
 } // namespace
 
 Clock& clock()
 {
-    Clock* installed = current.load(std::memory_order_acquire);
+    Clock* installed = currentClock.load(std::memory_order_acquire);
     return installed != nullptr ? *installed : realClock();
 }
 
@@ -87,11 +87,11 @@ void sleepMs(std::uint32_t delayMs)
     clock().sleepFor(std::chrono::milliseconds(delayMs));
 }
 
-ScopedClock::ScopedClock(Clock& replacement) : previous_(current.exchange(&replacement)) {}
+ScopedClock::ScopedClock(Clock& replacement) : previous_(currentClock.exchange(&replacement)) {}
 
 ScopedClock::~ScopedClock()
 {
-    current.store(previous_);
+    currentClock.store(previous_);
 }
 
 double timeScale()

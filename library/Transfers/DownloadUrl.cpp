@@ -6,12 +6,12 @@
 #include <cstring>
 #include <openssl/crypto.h>
 #include <string_view>
+#include "TavuErrors.h"
 
 namespace tavu::transfers {
 namespace {
 
 constexpr int kUrlNotValid = 19;
-constexpr int kResolveFailed = 219;
 
 // Copies with the NUL; false when the text does not fit the field.
 template <std::size_t N>
@@ -85,7 +85,7 @@ int fillDownloadRequest(DownloadRequest& request, const std::string& url)
     request.addresses.reset(found);
     if (rc != 0 || found == nullptr) {
         TAVU_LOG("Failed to get address info for the hostname %s with error %d", request.host, rc);
-        return kResolveFailed;
+        return TAVU_RESOLVE_FAILED;
     }
     return 0;
 }

@@ -13,21 +13,14 @@
 #include <netdb.h>
 #include <sys/stat.h>
 #include <openssl/crypto.h>
+#include "TavuErrors.h"
 
 namespace tavu::transfers {
 namespace {
 
 constexpr int kOperationFailed = 1;
-constexpr int kFileNotRead = 8;
 constexpr int kTargetExists = 22;
-constexpr int kFileNotOpened = 23;
-constexpr int kFileNotWritten = 25;
-constexpr int kConnectFailed = 61;
-constexpr int kSslConnectError = 101;
-constexpr int kSslWriteError = 103;
 constexpr int kCgiFailed = 145;
-constexpr int kInvalidHttpResponse = 151;
-constexpr int kResolveFailed = 219;
 constexpr const char* kHttpsPort = "443";
 
 struct AddressListFree {
@@ -63,15 +56,15 @@ int connectTo(const std::string& address, StreamSocket& socket)
     if (rc != 0 || found == nullptr) {
         TAVU_LOG("Failed to get address info for the hostname %s with error %d", address.c_str(),
                  rc);
-        return kResolveFailed;
+        return TAVU_RESOLVE_FAILED;
     }
     if (!socket.open(*found)) {
         TAVU_LOG("Failed to create socket");
-        return kConnectFailed;
+        return TAVU_CONNECT_FAILED;
     }
     if (!socket.connect(*found, peerTimeoutMs(PeerTimeout::DownloadConnect))) {
         TAVU_LOG("Failed to connect, errno = %d", socket.lastError());
-        return kConnectFailed;
+        return TAVU_CONNECT_FAILED;
     }
     return 0;
 }
@@ -81,7 +74,7 @@ int sendRequest(TlsClient& tls, const std::string& address, int fileKind, int en
 {
     if (tls.start(address) != TlsStart::Ok) {
         TAVU_LOG("Error: %s\n", tls.takeErrorReason().c_str());
-        return kSslConnectError;
+        return TAVU_SSL_CONNECT_ERROR;
     }
     std::string request = buildFormPostRequest(getZvmCgiPath(endpointKind, fileKind), address,
                                                fileKind, sessionKey, cryptPassword);
@@ -89,7 +82,7 @@ int sendRequest(TlsClient& tls, const std::string& address, int fileKind, int en
     OPENSSL_cleanse(request.data(), request.size());
     if (!sent) {
         TAVU_LOG("Error: %s\n", tls.takeErrorReason().c_str());
-        return kSslWriteError;
+        return TAVU_SSL_WRITE_ERROR;
     }
     return 0;
 }
@@ -119,7 +112,7 @@ int saveName(const HttpReplyHead& head, const std::string& target, std::string& 
 {
     if (!head.offeredFileName || head.offeredFileName->empty()) {
         TAVU_LOG("Did not get file name in response");
-        return kInvalidHttpResponse;
+        return TAVU_INVALID_HTTP_RESPONSE;
     }
     if (!target.empty()) {
         name = target;
@@ -128,7 +121,7 @@ int saveName(const HttpReplyHead& head, const std::string& target, std::string& 
     const auto offered = safeOfferedName(*head.offeredFileName);
     if (!offered) {
         TAVU_LOG("Refused the file name offered in response: not a plain file name");
-        return kInvalidHttpResponse;
+        return TAVU_INVALID_HTTP_RESPONSE;
     }
     name = savedBeside(makeTimeString(*offered));
     return 0;
@@ -142,13 +135,13 @@ int receiveFile(TlsClient& tls, const std::string& target)
     case HeadRead::Complete:
         break;
     case HeadRead::Empty:
-        return kFileNotRead;
+        return TAVU_FILE_NOT_READ;
     case HeadRead::Failed:
         TAVU_LOG("Error in SSL connection, Retry later: %s\n", tls.takeErrorReason().c_str());
         return kCgiFailed;
     case HeadRead::Invalid:
         TAVU_LOG("Invalid HTTP response");
-        return kInvalidHttpResponse;
+        return TAVU_INVALID_HTTP_RESPONSE;
     }
     if (httpStatusMessage(head.status) != 0) {
         return kCgiFailed;
@@ -166,7 +159,7 @@ int receiveFile(TlsClient& tls, const std::string& target)
     TAVU_LOG("Saving the downloaded file as %s", name.c_str());
     PartialFile file;
     if (!file.create(name)) {
-        return kFileNotOpened;
+        return TAVU_FILE_NOT_OPENED;
     }
     switch (copyReplyBody(tls, received, head, file)) {
     case BodyCopy::Complete:
@@ -178,7 +171,7 @@ int receiveFile(TlsClient& tls, const std::string& target)
         TAVU_LOG("Connection closed by peer after %zu bytes of the file", file.written());
         return kCgiFailed;
     case BodyCopy::WriteFailed:
-        return kFileNotWritten;
+        return TAVU_FILE_NOT_WRITTEN;
     }
     switch (file.commitNew()) {
     case PartialFile::NewFile::Committed:
@@ -189,7 +182,7 @@ int receiveFile(TlsClient& tls, const std::string& target)
     case PartialFile::NewFile::Failed:
         break;
     }
-    return kFileNotWritten;
+    return TAVU_FILE_NOT_WRITTEN;
 }
 
 } // namespace

@@ -13,14 +13,12 @@
 #include <string_view>
 #include <sys/socket.h>
 #include <vector>
+#include "TavuErrors.h"
 
 namespace tavu::transfers {
 namespace {
 
-constexpr int kFileNotOpened = 23;
-constexpr int kFileNotWritten = 25;
 constexpr int kSocketNotCreated = 33;
-constexpr int kConnectFailed = 61;
 constexpr int kNoData = 106;
 constexpr int kNotReady = 107;
 constexpr int kUserRejected = 108;
@@ -170,7 +168,7 @@ int connectData(StreamSocket& data, const DownloadRequest& request, const addrin
     if (!data.connect(target, peerTimeoutMs(PeerTimeout::DownloadConnect))) {
         TAVU_LOG("Could not connect to ftp server %s on port %s. Error: %d", request.host,
                  request.port, data.lastError());
-        return kConnectFailed;
+        return TAVU_CONNECT_FAILED;
     }
     return 0;
 }
@@ -193,7 +191,7 @@ int receiveFile(StreamSocket& data, FtpControl& control, const std::string& loca
 {
     PartialFile file;
     if (!file.create(localFile)) {
-        return kFileNotOpened;
+        return TAVU_FILE_NOT_OPENED;
     }
     std::vector<char> piece(kDataPieceSize);
     for (;;) {
@@ -207,7 +205,7 @@ int receiveFile(StreamSocket& data, FtpControl& control, const std::string& loca
             break;
         }
         if (!file.write(piece.data(), static_cast<std::size_t>(got))) {
-            return kFileNotWritten;
+            return TAVU_FILE_NOT_WRITTEN;
         }
     }
     data.close();
@@ -219,7 +217,7 @@ int receiveFile(StreamSocket& data, FtpControl& control, const std::string& loca
         return kNotReady;
     }
     if (!file.commit()) {
-        return kFileNotWritten;
+        return TAVU_FILE_NOT_WRITTEN;
     }
     TAVU_LOG("FTP Download complete\n");
     return 0;
@@ -269,7 +267,7 @@ int ftpGet(DownloadRequest& request, const std::string& localFile)
     if (!socket.connect(address, peerTimeoutMs(PeerTimeout::DownloadConnect))) {
         TAVU_LOG("Could not connect to ftp server %s on port %s. Error: %d", request.host,
                  request.port, socket.lastError());
-        return kConnectFailed;
+        return TAVU_CONNECT_FAILED;
     }
     FtpControl control(socket);
     return transfer(control, request, address, localFile);

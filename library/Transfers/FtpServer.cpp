@@ -32,11 +32,6 @@ namespace {
 constexpr std::uint16_t kStandardFtpPort = 21;
 constexpr std::string_view kGreeting = "220 (ZV-FC Firmware Update)\n";
 
-unsigned long threadId()
-{
-    return platform::currentThreadId();
-}
-
 // The listener's own failure lines, one per step of opening it.
 void logControlListenFailure(ListenStage stage, int port, int error)
 {
@@ -68,14 +63,14 @@ void logDataListenFailure(ListenStage stage, int port, int error)
         TAVU_LOG("Failed to create socket");
         break;
     case ListenStage::reuseAddress:
-        TAVU_LOG("Failed to set socket options, REUSEADDR: ThreadID: %lu", threadId());
+        TAVU_LOG("Failed to set socket options, REUSEADDR: ThreadID: %lu", static_cast<unsigned long>(platform::currentThreadId()));
         break;
     case ListenStage::linger:
-        TAVU_LOG("Failed to set socket options, LINGER: ThreadID: %lu", threadId());
+        TAVU_LOG("Failed to set socket options, LINGER: ThreadID: %lu", static_cast<unsigned long>(platform::currentThreadId()));
         break;
     case ListenStage::bind:
         TAVU_LOG("Failed to bind to port %d - %s, ThreadID: %lu", port, std::strerror(error),
-                 threadId());
+                 static_cast<unsigned long>(platform::currentThreadId()));
         break;
     case ListenStage::listen:
         TAVU_LOG("Failed to listen - %s", std::strerror(error));

@@ -19,13 +19,7 @@ constexpr std::string_view kPassword = "mqrdlowe";
 // CWD only enters a directory whose name holds this marker.
 constexpr std::string_view kImageDirectoryMarker = "zvfc2";
 
-constexpr std::string_view kNotLoggedIn = "530 Not logged in\r\n";
 constexpr std::string_view kNotImplemented = "502 Command not implemented\r\n";
-
-unsigned long threadId()
-{
-    return platform::currentThreadId();
-}
 
 } // namespace
 
@@ -56,13 +50,13 @@ void FtpSession::run()
             return;
         case WaitResult::failed:
             TAVU_LOG("Socket read error - %s, ThreadID: %lu  errorno: %d", std::strerror(error),
-                     threadId(), error);
+                     static_cast<unsigned long>(platform::currentThreadId()), error);
             return;
         }
         const ssize_t received = ::recv(setup_.controlFd, buffer, sizeof buffer - 1, MSG_DONTWAIT);
         if (received == 0) {
             TAVU_LOG("Socket read error - connection closed by %s, ThreadID: %lu  errorno: 0",
-                     peer.c_str(), threadId());
+                     peer.c_str(), static_cast<unsigned long>(platform::currentThreadId()));
             return;
         }
         if (received < 0) {
@@ -71,7 +65,7 @@ void FtpSession::run()
                 continue;
             }
             TAVU_LOG("Socket read error - %s, ThreadID: %lu  errorno: %d",
-                     std::strerror(readError), threadId(), readError);
+                     std::strerror(readError), static_cast<unsigned long>(platform::currentThreadId()), readError);
             return;
         }
         reader_.append(std::string_view(buffer, static_cast<std::size_t>(received)));

@@ -13,6 +13,9 @@
 
 namespace tavu::ftp {
 
+// The answer to a command that needs a login first.
+inline constexpr std::string_view kNotLoggedIn = "530 Not logged in\r\n";
+
 // What a connection works with; the descriptors stay owned by the caller.
 struct FtpSessionSetup {
     int controlFd = -1;      // the accepted control connection

@@ -16,8 +16,6 @@
 namespace tavu::ftp {
 namespace {
 
-constexpr std::string_view kNotLoggedIn = "530 Not logged in\r\n";
-
 // A relative path without any ".." step; the only paths RETR may open.
 bool isPlainRelativePath(const std::string& path)
 {

@@ -6,20 +6,14 @@
 
 #include <cstring>
 #include <string_view>
+#include "TavuErrors.h"
 
 namespace tavu::transfers {
 namespace {
 
-constexpr int kFileNotRead = 8;
-constexpr int kFileNotOpened = 23;
-constexpr int kFileNotWritten = 25;
-constexpr int kConnectFailed = 61;
 constexpr int kWebServerSilent = 92;
-constexpr int kSslConnectError = 101;
 constexpr int kSslInitError = 102;
-constexpr int kSslWriteError = 103;
 constexpr int kSslReadError = 104;
-constexpr int kInvalidHttpResponse = 151;
 constexpr int kHttpGetFailed = 153;
 
 // What differs between the plain and the TLS exchange once connected.
@@ -64,20 +58,20 @@ int receiveReply(ByteStream& in, const DownloadRequest& request, const std::stri
         break;
     case HeadRead::Empty:
         TAVU_LOG("No reply from web server %s", request.host);
-        return kFileNotRead;
+        return TAVU_FILE_NOT_READ;
     case HeadRead::Failed:
         logReadFailure(codes);
         return codes.readFailed;
     case HeadRead::Invalid:
         TAVU_LOG("Invalid HTTP response from web server %s", request.host);
-        return kInvalidHttpResponse;
+        return TAVU_INVALID_HTTP_RESPONSE;
     }
     if (const int rc = httpStatusMessage(head.status); rc != 0) {
         return codes.tls != nullptr ? kHttpGetFailed : rc;
     }
     PartialFile file;
     if (!file.create(localFile)) {
-        return kFileNotOpened;
+        return TAVU_FILE_NOT_OPENED;
     }
     switch (copyReplyBody(in, received, head, file)) {
     case BodyCopy::Complete:
@@ -90,9 +84,9 @@ int receiveReply(ByteStream& in, const DownloadRequest& request, const std::stri
                  file.written(), static_cast<unsigned long long>(*head.contentLength));
         return codes.readFailed;
     case BodyCopy::WriteFailed:
-        return kFileNotWritten;
+        return TAVU_FILE_NOT_WRITTEN;
     }
-    return file.commit() ? 0 : kFileNotWritten;
+    return file.commit() ? 0 : TAVU_FILE_NOT_WRITTEN;
 }
 
 } // namespace
@@ -103,12 +97,12 @@ int httpGet(DownloadRequest& request, const std::string& localFile)
     StreamSocket socket;
     if (!socket.open(*addresses)) {
         TAVU_LOG("Could not create socket");
-        return kConnectFailed;
+        return TAVU_CONNECT_FAILED;
     }
     if (!socket.connect(*addresses, peerTimeoutMs(PeerTimeout::DownloadConnect))) {
         TAVU_LOG("Could not connect to web server %s on port %s. Error: %d\n", request.host,
                  request.port, socket.lastError());
-        return kConnectFailed;
+        return TAVU_CONNECT_FAILED;
     }
     const std::string text = requestText(request, "80");
     if (!socket.sendAll(text.data(), text.size(), peerTimeoutMs(PeerTimeout::DownloadIdle)) ||
@@ -127,11 +121,11 @@ int httpsGet(DownloadRequest& request, const std::string& localFile)
     StreamSocket socket;
     if (!socket.open(*addresses)) {
         TAVU_LOG("Failed to create socket");
-        return kConnectFailed;
+        return TAVU_CONNECT_FAILED;
     }
     if (!socket.connect(*addresses, peerTimeoutMs(PeerTimeout::DownloadConnect))) {
         TAVU_LOG("Failed to connect, errno = %d", socket.lastError());
-        return kConnectFailed;
+        return TAVU_CONNECT_FAILED;
     }
     TlsClient tls(socket);
     switch (tls.start(request.host)) {
@@ -142,12 +136,12 @@ int httpsGet(DownloadRequest& request, const std::string& localFile)
         return kSslInitError;
     case TlsStart::HandshakeFailed:
         TAVU_LOG("Error: %s\n", tls.takeErrorReason().c_str());
-        return kSslConnectError;
+        return TAVU_SSL_CONNECT_ERROR;
     }
     const std::string text = requestText(request, "443");
     if (!tls.writeAll(text.data(), text.size())) {
         TAVU_LOG("Error: %s\n", tls.takeErrorReason().c_str());
-        return kSslWriteError;
+        return TAVU_SSL_WRITE_ERROR;
     }
     return receiveReply(tls, request, localFile, GetCodes{kSslReadError, &tls});
 }

@@ -10,13 +10,13 @@ namespace {
 constexpr std::string_view kHeadEnd = "\r\n\r\n";
 constexpr std::string_view kFileNameLine = "Content-disposition: filename=";
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "HTTP/1.x NNN": the status is the three characters after the first nine.
 std::optional<int> statusOf(std::string_view statusLine)
 {
     if (statusLine.size() < 12 || !statusLine.starts_with("HTTP/") || statusLine[8] != ' ' ||
-        !isDigit(statusLine[9]) || !isDigit(statusLine[10]) || !isDigit(statusLine[11]) ||
+        !isAsciiDigit(statusLine[9]) || !isAsciiDigit(statusLine[10]) || !isAsciiDigit(statusLine[11]) ||
         (statusLine.size() > 12 && statusLine[12] != ' ')) {
         return std::nullopt;
     }

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultBadParameter = 4;
 constexpr int lastCommandId = 255;
 
 // Location layouts: address 0-3, path from 4; with port the path field ends
@@ -80,7 +80,7 @@ int fcFtpInfoBytes(const std::string& serverAddress, const std::string& imagePat
     const std::size_t limit = withPort ? fcPathMaxWithPort : fcPathMaxWithoutPort;
     if (imagePath.size() > limit || imagePath.find('\0') != std::string::npos) {
         logTooLong("image path", &imagePath, limit + 1);
-        return resultBadParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     FcLongBytes block{};
     in_addr address{};
@@ -101,11 +101,11 @@ int fcFtpCredentialBytes(const std::string& user, const SecureBuffer& password, 
 {
     if (user.size() > fcUserMax || user.find('\0') != std::string::npos) {
         logTooLong("FTP user name", &user, fcUserMax + 1);
-        return resultBadParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     if (password.length() > fcPasswordMax) {
         logTooLong("FTP password", nullptr, fcPasswordMax + 1);
-        return resultBadParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     out.fill(0);
     std::memcpy(out.data(), user.data(), user.size());

@@ -5,10 +5,10 @@
 #include "ModuleModels.h"
 #include "TavuContext.h"
 #include "TavuLog.h"
+#include "EnclosureRecords.h"
 
 namespace {
 
-constexpr int powerOn = 2;
 
 const BayInfo_t* bayAt(const EnclosureInfo_t& enclosure, int index)
 {

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int kStatusIncompatible = zvm::qvzvm__OperationalStatus__INCOMPATIBLE;
-constexpr int kStatusMissing = zvm::qvzvm__OperationalStatus__MISSING;
+constexpr int kModuleStatusMissing = zvm::qvzvm__OperationalStatus__MISSING;
 
 // One pass over an enclosure's module list; false when an entry could not
 // be read (the pass then ends).
@@ -20,7 +20,7 @@ bool appendMissing(const std::vector<Module*>& items, const std::string& serial,
             TAVU_LOG("The soap call response for showEnclosure has invalid info Pointer");
             return false;
         }
-        if (static_cast<int>(item->zvOperationalStatus) != kStatusMissing) {
+        if (static_cast<int>(item->zvOperationalStatus) != kModuleStatusMissing) {
             continue;
         }
         ZvmModuleInfo record;

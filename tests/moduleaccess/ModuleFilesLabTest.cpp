@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Two Ethernet modules of the enclosure8-domain scenario.
-const FarmModule source{"127.0.10.15", "modpass5"};
-const FarmModule target{"127.0.10.16", "modpass6"};
+const FarmModule sourceModule{"127.0.10.15", "modpass5"};
+const FarmModule targetModule{"127.0.10.16", "modpass6"};
 
 // The copies work with names relative to the current directory, as the
 // library does inside its work directory.
@@ -34,84 +34,84 @@ protected:
 
 TEST_F(ModuleFilesLab, DeleteRemovesPresentAndAbsentFilesAndRefusesPaths)
 {
-    writeBytes(farmTreeFile(source, "/images/archives/old.tgz"), randomBytes(100, 1));
-    EXPECT_EQ(deleteRemoteFile("old.tgz", "/images/archives/", source.address,
-                               SecureBuffer(source.password)),
+    writeBytes(farmTreeFile(sourceModule, "/images/archives/old.tgz"), randomBytes(100, 1));
+    EXPECT_EQ(deleteRemoteFile("old.tgz", "/images/archives/", sourceModule.address,
+                               SecureBuffer(sourceModule.password)),
               0);
-    EXPECT_FALSE(pathExists(farmTreeFile(source, "/images/archives/old.tgz")));
-    EXPECT_EQ(deleteRemoteFile("old.tgz", "/images/archives/", source.address,
-                               SecureBuffer(source.password)),
+    EXPECT_FALSE(pathExists(farmTreeFile(sourceModule, "/images/archives/old.tgz")));
+    EXPECT_EQ(deleteRemoteFile("old.tgz", "/images/archives/", sourceModule.address,
+                               SecureBuffer(sourceModule.password)),
               0)
         << "an absent file is nothing to delete";
     EXPECT_EQ(log_.count("Deleting remote file: /images/archives/old.tgz"), 2);
 
     // A name from peer data that would reach another directory.
-    writeBytes(farmTreeFile(source, "/tmp/keep"), randomBytes(10, 2));
-    EXPECT_EQ(deleteRemoteFile("../tmp/keep", "/images/archives/", source.address,
-                               SecureBuffer(source.password)),
+    writeBytes(farmTreeFile(sourceModule, "/tmp/keep"), randomBytes(10, 2));
+    EXPECT_EQ(deleteRemoteFile("../tmp/keep", "/images/archives/", sourceModule.address,
+                               SecureBuffer(sourceModule.password)),
               1);
-    EXPECT_TRUE(pathExists(farmTreeFile(source, "/tmp/keep")));
+    EXPECT_TRUE(pathExists(farmTreeFile(sourceModule, "/tmp/keep")));
 
-    refuseNextLogin(source);
-    EXPECT_EQ(deleteRemoteFile("keep", "/tmp/", source.address, SecureBuffer(source.password)), 55);
+    refuseNextLogin(sourceModule);
+    EXPECT_EQ(deleteRemoteFile("keep", "/tmp/", sourceModule.address, SecureBuffer(sourceModule.password)), 55);
     EXPECT_EQ(log_.count("ENET_CONNECT failed, errno = "), 1);
-    EXPECT_TRUE(pathExists(farmTreeFile(source, "/tmp/keep")));
+    EXPECT_TRUE(pathExists(farmTreeFile(sourceModule, "/tmp/keep")));
 }
 
 TEST_F(ModuleFilesLab, TimeStampOrZero)
 {
     const std::string path = "/images/archives/zvmConfig.tgz";
-    writeBytes(farmTreeFile(source, path), randomBytes(64, 3));
+    writeBytes(farmTreeFile(sourceModule, path), randomBytes(64, 3));
     const auto stamp = std::chrono::sys_seconds(std::chrono::seconds(1700000123));
-    fs::last_write_time(farmTreeFile(source, path), std::chrono::file_clock::from_sys(stamp));
-    EXPECT_EQ(getRemoteFileTime(path, source.address, SecureBuffer(source.password)), 1700000123);
-    EXPECT_EQ(getRemoteFileTime("/images/archives/absent.tgz", source.address,
-                                SecureBuffer(source.password)),
+    fs::last_write_time(farmTreeFile(sourceModule, path), std::chrono::file_clock::from_sys(stamp));
+    EXPECT_EQ(getRemoteFileTime(path, sourceModule.address, SecureBuffer(sourceModule.password)), 1700000123);
+    EXPECT_EQ(getRemoteFileTime("/images/archives/absent.tgz", sourceModule.address,
+                                SecureBuffer(sourceModule.password)),
               0);
-    refuseNextLogin(source);
-    EXPECT_EQ(getRemoteFileTime(path, source.address, SecureBuffer(source.password)), 0);
-    EXPECT_EQ(getRemoteFileTime(path, source.address, SecureBuffer("wrong")), 0);
+    refuseNextLogin(sourceModule);
+    EXPECT_EQ(getRemoteFileTime(path, sourceModule.address, SecureBuffer(sourceModule.password)), 0);
+    EXPECT_EQ(getRemoteFileTime(path, sourceModule.address, SecureBuffer("wrong")), 0);
 }
 
 TEST_F(ModuleFilesLab, CheckpointRenameNeverOverwrites)
 {
     const std::vector<char> older = randomBytes(300, 4);
     const std::vector<char> newer = randomBytes(300, 5);
-    writeBytes(farmTreeFile(source, "/images/archives/ckpt.new"), newer);
+    writeBytes(farmTreeFile(sourceModule, "/images/archives/ckpt.new"), newer);
     ASSERT_EQ(renameRemoteCheckpoint("/images/archives/ckpt.new", "/images/archives/ckpt",
-                                     source.address, SecureBuffer(source.password)),
+                                     sourceModule.address, SecureBuffer(sourceModule.password)),
               0);
-    EXPECT_EQ(readBytes(farmTreeFile(source, "/images/archives/ckpt")), newer);
-    EXPECT_FALSE(pathExists(farmTreeFile(source, "/images/archives/ckpt.new")));
+    EXPECT_EQ(readBytes(farmTreeFile(sourceModule, "/images/archives/ckpt")), newer);
+    EXPECT_FALSE(pathExists(farmTreeFile(sourceModule, "/images/archives/ckpt.new")));
 
-    writeBytes(farmTreeFile(source, "/images/archives/ckpt.new"), older);
+    writeBytes(farmTreeFile(sourceModule, "/images/archives/ckpt.new"), older);
     EXPECT_EQ(renameRemoteCheckpoint("/images/archives/ckpt.new", "/images/archives/ckpt",
-                                     source.address, SecureBuffer(source.password)),
+                                     sourceModule.address, SecureBuffer(sourceModule.password)),
               0);
-    EXPECT_EQ(readBytes(farmTreeFile(source, "/images/archives/ckpt")), newer);
-    EXPECT_EQ(readBytes(farmTreeFile(source, "/images/archives/ckpt.new")), older);
+    EXPECT_EQ(readBytes(farmTreeFile(sourceModule, "/images/archives/ckpt")), newer);
+    EXPECT_EQ(readBytes(farmTreeFile(sourceModule, "/images/archives/ckpt.new")), older);
 
     EXPECT_EQ(renameRemoteCheckpoint("/images/archives/none", "/images/archives/none2",
-                                     source.address, SecureBuffer(source.password)),
+                                     sourceModule.address, SecureBuffer(sourceModule.password)),
               123);
     EXPECT_EQ(log_.count("Checkpoint Rename failed\n"), 1);
-    refuseNextLogin(source);
+    refuseNextLogin(sourceModule);
     EXPECT_EQ(renameRemoteCheckpoint("/images/archives/ckpt.new", "/images/archives/ckpt2",
-                                     source.address, SecureBuffer(source.password)),
+                                     sourceModule.address, SecureBuffer(sourceModule.password)),
               56);
 }
 
 TEST_F(ModuleFilesLab, CopyBetweenTwoModules)
 {
     const std::vector<char> archive = randomBytes(2500000, 6);
-    writeBytes(farmTreeFile(source, "/images/archives/zvmConfig.tgz"), archive);
-    fs::remove(farmTreeFile(target, "/images/archives/zvmConfig-4.45-SIM10ENC.tgz"));
+    writeBytes(farmTreeFile(sourceModule, "/images/archives/zvmConfig.tgz"), archive);
+    fs::remove(farmTreeFile(targetModule, "/images/archives/zvmConfig-4.45-SIM10ENC.tgz"));
     ASSERT_EQ(copyRemoteFileBetweenModules("/images/archives/zvmConfig.tgz", "/images/archives/",
-                                           "zvmConfig-4.45-SIM10ENC.tgz", source.address,
-                                           target.address, true, SecureBuffer(source.password),
-                                           SecureBuffer(target.password)),
+                                           "zvmConfig-4.45-SIM10ENC.tgz", sourceModule.address,
+                                           targetModule.address, true, SecureBuffer(sourceModule.password),
+                                           SecureBuffer(targetModule.password)),
               0);
-    EXPECT_EQ(readBytes(farmTreeFile(target, "/images/archives/zvmConfig-4.45-SIM10ENC.tgz")),
+    EXPECT_EQ(readBytes(farmTreeFile(targetModule, "/images/archives/zvmConfig-4.45-SIM10ENC.tgz")),
               archive);
     EXPECT_EQ(readBytes("zvmConfig-4.45-SIM10ENC.tgz"), archive) << "the local copy stays";
 
@@ -119,34 +119,34 @@ TEST_F(ModuleFilesLab, CopyBetweenTwoModules)
     const std::vector<char> local = randomBytes(1000, 7);
     writeBytes("restore.tgz", local);
     ASSERT_EQ(copyRemoteFileBetweenModules("/unused", "/images/archives/", "restore.tgz",
-                                           "127.0.10.250", target.address, false, SecureBuffer(),
-                                           SecureBuffer(target.password)),
+                                           "127.0.10.250", targetModule.address, false, SecureBuffer(),
+                                           SecureBuffer(targetModule.password)),
               0);
-    EXPECT_EQ(readBytes(farmTreeFile(target, "/images/archives/restore.tgz")), local);
+    EXPECT_EQ(readBytes(farmTreeFile(targetModule, "/images/archives/restore.tgz")), local);
 }
 
 TEST_F(ModuleFilesLab, CopyFailuresAndTheirCodes)
 {
-    writeBytes(farmTreeFile(source, "/images/archives/zvmConfig.tgz"), randomBytes(4000000, 8));
-    const SecureBuffer sourcePassword(source.password);
-    const SecureBuffer targetPassword(target.password);
-    const std::size_t targetLogins = farmSshEvents(target.address, {{"event", "login"}}).size();
+    writeBytes(farmTreeFile(sourceModule, "/images/archives/zvmConfig.tgz"), randomBytes(4000000, 8));
+    const SecureBuffer sourcePassword(sourceModule.password);
+    const SecureBuffer targetPassword(targetModule.password);
+    const std::size_t targetLogins = farmSshEvents(targetModule.address, {{"event", "login"}}).size();
 
     // No download and no local file: no module is contacted.
     EXPECT_EQ(copyRemoteFileBetweenModules("/images/archives/zvmConfig.tgz", "/images/archives/",
-                                           "missing.tgz", source.address, target.address, false,
+                                           "missing.tgz", sourceModule.address, targetModule.address, false,
                                            sourcePassword, targetPassword),
               1);
     EXPECT_EQ(log_.count("File doesn't exists on local"), 1);
 
     // Downloaded, but nowhere to go.
     EXPECT_EQ(copyRemoteFileBetweenModules("/images/archives/zvmConfig.tgz", "/images/archives/",
-                                           "empty-dest.tgz", source.address, "", true,
+                                           "empty-dest.tgz", sourceModule.address, "", true,
                                            sourcePassword, targetPassword),
               1);
     EXPECT_EQ(log_.count("No Valid destination ip"), 1);
     EXPECT_TRUE(pathExists("empty-dest.tgz"));
-    EXPECT_EQ(farmSshEvents(target.address, {{"event", "login"}}).size(), targetLogins);
+    EXPECT_EQ(farmSshEvents(targetModule.address, {{"event", "login"}}).size(), targetLogins);
 
     struct Case {
         const char* name;
@@ -154,17 +154,17 @@ TEST_F(ModuleFilesLab, CopyFailuresAndTheirCodes)
         const char* sourcePath;
         const char* destinationDir;
         const char* refuse; // the module whose next login is refused, or null
-        long afterKiB;      // the connection to the target is cut after this, or 0
+        long afterKiB;      // the connection to the targetModule is cut after this, or 0
         int expected;
         const char* message;
     };
     const Case cases[] = {
-        {"source refuses", "a.tgz", "/images/archives/zvmConfig.tgz", "/images/archives/", "src", 0,
+        {"sourceModule refuses", "a.tgz", "/images/archives/zvmConfig.tgz", "/images/archives/", "src", 0,
          56, "Create Session failed"},
-        {"target refuses", "b.tgz", "/images/archives/zvmConfig.tgz", "/images/archives/", "dst", 0,
+        {"targetModule refuses", "b.tgz", "/images/archives/zvmConfig.tgz", "/images/archives/", "dst", 0,
          56, "Create Session failed"},
         {"no such source", "c.tgz", "/images/archives/absent.tgz", "/images/archives/", nullptr, 0,
-         46, "Error in copying the zvmConfig to local download from target module"},
+         46, "Error in copying the zvmConfig to local download from targetModule module"},
         {"write refused", "d.tgz", "/images/archives/zvmConfig.tgz", "/no/such/dir/", nullptr, 0,
          46, "Error in uploading the backedup zvmConfig"},
         {"dropped upload", "e.tgz", "/images/archives/zvmConfig.tgz", "/images/archives/", nullptr,
@@ -176,17 +176,17 @@ TEST_F(ModuleFilesLab, CopyFailuresAndTheirCodes)
         SCOPED_TRACE(c.name);
         LogCapture log;
         if (c.refuse != nullptr) {
-            refuseNextLogin(std::string(c.refuse) == "src" ? source : target);
+            refuseNextLogin(std::string(c.refuse) == "src" ? sourceModule : targetModule);
         }
         if (c.afterKiB > 0) {
             farmControl({{"command", "moduleFault"},
                          {"kind", "drop"},
-                         {"address", target.address},
+                         {"address", targetModule.address},
                          {"afterKiB", c.afterKiB},
                          {"count", 1}});
         }
         EXPECT_EQ(copyRemoteFileBetweenModules(c.sourcePath, c.destinationDir, c.localName,
-                                               source.address, target.address, true, sourcePassword,
+                                               sourceModule.address, targetModule.address, true, sourcePassword,
                                                targetPassword),
                   c.expected);
         EXPECT_EQ(log.count(c.message), 1);
@@ -197,22 +197,22 @@ TEST_F(ModuleFilesLab, CopyFailuresAndTheirCodes)
 TEST_F(ModuleFilesLab, CopyOnOneModule)
 {
     const std::vector<char> archive = randomBytes(300000, 9);
-    writeBytes(farmTreeFile(source, "/images/archives/zvmConfig.tgz"), archive);
+    writeBytes(farmTreeFile(sourceModule, "/images/archives/zvmConfig.tgz"), archive);
     ASSERT_EQ(copyRemoteFileOnModule("/images/archives/zvmConfig.tgz", "/images/archives/",
-                                     "zvmConfig-4.45-SIM10ENC.tgz", source.address,
-                                     SecureBuffer(source.password)),
+                                     "zvmConfig-4.45-SIM10ENC.tgz", sourceModule.address,
+                                     SecureBuffer(sourceModule.password)),
               0);
-    EXPECT_EQ(readBytes(farmTreeFile(source, "/images/archives/zvmConfig-4.45-SIM10ENC.tgz")),
+    EXPECT_EQ(readBytes(farmTreeFile(sourceModule, "/images/archives/zvmConfig-4.45-SIM10ENC.tgz")),
               archive);
     EXPECT_EQ(readBytes("zvmConfig-4.45-SIM10ENC.tgz"), archive);
 
     EXPECT_EQ(copyRemoteFileOnModule("/images/archives/absent.tgz", "/images/archives/",
-                                     "absent.tgz", source.address, SecureBuffer(source.password)),
+                                     "absent.tgz", sourceModule.address, SecureBuffer(sourceModule.password)),
               46);
     EXPECT_FALSE(pathExists("absent.tgz")) << "no partial local copy";
-    refuseNextLogin(source);
+    refuseNextLogin(sourceModule);
     EXPECT_EQ(copyRemoteFileOnModule("/images/archives/zvmConfig.tgz", "/images/archives/", "x.tgz",
-                                     source.address, SecureBuffer(source.password)),
+                                     sourceModule.address, SecureBuffer(sourceModule.password)),
               56);
 }
 
@@ -221,24 +221,24 @@ TEST_F(ModuleFilesLab, OldBackupsGoTheArchiveStays)
     const char* const names[] = {"zvmConfig-2015.tgz", "old_zvmConfig-1.tgz", "zvmConfig.tgz",
                                  "other.img"};
     for (const char* name : names) {
-        writeBytes(farmTreeFile(target, std::string("/images/archives/") + name),
+        writeBytes(farmTreeFile(targetModule, std::string("/images/archives/") + name),
                    randomBytes(50, 10));
     }
-    EXPECT_EQ(deleteOldConfigBackups("/images/archives/", "zvmConfig-", target.address,
-                                     SecureBuffer(target.password)),
+    EXPECT_EQ(deleteOldConfigBackups("/images/archives/", "zvmConfig-", targetModule.address,
+                                     SecureBuffer(targetModule.password)),
               0);
-    EXPECT_FALSE(pathExists(farmTreeFile(target, "/images/archives/zvmConfig-2015.tgz")));
-    EXPECT_FALSE(pathExists(farmTreeFile(target, "/images/archives/old_zvmConfig-1.tgz")));
-    EXPECT_TRUE(pathExists(farmTreeFile(target, "/images/archives/zvmConfig.tgz")));
-    EXPECT_TRUE(pathExists(farmTreeFile(target, "/images/archives/other.img")));
+    EXPECT_FALSE(pathExists(farmTreeFile(targetModule, "/images/archives/zvmConfig-2015.tgz")));
+    EXPECT_FALSE(pathExists(farmTreeFile(targetModule, "/images/archives/old_zvmConfig-1.tgz")));
+    EXPECT_TRUE(pathExists(farmTreeFile(targetModule, "/images/archives/zvmConfig.tgz")));
+    EXPECT_TRUE(pathExists(farmTreeFile(targetModule, "/images/archives/other.img")));
 
-    EXPECT_EQ(deleteOldConfigBackups("/no/such/dir", "zvmConfig-", target.address,
-                                     SecureBuffer(target.password)),
+    EXPECT_EQ(deleteOldConfigBackups("/no/such/dir", "zvmConfig-", targetModule.address,
+                                     SecureBuffer(targetModule.password)),
               1);
     EXPECT_EQ(log_.count("Error in deleting old backedup zvmConfig file"), 1);
-    refuseNextLogin(target);
-    EXPECT_EQ(deleteOldConfigBackups("/images/archives/", "zvmConfig-", target.address,
-                                     SecureBuffer(target.password)),
+    refuseNextLogin(targetModule);
+    EXPECT_EQ(deleteOldConfigBackups("/images/archives/", "zvmConfig-", targetModule.address,
+                                     SecureBuffer(targetModule.password)),
               55);
     EXPECT_EQ(log_.count("Failed to create session"), 1);
 }

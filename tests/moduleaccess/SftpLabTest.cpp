@@ -14,23 +14,23 @@ using namespace tavu::test;
 
 namespace {
 
-constexpr int module = 1;
+constexpr int sftpModule = 1;
 
 class SftpLab : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(sftp.createSession(moduleAddress(module), moduleUser, modulePassword()), 0);
-        std::filesystem::create_directories(moduleFile(module, "/images/t"));
+        ASSERT_EQ(sftp.createSession(moduleAddress(sftpModule), moduleUser, modulePassword()), 0);
+        std::filesystem::create_directories(moduleFile(sftpModule, "/images/t"));
     }
     void TearDown() override
     {
         std::error_code error;
-        std::filesystem::remove_all(moduleFile(module, "/images/t"), error);
+        std::filesystem::remove_all(moduleFile(sftpModule, "/images/t"), error);
     }
 
     static std::string remote(const std::string& name) { return "/images/t/" + name; }
-    static std::string local(const std::string& name) { return moduleFile(module, remote(name)); }
+    static std::string local(const std::string& name) { return moduleFile(sftpModule, remote(name)); }
 
     TavuSftp sftp;
     ScratchDir scratch;
@@ -86,7 +86,7 @@ TEST_F(SftpLab, ReadFileGivesTheOldFirmwareProgressFileWhole)
 {
     // Progress 55 and state 2, each four bytes, most significant first.
     const std::vector<char> progress{0, 0, 0, 55, 0, 0, 0, 2};
-    writeBytes(moduleFile(module, "/tmp/.lan_update_0000"), progress);
+    writeBytes(moduleFile(sftpModule, "/tmp/.lan_update_0000"), progress);
     OutputBuffer output;
     ASSERT_EQ(sftp.readFile(&output, "/tmp/.lan_update_0000"), 0);
     ASSERT_EQ(output.size(), 9);

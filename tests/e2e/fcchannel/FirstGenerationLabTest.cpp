@@ -6,24 +6,24 @@ namespace tavu::test {
 namespace {
 
 using FirstGeneration = FcLabTest;
-constexpr int bay = kFirstGenerationBay;
+constexpr int fc1Bay = kFirstGenerationBay;
 
 // The module's response block showing `id` done.
-std::vector<unsigned char> responseShowing(int id)
+std::vector<unsigned char> fc1ResponseShowing(int id)
 {
     return {static_cast<unsigned char>(id), 0, 0, 0, 0, 0, 0, 0};
 }
 
 TEST_F(FirstGeneration, RunCommandSendsTheNextIdAndWaitsForIt)
 {
-    writeBlock(bay, 15, responseShowing(0x29));
+    writeBlock(fc1Bay, 15, fc1ResponseShowing(0x29));
     // The channel's first read finds the command running, however long the
     // load on this machine makes it take on scaled time.
-    ferlo(bay, {{"commandReads", 1}});
+    ferlo(fc1Bay, {{"commandReads", 1}});
     const std::size_t from = mark();
     clock_->take();
     std::string directory;
-    ASSERT_EQ(fc_get_image_directory(session_.get(), bay, &directory), 0);
+    ASSERT_EQ(fc_get_image_directory(session_.get(), fc1Bay, &directory), 0);
     EXPECT_EQ(directory, "/images/update");
     EXPECT_EQ(writesTo(from, 14), std::vector<std::string>{"2A01001A00000000"});
     // The module ran the command for a while: the channel paused between
@@ -35,19 +35,19 @@ TEST_F(FirstGeneration, RunCommandSendsTheNextIdAndWaitsForIt)
 
 TEST_F(FirstGeneration, CommandIdWrapsAfter255)
 {
-    writeBlock(bay, 15, responseShowing(0xFF));
+    writeBlock(fc1Bay, 15, fc1ResponseShowing(0xFF));
     const std::size_t from = mark();
-    ASSERT_EQ(fc_runCommand(session_.get(), bay, FC_GET_UPDATE_PROGRESS), 0);
+    ASSERT_EQ(fc_runCommand(session_.get(), fc1Bay, FC_GET_UPDATE_PROGRESS), 0);
     EXPECT_EQ(writesTo(from, 14), std::vector<std::string>{"0101001C00000000"});
 }
 
 TEST_F(FirstGeneration, InitGoesWithIdZero)
 {
     const std::size_t from = mark();
-    ASSERT_EQ(fc_execCommand(session_.get(), bay, 0, FC_INIT_VENDOR_INFO_BLOCKS), 0);
+    ASSERT_EQ(fc_execCommand(session_.get(), fc1Bay, 0, FC_INIT_VENDOR_INFO_BLOCKS), 0);
     EXPECT_EQ(writesTo(from, 14), std::vector<std::string>{"0001000100000000"});
     int status = -1;
-    ASSERT_EQ(fc_poll_command_complete_tmo(session_.get(), bay, 0, &status), 0);
+    ASSERT_EQ(fc_poll_command_complete_tmo(session_.get(), fc1Bay, 0, &status), 0);
     EXPECT_EQ(status, 0);
 }
 
@@ -68,10 +68,10 @@ TEST_F(FirstGeneration, PlantedFaultsAndTheirResults)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
-        ferlo(bay, {{"restart", true}, {"fault", c.fault}});
+        ferlo(fc1Bay, {{"restart", true}, {"fault", c.fault}});
         const std::size_t from = mark();
         clock_->take();
-        EXPECT_EQ(fc_runCommand(session_.get(), bay, FC_GET_LOGIN_CREDENTIALS), c.result);
+        EXPECT_EQ(fc_runCommand(session_.get(), fc1Bay, FC_GET_LOGIN_CREDENTIALS), c.result);
         const std::vector<long> pauses = clock_->take();
         if (c.responseReads != 0) {
             EXPECT_EQ(readsOf(from, 15), c.responseReads);
@@ -104,15 +104,15 @@ TEST_F(FirstGeneration, TimeoutPollHandsTheStatusToTheCaller)
         if (c.fault != nullptr) {
             settings["fault"] = c.fault;
         }
-        ferlo(bay, settings);
+        ferlo(fc1Bay, settings);
         int previous = -1;
-        ASSERT_EQ(fc_get_previous_cmdID(session_.get(), bay, &previous), 0);
+        ASSERT_EQ(fc_get_previous_cmdID(session_.get(), fc1Bay, &previous), 0);
         const int id = fcNextCommandId(previous);
-        ASSERT_EQ(fc_execCommand(session_.get(), bay, id, FC_RESET_SOFT), 0);
+        ASSERT_EQ(fc_execCommand(session_.get(), fc1Bay, id, FC_RESET_SOFT), 0);
         const std::size_t from = mark();
         clock_->take();
         int status = -1;
-        EXPECT_EQ(fc_poll_command_complete_tmo(session_.get(), bay, id, &status), c.result);
+        EXPECT_EQ(fc_poll_command_complete_tmo(session_.get(), fc1Bay, id, &status), c.result);
         EXPECT_EQ(status, c.status);
         if (c.status == 0x16 || c.status == 1) {
             EXPECT_EQ(readsOf(from, 15), 60u);
@@ -124,18 +124,18 @@ TEST_F(FirstGeneration, TimeoutPollHandsTheStatusToTheCaller)
 
 TEST_F(FirstGeneration, ServicesSetAndCleared)
 {
-    writeBlock(bay, 18, {0x01, 0x00, 0x00, 0x00, 0x05});
-    writeBlock(bay, 15, responseShowing(0x40));
+    writeBlock(fc1Bay, 18, {0x01, 0x00, 0x00, 0x00, 0x05});
+    writeBlock(fc1Bay, 15, fc1ResponseShowing(0x40));
     const std::size_t from = mark();
     clock_->take();
-    ASSERT_EQ(fc_modifyServices(session_.get(), bay, 1), 0);
-    EXPECT_EQ(readBlock(bay, 18, 5), (std::vector<unsigned char>{0x09, 0, 0, 0, 0x05}));
-    EXPECT_EQ(ferlo(bay)["appliedServices"], 0x09);
+    ASSERT_EQ(fc_modifyServices(session_.get(), fc1Bay, 1), 0);
+    EXPECT_EQ(readBlock(fc1Bay, 18, 5), (std::vector<unsigned char>{0x09, 0, 0, 0, 0x05}));
+    EXPECT_EQ(ferlo(fc1Bay)["appliedServices"], 0x09);
     EXPECT_EQ(clock_->take().front(), 10000) << "the module is given time to apply the block";
 
-    ASSERT_EQ(fc_modifyServices(session_.get(), bay, 0), 0);
-    EXPECT_EQ(readBlock(bay, 18, 5), (std::vector<unsigned char>{0x01, 0, 0, 0, 0x05}));
-    EXPECT_EQ(ferlo(bay)["appliedServices"], 0x01);
+    ASSERT_EQ(fc_modifyServices(session_.get(), fc1Bay, 0), 0);
+    EXPECT_EQ(readBlock(fc1Bay, 18, 5), (std::vector<unsigned char>{0x01, 0, 0, 0, 0x05}));
+    EXPECT_EQ(ferlo(fc1Bay)["appliedServices"], 0x01);
     // The module showed id 1 after the first switch: the second must not
     // reuse it, or the old answer would pass for the new one.
     const std::vector<std::string> commands = writesTo(from, 14);
@@ -147,20 +147,20 @@ TEST_F(FirstGeneration, ServicesSetAndCleared)
 
 TEST_F(FirstGeneration, UnreadableServicesBlockIsRebuilt)
 {
-    writeBlock(bay, 18, {0x01, 0x02, 0x03, 0x04, 0x05});
-    ferlo(bay, {{"fault", "nonHexAnswer"}, {"block", 18}});
+    writeBlock(fc1Bay, 18, {0x01, 0x02, 0x03, 0x04, 0x05});
+    ferlo(fc1Bay, {{"fault", "nonHexAnswer"}, {"block", 18}});
     const std::size_t from = mark();
-    ASSERT_EQ(fc_modifyServices(session_.get(), bay, 1), 0);
+    ASSERT_EQ(fc_modifyServices(session_.get(), fc1Bay, 1), 0);
     EXPECT_EQ(writesTo(from, 18), std::vector<std::string>{"1800000000"});
     EXPECT_TRUE(logged("Failed to read the Ferlo block"));
 }
 
 TEST_F(FirstGeneration, ProgressReadTo100)
 {
-    ferlo(bay, {{"progressStepSeconds", 60}});
-    ASSERT_EQ(fc_runCommand(session_.get(), bay, FC_START_FIRMWARE_UPDATE), 0);
+    ferlo(fc1Bay, {{"progressStepSeconds", 60}});
+    ASSERT_EQ(fc_runCommand(session_.get(), fc1Bay, FC_START_FIRMWARE_UPDATE), 0);
     int percent = -1;
-    ASSERT_EQ(fc_get_update_progress(session_.get(), bay, &percent), 0);
+    ASSERT_EQ(fc_get_update_progress(session_.get(), fc1Bay, &percent), 0);
     EXPECT_EQ(percent, 100);
     EXPECT_TRUE(logged("Update progress = 100 on bay 7"));
     const std::string text = log();
@@ -174,39 +174,39 @@ TEST_F(FirstGeneration, ProgressReadTo100)
 
 TEST_F(FirstGeneration, ProgressThatNeverEnds)
 {
-    ferlo(bay, {{"progressLimit", 99}});
-    ASSERT_EQ(fc_runCommand(session_.get(), bay, FC_START_FIRMWARE_UPDATE), 0);
+    ferlo(fc1Bay, {{"progressLimit", 99}});
+    ASSERT_EQ(fc_runCommand(session_.get(), fc1Bay, FC_START_FIRMWARE_UPDATE), 0);
     const std::size_t from = mark();
     int percent = -1;
-    EXPECT_EQ(fc_get_update_progress(session_.get(), bay, &percent), 230);
+    EXPECT_EQ(fc_get_update_progress(session_.get(), fc1Bay, &percent), 230);
     EXPECT_EQ(percent, 99);
     EXPECT_EQ(readsOf(from, 17), 180u);
 }
 
 TEST_F(FirstGeneration, ResetBootsTheNewRevisionOnlyOnTheResetItNeeds)
 {
-    ferlo(bay, {{"newRevision", "1.09"}, {"hardResetRequired", true}});
-    ASSERT_EQ(fc_runCommand(session_.get(), bay, FC_START_FIRMWARE_UPDATE), 0);
+    ferlo(fc1Bay, {{"newRevision", "1.09"}, {"hardResetRequired", true}});
+    ASSERT_EQ(fc_runCommand(session_.get(), fc1Bay, FC_START_FIRMWARE_UPDATE), 0);
     int percent = 0;
-    ASSERT_EQ(fc_get_update_progress(session_.get(), bay, &percent), 0);
+    ASSERT_EQ(fc_get_update_progress(session_.get(), fc1Bay, &percent), 0);
     const auto reset = [this](int code) {
         int previous = 0;
-        EXPECT_EQ(fc_get_previous_cmdID(session_.get(), bay, &previous), 0);
+        EXPECT_EQ(fc_get_previous_cmdID(session_.get(), fc1Bay, &previous), 0);
         const int id = fcNextCommandId(previous);
-        EXPECT_EQ(fc_execCommand(session_.get(), bay, id, code), 0);
+        EXPECT_EQ(fc_execCommand(session_.get(), fc1Bay, id, code), 0);
         int status = -1;
-        EXPECT_EQ(fc_poll_command_complete_tmo(session_.get(), bay, id, &status), 0);
+        EXPECT_EQ(fc_poll_command_complete_tmo(session_.get(), fc1Bay, id, &status), 0);
         EXPECT_EQ(status, 0);
     };
     std::string revision;
-    ASSERT_EQ(fw_get_revision_info(session_.get(), bay, revision), 0);
+    ASSERT_EQ(fw_get_revision_info(session_.get(), fc1Bay, revision), 0);
     const std::string before = revision;
     reset(FC_RESET_SOFT);
-    ASSERT_EQ(fw_get_revision_info(session_.get(), bay, revision), 0);
+    ASSERT_EQ(fw_get_revision_info(session_.get(), fc1Bay, revision), 0);
     EXPECT_EQ(revision, before) << "a soft reset where a hard one is needed keeps the old image";
     reset(FC_RESET_HARD);
     std::string version;
-    ASSERT_EQ(fw_checkversion(session_.get(), bay, 16, 16, version), 0);
+    ASSERT_EQ(fw_checkversion(session_.get(), fc1Bay, 16, 16, version), 0);
     EXPECT_EQ(version, "1.09 1.09");
 }
 

@@ -7,9 +7,9 @@ namespace tavu::test {
 namespace {
 
 using SecondGeneration = FcLabTest;
-constexpr int bay = kSecondGenerationBay;
+constexpr int fc2Bay = kSecondGenerationBay;
 
-std::vector<unsigned char> responseShowing(int id)
+std::vector<unsigned char> fc2ResponseShowing(int id)
 {
     std::vector<unsigned char> block(45, 0);
     block[1] = static_cast<unsigned char>(id);
@@ -18,20 +18,20 @@ std::vector<unsigned char> responseShowing(int id)
 
 TEST_F(SecondGeneration, ModuleStatusCarriesTheVersion)
 {
-    writeBlock(bay, 15, responseShowing(0x29));
+    writeBlock(fc2Bay, 15, fc2ResponseShowing(0x29));
     const std::size_t from = mark();
-    ASSERT_EQ(fc2_runCommand(session_.get(), bay, FC2_GET_MODULE_STATUS), 0);
+    ASSERT_EQ(fc2_runCommand(session_.get(), fc2Bay, FC2_GET_MODULE_STATUS), 0);
     EXPECT_EQ(writesTo(from, 14), std::vector<std::string>{hexBlock("002A000000010019", 45)});
     std::string version;
-    ASSERT_EQ(fw_checkversion(session_.get(), bay, 15, 45, version), 0);
+    ASSERT_EQ(fw_checkversion(session_.get(), fc2Bay, 15, 45, version), 0);
     EXPECT_EQ(version, "1.03 1.04");
 }
 
 TEST_F(SecondGeneration, CommandIdWrapsAfter255)
 {
-    writeBlock(bay, 15, responseShowing(0xFF));
+    writeBlock(fc2Bay, 15, fc2ResponseShowing(0xFF));
     const std::size_t from = mark();
-    ASSERT_EQ(fc2_runCommand(session_.get(), bay, FC2_GET_MODULE_STATUS), 0);
+    ASSERT_EQ(fc2_runCommand(session_.get(), fc2Bay, FC2_GET_MODULE_STATUS), 0);
     EXPECT_EQ(writesTo(from, 14), std::vector<std::string>{hexBlock("0001000000010019", 45)});
 }
 
@@ -48,12 +48,12 @@ TEST_F(SecondGeneration, CopyAccountAndDirectory)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.user);
-        ferlo(bay, {{"copyUser", c.user}, {"copyPassword", c.password},
+        ferlo(fc2Bay, {{"copyUser", c.user}, {"copyPassword", c.password},
                     {"imageDirectory", c.directory}});
         std::string user;
         SecureBuffer password;
         std::string directory;
-        ASSERT_EQ(fc2_get_scp_credentials(session_.get(), bay, &user, &password, &directory), 0);
+        ASSERT_EQ(fc2_get_scp_credentials(session_.get(), fc2Bay, &user, &password, &directory), 0);
         EXPECT_EQ(user, c.user);
         EXPECT_STREQ(password.c_str(), c.password);
         EXPECT_EQ(directory, c.directory);
@@ -64,17 +64,17 @@ TEST_F(SecondGeneration, CopyAccountAndDirectory)
 
 TEST_F(SecondGeneration, UnreadableCopyAccountIsReadAgain)
 {
-    ferlo(bay, {{"fault", "nonHexAnswer"}, {"block", 24}, {"count", 2}, {"copyUser", "fcadmin"}});
+    ferlo(fc2Bay, {{"fault", "nonHexAnswer"}, {"block", 24}, {"count", 2}, {"copyUser", "fcadmin"}});
     clock_->take();
     std::string user;
     SecureBuffer password;
     std::string directory;
-    ASSERT_EQ(fc2_get_scp_credentials(session_.get(), bay, &user, &password, &directory), 0);
+    ASSERT_EQ(fc2_get_scp_credentials(session_.get(), fc2Bay, &user, &password, &directory), 0);
     EXPECT_EQ(user, "fcadmin");
     EXPECT_EQ(countOf(clock_->take(), 2000), 2u);
 
-    ferlo(bay, {{"fault", "shortAnswer"}, {"block", 24}, {"count", 5}});
-    EXPECT_EQ(fc2_get_scp_credentials(session_.get(), bay, &user, &password, &directory), 78);
+    ferlo(fc2Bay, {{"fault", "shortAnswer"}, {"block", 24}, {"count", 5}});
+    EXPECT_EQ(fc2_get_scp_credentials(session_.get(), fc2Bay, &user, &password, &directory), 78);
     EXPECT_EQ(countOf(clock_->take(), 2000), 5u);
 }
 
@@ -98,10 +98,10 @@ TEST_F(SecondGeneration, PlantedFaultsAndTheirResults)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fault << " x" << c.count);
-        ferlo(bay, {{"restart", true}, {"fault", c.fault}, {"count", c.count}});
+        ferlo(fc2Bay, {{"restart", true}, {"fault", c.fault}, {"count", c.count}});
         const std::size_t from = mark();
         clock_->take();
-        EXPECT_EQ(fc2_runCommand(session_.get(), bay, FC2_GET_MODULE_STATUS), c.result);
+        EXPECT_EQ(fc2_runCommand(session_.get(), fc2Bay, FC2_GET_MODULE_STATUS), c.result);
         const std::vector<std::string> commands = writesTo(from, 14);
         if (c.result == 81) {
             // Two attempts of 60 reads each, each with a new id.
@@ -125,13 +125,13 @@ TEST_F(SecondGeneration, TimeoutPoll)
     } cases[] = {{"stuck", 0, 2}, {"wrongId", 1, 1}, {"fail", 0, 0x05}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
-        ferlo(bay, {{"restart", true}, {"fault", c.fault}});
+        ferlo(fc2Bay, {{"restart", true}, {"fault", c.fault}});
         int previous = 0;
-        ASSERT_EQ(fc2_get_previous_cmdID(session_.get(), bay, &previous), 0);
+        ASSERT_EQ(fc2_get_previous_cmdID(session_.get(), fc2Bay, &previous), 0);
         const int id = fcNextCommandId(previous);
-        ASSERT_EQ(fc2_execCommand(session_.get(), bay, id, FC2_RESET_SOFT), 0);
+        ASSERT_EQ(fc2_execCommand(session_.get(), fc2Bay, id, FC2_RESET_SOFT), 0);
         int status = -1;
-        EXPECT_EQ(fc2_poll_command_complete_tmo(session_.get(), bay, id, &status), c.result);
+        EXPECT_EQ(fc2_poll_command_complete_tmo(session_.get(), fc2Bay, id, &status), c.result);
         EXPECT_EQ(status, c.status);
     }
 }
@@ -150,18 +150,18 @@ TEST_F(SecondGeneration, UpdateStatusAsksWithANewIdEachPass)
     // The update holds half way until the module has been asked twice: on
     // scaled time a loaded machine could otherwise see it end before the
     // first question.
-    ferlo(bay, {{"progressLimit", 50}});
-    ASSERT_EQ(fc2_runCommand(session_.get(), bay, FC_START_FIRMWARE_UPDATE), 0);
+    ferlo(fc2Bay, {{"progressLimit", 50}});
+    ASSERT_EQ(fc2_runCommand(session_.get(), fc2Bay, FC_START_FIRMWARE_UPDATE), 0);
     clock_->take();
     const std::size_t from = journal().size();
     int status = -1;
     int result = -1;
-    std::thread waiter([&] { result = fc2_execAndWait(session_.get(), bay, 12, &status); });
+    std::thread waiter([&] { result = fc2_execAndWait(session_.get(), fc2Bay, 12, &status); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (writesTo(from, 14).size() < 2 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ferlo(bay, {{"progressLimit", 100}});
+    ferlo(fc2Bay, {{"progressLimit", 100}});
     waiter.join();
     ASSERT_EQ(result, 0);
     EXPECT_EQ(status, 0);
@@ -179,11 +179,11 @@ TEST_F(SecondGeneration, UpdateStatusAsksWithANewIdEachPass)
 
 TEST_F(SecondGeneration, UpdateStatusThatNeverSettles)
 {
-    ferlo(bay, {{"fault", "stuck"}, {"count", 200}});
+    ferlo(fc2Bay, {{"fault", "stuck"}, {"count", 200}});
     const std::size_t from = mark();
     clock_->take();
     int status = -1;
-    EXPECT_EQ(fc2_execAndWait(session_.get(), bay, 250, &status), 82);
+    EXPECT_EQ(fc2_execAndWait(session_.get(), fc2Bay, 250, &status), 82);
     EXPECT_EQ(status, 1);
     const std::vector<std::string> commands = writesTo(from, 14);
     ASSERT_EQ(commands.size(), 180u);

@@ -55,6 +55,9 @@ struct DomainModuleState {
     bool fipsConfigured = false;
 };
 
+// Ports of an Ethernet module, numbered from 1.
+inline constexpr int kModulePorts = 24;
+
 // What an Ethernet module's own command line reports and keeps: the state
 // behind its "show" and "set" commands. The domain role is derived from the
 // domain's primary and backup (see ModuleCli), so the SOAP view and the

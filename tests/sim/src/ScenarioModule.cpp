@@ -11,7 +11,6 @@ namespace tavu::sim {
 namespace {
 
 constexpr int kMaxTimeMs = 3600000;
-constexpr int kPorts = 24;
 
 bool readCliMembers(ObjectReader& r, ModuleCliState& cli)
 {
@@ -34,7 +33,7 @@ bool readCliMembers(ObjectReader& r, ModuleCliState& cli)
     r.text("stagedBuild", cli.stagedBuild);
     r.boolean("away", cli.away);
     std::vector<int> ports;
-    r.integerList("disabledPorts", ports, 1, kPorts);
+    r.integerList("disabledPorts", ports, 1, kModulePorts);
     cli.disabledPorts = ports;
     return r.noUnknownMembers();
 }

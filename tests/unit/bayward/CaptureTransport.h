@@ -6,6 +6,9 @@
 
 namespace tavu::test {
 
+// Where the tests' calls go; the capture answers them, nothing listens there.
+inline constexpr const char* kEndpoint = "http://127.0.0.1/qvbw";
+
 // A SOAP context whose transport is memory: what a call stub sends is kept
 // for inspection, and what it receives is a prepared HTTP reply. No socket
 // is ever opened.

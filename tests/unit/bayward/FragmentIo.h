@@ -1,10 +1,17 @@
 #pragma once
 
+#include <cstring>
 #include <sstream>
 #include <stdsoap2.h>
 #include <string>
 
 namespace tavu::test {
+
+// A text that a reader set, equal to `expected`.
+inline bool sameText(const char* actual, const char* expected)
+{
+    return actual != nullptr && std::strcmp(actual, expected) == 0;
+}
 
 // A SOAP context that reads XML fragments from memory and writes elements to
 // memory, for exercising single readers and writers without an envelope.

@@ -12,10 +12,7 @@ namespace {
 
 using tavu::test::FragmentIo;
 
-bool sameText(const char* actual, const char* expected)
-{
-    return actual != nullptr && std::strcmp(actual, expected) == 0;
-}
+using tavu::test::sameText;
 
 const char* const kCertificate = "<qvbw:subjectCommonName>oa.test</qvbw:subjectCommonName>"
                                  "<qvbw:organizationName>o</qvbw:organizationName>"

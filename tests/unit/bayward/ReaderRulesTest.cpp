@@ -30,10 +30,7 @@ struct RuleCase {
     std::function<void(const void*)> check; // optional, when rc is SOAP_OK
 };
 
-bool sameText(const char* actual, const char* expected)
-{
-    return actual != nullptr && std::strcmp(actual, expected) == 0;
-}
+using tavu::test::sameText;
 
 void expectSyslogSettings(const void* value)
 {

@@ -17,7 +17,7 @@ namespace {
 
 using tavu::test::CaptureTransport;
 
-constexpr const char* kEndpoint = "http://127.0.0.1/qvbw";
+using tavu::test::kEndpoint;
 constexpr const char* kSoap12 = "http://www.w3.org/2003/05/soap-envelope";
 constexpr const char* kSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
 constexpr const char* kSoap12Type = "application/soap+xml; charset=utf-8";
@@ -32,7 +32,7 @@ std::string fixture(const std::string& name)
     return content.str();
 }
 
-std::string envelope(const char* env, const std::string& body)
+std::string replyEnvelope(const char* env, const std::string& body)
 {
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<e:Envelope xmlns:e=\"") + env +
            "\" xmlns:bw=\"qvbw.xsd\"><e:Body>" + body + "</e:Body></e:Envelope>";
@@ -93,17 +93,17 @@ std::vector<Case> cases(const Operation& op)
 {
     return {
         {"the response", fixture(op.fixture), 200, kSoap12Type, SOAP_OK},
-        {"empty body", envelope(kSoap12, ""), 200, kSoap12Type, SOAP_NO_TAG},
-        {"empty body, SOAP 1.1", envelope(kSoap11, ""), 200, kSoap11Type, SOAP_NO_TAG},
-        {"blank body", envelope(kSoap12, "\n  "), 200, kSoap12Type, SOAP_NO_TAG},
-        {"another operation's response", envelope(kSoap12, op.otherResponse), 200, kSoap12Type,
+        {"empty body", replyEnvelope(kSoap12, ""), 200, kSoap12Type, SOAP_NO_TAG},
+        {"empty body, SOAP 1.1", replyEnvelope(kSoap11, ""), 200, kSoap11Type, SOAP_NO_TAG},
+        {"blank body", replyEnvelope(kSoap12, "\n  "), 200, kSoap12Type, SOAP_NO_TAG},
+        {"another operation's response", replyEnvelope(kSoap12, op.otherResponse), 200, kSoap12Type,
          SOAP_TAG_MISMATCH},
-        {"unknown element", envelope(kSoap11, kUnknownElement), 200, kSoap11Type,
+        {"unknown element", replyEnvelope(kSoap11, kUnknownElement), 200, kSoap11Type,
          SOAP_TAG_MISMATCH},
-        {"fault", envelope(kSoap12, kFault12), 500, kSoap12Type, SOAP_FAULT},
-        {"fault, SOAP 1.1", envelope(kSoap11, kFault11), 500, kSoap11Type, SOAP_FAULT},
-        {"fault with a success status", envelope(kSoap12, kFault12), 200, kSoap12Type, SOAP_FAULT},
-        {"HTTP error status with an empty body", envelope(kSoap12, ""), 500, kSoap12Type, 500},
+        {"fault", replyEnvelope(kSoap12, kFault12), 500, kSoap12Type, SOAP_FAULT},
+        {"fault, SOAP 1.1", replyEnvelope(kSoap11, kFault11), 500, kSoap11Type, SOAP_FAULT},
+        {"fault with a success status", replyEnvelope(kSoap12, kFault12), 200, kSoap12Type, SOAP_FAULT},
+        {"HTTP error status with an empty body", replyEnvelope(kSoap12, ""), 500, kSoap12Type, 500},
         {"HTTP error status with a page", "<html><body>busy</body></html>", 503,
          "text/html; charset=utf-8", 503},
     };

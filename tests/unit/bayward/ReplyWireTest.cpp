@@ -4,6 +4,7 @@
 // Schema instance URI, a missing returnCodeOk and an authentication fault.
 
 #include "CaptureTransport.h"
+#include "FragmentIo.h"
 #include "soapH.h"
 
 #include <cstring>
@@ -16,7 +17,7 @@ namespace {
 
 using tavu::test::CaptureTransport;
 
-constexpr const char* kEndpoint = "http://127.0.0.1/qvbw";
+using tavu::test::kEndpoint;
 constexpr const char* kSoap11ContentType = "text/xml; charset=utf-8";
 
 std::string reply(const std::string& name)
@@ -37,10 +38,7 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-bool sameText(const char* actual, const char* expected)
-{
-    return actual != nullptr && std::strcmp(actual, expected) == 0;
-}
+using tavu::test::sameText;
 
 TEST(BaywardReplies, Soap12ReplyFillsTheRecordAndReplacesTheSessionHeader)
 {

@@ -13,7 +13,7 @@ namespace {
 
 using tavu::test::CaptureTransport;
 
-constexpr const char* kEndpoint = "http://127.0.0.1/qvbw";
+using tavu::test::kEndpoint;
 
 // The envelope declares the ten prefixes of the namespace table in table
 // order, with the SOAP 1.2 URIs.
@@ -36,7 +36,7 @@ const std::string kSessionHeader = "<SOAP-ENV:Header><wsse:Security><qvbw:QvBwSe
                                    "<qvbw:bwSessionKey>0123456789abcdef</qvbw:bwSessionKey>"
                                    "</qvbw:QvBwSessionKeyToken></wsse:Security></SOAP-ENV:Header>";
 
-std::string envelope(const std::string& header, const std::string& body)
+std::string requestEnvelope(const std::string& header, const std::string& body)
 {
     return kEnvelopeOpen + header + "<SOAP-ENV:Body>" + body +
            "</SOAP-ENV:Body></SOAP-ENV:Envelope>\r\n";
@@ -251,7 +251,7 @@ TEST(BaywardRequests, EveryUsedOperationWritesItsEnvelope)
         installSessionHeader(transport.context());
         transport.setReply(""); // the reply is not looked at here
         (void)request.call(transport.context());
-        EXPECT_EQ(transport.sentXml(), envelope(kSessionHeader, request.body));
+        EXPECT_EQ(transport.sentXml(), requestEnvelope(kSessionHeader, request.body));
         EXPECT_EQ(transport.opens(), 1);
     }
 }
@@ -279,7 +279,7 @@ TEST(BaywardRequests, WithoutASessionCarryNoHeader)
                                     text(transport.context(), "Administrator"), nullptr, &response);
     // A null text that the interface requires goes out as an explicit nil.
     EXPECT_EQ(transport.sentXml(),
-              envelope("", "<qvbw:userLogIn><qvbw:username>Administrator</qvbw:username>"
+              requestEnvelope("", "<qvbw:userLogIn><qvbw:username>Administrator</qvbw:username>"
                            "<qvbw:password xsi:nil=\"true\"/></qvbw:userLogIn>"));
 }
 
@@ -293,7 +293,7 @@ TEST(BaywardRequests, EmptyBayListsWriteEmptyListElements)
     (void)soap_call_qvbw__addUserBayAccess(transport.context(), kEndpoint, "",
                                            text(transport.context(), "tavu_tmp"), bays, &response);
     EXPECT_EQ(transport.sentXml(),
-              envelope("", "<qvbw:addUserBayAccess><qvbw:username>tavu_tmp</qvbw:username>"
+              requestEnvelope("", "<qvbw:addUserBayAccess><qvbw:username>tavu_tmp</qvbw:username>"
                            "<qvbw:bays><qvbw:bwAccess>false</qvbw:bwAccess>"
                            "<qvbw:bladeBays></qvbw:bladeBays>"
                            "<qvbw:interconnectTrayBays></qvbw:interconnectTrayBays>"
@@ -319,7 +319,7 @@ TEST(BaywardRequests, ExtraDataCarriesItsNameOnlyWhenSet)
     (void)soap_call_qvbw__addUserBayAccess(ctx, kEndpoint, "", text(ctx, "tavu_tmp"), bays,
                                            &response);
     EXPECT_EQ(transport.sentXml(),
-              envelope("", "<qvbw:addUserBayAccess><qvbw:username>tavu_tmp</qvbw:username>"
+              requestEnvelope("", "<qvbw:addUserBayAccess><qvbw:username>tavu_tmp</qvbw:username>"
                            "<qvbw:bays><qvbw:bwAccess>false</qvbw:bwAccess>"
                            "<qvbw:bladeBays></qvbw:bladeBays>"
                            "<qvbw:interconnectTrayBays></qvbw:interconnectTrayBays>"

@@ -1,23 +1,10 @@
 #include "Platform/Clock.h"
+#include "FakeClock.h"
 
 #include <gtest/gtest.h>
 
 namespace tavu::platform {
 namespace {
-
-class FakeClock final : public Clock {
-public:
-    TimePoint now() override { return now_; }
-    void sleepFor(Duration duration) override
-    {
-        slept += duration;
-        now_ += duration;
-    }
-    Duration slept{};
-
-private:
-    TimePoint now_{};
-};
 
 TEST(ClockTest, ScopedClockRoutesWaitsAndRestoresTheRealClock)
 {

@@ -1,5 +1,6 @@
 #include "Platform/Net.h"
 
+#include "FakeClock.h"
 #include "Platform/Clock.h"
 
 #include <gtest/gtest.h>
@@ -60,15 +61,6 @@ public:
 private:
     int fd_ = -1;
     std::uint16_t port_ = 0;
-};
-
-class FakeClock final : public Clock {
-public:
-    TimePoint now() override { return now_; }
-    void sleepFor(Duration duration) override { now_ += duration; }
-
-private:
-    TimePoint now_{};
 };
 
 // Fills the accept queue of a listener that never accepts: the kernel then

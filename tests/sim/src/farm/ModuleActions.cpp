@@ -17,7 +17,6 @@ constexpr int kNoImage = 2;
 constexpr int kNoDescriptor = 3;
 constexpr int kRefused = 4;
 constexpr int kProgressSteps = 10;
-constexpr int kPorts = 24;
 // The restart begins once the shell had time to hand back its answer, so
 // the client still sees the command end.
 constexpr int kRestartGraceMs = 300;
@@ -138,7 +137,7 @@ CliReply ModuleCli::set(const std::string& address, const std::string& target,
         } else if (target.starts_with("/ports/port") && target.ends_with(" config_op_mode") &&
                    (value == "disabled" || value == "enabled") &&
                    readInteger(target.substr(11, target.size() - 11 - 15), number) &&
-                   number >= 1 && number <= kPorts) {
+                   number >= 1 && number <= kModulePorts) {
             auto& ports = module.cli.disabledPorts;
             std::erase(ports, number);
             if (value == "disabled") {

@@ -2,6 +2,7 @@
 // and the managed objects, each with the parts its request asks for.
 #include "DomainKey.h"
 #include "DomainForms.h"
+#include "DomainGlue.h"
 #include "DomainPeer.h"
 #include "HttpsServer.h"
 #include "SoapGlue.h"
@@ -9,33 +10,6 @@
 
 namespace tavu::sim::soap_glue {
 namespace {
-
-DomainPeer& peerOf(soap* context)
-{
-    return *static_cast<DomainPeer*>(connectionOf(context).peer);
-}
-
-int outcome(soap* context, const Refusal& refused)
-{
-    return refused ? answerFault(context, *refused) : SOAP_OK;
-}
-
-template <typename E>
-E enumOf(soap* context, const std::string& text, int (*read)(soap*, const char*, E*))
-{
-    E value{};
-    const int saved = context->error;
-    (void)read(context, text.c_str(), &value);
-    context->error = saved;
-    return value;
-}
-
-std::string* newText(soap* context, const std::string& value)
-{
-    std::string* out = zvm::soap_new_std__string(context);
-    *out = value;
-    return out;
-}
 
 // The resource-model view of a module's information.
 template <typename Info> Info* moduleInfo(Info* info, const DomainModuleView& module)

@@ -4,6 +4,7 @@
 // answers only what a request asks for: members behind a show flag or a
 // newer firmware mode are left out unless the request names them.
 #include "DomainKey.h"
+#include "DomainGlue.h"
 #include "DomainPeer.h"
 #include "HttpsServer.h"
 #include "SoapGlue.h"
@@ -12,37 +13,9 @@
 namespace tavu::sim::soap_glue {
 namespace {
 
-DomainPeer& peerOf(soap* context)
-{
-    return *static_cast<DomainPeer*>(connectionOf(context).peer);
-}
-
 nlohmann::json& parameters(soap* context)
 {
     return connectionOf(context).parameters;
-}
-
-int outcome(soap* context, const Refusal& refused)
-{
-    return refused ? answerFault(context, *refused) : SOAP_OK;
-}
-
-// The value of an enumeration text; the scenario reader has checked it.
-template <typename E>
-E enumOf(soap* context, const std::string& text, int (*read)(soap*, const char*, E*))
-{
-    E value{};
-    const int saved = context->error;
-    (void)read(context, text.c_str(), &value);
-    context->error = saved;
-    return value;
-}
-
-std::string* newText(soap* context, const std::string& value)
-{
-    std::string* out = zvm::soap_new_std__string(context);
-    *out = value;
-    return out;
 }
 
 bool* newBool(soap* context, bool value)
