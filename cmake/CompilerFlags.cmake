@@ -8,6 +8,13 @@ target_compile_options(tavu_own_flags INTERFACE
     # sanitizer configurations' test programs) says so with TAVU_UNOPTIMISED.
     $<$<AND:$<NOT:$<CONFIG:Debug>>,$<NOT:$<BOOL:$<TARGET_PROPERTY:TAVU_UNOPTIMISED>>>>:-D_FORTIFY_SOURCE=2>)
 
+# GCC warns when a class in an included file derives from one in an
+# anonymous namespace, which in a header is an ODR hazard. In a unity batch
+# every source is an included file, and a test fixture in an anonymous
+# namespace is exactly what the warning would then refuse.
+target_compile_options(tavu_own_flags INTERFACE
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>:-Wno-subobject-linkage>)
+
 # GCC 12 at -O3 reports overlapping copies inside std::string that cannot
 # happen (a known false -Wrestrict alarm of that release); later releases
 # keep the warning on.
