@@ -29,9 +29,11 @@ TEST_F(UpdateRunTest, WaitsForEveryThreadAndLeavesEachResultInItsBay)
     EXPECT_EQ(context_->updatePhase.load(), 2);
     EXPECT_EQ(context_->startedModules, ids({1, 2, 3}));
     // Polled while it runs, never finished while it runs.
-    while (countEvents("poll 2") < 3) {
+    for (int i = 0; i < 10000 && countEvents("poll 2") < 3 && !context_->updateFinished.load();
+         ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    EXPECT_GE(countEvents("poll 2"), 3U);
     EXPECT_FALSE(context_->updateFinished.load());
     EXPECT_EQ(countEvents("activate enet"), 0U);
     release = true;
