@@ -75,6 +75,12 @@ TEST_F(UpdateRunTest, ChecksAndRefusals)
              o.forceFlags = 2;
          },
          0, nullptr, true},
+        {"package not loaded and missing",
+         [](TavuContext& c, UpdateOptions&, const TempDir&) {
+             c.packageLoaded = false;
+             c.package.reset();
+         },
+         212, "Package extraction of specified firmware file failed", false, true, true},
         {"signature that failed",
          [](TavuContext& c, UpdateOptions&, const TempDir&) {
              c.packageSignatureValid = false;
