@@ -9,7 +9,7 @@
 #include "Update/UpdateMonitor.h"
 #include "Update/UpdateRunStart.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 

@@ -87,6 +87,9 @@ TEST_F(UpdateRunTest, ThreadStoppedAtTheSixthFailedPoll)
         }
         stopSeen = true;
         // A late word from a stopped thread does not count.
+        BayInfo_t& bay = *module.enclosure->bays[0];
+        bay.imageApplied = true;
+        bay.update_result = 0;
         module.result = 0;
     };
     ASSERT_EQ(run(ids({1, 2})), 0);
@@ -102,6 +105,7 @@ TEST_F(UpdateRunTest, ThreadStoppedAtTheSixthFailedPoll)
     // The run goes on: bay 2 is waited for and activation runs.
     EXPECT_EQ(bay(2).updateThreadStatus.load(), 0);
     EXPECT_EQ(countEvents("activate enet"), 1U);
+    EXPECT_EQ(pendingAtActivation_, std::vector<int>{2});
     EXPECT_EQ(countEvents("activate fc"), 1U);
     EXPECT_TRUE(logged("Firmware update failed on one or more modules"));
 }

@@ -154,6 +154,12 @@ protected:
             note("activate enet");
             const EnclosureInfo_t* primary = monitor.enclosures.front();
             activationPercentSeen_ = primary->updatePercent.load();
+            pendingAtActivation_.clear();
+            for (const auto& each : primary->bays) {
+                if (each != nullptr && each->imageApplied) {
+                    pendingAtActivation_.push_back(each->bayNumber);
+                }
+            }
             phaseSeen_ = monitor.updatePhase->load();
             return enetActivation_;
         };
@@ -288,6 +294,8 @@ protected:
     int fcActivation_ = 0;
     int activationPercentSeen_ = -1;
     int phaseSeen_ = -1;
+    // The bays whose image waited for activation when the Enet driver ran.
+    std::vector<int> pendingAtActivation_;
 
 private:
     UpdateEngineHooks saved_;
