@@ -25,7 +25,9 @@ TEST_F(UpdateRunTest, WaitsForEveryThreadAndLeavesEachResultInItsBay)
         finishing(0)(module, self);
     };
     bodies_[3] = finishing(1);
-    ASSERT_EQ(tavuStartFwUpdate(context_.get(), {}, "package.bin", ids({1, 2, 3, 4, 5, 6})), 0);
+    const UpdateOptions options;
+    ASSERT_EQ(tavuStartFwUpdate(context_.get(), options, "package.bin", ids({1, 2, 3, 4, 5, 6})),
+              0);
     EXPECT_EQ(context_->updatePhase.load(), 2);
     EXPECT_EQ(context_->startedModules, ids({1, 2, 3}));
     // Polled while it runs, never finished while it runs.
