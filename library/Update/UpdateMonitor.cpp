@@ -89,7 +89,8 @@ void pollProgress(Run& run, EnclosureInfo_t& enclosure, BayInfo_t& bay)
         (void)hooks.getModuleUpdateProgress(bay, progress);
         progress = progress < 0 ? 0 : progress;
         bay.percent = progress;
-        logBay(enclosure, bay.bayNumber, "Bay Progress: " + std::to_string(progress) + "% completed");
+        logBay(enclosure, bay.bayNumber,
+               "Bay Progress: " + std::to_string(progress) + "% completed");
     }
     enclosure.progressReported = true;
 }

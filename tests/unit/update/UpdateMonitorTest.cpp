@@ -124,14 +124,34 @@ TEST_F(UpdateRunTest, ActivationRoads)
         const char* summary;
         int percentAfter;
     } cases[] = {
-        {"both succeed", 0, 0, 0, {"activate enet", "activate fc"},
-         "SUCCESS: All firmware update operations completed successfully", 100},
-        {"Enet driver stops the run", 0, 1, 0, {"activate enet"},
-         "Firmware update failed on one or more modules", 0},
-        {"FC driver fails", 0, 0, 1, {"activate enet", "activate fc"},
-         "Firmware update failed on one or more modules", 100},
-        {"no primary domain-manager bay", -1, 0, 0, {"activate fc"},
-         "SUCCESS: All firmware update operations completed successfully", 100},
+        {"both succeed",
+         0,
+         0,
+         0,
+         {"activate enet", "activate fc"},
+         "SUCCESS: All firmware update operations completed successfully",
+         100},
+        {"Enet driver stops the run",
+         0,
+         1,
+         0,
+         {"activate enet"},
+         "Firmware update failed on one or more modules",
+         0},
+        {"FC driver fails",
+         0,
+         0,
+         1,
+         {"activate enet", "activate fc"},
+         "Firmware update failed on one or more modules",
+         100},
+        {"no primary domain-manager bay",
+         -1,
+         0,
+         0,
+         {"activate fc"},
+         "SUCCESS: All firmware update operations completed successfully",
+         100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +214,8 @@ TEST_F(UpdateRunTest, StagingFtpServiceKeptOn)
         EXPECT_EQ(countEvents("ftp 0 bay 1"), c.primary ? visits : 0U);
         EXPECT_EQ(countEvents("ftp 0 bay 2"), c.backup ? visits : 0U);
         if (c.primary) {
-            EXPECT_TRUE(logged("[ENC0001:1] Enabled the ftp service on the primary ZV Enet module"));
+            EXPECT_TRUE(
+                logged("[ENC0001:1] Enabled the ftp service on the primary ZV Enet module"));
         }
         if (c.backup && c.enableResult != 0) {
             EXPECT_TRUE(

@@ -201,10 +201,9 @@ protected:
         context.packageLoaded = true;
         context.packageSignatureValid = true;
         context.package = std::make_unique<FirmwarePackageInfo>();
-        for (const auto& [type, version, build] :
-             {std::tuple{MODULE_TYPE_ZV_ENET, "4.45", "200"},
-              std::tuple{MODULE_TYPE_ZV_FC, "1.50", "300"},
-              std::tuple{MODULE_TYPE_ZV_FC2, "1.20", "400"}}) {
+        for (const auto& [type, version, build] : {std::tuple{MODULE_TYPE_ZV_ENET, "4.45", "200"},
+                                                   std::tuple{MODULE_TYPE_ZV_FC, "1.50", "300"},
+                                                   std::tuple{MODULE_TYPE_ZV_FC2, "1.20", "400"}}) {
             PackageComponent image;
             image.moduleType = type;
             image.version = version;
