@@ -4,7 +4,7 @@
 #include "BwWrap.h"
 #include "ModuleModels.h"
 #include "SecureBuffer.h"
-#include "UpdateRecords.h"
+#include "Update/UpdateContext.h"
 
 #include <array>
 #include <atomic>
@@ -143,7 +143,9 @@ struct EnclosureInfo_t {
     // 2 while the module updates run, 3 from activation on. Written by the
     // update monitor while the main thread polls, as is updatePercent.
     std::atomic<int> runStage = 0;
-    bool progressReported = false;
+    // Set by the update monitor once it has logged progress; read by the
+    // update threads.
+    std::atomic<bool> progressReported = false;
     std::atomic<int> updatePercent = 0;
     std::string serialNumber;
     std::string name;
