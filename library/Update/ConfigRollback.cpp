@@ -7,7 +7,7 @@
 #include "ModuleAccess/ModuleSftpSession.h"
 #include "StringUtil.h"
 #include "TavuLog.h"
-#include "UpdateRecords.h"
+#include "Update/UpdateContext.h"
 
 #include <algorithm>
 #include <filesystem>

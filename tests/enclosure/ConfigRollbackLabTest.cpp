@@ -7,7 +7,7 @@
 #include "ConfigRollback.h"
 #include "FarmControl.h"
 #include "SshLab.h"
-#include "UpdateRecords.h"
+#include "Update/UpdateContext.h"
 
 #include <chrono>
 #include <filesystem>
