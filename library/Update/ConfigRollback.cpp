@@ -46,19 +46,24 @@ bool presentAndPowered(const BayInfo_t* bay)
     return bay != nullptr && bay->presence == presencePresent && bay->powerState == powerOn;
 }
 
-// One session that looks whether a module file is there.
-bool remoteFileExists(const BayInfo_t& bay, const std::string& path)
+// One session that looks whether a module file is there: 0 with `exists`,
+// or the session's code.
+int checkRemoteFile(const BayInfo_t& bay, const std::string& path, bool& exists)
 {
+    exists = false;
     ModuleSftpSession session;
-    if (session.open(bay.moduleAddress, bay.modulePassword) != 0) {
-        return false;
+    if (const int result = session.open(bay.moduleAddress, bay.modulePassword); result != 0) {
+        TAVU_LOG("ENET_CONNECT failed");
+        return result;
     }
-    return session->fileExists(path);
+    exists = session->fileExists(path);
+    return 0;
 }
 
 // The checkpoint rename leaves an existing destination alone and still
 // answers 0; a source that is still there afterwards was not renamed, which
-// for these callers is a failed restore, not a success.
+// for these callers is a failed restore, not a success. A rename that cannot
+// be confirmed is not taken for one either.
 int renameArchive(const BayInfo_t& bay, const std::string& source)
 {
     const int result =
@@ -66,7 +71,11 @@ int renameArchive(const BayInfo_t& bay, const std::string& source)
     if (result != 0) {
         return result;
     }
-    if (remoteFileExists(bay, source)) {
+    bool sourceLeft = false;
+    if (const int checked = checkRemoteFile(bay, source, sourceLeft); checked != 0) {
+        return checked;
+    }
+    if (sourceLeft) {
         TAVU_LOG("%s was not renamed on %s", source.c_str(), bay.moduleAddress.c_str());
         return renameFailedResult;
     }
@@ -143,7 +152,11 @@ int locateKeptArchive(const BayInfo_t& lower, std::string& path)
         return result;
     }
     path = keptArchivePath(version, serial, third);
-    if (!remoteFileExists(lower, path)) {
+    bool exists = false;
+    if (const int checked = checkRemoteFile(lower, path, exists); checked != 0) {
+        return checked;
+    }
+    if (!exists) {
         TAVU_LOG("Kept archive %s not found on %s", path.c_str(), lower.moduleAddress.c_str());
         TAVU_LOG("Failed to Rename the zvmConfig.tgz on Primary");
         return renameFailedResult;
