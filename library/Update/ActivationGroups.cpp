@@ -97,6 +97,8 @@ struct StartedGroup {
     std::vector<WaitEntry> entries;
 };
 
+// One entry per monitor: each start replaces the monitor's entry and the
+// wait that follows it takes it out.
 std::mutex startedGroupsMutex;
 std::vector<StartedGroup> startedGroups; // guarded by startedGroupsMutex
 

@@ -263,3 +263,16 @@ TEST_F(ActivationGroups, AModuleActivatedAgainGetsAFreshLockAndThread)
     }
     EXPECT_EQ(fake_.calls().size(), 2U);
 }
+
+TEST_F(ActivationGroups, AWaitForAnotherSelectionThanTheStartedOneFindsItsOwnMembers)
+{
+    makeMember(record(*first_, 1));
+    makeMember(record(*first_, 2));
+    context(*first_, 2).result = 5; // no thread runs for bay 2: its context holds 5
+    const ScopedActivationBodies bodies(fake_.bodies());
+    ASSERT_EQ(startModuleActivation(monitor_, {"ABC1234:1"}, activationKindEnet), 0);
+    EXPECT_EQ(waitModuleActivation(monitor_, {"ABC1234:2"}, activationKindEnet), 1);
+    EXPECT_TRUE(log_.contains("[ABC1234:2] Failed update with error 5"));
+    EXPECT_EQ(clock_.slept, 2s + 5s) << "one member";
+    awaitFinished({&context(*first_, 1)});
+}
