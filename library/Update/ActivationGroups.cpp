@@ -1,0 +1,250 @@
+#include "ActivationGroups.h"
+
+#include "Enclosure/EnclosureInventory.h"
+#include "Enclosure/ModuleIdentity.h"
+#include "Enclosure/PreviousUpdate.h"
+#include "EnclosureRecords.h"
+#include "Platform/Clock.h"
+#include "Platform/Result.h"
+#include "TavuLog.h"
+#include "Update/UpdateContext.h"
+
+#include <algorithm>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t lockPollPauseMs = 1000;
+constexpr std::uint32_t nextMemberPauseMs = 5000;
+constexpr int notImplementedResult = 28;
+
+void logModule(const std::string& serial, int bayNumber, const char* text)
+{
+    TAVU_LOG("[%s:%d] %s", serial.c_str(), bayNumber, text);
+}
+
+void unavailableBody(ModuleUpdateContext& context)
+{
+    logModule(context.enclosure != nullptr ? context.enclosure->serialNumber : std::string(),
+              context.bayNumber, "Activation of this module type is not available");
+    context.result = notImplementedResult;
+}
+
+ActivationBodies& bodiesInForce()
+{
+    static ActivationBodies bodies{unavailableBody, unavailableBody};
+    return bodies;
+}
+
+bool kindAdmits(int moduleKind, int moduleType)
+{
+    return moduleKind == activationKindEnet
+               ? isEnetModuleType(moduleType)
+               : moduleKind == activationKindFc && isFcModuleType(moduleType);
+}
+
+struct Member {
+    EnclosureInfo_t* enclosure = nullptr;
+    BayInfo_t* bay = nullptr;
+    int bayNumber = 0;
+    ModuleUpdateContext* context = nullptr;
+};
+
+// The group's members in walk order: enclosures as listed, bays ascending.
+std::vector<Member> findMembers(const UpdateMonitorContext& monitor,
+                                const std::vector<std::string>& selectionList, int moduleKind)
+{
+    std::vector<Member> members;
+    for (EnclosureInfo_t* enclosure : monitor.enclosures) {
+        TAVU_ASSERT(enclosure != nullptr);
+        const int bayCount = std::min(enclosure->bayCount, maxInterconnectBays);
+        for (int bayNumber = 1; bayNumber <= bayCount; ++bayNumber) {
+            const std::string moduleId = enclosure->serialNumber + ":" + std::to_string(bayNumber);
+            if (!isModuleSelected(moduleId, selectionList)) {
+                continue;
+            }
+            BayInfo_t* bay = enclosure->bays[static_cast<std::size_t>(bayNumber - 1)].get();
+            if (bay == nullptr || !kindAdmits(moduleKind, bay->moduleType) ||
+                bay->okToUpgrade == 0 || !(bay->imageApplied || bay->rebooted)) {
+                continue;
+            }
+            // Every bay of a run has its record from the start of the run.
+            TAVU_ASSERT(bay->updateContext != nullptr);
+            members.push_back({enclosure, bay, bayNumber, bay->updateContext.get()});
+        }
+    }
+    return members;
+}
+
+// What the wait needs of a member: no bay record. An activation thread
+// replaces its bay's record and changes its activation flags while the wait
+// runs, so the wait must not walk the bays again; it takes the members the
+// start found. The context itself moves into the new record unchanged.
+struct WaitEntry {
+    std::string serial;
+    int bayNumber = 0;
+    ModuleUpdateContext* context = nullptr;
+};
+
+struct StartedGroup {
+    const UpdateMonitorContext* monitor = nullptr;
+    std::vector<std::string> selection;
+    int moduleKind = 0;
+    std::vector<WaitEntry> entries;
+};
+
+// One entry per monitor: each start replaces the monitor's entry and the
+// wait that follows it takes it out.
+std::mutex startedGroupsMutex;
+std::vector<StartedGroup> startedGroups; // guarded by startedGroupsMutex
+
+std::vector<WaitEntry> waitEntries(const std::vector<Member>& members)
+{
+    std::vector<WaitEntry> entries;
+    entries.reserve(members.size());
+    for (const Member& member : members) {
+        entries.push_back({member.enclosure->serialNumber, member.bayNumber, member.context});
+    }
+    return entries;
+}
+
+void rememberGroup(const UpdateMonitorContext& monitor, const std::vector<std::string>& selection,
+                   int moduleKind, std::vector<WaitEntry> entries)
+{
+    const std::lock_guard<std::mutex> hold(startedGroupsMutex);
+    std::erase_if(startedGroups,
+                  [&monitor](const StartedGroup& group) { return group.monitor == &monitor; });
+    startedGroups.push_back({&monitor, selection, moduleKind, std::move(entries)});
+}
+
+// The members the start found for this monitor, selection and kind; false
+// when the start did not run for them.
+bool takeStartedGroup(const UpdateMonitorContext& monitor,
+                      const std::vector<std::string>& selection, int moduleKind,
+                      std::vector<WaitEntry>& entries)
+{
+    const std::lock_guard<std::mutex> hold(startedGroupsMutex);
+    for (auto it = startedGroups.begin(); it != startedGroups.end(); ++it) {
+        if (it->monitor == &monitor) {
+            const bool same = it->selection == selection && it->moduleKind == moduleKind;
+            if (same) {
+                entries = std::move(it->entries);
+            }
+            startedGroups.erase(it);
+            return same;
+        }
+    }
+    return false;
+}
+
+// A fresh module lock: an earlier thread of the module (its update thread, or
+// an earlier activation) has ended by now and is joined first.
+void resetModuleLock(ModuleUpdateContext& context)
+{
+    if (context.threadHandle.joinable()) {
+        (void)context.threadHandle.join();
+    }
+    context.lock.releaseWaiter();
+    context.lock.releaseThread();
+}
+
+// Starts the member's thread, which takes the module lock as its first step;
+// returns once it holds it, so a waiter can never find the lock free before
+// the thread has run.
+void startMemberThread(const Member& member, const ActivationBody& body)
+{
+    ModuleUpdateContext& context = *member.context;
+    auto holding = std::make_shared<std::promise<void>>();
+    std::future<void> held = holding->get_future();
+    int error = 0;
+    const int started = context.threadHandle.start(
+        [&context, body, holding](tavu::platform::WorkerThread&) {
+            const bool taken = context.lock.takeForThread();
+            TAVU_ASSERT(taken);
+            holding->set_value();
+            body(context);
+            context.lock.releaseThread();
+        },
+        error);
+    if (started != tavu::platform::kOk) {
+        TAVU_LOG("Failed to start activation thread! errno = %d", error);
+        // Nothing will activate the module or store its result.
+        context.result = 1;
+        return;
+    }
+    context.threadId = context.threadHandle.threadId();
+    held.wait();
+}
+
+} // namespace
+
+const ActivationBodies& activationBodies()
+{
+    return bodiesInForce();
+}
+
+ScopedActivationBodies::ScopedActivationBodies(ActivationBodies bodies)
+    : previous_(std::exchange(bodiesInForce(), std::move(bodies)))
+{
+}
+
+ScopedActivationBodies::~ScopedActivationBodies()
+{
+    bodiesInForce() = std::move(previous_);
+}
+
+int startModuleActivation(UpdateMonitorContext& monitor,
+                          const std::vector<std::string>& selectionList, int moduleKind)
+{
+    const std::vector<Member> members = findMembers(monitor, selectionList, moduleKind);
+    rememberGroup(monitor, selectionList, moduleKind, waitEntries(members));
+    const ActivationBodies& bodies = activationBodies();
+    for (const Member& member : members) {
+        const std::string& serial = member.enclosure->serialNumber;
+        if (!checkModuleAccessible(member.bay, static_cast<unsigned>(monitor.forceFlags))) {
+            logModule(serial, member.bayNumber, "Skipping module activation");
+            continue;
+        }
+        ModuleUpdateContext& context = *member.context;
+        resetModuleLock(context);
+        context.bayNumber = member.bayNumber;
+        context.enclosure = member.enclosure;
+        context.bwAddressText = monitor.bwAddress;
+        const bool enet = moduleKind == activationKindEnet;
+        logModule(serial, member.bayNumber,
+                  enet ? "Activating Enet Module" : "Activating FC Module");
+        startMemberThread(member, enet ? bodies.enet : bodies.fc);
+    }
+    return 0;
+}
+
+int waitModuleActivation(UpdateMonitorContext& monitor,
+                         const std::vector<std::string>& selectionList, int moduleKind)
+{
+    std::vector<WaitEntry> entries;
+    if (!takeStartedGroup(monitor, selectionList, moduleKind, entries)) {
+        // No group was started for this selection: no activation thread of it
+        // runs, and the bays can be walked.
+        entries = waitEntries(findMembers(monitor, selectionList, moduleKind));
+    }
+    int failed = 0;
+    for (const WaitEntry& entry : entries) {
+        ModuleLock& lock = entry.context->lock;
+        do {
+            tavu::platform::sleepMs(lockPollPauseMs);
+            tavu::platform::sleepMs(lockPollPauseMs);
+        } while (!lock.tryTake());
+        if (const int result = entry.context->result; result != 0) {
+            const std::string text = formatText("Failed update with error %d", result);
+            logModule(entry.serial, entry.bayNumber, text.c_str());
+            failed = 1;
+        }
+        lock.releaseWaiter();
+        tavu::platform::sleepMs(nextMemberPauseMs);
+    }
+    return failed;
+}

@@ -1,0 +1,70 @@
+// Activation groups: the modules that one step of an activation order names
+// (by ModuleId) are activated by one thread each, and the order then waits
+// for all of them.
+//
+// Both routines run on the update monitor's thread. A module is a member of
+// the group when, in this order: its ModuleId is in the selection (case
+// ignored), its bay has a record, its type is of the kind (0 Ethernet, 1
+// Fibre Channel), it is upgradable (okToUpgrade), and its image awaits
+// activation or was activated (imageApplied or rebooted).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ModuleUpdateContext;
+struct UpdateMonitorContext;
+
+inline constexpr int activationKindEnet = 0;
+inline constexpr int activationKindFc = 1;
+
+// What an activation thread does for one module. A body runs on the module's
+// activation thread while that thread holds the module lock (taken before the
+// body starts); it stores the module's result code in context.result (0
+// activated) and returns. It neither takes nor gives up the lock: the thread
+// gives it up after the body has returned, so a waiter that gets the lock
+// reads the stored result.
+using ActivationBody = std::function<void(ModuleUpdateContext& context)>;
+
+struct ActivationBodies {
+    ActivationBody enet; // kind 0
+    ActivationBody fc;   // kind 1
+};
+
+// The bodies in force for the process. Until the activation threads of the
+// module kinds are built in, each stores 28 ("not currently implemented"):
+// a module is never reported activated when nothing activated it.
+[[nodiscard]] const ActivationBodies& activationBodies();
+
+// Installs other bodies (tests) for the object's lifetime. Not thread-safe:
+// install before any group starts.
+class ScopedActivationBodies {
+public:
+    explicit ScopedActivationBodies(ActivationBodies bodies);
+    ~ScopedActivationBodies();
+    ScopedActivationBodies(const ScopedActivationBodies&) = delete;
+    ScopedActivationBodies& operator=(const ScopedActivationBodies&) = delete;
+
+private:
+    ActivationBodies previous_;
+};
+
+// Starts one activation thread per member that is accessible (present,
+// powered, operational unless forced, read); an inaccessible member is logged
+// ("Skipping module activation") and its context left alone. Fills the
+// member's context (bayNumber, enclosure, bwAddressText, a fresh lock,
+// threadHandle, threadId) and returns once every started thread holds its
+// module lock. Always 0.
+[[nodiscard]] int startModuleActivation(UpdateMonitorContext& monitor,
+                                        const std::vector<std::string>& selectionList,
+                                        int moduleKind);
+
+// Waits, member after member, until each member's lock is free (2 s between
+// attempts, 5 s after each member), and logs "Failed update with error %d"
+// for every member whose result is not 0. 0 when every member's result was 0,
+// 1 otherwise. Called after startModuleActivation with the same selection and
+// kind; it waits for the members that the start skipped as well.
+[[nodiscard]] int waitModuleActivation(UpdateMonitorContext& monitor,
+                                       const std::vector<std::string>& selectionList,
+                                       int moduleKind);

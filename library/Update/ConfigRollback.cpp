@@ -1,0 +1,267 @@
+#include "ConfigRollback.h"
+
+#include "Enclosure/ZvmConfigRepair.h"
+#include "EnclosureRecords.h"
+#include "ModuleAccess/ModuleCommands.h"
+#include "ModuleAccess/ModuleFiles.h"
+#include "ModuleAccess/ModuleSftpSession.h"
+#include "StringUtil.h"
+#include "TavuLog.h"
+#include "Update/UpdateContext.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr const char* archivesDirectory = "/images/archives/";
+constexpr const char* activeArchive = "/images/archives/zvmConfig.tgz";
+constexpr const char* staleArchive = "/images/archives/stale_zvmConfig.tgz";
+constexpr const char* rollbackPrefix = "zvmConfig-";
+constexpr const char* noSafePart = "NO_SAFE";
+constexpr int presencePresent = 3;
+constexpr int powerOn = 2;
+constexpr int invalidBayResult = 4;
+constexpr int renameFailedResult = 123;
+
+bool bayNumbersValid(int primaryPosition, int partnerPosition)
+{
+    for (const int position : {primaryPosition, partnerPosition}) {
+        if (position < 0 || position >= maxInterconnectBays) {
+            TAVU_LOG("Invalid bay number: %d", position + 1);
+            return false;
+        }
+    }
+    return true;
+}
+
+const BayInfo_t* bayAtPosition(const EnclosureInfo_t& enclosure, int position)
+{
+    return enclosure.bays[static_cast<std::size_t>(position)].get();
+}
+
+bool presentAndPowered(const BayInfo_t* bay)
+{
+    return bay != nullptr && bay->presence == presencePresent && bay->powerState == powerOn;
+}
+
+// One session that looks whether a module file is there: 0 with `exists`,
+// or the session's code.
+int checkRemoteFile(const BayInfo_t& bay, const std::string& path, bool& exists)
+{
+    exists = false;
+    ModuleSftpSession session;
+    if (const int result = session.open(bay.moduleAddress, bay.modulePassword); result != 0) {
+        TAVU_LOG("ENET_CONNECT failed");
+        return result;
+    }
+    exists = session->fileExists(path);
+    return 0;
+}
+
+// The checkpoint rename leaves an existing destination alone and still
+// answers 0; a source that is still there afterwards was not renamed, which
+// for these callers is a failed restore, not a success. A rename that cannot
+// be confirmed is not taken for one either.
+int renameArchive(const BayInfo_t& bay, const std::string& source)
+{
+    const int result =
+        renameRemoteCheckpoint(source, activeArchive, bay.moduleAddress, bay.modulePassword);
+    if (result != 0) {
+        return result;
+    }
+    bool sourceLeft = false;
+    if (const int checked = checkRemoteFile(bay, source, sourceLeft); checked != 0) {
+        return checked;
+    }
+    if (sourceLeft) {
+        TAVU_LOG("%s was not renamed on %s", source.c_str(), bay.moduleAddress.c_str());
+        return renameFailedResult;
+    }
+    return 0;
+}
+
+// The copy routines leave their transfer file in the current directory under
+// the rollback name; it goes on every way out of the store. A name that is
+// not a plain file name was refused by the copies and names no local file.
+class LocalCopyRemover {
+public:
+    explicit LocalCopyRemover(std::string name) : name_(std::move(name)) {}
+    ~LocalCopyRemover()
+    {
+        if (isPlainRemoteName(name_)) {
+            std::error_code error;
+            std::filesystem::remove(name_, error);
+        }
+    }
+    LocalCopyRemover(const LocalCopyRemover&) = delete;
+    LocalCopyRemover& operator=(const LocalCopyRemover&) = delete;
+
+private:
+    std::string name_;
+};
+
+int deleteKeptCopies(const BayInfo_t& bay)
+{
+    const int result = deleteOldConfigBackups(archivesDirectory, rollbackPrefix, bay.moduleAddress,
+                                              bay.modulePassword);
+    if (result != 0) {
+        TAVU_LOG("Error in deleting old backedup zvmConfig file");
+    }
+    return result;
+}
+
+int copyToPartner(const UpdateMonitorContext& monitor, const BayInfo_t& primary,
+                  const BayInfo_t& partner, const std::string& name)
+{
+    // In FIPS mode the modules' archives are not exchanged between modules:
+    // the partner keeps a copy of its own archive.
+    if (monitor.fipsMode) {
+        return copyRemoteFileOnModule(activeArchive, archivesDirectory, name, partner.moduleAddress,
+                                      partner.modulePassword);
+    }
+    return copyRemoteFileBetweenModules(activeArchive, archivesDirectory, name,
+                                        primary.moduleAddress, partner.moduleAddress, true,
+                                        primary.modulePassword, partner.modulePassword);
+}
+
+// "/images/archives/zvmConfig-" version "-" serial, "-NO_SAFE" when the kept
+// name's third part says so in any case, ".tgz"; another third part is not
+// carried over.
+std::string keptArchivePath(const std::string& version, const std::string& serial,
+                            const std::string& third)
+{
+    std::string path = std::string(archivesDirectory) + rollbackPrefix + version + "-" + serial;
+    if (equalsIgnoreCase(third, noSafePart)) {
+        path += std::string("-") + noSafePart;
+    }
+    return path + ".tgz";
+}
+
+// Finds the lower module's kept archive and checks that the rebuilt path names
+// a file there, before anything is deleted.
+int locateKeptArchive(const BayInfo_t& lower, std::string& path)
+{
+    std::string version;
+    std::string serial;
+    std::string third;
+    if (const int result = getRollbackConfigFileName(lower, version, serial, third); result != 0) {
+        TAVU_LOG("Failed to get the Rollback Checkpoint Version and Enclosure Serial Number from "
+                 "Primary module");
+        return result;
+    }
+    path = keptArchivePath(version, serial, third);
+    bool exists = false;
+    if (const int checked = checkRemoteFile(lower, path, exists); checked != 0) {
+        return checked;
+    }
+    if (!exists) {
+        TAVU_LOG("Kept archive %s not found on %s", path.c_str(), lower.moduleAddress.c_str());
+        TAVU_LOG("Failed to Rename the zvmConfig.tgz on Primary");
+        return renameFailedResult;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string rollbackConfigName(const std::string& firmwareVersion, const std::string& serialNumber)
+{
+    return std::string(rollbackPrefix) + firmwareVersion + "-" + serialNumber + ".tgz";
+}
+
+int restoreStaleConfig(const BayInfo_t& primaryBay)
+{
+    const std::int32_t staleTime =
+        getRemoteFileTime(staleArchive, primaryBay.moduleAddress, primaryBay.modulePassword);
+    // Time 0 is no stale copy at all: there is nothing to put back, also when
+    // the active archive had no time stamp either.
+    if (staleTime == 0 || staleTime != primaryBay.configArchiveTime) {
+        TAVU_LOG("Stale config has a different timestamp then before, not restoring.");
+        return 0;
+    }
+    TAVU_LOG("Moving stale config back to active");
+    if (const int result = renameArchive(primaryBay, staleArchive); result != 0) {
+        TAVU_LOG("Could not restore Zevrin configuration.");
+        return result;
+    }
+    TAVU_LOG("Configuration Restored.");
+    return 0;
+}
+
+int storeRollbackConfig(const UpdateMonitorContext& monitor, EnclosureInfo_t& enclosure,
+                        int primaryPosition, int partnerPosition)
+{
+    if (!bayNumbersValid(primaryPosition, partnerPosition)) {
+        return invalidBayResult;
+    }
+    const BayInfo_t* primary = bayAtPosition(enclosure, primaryPosition);
+    TAVU_ASSERT(primary != nullptr);
+    const std::string name = rollbackConfigName(primary->firmwareRevision, enclosure.serialNumber);
+    const LocalCopyRemover remover(name);
+
+    if (const int result = deleteKeptCopies(*primary); result != 0) {
+        return result;
+    }
+    if (const int result = copyRemoteFileOnModule(activeArchive, archivesDirectory, name,
+                                                  primary->moduleAddress, primary->modulePassword);
+        result != 0) {
+        TAVU_LOG("Erron in copying the zvmConfig for rollback downgrade");
+        return result;
+    }
+    const BayInfo_t* partner = bayAtPosition(enclosure, partnerPosition);
+    if (!presentAndPowered(partner)) {
+        return 0;
+    }
+    if (const int result = deleteKeptCopies(*partner); result != 0) {
+        return result;
+    }
+    if (const int result = copyToPartner(monitor, *primary, *partner, name); result != 0) {
+        TAVU_LOG("Erron in copying the zvmConfig for rollback downgrade");
+        return result;
+    }
+    return 0;
+}
+
+int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition, int partnerPosition)
+{
+    if (!bayNumbersValid(primaryPosition, partnerPosition)) {
+        return invalidBayResult;
+    }
+    // The lower bay receives the kept archive, whichever of the two is the
+    // domain's primary now.
+    const BayInfo_t* lower = bayAtPosition(enclosure, std::min(primaryPosition, partnerPosition));
+    const BayInfo_t* higher = bayAtPosition(enclosure, std::max(primaryPosition, partnerPosition));
+    TAVU_ASSERT(lower != nullptr);
+    const bool higherTakesPart = presentAndPowered(higher);
+
+    std::string keptPath;
+    if (const int result = locateKeptArchive(*lower, keptPath); result != 0) {
+        return result;
+    }
+    if (const int result = deleteRemoteFile("zvmConfig.tgz", archivesDirectory,
+                                            lower->moduleAddress, lower->modulePassword);
+        result != 0) {
+        TAVU_LOG("Failed to deleted the old Zevrin configuration on Primary module");
+        return result;
+    }
+    if (higherTakesPart) {
+        if (const int result = deleteRemoteFile("zvmConfig.tgz", archivesDirectory,
+                                                higher->moduleAddress, higher->modulePassword);
+            result != 0) {
+            TAVU_LOG("Failed to deleted the old Zevrin configuration on Backup module");
+            return result;
+        }
+    }
+    if (const int result = renameArchive(*lower, keptPath); result != 0) {
+        TAVU_LOG("Failed to Rename the zvmConfig.tgz on Primary");
+        return result;
+    }
+    if (higherTakesPart) {
+        if (const int result = deleteKeptCopies(*higher); result != 0) {
+            return result;
+        }
+    }
+    return 0;
+}

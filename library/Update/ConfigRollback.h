@@ -1,0 +1,51 @@
+// Copies of the domain configuration archive around an Ethernet activation:
+// the stale copy put back on the primary module, the archive kept under a
+// name of version and enclosure for a later rollback, and that kept archive
+// made active again on a rollback downgrade.
+//
+// Each call works on the files of the domain's primary module and its
+// partner through single-call SFTP operations (each its own session as the
+// module account). The routines run on the update monitor before any
+// Ethernet activation starts; they keep no state. Results are codes of the
+// library's error table.
+#pragma once
+
+#include <string>
+
+struct BayInfo_t;
+struct EnclosureInfo_t;
+struct UpdateMonitorContext;
+
+// The name under which the active archive is kept for a rollback:
+// "zvmConfig-" version "-" serial ".tgz".
+[[nodiscard]] std::string rollbackConfigName(const std::string& firmwareVersion,
+                                             const std::string& serialNumber);
+
+// Puts "/images/archives/stale_zvmConfig.tgz" back as the active archive of
+// the primary module when its time stamp equals the one the active archive
+// had before the update (configArchiveTime). 0 when nothing had to be done
+// (no stale copy, or another time stamp) or the archive was restored; 56 no
+// session; 123 the rename failed or was refused because an active archive
+// exists.
+[[nodiscard]] int restoreStaleConfig(const BayInfo_t& primaryBay);
+
+// Keeps the primary module's active archive under rollbackConfigName (the
+// primary's firmware version and the enclosure's serial number) on the
+// primary module and, when present and powered on, on the partner, after
+// removing every older kept copy there. The partner's copy comes from its own
+// archive in FIPS mode, else from the primary's. 0; 4 a position outside
+// bays 1 to 8; otherwise the failing step's code. The local copy that the
+// transfers leave in the current directory is removed on every way out.
+[[nodiscard]] int storeRollbackConfig(const UpdateMonitorContext& monitor,
+                                      EnclosureInfo_t& enclosure, int primaryPosition,
+                                      int partnerPosition);
+
+// On a rollback downgrade: makes the archive kept on the lower of the two
+// positions that module's active archive again, whichever of the two is the
+// primary now, and leaves the higher module (when present and powered on)
+// without an active or a kept archive. The kept archive is located before any
+// active archive is deleted, so a module without a usable copy loses nothing.
+// 0; 4 a position outside bays 1 to 8; otherwise the failing step's code
+// (7 no kept copy on the lower module, 123 the rename failed).
+[[nodiscard]] int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition,
+                                        int partnerPosition);

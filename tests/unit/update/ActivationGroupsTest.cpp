@@ -1,0 +1,278 @@
+// Activation groups with fake activation bodies and a fake clock: who is a
+// member, what a started thread finds in its context, that a thread holds its
+// module lock before the start returns, and that the wait waits for every
+// member, reads the result the thread stored and reports failures.
+#include "ActivationGroups.h"
+
+#include "EnclosureFixtures.h"
+#include "Platform/Clock.h"
+#include "Update/UpdateContext.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <mutex>
+#include <thread>
+
+using namespace tavu::test;
+using tavu::platform::Clock;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Counts the monitor's pauses without spending them; each pause lets the
+// activation threads run a little. `onSleep` sees the number of the pause.
+class PauseClock final : public Clock {
+public:
+    TimePoint now() override { return now_; }
+    void sleepFor(Duration duration) override
+    {
+        slept += duration;
+        now_ += duration;
+        ++pauses;
+        if (onSleep) {
+            onSleep(pauses);
+        }
+        std::this_thread::sleep_for(100us);
+    }
+    Duration slept{};
+    int pauses = 0;
+    std::function<void(int)> onSleep;
+
+private:
+    TimePoint now_{};
+};
+
+// A bay awaiting activation that every filter admits.
+void makeMember(BayInfo_t& bay)
+{
+    bay.okToUpgrade = 1;
+    bay.imageApplied = true;
+    bay.moduleInfoAvailable = 1;
+    bay.powerState = 2;
+    bay.operationalStatus = 2;
+    bay.updateContext = std::make_unique<ModuleUpdateContext>();
+}
+
+// Records which bodies ran and stores the result the test gives a bay.
+class FakeBodies {
+public:
+    ActivationBodies bodies()
+    {
+        return {[this](ModuleUpdateContext& c) { run(c, "enet"); },
+                [this](ModuleUpdateContext& c) { run(c, "fc"); }};
+    }
+    void setResult(int bayNumber, int result) { results_[bayNumber] = result; }
+    [[nodiscard]] std::vector<std::string> calls() const
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        return calls_;
+    }
+
+private:
+    void run(ModuleUpdateContext& context, const char* kind)
+    {
+        {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            calls_.push_back(std::string(kind) + " " + context.enclosure->serialNumber + ":" +
+                             std::to_string(context.bayNumber));
+        }
+        const auto it = results_.find(context.bayNumber);
+        context.result = it == results_.end() ? 0 : it->second;
+    }
+
+    std::map<int, int> results_; // written before the threads start
+    mutable std::mutex mutex_;
+    std::vector<std::string> calls_; // guarded by mutex_
+};
+
+class ActivationGroups : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        monitor_.bwAddress = "127.0.10.2";
+        monitor_.enclosures = {first_.get(), second_.get()};
+    }
+    static BayInfo_t& record(EnclosureInfo_t& enclosure, int bayNumber)
+    {
+        return *enclosure.bays[static_cast<std::size_t>(bayNumber - 1)];
+    }
+    ModuleUpdateContext& context(EnclosureInfo_t& enclosure, int bayNumber)
+    {
+        return *record(enclosure, bayNumber).updateContext;
+    }
+    // Until every member's thread has given up its lock.
+    static void awaitFinished(const std::vector<ModuleUpdateContext*>& contexts)
+    {
+        for (ModuleUpdateContext* c : contexts) {
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (c->lock.holder() != ModuleLock::Holder::none &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(1ms);
+            }
+            ASSERT_EQ(c->lock.holder(), ModuleLock::Holder::none);
+        }
+    }
+
+    CapturedLog log_;
+    PauseClock clock_;
+    tavu::platform::ScopedClock installed_{clock_};
+    FakeBodies fake_;
+    std::unique_ptr<EnclosureInfo_t> first_ = makeEnclosure(
+        "ABC1234", 8, {bay(1), bay(2), bay(3, MODULE_TYPE_ZV_FC2), bay(4), bay(5), bay(6), bay(8)});
+    std::unique_ptr<EnclosureInfo_t> second_ = makeEnclosure("XYZ9", 4, {bay(1)});
+    UpdateMonitorContext monitor_;
+};
+
+} // namespace
+
+TEST_F(ActivationGroups, MembersAreTheListedModulesAwaitingActivationOfTheKind)
+{
+    for (const int number : {1, 2, 3, 4, 5, 6, 8}) {
+        makeMember(record(*first_, number));
+    }
+    makeMember(record(*second_, 1));
+    record(*first_, 4).okToUpgrade = 0;
+    record(*first_, 5).imageApplied = false;
+    record(*first_, 6).imageApplied = false;
+    record(*first_, 6).rebooted = true; // activated already: still a member
+    record(*first_, 8).powerState = 3;  // a member, but not accessible
+    // Bay 2 is not listed, bay 7 has no record; lower case selects.
+    const std::vector<std::string> list = {"abc1234:1", "ABC1234:3", "ABC1234:4",
+                                           "ABC1234:5", "ABC1234:6", "ABC1234:7",
+                                           "ABC1234:8", "XYZ9:1",    "ABC1234:1"};
+    const ScopedActivationBodies bodies(fake_.bodies());
+
+    ASSERT_EQ(startModuleActivation(monitor_, list, activationKindEnet), 0);
+    awaitFinished({&context(*first_, 1), &context(*first_, 6), &context(*second_, 1)});
+    std::vector<std::string> calls = fake_.calls();
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (std::vector<std::string>{"enet ABC1234:1", "enet ABC1234:6", "enet XYZ9:1"}));
+    for (auto [enclosure, number] :
+         {std::pair{first_.get(), 1}, {first_.get(), 6}, {second_.get(), 1}}) {
+        const ModuleUpdateContext& c = context(*enclosure, number);
+        EXPECT_EQ(c.bayNumber, number);
+        EXPECT_EQ(c.enclosure, enclosure);
+        EXPECT_EQ(c.bwAddressText, "127.0.10.2");
+        EXPECT_NE(c.threadId, 0U);
+    }
+    EXPECT_TRUE(log_.contains("[ABC1234:1] Activating Enet Module"));
+    EXPECT_TRUE(log_.contains("[ABC1234:8] Skipping module activation"));
+    const ModuleUpdateContext& skipped = context(*first_, 8);
+    EXPECT_EQ(skipped.bayNumber, 0) << "a skipped member's context is not touched";
+    EXPECT_TRUE(skipped.bwAddressText.empty());
+
+    // The skipped member is waited for too, with the result its context holds.
+    EXPECT_EQ(waitModuleActivation(monitor_, list, activationKindEnet), 1);
+    EXPECT_TRUE(log_.contains("[ABC1234:8] Failed update with error 1"));
+    EXPECT_EQ(clock_.slept, 4 * (2s + 5s)) << "four members, each found finished at once";
+
+    // The Fibre Channel module of the list is the only member of kind 1.
+    ASSERT_EQ(startModuleActivation(monitor_, list, activationKindFc), 0);
+    EXPECT_EQ(waitModuleActivation(monitor_, list, activationKindFc), 0);
+    EXPECT_EQ(fake_.calls().size(), 4U);
+    EXPECT_EQ(fake_.calls().back(), "fc ABC1234:3");
+    EXPECT_TRUE(log_.contains("[ABC1234:3] Activating FC Module"));
+}
+
+TEST_F(ActivationGroups, EmptySelectionStartsAndWaitsForNothing)
+{
+    makeMember(record(*first_, 1));
+    const ScopedActivationBodies bodies(fake_.bodies());
+    EXPECT_EQ(startModuleActivation(monitor_, {}, activationKindEnet), 0);
+    EXPECT_EQ(waitModuleActivation(monitor_, {}, activationKindEnet), 0);
+    EXPECT_TRUE(fake_.calls().empty());
+    EXPECT_EQ(clock_.pauses, 0);
+}
+
+TEST_F(ActivationGroups, AFailedMemberIsReportedAndTheOthersAreStillWaitedFor)
+{
+    for (const int number : {1, 2, 3}) {
+        makeMember(record(*first_, number));
+    }
+    record(*first_, 3).moduleType = MODULE_TYPE_ZV_ENET;
+    fake_.setResult(2, 119);
+    const std::vector<std::string> list = {"ABC1234:1", "ABC1234:2", "ABC1234:3"};
+    const ScopedActivationBodies bodies(fake_.bodies());
+
+    ASSERT_EQ(startModuleActivation(monitor_, list, activationKindEnet), 0);
+    awaitFinished({&context(*first_, 1), &context(*first_, 2), &context(*first_, 3)});
+    EXPECT_EQ(waitModuleActivation(monitor_, list, activationKindEnet), 1);
+    EXPECT_TRUE(log_.contains("[ABC1234:2] Failed update with error 119"));
+    EXPECT_FALSE(log_.contains("[ABC1234:1] Failed update"));
+    EXPECT_FALSE(log_.contains("[ABC1234:3] Failed update"));
+    EXPECT_EQ(clock_.slept, 3 * (2s + 5s));
+    for (const int number : {1, 2, 3}) {
+        EXPECT_EQ(context(*first_, number).lock.holder(), ModuleLock::Holder::none)
+            << "the wait leaves every lock free";
+    }
+}
+
+TEST_F(ActivationGroups, TheThreadHoldsItsLockBeforeTheStartReturns)
+{
+    makeMember(record(*first_, 1));
+    // The driver has reset the result: a lock found free too early would read
+    // this 1 instead of the thread's 0.
+    context(*first_, 1).result = 1;
+    std::atomic<bool> open{false};
+    const ScopedActivationBodies bodies({[&open](ModuleUpdateContext& c) {
+                                             while (!open) {
+                                                 std::this_thread::sleep_for(1ms);
+                                             }
+                                             c.result = 0;
+                                         },
+                                         {}});
+    ASSERT_EQ(startModuleActivation(monitor_, {"ABC1234:1"}, activationKindEnet), 0);
+    EXPECT_EQ(context(*first_, 1).lock.holder(), ModuleLock::Holder::thread);
+
+    // The body ends during the fifth pause: the tries after the second and
+    // the fourth find the lock held, the one after the sixth takes it.
+    clock_.onSleep = [this, &open](int pause) {
+        if (pause == 5) {
+            open = true;
+            awaitFinished({&context(*first_, 1)});
+        }
+    };
+    EXPECT_EQ(waitModuleActivation(monitor_, {"ABC1234:1"}, activationKindEnet), 0);
+    EXPECT_EQ(clock_.slept, 6s + 5s);
+    EXPECT_FALSE(log_.contains("Failed update"));
+}
+
+TEST_F(ActivationGroups, WithoutAnActivationBodyTheModuleIsNotReportedActivated)
+{
+    makeMember(record(*first_, 1));
+    context(*first_, 1).result = 0; // as a successful update thread left it
+    ASSERT_EQ(startModuleActivation(monitor_, {"ABC1234:1"}, activationKindEnet), 0);
+    EXPECT_EQ(waitModuleActivation(monitor_, {"ABC1234:1"}, activationKindEnet), 1);
+    EXPECT_TRUE(log_.contains("[ABC1234:1] Activation of this module type is not available"));
+    EXPECT_TRUE(log_.contains("[ABC1234:1] Failed update with error 28"));
+}
+
+TEST_F(ActivationGroups, AModuleActivatedAgainGetsAFreshLockAndThread)
+{
+    makeMember(record(*first_, 1));
+    fake_.setResult(1, 0);
+    const ScopedActivationBodies bodies(fake_.bodies());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(startModuleActivation(monitor_, {"ABC1234:1"}, activationKindEnet), 0);
+        EXPECT_EQ(waitModuleActivation(monitor_, {"ABC1234:1"}, activationKindEnet), 0);
+    }
+    EXPECT_EQ(fake_.calls().size(), 2U);
+}
+
+TEST_F(ActivationGroups, AWaitForAnotherSelectionThanTheStartedOneFindsItsOwnMembers)
+{
+    makeMember(record(*first_, 1));
+    makeMember(record(*first_, 2));
+    context(*first_, 2).result = 5; // no thread runs for bay 2: its context holds 5
+    const ScopedActivationBodies bodies(fake_.bodies());
+    ASSERT_EQ(startModuleActivation(monitor_, {"ABC1234:1"}, activationKindEnet), 0);
+    EXPECT_EQ(waitModuleActivation(monitor_, {"ABC1234:2"}, activationKindEnet), 1);
+    EXPECT_TRUE(log_.contains("[ABC1234:2] Failed update with error 5"));
+    EXPECT_EQ(clock_.slept, 2s + 5s) << "one member";
+    awaitFinished({&context(*first_, 1)});
+}
