@@ -123,6 +123,13 @@ enum ActivationOrder : int {
 
 // The order indexes of the command line words: 0 odd-even, 1 parallel,
 // 2 serial, 3 manual.
+// Bits of UpdateOptions::forceFlags: each lets a run past one check.
+inline constexpr int forceSameVersion = 1;
+inline constexpr int forceBwVersion = 2;
+inline constexpr int forceNoDomain = 4;
+inline constexpr int forceHealth = 32;
+inline constexpr int forceSignature = 64;
+
 struct UpdateOptions {
     int enetOrderOption = 0;
     int enetWaitMinutes = 0;

@@ -21,7 +21,7 @@ constexpr int resultBwZvModeWrong = 227;
 // Steps 2 to 4: the domain flag and the primary module's address.
 int findDomain(DomainInfo& info, TavuContext& context, EnclosureInfo_t& primary, int forceFlags)
 {
-    const bool noDomain = (forceFlags & forceFlagNoDomain) != 0;
+    const bool noDomain = (forceFlags & forceNoDomain) != 0;
     info.present = primary.zvMode == 1 && !noDomain;
     if (noDomain) {
         context.inZvDomain = false;

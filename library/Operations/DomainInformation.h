@@ -7,10 +7,6 @@
 
 class TavuInterface;
 
-// Force flag that makes the library treat the enclosure as outside any
-// domain.
-inline constexpr int forceFlagNoDomain = 4;
-
 // Fills `info`; only force bit 4 is read. 0 or a result code (10, 85, 227,
 // the module list's).
 [[nodiscard]] int getDomainInfo(DomainInfo& info, TavuInterface& iface, int forceFlags);

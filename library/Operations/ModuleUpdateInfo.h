@@ -25,11 +25,6 @@ enum UpdateDecision : int {
     UPDATE_DECISION_UNDECIDED = 7,
 };
 
-// Force-flag bits read here.
-inline constexpr int forceSameVersion = 1;
-inline constexpr int forceNoDomain = 4;
-inline constexpr int forceHealth = 32;
-
 // The update engine's deciders that the decision needs; tests may replace
 // them.
 struct UpdateEngineServices {

@@ -20,8 +20,6 @@ constexpr const char* activeArchive = "/images/archives/zvmConfig.tgz";
 constexpr const char* staleArchive = "/images/archives/stale_zvmConfig.tgz";
 constexpr const char* rollbackPrefix = "zvmConfig-";
 constexpr const char* noSafePart = "NO_SAFE";
-constexpr int presencePresent = 3;
-constexpr int powerOn = 2;
 constexpr int invalidBayResult = 4;
 constexpr int renameFailedResult = 123;
 

@@ -1,4 +1,5 @@
 #include "Update/ModuleThreads.h"
+#include "Update/EngineLog.h"
 
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/PreviousUpdate.h"
@@ -15,12 +16,6 @@
 
 namespace {
 
-constexpr int forceVersion = 1;
-
-void logBay(const EnclosureInfo_t& enclosure, int bayNumber, const std::string& text)
-{
-    TAVU_LOG("[%s:%d] %s", enclosure.serialNumber.c_str(), bayNumber, text.c_str());
-}
 
 // Fresh records for every bay that holds a module; the previous run's
 // records go (their threads are waited for).
@@ -117,7 +112,7 @@ void startEnclosureThreads(const std::vector<std::string>& moduleIds, TavuContex
         if (bay->okToUpgrade == 0) {
             continue;
         }
-        if (!bay->toBeUpdated && (options.forceFlags & forceVersion) == 0) {
+        if (!bay->toBeUpdated && (options.forceFlags & forceSameVersion) == 0) {
             continue;
         }
         context.startedModules.push_back(id);

@@ -1,4 +1,6 @@
 #include "Update/UpdateMonitor.h"
+#include "TavuErrors.h"
+#include "Update/EngineLog.h"
 
 #include "Enclosure/ModuleIdentity.h"
 #include "EnclosureRecords.h"
@@ -14,24 +16,13 @@
 
 namespace {
 
-constexpr int noPrimaryEnclosure = 85;
 constexpr int activationFailed = 140;
 constexpr int noEnetModules = 228;
 constexpr int waitMs = 1000;
 // A module thread is stopped at its module's sixth failed poll.
 constexpr int maxFailedPolls = 5;
 
-void logBay(const EnclosureInfo_t& enclosure, int bayNumber, const std::string& text)
-{
-    TAVU_LOG("[%s:%d] %s", enclosure.serialNumber.c_str(), bayNumber, text.c_str());
-}
-
-void logEnclosure(const EnclosureInfo_t& enclosure, const std::string& text)
-{
-    TAVU_LOG("[%s] %s", enclosure.serialNumber.c_str(), text.c_str());
-}
-
-BayInfo_t* bayAt(const EnclosureInfo_t& enclosure, int index)
+BayInfo_t* monitoredBay(const EnclosureInfo_t& enclosure, int index)
 {
     return index >= 0 && index < maxInterconnectBays
                ? enclosure.bays[static_cast<std::size_t>(index)].get()
@@ -51,7 +42,7 @@ void enableStagingFtp(const Run& run, int index, const char* which)
     if (run.primary == nullptr) {
         return;
     }
-    BayInfo_t* bay = bayAt(*run.primary, index);
+    BayInfo_t* bay = monitoredBay(*run.primary, index);
     if (bay == nullptr) {
         return;
     }
@@ -163,7 +154,7 @@ void waitForModuleThreads(Run& run)
         }
         const int bayCount = std::min(enclosure->bayCount, maxInterconnectBays);
         for (int bayNumber = 1; bayNumber <= bayCount; ++bayNumber) {
-            BayInfo_t* bay = bayAt(*enclosure, bayNumber - 1);
+            BayInfo_t* bay = monitoredBay(*enclosure, bayNumber - 1);
             if (bay != nullptr) {
                 waitForBay(run, *enclosure, *bay);
             }
@@ -209,7 +200,7 @@ void markNotActivated(const UpdateMonitorContext& monitor)
             continue;
         }
         for (int index = 0; index < std::min(enclosure->bayCount, maxInterconnectBays); ++index) {
-            BayInfo_t* bay = bayAt(*enclosure, index);
+            BayInfo_t* bay = monitoredBay(*enclosure, index);
             if (bay == nullptr || bay->updateContext == nullptr ||
                 bay->updateContext->result.load() != 0 || bay->update_result.load() == -1) {
                 continue;
@@ -229,7 +220,7 @@ void collectResults(const UpdateMonitorContext& monitor)
             continue;
         }
         for (int index = 0; index < std::min(enclosure->bayCount, maxInterconnectBays); ++index) {
-            BayInfo_t* bay = bayAt(*enclosure, index);
+            BayInfo_t* bay = monitoredBay(*enclosure, index);
             if (bay == nullptr || bay->updateContext == nullptr) {
                 continue;
             }
@@ -267,7 +258,7 @@ int updateMonitorThread(UpdateMonitorContext* monitor)
         TAVU_LOG("Unable to find Primary Enclosure");
         waitForModuleThreads(run);
         markNotActivated(*monitor);
-        return finish(run, noPrimaryEnclosure);
+        return finish(run, TAVU_NO_PRIMARY_ENCLOSURE);
     }
     run.primary->runStage = 2;
     waitForModuleThreads(run);

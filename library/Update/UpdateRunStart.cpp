@@ -23,13 +23,8 @@
 
 namespace {
 
-constexpr int forceVersion = 1;
-constexpr int forceBwVersion = 2;
-constexpr int forceHealth = 32;
-constexpr int forceSignature = 64;
 constexpr int zvmConfigNotRead = 98;
 constexpr int bwVersionNeedsForce = 72;
-constexpr int noPrimaryEnclosure = 85;
 constexpr int updateAlreadyRunning = 135;
 constexpr int downgradeFrom210 = 137;
 constexpr int signatureInvalid = 157;
@@ -270,7 +265,7 @@ bool isUpdateRequired(BayInfo_t* bay, const std::vector<PackageComponent>& image
         bay->resultText.set("Update needed (newer firmware version)");
         return true;
     }
-    if ((forceFlags & forceVersion) != 0) {
+    if ((forceFlags & forceSameVersion) != 0) {
         bay->resultText.set("Same version (forced update)");
         return true;
     }
@@ -305,7 +300,7 @@ int tavuStartFwUpdate(TavuContext* context, const UpdateOptions& options,
     EnclosureInfo_t* primary = getPrimaryEnclosure(context->enclosures);
     if (primary == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        return noPrimaryEnclosure;
+        return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     TAVU_ASSERT(primary->bwSession != nullptr);
     if (const int r = takeRunLocks(*context); r != 0) {
