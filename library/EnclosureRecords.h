@@ -4,7 +4,7 @@
 #include "BwWrap.h"
 #include "ModuleModels.h"
 #include "SecureBuffer.h"
-#include "UpdateRecords.h"
+#include "Update/UpdateContext.h"
 
 #include <array>
 #include <atomic>

@@ -7,7 +7,7 @@
 #include "EnclosureRecords.h"
 #include "FirmwareVersion.h"
 #include "SecureBuffer.h"
-#include "UpdateRecords.h"
+#include "Update/UpdateContext.h"
 
 #include <atomic>
 #include <cstdio>

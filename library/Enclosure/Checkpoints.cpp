@@ -88,7 +88,7 @@ int validateCheckpointWithRetry(int index, EnclosureInfo_t* enclosure,
     int result = resultFailed;
     for (int attempt = 0; attempt < checkpointRetryAttempts; ++attempt) {
         result = validateCheckpoint(enclosure, index, static_cast<unsigned>(monitor.forceFlags),
-                                    monitor.zvmUser, false, monitor.zvmPassword);
+                                    monitor.domainUser, false, monitor.domainPassword);
         if (result == 0) {
             TAVU_LOG("Checkpoint Validation Succeeded");
             return 0;

@@ -8,7 +8,7 @@
 #include "Enclosure/ModuleIdentity.h"
 #include "EnclosureRecords.h"
 #include "SecureBuffer.h"
-#include "UpdateRecords.h"
+#include "Update/UpdateContext.h"
 
 #include <functional>
 #include <string>

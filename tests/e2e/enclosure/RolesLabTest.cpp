@@ -220,8 +220,8 @@ TEST_F(Checkpoints, ValidLateWithRetry)
 {
     auto enclosure = inventory();
     UpdateMonitorContext monitor;
-    monitor.zvmUser = zvmUser_;
-    monitor.zvmPassword.assign(zvmPassword_.c_str());
+    monitor.domainUser = zvmUser_;
+    monitor.domainPassword.assign(zvmPassword_.c_str());
     (void)clock_->take();
     plantCheckpointAnswers("no", 2);
     EXPECT_EQ(validateCheckpointWithRetry(0, enclosure.get(), monitor), 0);
@@ -337,8 +337,8 @@ TEST_F(Checkpoints, ForcedFailoverMovesTheDomainManagerAndItRecovers)
     // primary, whose domain manager answers there now.
     std::size_t mark = journalMark();
     UpdateMonitorContext monitor;
-    monitor.zvmUser = zvmUser_;
-    monitor.zvmPassword.assign(zvmPassword_.c_str());
+    monitor.domainUser = zvmUser_;
+    monitor.domainPassword.assign(zvmPassword_.c_str());
     EXPECT_EQ(validateCheckpointWithRetry(1, enclosure.get(), monitor), 0);
     EXPECT_TRUE(logged("checkCheckPoint SUCCESS"));
     // Log in, ask, log out.

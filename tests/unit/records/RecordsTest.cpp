@@ -1,6 +1,6 @@
 #include "ApiRecords.h"
 #include "EnclosureRecords.h"
-#include "UpdateRecords.h"
+#include "Update/UpdateContext.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -91,16 +91,39 @@ TEST(Records, UpdateDefaults)
     const UpdateMonitorContext monitor;
     EXPECT_EQ(monitor.enetOrder, ACTIVATION_ODD_EVEN);
     EXPECT_EQ(monitor.fcOrder, ACTIVATION_SERIAL);
-    EXPECT_EQ(monitor.contextKind, 2);
+    EXPECT_EQ(monitor.targetKind, 2);
 
     ModuleUpdateContext module;
     EXPECT_EQ(module.result, 1);
     EXPECT_EQ(module.running, 0);
-    // The lock is ready to be taken, and a thread other than the taker can
-    // give it back.
-    ASSERT_TRUE(module.lock.try_acquire());
-    EXPECT_FALSE(module.lock.try_acquire());
-    module.lock.release();
+    EXPECT_EQ(module.lock.holder(), ModuleLock::Holder::none);
+}
+
+// The module lock: held for a thread until it (or a waiter on its behalf)
+// gives it up; a late release by a thread whose hold was already given up
+// must not free the waiter's hold, and an untaken lock is never given up.
+TEST(Records, ModuleLockKnowsItsHolder)
+{
+    ModuleLock lock;
+    lock.releaseThread();
+    lock.releaseWaiter();
+    EXPECT_EQ(lock.holder(), ModuleLock::Holder::none);
+
+    ASSERT_TRUE(lock.takeForThread());
+    EXPECT_FALSE(lock.tryTake());
+    EXPECT_FALSE(lock.takeForThread());
+    lock.releaseWaiter();
+    EXPECT_EQ(lock.holder(), ModuleLock::Holder::thread);
+
+    // Given up on the thread's behalf, then taken by the waiter.
+    lock.releaseThread();
+    ASSERT_TRUE(lock.tryTake());
+    // The stopped thread ends late: the waiter keeps its hold.
+    lock.releaseThread();
+    EXPECT_EQ(lock.holder(), ModuleLock::Holder::waiter);
+    EXPECT_FALSE(lock.takeForThread());
+    lock.releaseWaiter();
+    EXPECT_EQ(lock.holder(), ModuleLock::Holder::none);
 }
 
 } // namespace
