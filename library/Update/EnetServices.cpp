@@ -51,10 +51,10 @@ struct FtpServiceHolder {
 };
 
 const std::array<FtpServiceHolder, 2> ftpServiceHolders{{
-    {&UpdateMonitorContext::ftpOnPrimaryNeeded, &EnclosureInfo_t::primaryModuleIndex,
+    {&UpdateMonitorContext::fcStagingOnPrimary, &EnclosureInfo_t::primaryModuleIndex,
      "Failed to disable ftp service on the primary ZV Enet module",
      "Failed to check the ftp status on the primary ZV Enet module"},
-    {&UpdateMonitorContext::ftpOnBackupNeeded, &EnclosureInfo_t::backupModuleIndex,
+    {&UpdateMonitorContext::fcStagingOnBackup, &EnclosureInfo_t::backupModuleIndex,
      "Failed to disable the ftp service on the backup ZV Enet module",
      "Failed to check the ftp status on the backup ZV Enet module"},
 }};

@@ -62,6 +62,7 @@ protected:
             bay->presence = 3;
             bay->operationalStatus = 2;
             bay->powerState = 2;
+            bay->moduleInfoAvailable = 1;
             enclosure->bays[static_cast<std::size_t>(bayNumber - 1)] = std::move(bay);
         }
         enclosure->bays[0]->zvmMode = ZVM_MODE_PRIMARY;

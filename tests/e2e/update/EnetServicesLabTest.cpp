@@ -84,8 +84,8 @@ TEST_F(EnetServices, DisableOnTheDomainManagerPair)
     for (const int number : {1, 2}) {
         ASSERT_EQ(controlEnetFtpService(bay(number), ftpEnable, status), 0);
     }
-    monitor_.ftpOnPrimaryNeeded = true;
-    monitor_.ftpOnBackupNeeded = true;
+    monitor_.fcStagingOnPrimary = true;
+    monitor_.fcStagingOnBackup = true;
     const std::size_t primaryMark = commands(1).size();
     (void)clock_->take();
     EXPECT_EQ(disableEnetFtpServices(monitor_), 0);
@@ -122,8 +122,8 @@ TEST_F(EnetServices, DisableStopsAtTheFirstFailure)
         {"backup without a session", 2, true, 52,
          "[SIM10ENC:2] Failed to disable the ftp service on the backup ZV Enet module"},
     };
-    monitor_.ftpOnPrimaryNeeded = true;
-    monitor_.ftpOnBackupNeeded = true;
+    monitor_.fcStagingOnPrimary = true;
+    monitor_.fcStagingOnBackup = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const int number : {1, 2}) {
@@ -151,7 +151,7 @@ TEST_F(EnetServices, DisableTouchesNothingItWasNotAskedFor)
     const std::size_t primaryMark = commands(1).size();
     const std::size_t backupMark = commands(2).size();
     EXPECT_EQ(disableEnetFtpServices(monitor_), 0);
-    monitor_.ftpOnBackupNeeded = true;
+    monitor_.fcStagingOnBackup = true;
     EXPECT_EQ(disableEnetFtpServices(monitor_), 0);
     EXPECT_TRUE(commandsSince(1, primaryMark).empty());
     EXPECT_EQ(commandsSince(2, backupMark).size(), 2U);
