@@ -137,8 +137,8 @@ struct EnclosureInfo_t {
     // 2 while the module updates run, 3 from activation on. Written by the
     // update monitor while the main thread polls, as is updatePercent.
     std::atomic<int> runStage = 0;
-    // Set by the update monitor once it has logged the enclosure's progress;
-    // the module update threads read it meanwhile.
+    // Set by the update monitor once it has logged progress; read by the
+    // update threads.
     std::atomic<bool> progressReported = false;
     std::atomic<int> updatePercent = 0;
     std::string serialNumber;

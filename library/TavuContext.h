@@ -81,6 +81,8 @@ struct TavuContext {
     // Written by the update engine's threads while the main thread polls it.
     std::atomic<int> updatePhase = 0;
     std::vector<std::string> selectedModuleIds;
+    // The modules whose update thread a run started.
+    std::vector<std::string> startedModules;
     std::unique_ptr<UpdateMonitorContext> monitorContext;
     // Index 0 is the target's enclosure.
     std::vector<std::unique_ptr<EnclosureInfo_t>> enclosures;

@@ -45,6 +45,9 @@ public:
     // The control port while the server runs, else 0.
     [[nodiscard]] std::uint16_t port() const { return port_; }
 
+    // The kernel id of the listener thread; 0 before start().
+    [[nodiscard]] std::uint32_t listenerThreadId() const { return listenerThread_.threadId(); }
+
 private:
     struct Connection;
 

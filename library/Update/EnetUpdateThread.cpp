@@ -11,7 +11,7 @@
 #include "Package/PackageImages.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
-#include "UpdateRequired.h"
+#include "UpdateRunStart.h"
 
 #include <algorithm>
 #include <string>
@@ -87,7 +87,7 @@ int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& im
         logModuleLine(*enclosure, bayNumber, "Module cannot be upgraded");
         return resultNotUpgradable;
     }
-    if (!isUpdateRequired(*bay, images, static_cast<int>(forceFlags))) {
+    if (!isUpdateRequired(bay, images, static_cast<int>(forceFlags))) {
         logModuleLine(*enclosure, bayNumber, "Update is not Required");
         return resultUpdateNotRequired;
     }

@@ -1,0 +1,104 @@
+#include "Update/EngineHooks.h"
+
+#include "Enclosure/UpdateProgress.h"
+#include "ProcessServices.h"
+#include "TavuContext.h"
+#include "TavuErrors.h"
+#include "TavuLog.h"
+#include "Transfers/FtpServer.h"
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr int failed = 1;
+
+UpdateEngineHooks::ModuleThreadBody missingThread(const char* kind)
+{
+    return [kind](ModuleUpdateContext& module, const tavu::platform::WorkerThread& /*self*/) {
+        const std::string serial = module.enclosure != nullptr ? module.enclosure->serialNumber
+                                                               : std::string();
+        TAVU_LOG("[%s:%d] %s", serial.c_str(), module.bayNumber,
+                 (std::string("The ") + kind + " update thread is not part of this build")
+                     .c_str());
+        module.result = failed;
+        if (module.enclosure != nullptr && module.bayNumber >= 1 &&
+            module.bayNumber <= maxInterconnectBays) {
+            BayInfo_t* bay =
+                module.enclosure->bays[static_cast<std::size_t>(module.bayNumber - 1)].get();
+            if (bay != nullptr) {
+                bay->resultText.set("Update not available in this build");
+                bay->update_result = failed;
+            }
+        }
+    };
+}
+
+int missingService(const char* name)
+{
+    TAVU_LOG("%s is not part of this build", name);
+    return TAVU_NOT_IMPLEMENTED;
+}
+
+// The program's FTP server of the process: once started it serves until the
+// process ends, whatever happens to the run.
+int startProcessFtpServer(TavuContext& context, unsigned& threadId)
+{
+    static std::mutex guard;
+    static std::unique_ptr<tavu::ftp::FtpServer> server;
+    const std::lock_guard<std::mutex> hold(guard);
+    if (server != nullptr) {
+        threadId = server->listenerThreadId();
+        return 0;
+    }
+    auto fresh = std::make_unique<tavu::ftp::FtpServer>();
+    if (const int r = fresh->start(context); r != 0) {
+        return r;
+    }
+    threadId = fresh->listenerThreadId();
+    server = std::move(fresh);
+    return 0;
+}
+
+UpdateEngineHooks defaults()
+{
+    UpdateEngineHooks hooks;
+    hooks.zvenetUpdateFwThread = missingThread("ZV-Enet");
+    hooks.zvfcUpdateFwThread = missingThread("ZV-FC");
+    hooks.controlEnetFtpService = [](BayInfo_t&, int, int& exitStatus) {
+        exitStatus = 0;
+        return missingService("The FTP service control of Ethernet modules");
+    };
+    hooks.deleteFcImagesFromEnetModules = [](UpdateMonitorContext&) {
+        return missingService("The removal of staged Fibre Channel images");
+    };
+    hooks.disableEnetFtpServices = [](UpdateMonitorContext&) {
+        return missingService("The FTP service control of Ethernet modules");
+    };
+    hooks.activateEnetModules = [](UpdateMonitorContext&) {
+        (void)missingService("The ZV-Enet activation");
+        return failed;
+    };
+    hooks.activateFcModules = [](UpdateMonitorContext&) {
+        (void)missingService("The ZV-FC activation");
+        return failed;
+    };
+    hooks.getModuleUpdateProgress = [](BayInfo_t& bay, int& progress) {
+        return getModuleUpdateProgress(bay, progress);
+    };
+    hooks.getEnclosureUpdatePercent = [](EnclosureInfo_t& enclosure, int& percent) {
+        getEnclosureUpdatePercent(enclosure, percent);
+    };
+    hooks.startFtpServer = startProcessFtpServer;
+    hooks.isAdminOrPowerUser = [] { return isAdminOrPowerUser(); };
+    return hooks;
+}
+
+} // namespace
+
+UpdateEngineHooks& updateEngineHooks()
+{
+    static UpdateEngineHooks hooks = defaults();
+    return hooks;
+}

@@ -1,0 +1,53 @@
+// The steps of an update run that other parts of the engine supply: the
+// per-module update thread bodies, the Ethernet modules' FTP service
+// switches, the activation drivers, the FTP server start and the progress
+// polls. The run, the monitor and the summary call them only through here,
+// so that each part plugs in by setting its entry, and tests replace them.
+//
+// A step that is not part of this build answers with a logged failure: a
+// module thread stores a failed result for its bay, a driver answers 1, a
+// service 28 (not implemented). Nothing is reported as done that was not.
+#pragma once
+
+#include "EnclosureRecords.h"
+#include "Platform/WorkerThread.h"
+#include "Update/UpdateContext.h"
+
+#include <functional>
+
+struct TavuContext;
+
+struct UpdateEngineHooks {
+    // A module's update thread body, run on the module's thread. It stores
+    // the module's result code in the record's result and the bay's
+    // update_result (0 success, 1 failure) before it returns; the thread
+    // gives up the record's lock after the body has returned. The body looks
+    // at self.stopRequested() at its pauses: the monitor asks a thread whose
+    // module stopped answering to end.
+    using ModuleThreadBody =
+        std::function<void(ModuleUpdateContext& module, const tavu::platform::WorkerThread& self)>;
+
+    ModuleThreadBody zvenetUpdateFwThread;
+    ModuleThreadBody zvfcUpdateFwThread;
+    // operation 0 enables the module's FTP service; 0 or a result code.
+    std::function<int(BayInfo_t& bay, int operation, int& exitStatus)> controlEnetFtpService;
+    // 0, 228 when the domain has no Ethernet module, or a result code.
+    std::function<int(UpdateMonitorContext& monitor)> deleteFcImagesFromEnetModules;
+    std::function<int(UpdateMonitorContext& monitor)> disableEnetFtpServices;
+    // 1 stops further activation, else 0.
+    std::function<int(UpdateMonitorContext& monitor)> activateEnetModules;
+    std::function<int(UpdateMonitorContext& monitor)> activateFcModules;
+    // The polls of the monitor (by default the enclosure core's).
+    std::function<int(BayInfo_t& bay, int& progress)> getModuleUpdateProgress;
+    std::function<void(EnclosureInfo_t& enclosure, int& percent)> getEnclosureUpdatePercent;
+    // Starts the program's FTP server for the run (listening on the
+    // context's ftpServerPort when useGeneratedFtpPort is set, else on 21)
+    // and hands back the listener thread's id. 0 or a result code.
+    std::function<int(TavuContext& context, unsigned& threadId)> startFtpServer;
+    // Whether this process may listen on port 21.
+    std::function<bool()> isAdminOrPowerUser;
+};
+
+// The hooks in force for the process. Set entries before a run starts;
+// the run's threads read them.
+[[nodiscard]] UpdateEngineHooks& updateEngineHooks();

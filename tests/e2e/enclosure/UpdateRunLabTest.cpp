@@ -1,0 +1,193 @@
+// An update run against the simulated domain, from its start to its summary:
+// the checks, the locks, the domain's backup and support dump and the
+// monitor's progress polls reach the real peers; the module threads and the
+// activation are fakes that hold each phase until the front end's status
+// query has seen it.
+#include "DomainLab.h"
+#include "Enclosure/EnclosureLookup.h"
+#include "Operations/TavuOperations.h"
+#include "Operations/UpdateStart.h"
+#include "ProcessServices.h"
+#include "TavuInit.h"
+#include "Update/EngineHooks.h"
+#include "Update/UpdateRunStart.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+namespace tavu::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UpdateRun : public DomainLabTest {
+protected:
+    void SetUp() override
+    {
+        DomainLabTest::SetUp();
+        saved_ = updateEngineHooks();
+        char name[] = "/tmp/tavu-update-run.XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        root_ = name;
+        fs::create_directories(root_ / "start");
+        fs::create_directories(root_ / "work");
+        previous_ = fs::current_path();
+        fs::current_path(root_ / "work");
+        initialDirectory = (root_ / "start").string();
+        setState("/domain/configBackup", {{"fileName", "zvConfig-RUN.dat"}, {"text", "backup"}});
+        setState("/domain/supportDump", {{"fileName", "zvSupport-RUN"}, {"text", "dump"}});
+    }
+    void TearDown() override
+    {
+        updateEngineHooks() = saved_;
+        releaseUpdateMutex();
+        initialDirectory.clear();
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+        DomainLabTest::TearDown();
+    }
+
+    // A package with an image, of another version, for every kind of module
+    // the enclosure holds, naming the modules' part numbers.
+    static void givePackage(TavuContext& context)
+    {
+        context.package = std::make_unique<FirmwarePackageInfo>();
+        for (const auto& bay : context.enclosures[0]->bays) {
+            if (bay == nullptr) {
+                continue;
+            }
+            PackageComponent* image = nullptr;
+            for (PackageComponent& each : context.package->components) {
+                image = each.moduleType == bay->moduleType ? &each : image;
+            }
+            if (image == nullptr) {
+                context.package->components.emplace_back();
+                image = &context.package->components.back();
+                image->moduleType = bay->moduleType;
+                image->version = "9.90";
+                image->build = "1";
+            }
+            image->partNumbers.push_back(bay->partNumber);
+        }
+        context.packageLoaded = true;
+        context.packageSignatureValid = true;
+    }
+
+    fs::path root_;
+    fs::path previous_;
+    UpdateEngineHooks saved_;
+};
+
+TEST_F(UpdateRun, FromItsStartToItsSummary)
+{
+    TavuOperations operations;
+    operations.adoptContext(makeContext());
+    TavuContext& context = *operations.context();
+    givePackage(context);
+    context.contextKind = CONTEXT_KIND_BAYWARD;
+    context.bwAddress = kActiveBayward;
+    context.bwSessionKey = "lab";
+    context.bwInitialised = true;
+    context.zvmSessionKey = "lab";
+    context.zvmInitialised = true;
+    // As the update information leaves it: the domain manager's bay pair.
+    std::string managerAddress;
+    ASSERT_EQ(getPrimaryZvmAddress(*context.enclosures[0], managerAddress), 0);
+    std::vector<std::string> ids;
+    const EnclosureInfo_t& enclosure = *context.enclosures[0];
+    for (int number = 1; number <= enclosure.bayCount; ++number) {
+        if (enclosure.bays[static_cast<std::size_t>(number - 1)] != nullptr) {
+            ids.push_back(enclosure.serialNumber + ":" + std::to_string(number));
+        }
+    }
+    context.selectedModuleIds = ids;
+
+    // Each phase lasts until the status query has reported it.
+    std::atomic<bool> updatingSeen{false};
+    std::atomic<bool> activatingSeen{false};
+    UpdateEngineHooks& hooks = updateEngineHooks();
+    hooks.zvenetUpdateFwThread = [&updatingSeen](ModuleUpdateContext& module,
+                                                 const platform::WorkerThread& self) {
+        for (int i = 0; i < 2000 && !updatingSeen.load() && !self.stopRequested(); ++i) {
+            platform::sleepMs(100);
+        }
+        BayInfo_t& bay = *module.enclosure->bays[static_cast<std::size_t>(module.bayNumber - 1)];
+        bay.imageApplied = true;
+        bay.update_result = 0;
+        module.result = 0;
+    };
+    hooks.zvfcUpdateFwThread = hooks.zvenetUpdateFwThread;
+    hooks.controlEnetFtpService = [](BayInfo_t&, int, int& exitStatus) {
+        exitStatus = 0;
+        return 0;
+    };
+    hooks.deleteFcImagesFromEnetModules = [](UpdateMonitorContext&) { return 0; };
+    hooks.disableEnetFtpServices = [](UpdateMonitorContext&) { return 0; };
+    hooks.activateEnetModules = [&activatingSeen](UpdateMonitorContext&) {
+        for (int i = 0; i < 2000 && !activatingSeen.load(); ++i) {
+            platform::sleepMs(100);
+        }
+        return 0;
+    };
+    hooks.activateFcModules = [](UpdateMonitorContext&) { return 0; };
+
+    ASSERT_EQ(tavuStartFwUpdate(&context, UpdateOptions{}, "package.bin", ids), 0) << log();
+    ASSERT_FALSE(context.startedModules.empty()) << log();
+    EXPECT_TRUE(fs::exists(root_ / "work" / "lockfile.txt"));
+    EXPECT_TRUE(mutexExists(kActiveBayward));
+
+    // The front end's poll, every 5 seconds of (scaled) time.
+    std::vector<int> phases;
+    UpdateStatus status;
+    for (int poll = 0; poll < 400; ++poll) {
+        ASSERT_EQ(getUpdateStatus(operations, status), 0);
+        if (phases.empty() || phases.back() != status.phase) {
+            phases.push_back(status.phase);
+        }
+        updatingSeen = updatingSeen || status.phase == 2;
+        activatingSeen = activatingSeen || status.phase == 3;
+        if (context.updateFinished.load()) {
+            break;
+        }
+        platform::sleepMs(5000);
+    }
+    ASSERT_TRUE(context.updateFinished.load()) << log();
+    ASSERT_EQ(getUpdateStatus(operations, status), 0);
+    if (phases.back() != status.phase) {
+        phases.push_back(status.phase);
+    }
+    EXPECT_EQ(phases, (std::vector<int>{2, 3, 0})) << log();
+
+    // What the run leaves behind: no lock file, no lock, the backup and the
+    // support dump where the program was started, each module's outcome.
+    EXPECT_FALSE(fs::exists(root_ / "work" / "lockfile.txt"));
+    EXPECT_FALSE(mutexExists(kActiveBayward));
+    // The offered names, completed by the time of day.
+    const auto savedAs = [this](const std::string& prefix) {
+        for (const auto& entry : fs::directory_iterator(root_ / "start")) {
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(savedAs("zvConfig-RUN.dat")) << log();
+    EXPECT_TRUE(savedAs("zvSupport-RUN")) << log();
+    EXPECT_NE(log().find("SUCCESS: All firmware update operations completed successfully"),
+              std::string::npos);
+    EXPECT_NE(log().find("Bay Progress: "), std::string::npos);
+    const std::set<std::string> started(context.startedModules.begin(),
+                                        context.startedModules.end());
+    for (const ModuleInfo& module : status.modules) {
+        SCOPED_TRACE(module.moduleId);
+        if (started.count(module.moduleId) != 0) {
+            EXPECT_EQ(module.statusText, "Success");
+        }
+    }
+    (void)context.monitorContext->threadHandle.join();
+}
+
+} // namespace
+} // namespace tavu::test

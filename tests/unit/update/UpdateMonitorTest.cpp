@@ -1,0 +1,267 @@
+// The module threads and the monitor of a run, with fake thread bodies and
+// fake module polls: what is waited for, when a thread is stopped, what
+// each bay is left with, and which activation runs.
+#include "Update/ModuleThreads.h"
+#include "UpdateRunFixture.h"
+
+namespace tavu::test {
+namespace {
+
+// Each bay's record after the run: its result copied into the bay.
+TEST_F(UpdateRunTest, WaitsForEveryThreadAndLeavesEachResultInItsBay)
+{
+    makeContext({{1},
+                 {2},
+                 {3, MODULE_TYPE_ZV_FC, "1.40 1"},
+                 {4, MODULE_TYPE_ZV_ENET, "4.45 200"},
+                 {5, MODULE_TYPE_ZV_ENET, "4.40 1", 0},
+                 {6, MODULE_TYPE_NONE, ""}});
+    std::atomic<bool> release{false};
+    // Bay 2 ends only once the test lets it: the monitor must wait for it.
+    bodies_[2] = [&release](ModuleUpdateContext& module, const platform::WorkerThread& self) {
+        while (!release.load() && !self.stopRequested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        finishing(0)(module, self);
+    };
+    bodies_[3] = finishing(1);
+    ASSERT_EQ(tavuStartFwUpdate(context_.get(), {}, "package.bin", ids({1, 2, 3, 4, 5, 6})), 0);
+    EXPECT_EQ(context_->updatePhase.load(), 2);
+    EXPECT_EQ(context_->startedModules, ids({1, 2, 3}));
+    // Polled while it runs, never finished while it runs.
+    while (countEvents("poll 2") < 3) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(context_->updateFinished.load());
+    EXPECT_EQ(countEvents("activate enet"), 0U);
+    release = true;
+    waitForMonitor();
+
+    const struct {
+        int bay;
+        int updateResult;
+        int threadStatus;
+        const char* text;
+    } expected[] = {
+        {1, 0, 0, "Update needed (newer firmware version)"},
+        {2, 0, 0, "Update needed (newer firmware version)"},
+        {3, 1, 1, "Update needed (newer firmware version)"},
+        {4, -1, 1, "No update needed (same version)"},
+        {5, -1, 1, "Update needed (newer firmware version)"},
+        {6, -1, 1, "The specified firmware package does not support the module"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.bay);
+        EXPECT_EQ(bay(e.bay).update_result.load(), e.updateResult);
+        EXPECT_EQ(bay(e.bay).updateThreadStatus.load(), e.threadStatus);
+        EXPECT_EQ(bay(e.bay).resultText.get(), e.text);
+        EXPECT_EQ(bay(e.bay).updateContext, nullptr);
+    }
+    EXPECT_EQ(countEvents("thread 4") + countEvents("thread 5") + countEvents("thread 6"), 0U);
+    EXPECT_TRUE(logged("[ENC0001:6] Unknown module type: 8"));
+    EXPECT_EQ(bay(2).percent.load(), 40);
+    EXPECT_TRUE(logged("[ENC0001:2] Bay Progress: 40% completed"));
+    EXPECT_TRUE(context_->enclosures.front()->progressReported.load());
+    // Module 3 failed: both activations still run, the run fails.
+    EXPECT_EQ(countEvents("activate enet"), 0U); // primaryZvmIndex unknown
+    EXPECT_EQ(countEvents("activate fc"), 1U);
+    EXPECT_TRUE(logged("Firmware update failed on one or more modules"));
+    EXPECT_TRUE(context_->updateFinished.load());
+    EXPECT_FALSE(lockFilePresent());
+    // Two one-second pauses per visit of a bay that is waited for.
+    EXPECT_EQ(clock_.count(1000) % 2, 0U);
+}
+
+// The sixth failed poll of a module stops its thread; the bay reads as lost.
+TEST_F(UpdateRunTest, ThreadStoppedAtTheSixthFailedPoll)
+{
+    makeContext({{1}, {2}});
+    context_->enclosures.front()->primaryModuleIndex = 0;
+    failingPolls_ = true;
+    std::atomic<bool> stopSeen{false};
+    bodies_[1] = [&stopSeen](ModuleUpdateContext& module, const platform::WorkerThread& self) {
+        while (!self.stopRequested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        stopSeen = true;
+        // A late word from a stopped thread does not count.
+        module.result = 0;
+    };
+    ASSERT_EQ(run(ids({1, 2})), 0);
+    EXPECT_TRUE(stopSeen.load());
+    EXPECT_EQ(countEvents("poll 1"), 6U);
+    EXPECT_EQ(loggedTimes("[ENC0001:1] Failed to connect to this bay more than 5 times. "
+                          "Killing thread."),
+              1U);
+    EXPECT_EQ(bay(1).update_result.load(), 1);
+    EXPECT_EQ(bay(1).updateThreadStatus.load(), 1);
+    EXPECT_FALSE(bay(1).imageApplied);
+    EXPECT_EQ(bay(1).resultText.get(), "Lost communication with module");
+    // The run goes on: bay 2 is waited for and activation runs.
+    EXPECT_EQ(bay(2).updateThreadStatus.load(), 0);
+    EXPECT_EQ(countEvents("activate enet"), 1U);
+    EXPECT_EQ(countEvents("activate fc"), 1U);
+    EXPECT_TRUE(logged("Firmware update failed on one or more modules"));
+}
+
+// Which activation runs, and what the run's outcome is.
+TEST_F(UpdateRunTest, ActivationRoads)
+{
+    const struct {
+        const char* name;
+        int primaryIndex;
+        int enet;
+        int fc;
+        std::vector<std::string> activations;
+        const char* summary;
+        int percentAfter;
+    } cases[] = {
+        {"both succeed", 0, 0, 0, {"activate enet", "activate fc"},
+         "SUCCESS: All firmware update operations completed successfully", 100},
+        {"Enet driver stops the run", 0, 1, 0, {"activate enet"},
+         "Firmware update failed on one or more modules", 0},
+        {"FC driver fails", 0, 0, 1, {"activate enet", "activate fc"},
+         "Firmware update failed on one or more modules", 100},
+        {"no primary domain-manager bay", -1, 0, 0, {"activate fc"},
+         "SUCCESS: All firmware update operations completed successfully", 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir_.file("tavu.log"), "");
+        clearEvents();
+        makeContext({{1}});
+        context_->enclosures.front()->primaryModuleIndex = c.primaryIndex;
+        enetActivation_ = c.enet;
+        fcActivation_ = c.fc;
+        activationPercentSeen_ = -1;
+        ASSERT_EQ(run(ids({1})), 0);
+        std::vector<std::string> activations;
+        for (const std::string& each : events()) {
+            if (each.rfind("activate", 0) == 0) {
+                activations.push_back(each);
+            }
+        }
+        EXPECT_EQ(activations, c.activations);
+        EXPECT_TRUE(logged(c.summary)) << log();
+        EXPECT_EQ(context_->enclosures.front()->updatePercent.load(), c.percentAfter);
+        EXPECT_EQ(context_->enclosures.front()->runStage.load(), 3);
+        EXPECT_EQ(context_->updatePhase.load(), 3);
+        EXPECT_EQ(logged("Activate Progress: 50% completed"), c.enet == 0);
+        EXPECT_EQ(logged("ZV Enet Activation Failed"), c.enet == 1);
+        EXPECT_EQ(logged("ZV FC Activation Failed"), c.fc == 1);
+        if (c.primaryIndex >= 0) {
+            // The Enet driver starts at 0 percent in phase 3.
+            EXPECT_EQ(activationPercentSeen_, 0);
+            EXPECT_EQ(phaseSeen_, 3);
+        }
+        EXPECT_TRUE(context_->updateFinished.load());
+        context_.reset();
+    }
+}
+
+// The staging modules' FTP service is switched on at every visit of a bay,
+// and only on the modules that stage images.
+TEST_F(UpdateRunTest, StagingFtpServiceKeptOn)
+{
+    const struct {
+        bool primary;
+        bool backup;
+        int enableResult;
+    } cases[] = {{false, false, 0}, {true, false, 0}, {true, true, 0}, {false, true, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.primary) + std::to_string(c.backup));
+        writeFile(dir_.file("tavu.log"), "");
+        clearEvents();
+        makeContext({{1}, {2}, {3, MODULE_TYPE_ZV_FC, "1.40 1"}});
+        context_->enclosures.front()->primaryModuleIndex = 0;
+        context_->enclosures.front()->backupModuleIndex = 1;
+        bay(2).powerState = 2;
+        context_->ftpOnPrimaryNeeded = c.primary;
+        context_->ftpOnBackupNeeded = c.backup;
+        ftpEnableResult_ = c.enableResult;
+        ASSERT_EQ(run(ids({3})), 0);
+        // One visit per bay of the enclosure that has a module, and one more
+        // for each time the bay's thread was found running.
+        const std::size_t visits = 3 + countEvents("poll 3") - 1;
+        EXPECT_EQ(countEvents("ftp 0 bay 1"), c.primary ? visits : 0U);
+        EXPECT_EQ(countEvents("ftp 0 bay 2"), c.backup ? visits : 0U);
+        if (c.primary) {
+            EXPECT_TRUE(logged("[ENC0001:1] Enabled the ftp service on the primary ZV Enet module"));
+        }
+        if (c.backup && c.enableResult != 0) {
+            EXPECT_TRUE(
+                logged("[ENC0001:2] Failed to enable ftp service on the backup ZV Enet module"));
+        }
+        EXPECT_EQ(countEvents("delete images"), 1U);
+        EXPECT_EQ(countEvents("disable ftp"), 1U);
+        context_.reset();
+    }
+}
+
+// The switch-off of the staging FTP services fails: no activation, yet the
+// run ends for the front end, its locks are given back, and an image that
+// was not activated does not read as a success.
+TEST_F(UpdateRunTest, FtpSwitchOffFailureEndsTheRunWithoutActivation)
+{
+    makeContext({{1}, {2}});
+    context_->enclosures.front()->primaryModuleIndex = 0;
+    disableResult_ = 50;
+    ASSERT_EQ(run(ids({1})), 0);
+    EXPECT_EQ(countEvents("activate enet") + countEvents("activate fc"), 0U);
+    EXPECT_TRUE(logged("Failed to disable the ftp service on the ZV Enet Module"));
+    EXPECT_FALSE(logged("Starting Activation"));
+    EXPECT_TRUE(context_->updateFinished.load());
+    EXPECT_FALSE(lockFilePresent());
+    EXPECT_EQ(bay(1).update_result.load(), 0);
+    EXPECT_EQ(bay(1).updateThreadStatus.load(), 1);
+    EXPECT_EQ(bay(1).resultText.get(), "Firmware not activated");
+    EXPECT_TRUE(logged("Firmware update failed on one or more modules"));
+}
+
+// With the version force a module whose version equals the package's is
+// started, but the monitor does not wait for it; a multi-enclosure run logs
+// one start line and polls whole enclosures.
+TEST_F(UpdateRunTest, ForcedModulesAndMultiEnclosureRuns)
+{
+    makeContext({{1, MODULE_TYPE_ZV_ENET, "4.45 200"}, {2}});
+    context_->multiEnclosure = true;
+    UpdateOptions options;
+    options.forceFlags = 1;
+    options.enetOrderOption = 1;
+    options.fcOrderOption = 3;
+    ASSERT_EQ(run({}, options), 0);
+    EXPECT_EQ(countEvents("thread 1"), 1U);
+    EXPECT_EQ(countEvents("thread 2"), 1U);
+    EXPECT_EQ(loggedTimes("update fw for multi-enclosure domain"), 1U);
+    EXPECT_FALSE(logged("Firmware update started"));
+    EXPECT_EQ(countEvents("poll 1") + countEvents("poll 2"), 0U);
+    EXPECT_GE(countEvents("enclosure poll"), 1U);
+    EXPECT_TRUE(logged("[ENC0001] Enclosure Progress: 30% completed"));
+    const UpdateMonitorContext& monitor = *context_->monitorContext;
+    EXPECT_EQ(monitor.enetOrder, ACTIVATION_PARALLEL);
+    EXPECT_EQ(monitor.fcOrder, ACTIVATION_MANUAL);
+    EXPECT_EQ(bay(1).updateThreadStatus.load(), 0);
+}
+
+// The summary closes and removes the lock file and gives back the lock.
+TEST_F(UpdateRunTest, SummaryReleasesTheRunLocks)
+{
+    for (const int result : {0, 140}) {
+        SCOPED_TRACE(result);
+        writeFile(dir_.file("tavu.log"), "");
+        const std::string address = "engine-run-summary-" + std::to_string(::getpid());
+        ASSERT_TRUE(acquireUpdateMutex(address));
+        std::FILE* lockFile = std::fopen("lockfile.txt", "w");
+        ASSERT_NE(lockFile, nullptr);
+        EXPECT_EQ(reportUpdateSummary(result, lockFile), result);
+        EXPECT_EQ(lockFile, nullptr);
+        EXPECT_FALSE(lockFilePresent());
+        EXPECT_FALSE(mutexExists(address));
+        EXPECT_TRUE(logged(result == 0
+                               ? "SUCCESS: All firmware update operations completed successfully"
+                               : "Firmware update failed on one or more modules"));
+    }
+}
+
+} // namespace
+} // namespace tavu::test
