@@ -26,6 +26,79 @@ inline std::string moduleAddress(int bay)
     return "127.0.10." + std::to_string(10 + bay);
 }
 
+// The scenario's command-line state of the module in `bay`.
+inline nlohmann::json moduleCli(int bay)
+{
+    return farmState()["enclosures"][0]["modules"][bay - 1]["cli"];
+}
+
+// The command lines the module in `bay` ran so far, in order.
+inline std::vector<std::string> commands(int bay)
+{
+    std::vector<std::string> lines;
+    for (const auto& event : farmSshEvents(moduleAddress(bay), {{"event", "command"}})) {
+        lines.push_back(event.value("command", ""));
+    }
+    return lines;
+}
+// Those that came after the first `mark` ones.
+inline std::vector<std::string> commandsSince(int bay, std::size_t mark)
+{
+    std::vector<std::string> lines = commands(bay);
+    lines.erase(lines.begin(),
+                lines.begin() + static_cast<std::ptrdiff_t>(std::min(mark, lines.size())));
+    return lines;
+}
+inline bool ranCommandContaining(const std::vector<std::string>& lines, const std::string& part)
+{
+    return std::any_of(lines.begin(), lines.end(), [&part](const std::string& line) {
+        return line.find(part) != std::string::npos;
+    });
+}
+
+// A file or directory in the tree of the module in `bay`.
+inline std::string treePath(int bay, const std::string& remotePath)
+{
+    return farmTreeFile(moduleAddress(bay), remotePath);
+}
+inline void plantFile(int bay, const std::string& remotePath, const std::string& text = "x")
+{
+    const std::filesystem::path path = treePath(bay, remotePath);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+inline bool existsOnModule(int bay, const std::string& remotePath)
+{
+    return std::filesystem::exists(treePath(bay, remotePath));
+}
+
+// The next command line on the module in `bay` that contains `match`
+// ends with `status`.
+inline void plantExit(int bay, const std::string& match, int status)
+{
+    plantReply(moduleAddress(bay), match, "", status);
+}
+inline void refuseLogin(int bay)
+{
+    control({{"command", "moduleFault"},
+             {"kind", "refuseLogin"},
+             {"address", moduleAddress(bay)},
+             {"count", 1}});
+}
+
+// After a restart: true once the module in `bay` answers again (bounded).
+inline bool waitUntilBack(int bay)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const nlohmann::json cli = moduleCli(bay);
+        if (!cli.value("away", false)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 class EnetLabTest : public EnclosureLabTest {
 protected:
     void SetUp() override
@@ -71,79 +144,6 @@ protected:
     }
 
     BayInfo_t& bay(int number) { return *enclosure_->bays[static_cast<std::size_t>(number - 1)]; }
-
-    // The scenario's command-line state of the module in `bay`.
-    static nlohmann::json moduleCli(int bay)
-    {
-        return farmState()["enclosures"][0]["modules"][bay - 1]["cli"];
-    }
-
-    // The command lines the module in `bay` ran so far, in order.
-    static std::vector<std::string> commands(int bay)
-    {
-        std::vector<std::string> lines;
-        for (const auto& event : farmSshEvents(moduleAddress(bay), {{"event", "command"}})) {
-            lines.push_back(event.value("command", ""));
-        }
-        return lines;
-    }
-    // Those that came after the first `mark` ones.
-    static std::vector<std::string> commandsSince(int bay, std::size_t mark)
-    {
-        std::vector<std::string> lines = commands(bay);
-        lines.erase(lines.begin(),
-                    lines.begin() + static_cast<std::ptrdiff_t>(std::min(mark, lines.size())));
-        return lines;
-    }
-    static bool ranCommandContaining(const std::vector<std::string>& lines, const std::string& part)
-    {
-        return std::any_of(lines.begin(), lines.end(), [&part](const std::string& line) {
-            return line.find(part) != std::string::npos;
-        });
-    }
-
-    // A file or directory in the tree of the module in `bay`.
-    static std::string treePath(int bay, const std::string& remotePath)
-    {
-        return farmTreeFile(moduleAddress(bay), remotePath);
-    }
-    static void plantFile(int bay, const std::string& remotePath, const std::string& text = "x")
-    {
-        const std::filesystem::path path = treePath(bay, remotePath);
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-    static bool exists(int bay, const std::string& remotePath)
-    {
-        return std::filesystem::exists(treePath(bay, remotePath));
-    }
-
-    // The next command line on the module in `bay` that contains `match`
-    // ends with `status`.
-    static void plantExit(int bay, const std::string& match, int status)
-    {
-        plantReply(moduleAddress(bay), match, "", status);
-    }
-    static void refuseLogin(int bay)
-    {
-        control({{"command", "moduleFault"},
-                 {"kind", "refuseLogin"},
-                 {"address", moduleAddress(bay)},
-                 {"count", 1}});
-    }
-
-    // After a restart: true once the module in `bay` answers again (bounded).
-    static bool waitUntilBack(int bay)
-    {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const nlohmann::json cli = moduleCli(bay);
-            if (!cli.value("away", false)) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
 
     std::unique_ptr<EnclosureInfo_t> enclosure_;
     std::vector<EnclosureInfo_t*> enclosures_;

@@ -258,8 +258,8 @@ TEST_F(EnetServices, StagedFibreChannelImagesRemoved)
     plantFile(2, std::string(tree) + "/zvfc2.img");
     plantFile(2, std::string(tree) + "/deeper/more");
     deleteFcImagesFromEnetModules(monitor_);
-    EXPECT_FALSE(exists(1, image));
-    EXPECT_FALSE(exists(2, tree));
+    EXPECT_FALSE(existsOnModule(1, image));
+    EXPECT_FALSE(existsOnModule(2, tree));
     EXPECT_TRUE(logged("Deleting FC firmware images from the Enet modules"));
     EXPECT_TRUE(logged("[SIM10ENC:1] ZVFC image deleted successfully"));
     EXPECT_TRUE(logged("[SIM10ENC:2] ZVFC2 image deleted successfully"));
@@ -283,15 +283,15 @@ TEST_F(EnetServices, StagedImagesWithoutAPoweredBackup)
     plantFile(1, std::string(tree) + "/zvfc2.img");
     plantFile(2, std::string(tree) + "/zvfc2.img");
     deleteFcImagesFromEnetModules(monitor_);
-    EXPECT_FALSE(exists(1, tree));
-    EXPECT_TRUE(exists(2, tree));
+    EXPECT_FALSE(existsOnModule(1, tree));
+    EXPECT_TRUE(existsOnModule(2, tree));
     EXPECT_TRUE(logged("[SIM10ENC:1] ZVFC2 image deleted successfully"));
 
     // With a ZV-FC in the run no module can be named for the tree.
     plantFile(1, std::string(tree) + "/zvfc2.img");
     monitor_.multiEnclosure = true; // every module counts as selected
     deleteFcImagesFromEnetModules(monitor_);
-    EXPECT_TRUE(exists(1, tree));
+    EXPECT_TRUE(existsOnModule(1, tree));
     std::filesystem::remove_all(treePath(1, tree));
     std::filesystem::remove_all(treePath(2, tree));
 }
@@ -310,7 +310,7 @@ TEST_F(EnetServices, StagedImageRemovalFailures)
                  {"requests", "remove"},
                  {"count", 1}});
         deleteFcImagesFromEnetModules(monitor_);
-        EXPECT_TRUE(exists(1, image));
+        EXPECT_TRUE(existsOnModule(1, image));
         EXPECT_TRUE(logged("[SIM10ENC:1] ZVFC image deletion failed")) << log();
     }
     {
@@ -319,12 +319,12 @@ TEST_F(EnetServices, StagedImageRemovalFailures)
         refuseLogin(1);
         deleteFcImagesFromEnetModules(monitor_);
         EXPECT_TRUE(logged("SFTP create failed"));
-        EXPECT_TRUE(exists(1, image));
-        EXPECT_TRUE(exists(2, tree)) << "the second generation is skipped";
+        EXPECT_TRUE(existsOnModule(1, image));
+        EXPECT_TRUE(existsOnModule(2, tree)) << "the second generation is skipped";
     }
     deleteFcImagesFromEnetModules(monitor_);
-    EXPECT_FALSE(exists(1, image));
-    EXPECT_FALSE(exists(2, tree));
+    EXPECT_FALSE(existsOnModule(1, image));
+    EXPECT_FALSE(existsOnModule(2, tree));
     // Without a primary enclosure nothing is touched.
     enclosure_->primary = false;
     std::filesystem::remove(logPath_);

@@ -135,7 +135,7 @@ protected:
     {
         std::vector<std::string> found;
         for (const char* word : kMarkerWords) {
-            if (exists(number, std::string("/tmp/fwupdate-") + word)) {
+            if (existsOnModule(number, std::string("/tmp/fwupdate-") + word)) {
                 found.emplace_back(word);
             }
         }
@@ -186,7 +186,7 @@ TEST_F(EnetUpdateLab, FullRoadOnTwoModulesAtOnce)
                   fileText(workDirectory_ + "/zvenetfcoe.img"));
         EXPECT_EQ(fileText(treePath(number, "/tmp/queued.firmware/PackageDesc.xml")),
                   fileText(workDirectory_ + "/PackageDesc.xml"));
-        EXPECT_FALSE(exists(number, "/tmp/queued.firmware/overrideFirmwareSignatures"));
+        EXPECT_FALSE(existsOnModule(number, "/tmp/queued.firmware/overrideFirmwareSignatures"));
         EXPECT_TRUE(logged("[SIM10ENC:" + std::to_string(number) + "] Started firmware update"));
         EXPECT_TRUE(logged("[SIM10ENC:" + std::to_string(number) + "] Firmware update completed"));
     }
@@ -218,7 +218,7 @@ TEST_F(EnetUpdateLab, ForceFlagsAndTheReportedProgress)
     const nlohmann::json rolesBefore = moduleCli(1)["configZvmMode"];
     auto context = contextFor(6);
     EXPECT_EQ(runThread(*context), 0);
-    EXPECT_TRUE(exists(6, "/tmp/queued.firmware/overrideFirmwareSignatures"));
+    EXPECT_TRUE(existsOnModule(6, "/tmp/queued.firmware/overrideFirmwareSignatures"));
     EXPECT_FALSE(logged("Transferring images..."));
     EXPECT_EQ(markers(6), (std::vector<std::string>{"slave", "staged", "updated"}));
     EXPECT_FALSE(ranCommandContaining(commands(6), "config_zvm_mode"));
