@@ -146,7 +146,10 @@ TEST_F(EnetRun, EthernetModulesFromStartToSummary)
         commandMarks[number] = commands(number).size();
     }
 
-    ASSERT_EQ(tavuStartFwUpdate(&context, UpdateOptions{}, "package.bin", ids), 0) << log();
+    // The run reads the options until it ends: they outlive it here, as the
+    // update action's do.
+    const UpdateOptions options;
+    ASSERT_EQ(tavuStartFwUpdate(&context, options, "package.bin", ids), 0) << log();
     ASSERT_EQ(context.startedModules.size(), bays.size()) << log();
 
     UpdateStatus status;
