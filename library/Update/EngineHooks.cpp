@@ -17,11 +17,10 @@ constexpr int failed = 1;
 UpdateEngineHooks::ModuleThreadBody missingThread(const char* kind)
 {
     return [kind](ModuleUpdateContext& module, const tavu::platform::WorkerThread& /*self*/) {
-        const std::string serial = module.enclosure != nullptr ? module.enclosure->serialNumber
-                                                               : std::string();
+        const std::string serial =
+            module.enclosure != nullptr ? module.enclosure->serialNumber : std::string();
         TAVU_LOG("[%s:%d] %s", serial.c_str(), module.bayNumber,
-                 (std::string("The ") + kind + " update thread is not part of this build")
-                     .c_str());
+                 (std::string("The ") + kind + " update thread is not part of this build").c_str());
         module.result = failed;
         if (module.enclosure != nullptr && module.bayNumber >= 1 &&
             module.bayNumber <= maxInterconnectBays) {

@@ -9,7 +9,7 @@
 #include "Update/UpdateMonitor.h"
 #include "Update/UpdateRunStart.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -104,8 +104,7 @@ void startEnclosureThreads(const std::vector<std::string>& moduleIds, TavuContex
         if (bay == nullptr || bay->updateContext == nullptr) {
             continue;
         }
-        bay->toBeUpdated = isUpdateRequired(bay, context.package->components,
-                                            options.forceFlags);
+        bay->toBeUpdated = isUpdateRequired(bay, context.package->components, options.forceFlags);
         bay->update_result = -1;
         ModuleUpdateContext& record = *bay->updateContext;
         fillRecord(record, context, enclosure, bayNumber, options);

@@ -7,7 +7,9 @@
 #include "Update/EngineHooks.h"
 #include "Update/ModuleThreads.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,7 +43,7 @@ struct Run {
     EnclosureInfo_t* primary = nullptr;
     bool failure = false;
     // The module locks the wait took; given back once all threads ended.
-    std::vector<ModuleUpdateContext*> taken;
+    std::vector<std::pair<ModuleUpdateContext*, BayInfo_t*>> taken;
 };
 
 void enableStagingFtp(const Run& run, int index, const char* which)
@@ -87,7 +89,8 @@ void pollProgress(Run& run, EnclosureInfo_t& enclosure, BayInfo_t& bay)
         (void)hooks.getModuleUpdateProgress(bay, progress);
         progress = progress < 0 ? 0 : progress;
         bay.percent = progress;
-        logBay(enclosure, bay.bayNumber, "Bay Progress: " + std::to_string(progress) + "% completed");
+        logBay(enclosure, bay.bayNumber,
+               "Bay Progress: " + std::to_string(progress) + "% completed");
     }
     enclosure.progressReported = true;
 }
@@ -103,9 +106,22 @@ void stopModuleThread(Run& run, const EnclosureInfo_t& enclosure, BayInfo_t& bay
     record.lock.releaseThread();
     record.result = 1;
     bay.update_result = 1;
-    bay.imageApplied = false;
     bay.resultText.set("Lost communication with module");
     run.failure = true;
+}
+
+// A stopped thread may still be ending while the others are waited for;
+// once it has ended its module is marked lost for good, whatever it wrote
+// on its way out, so the activation leaves it alone.
+void settleStoppedThread(ModuleUpdateContext& record, BayInfo_t& bay)
+{
+    if (record.threadHandle.joinable()) {
+        (void)record.threadHandle.join();
+    }
+    record.result = 1;
+    bay.update_result = 1;
+    bay.imageApplied = false;
+    bay.resultText.set("Lost communication with module");
 }
 
 // Visits a bay until its thread has ended (or it has none).
@@ -125,7 +141,7 @@ void waitForBay(Run& run, EnclosureInfo_t& enclosure, BayInfo_t& bay)
         }
         tavu::platform::sleepMs(waitMs);
         if (record->lock.tryTake()) {
-            run.taken.push_back(record);
+            run.taken.push_back({record, &bay});
             if (!record->threadHandle.stopRequested()) {
                 // It has ended: make the record's thread free for the
                 // activation that may follow.
@@ -153,7 +169,10 @@ void waitForModuleThreads(Run& run)
             }
         }
     }
-    for (ModuleUpdateContext* record : run.taken) {
+    for (const auto& [record, bay] : run.taken) {
+        if (record->threadHandle.stopRequested()) {
+            settleStoppedThread(*record, *bay);
+        }
         record->lock.releaseWaiter();
     }
     run.taken.clear();

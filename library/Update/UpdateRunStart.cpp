@@ -247,16 +247,14 @@ bool isUpdateRequired(BayInfo_t* bay, const std::vector<PackageComponent>& image
     const char* const notSupported = "The specified firmware package does not support the module";
     if (bay->moduleType > MODULE_TYPE_ZV_G2ENETFCOE || bay->moduleType < 0) {
         bay->resultText.set(notSupported);
-        TAVU_LOG("Package does not support the module. Returning false for bay %d",
-                 bay->bayNumber);
+        TAVU_LOG("Package does not support the module. Returning false for bay %d", bay->bayNumber);
         return false;
     }
     std::string packageVersion;
     const int r = getPackageImageVersion(packageVersion, bay->moduleType, images);
     if (r == 18) {
         bay->resultText.set(notSupported);
-        TAVU_LOG("Package does not support the module. Returning false for bay %d",
-                 bay->bayNumber);
+        TAVU_LOG("Package does not support the module. Returning false for bay %d", bay->bayNumber);
         return false;
     }
     if (r != 0) {

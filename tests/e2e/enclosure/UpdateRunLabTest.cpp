@@ -133,10 +133,15 @@ TEST_F(UpdateRun, FromItsStartToItsSummary)
     };
     hooks.activateFcModules = [](UpdateMonitorContext&) { return 0; };
 
-    ASSERT_EQ(tavuStartFwUpdate(&context, UpdateOptions{}, "package.bin", ids), 0) << log();
+    const UpdateOptions options;
+    ASSERT_EQ(tavuStartFwUpdate(&context, options, "package.bin", ids), 0) << log();
     ASSERT_FALSE(context.startedModules.empty()) << log();
     EXPECT_TRUE(fs::exists(root_ / "work" / "lockfile.txt"));
     EXPECT_TRUE(mutexExists(kActiveBayward));
+    // A second run against the same Bayward while this one runs.
+    EXPECT_EQ(tavuStartFwUpdate(&context, options, "package.bin", ids), 135);
+    EXPECT_NE(log().find("Another firmware update operation is already running for this BW."),
+              std::string::npos);
 
     // The front end's poll, every 5 seconds of (scaled) time.
     std::vector<int> phases;

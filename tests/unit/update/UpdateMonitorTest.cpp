@@ -25,13 +25,17 @@ TEST_F(UpdateRunTest, WaitsForEveryThreadAndLeavesEachResultInItsBay)
         finishing(0)(module, self);
     };
     bodies_[3] = finishing(1);
-    ASSERT_EQ(tavuStartFwUpdate(context_.get(), {}, "package.bin", ids({1, 2, 3, 4, 5, 6})), 0);
+    const UpdateOptions options;
+    ASSERT_EQ(tavuStartFwUpdate(context_.get(), options, "package.bin", ids({1, 2, 3, 4, 5, 6})),
+              0);
     EXPECT_EQ(context_->updatePhase.load(), 2);
     EXPECT_EQ(context_->startedModules, ids({1, 2, 3}));
     // Polled while it runs, never finished while it runs.
-    while (countEvents("poll 2") < 3) {
+    for (int i = 0; i < 10000 && countEvents("poll 2") < 3 && !context_->updateFinished.load();
+         ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    EXPECT_GE(countEvents("poll 2"), 3U);
     EXPECT_FALSE(context_->updateFinished.load());
     EXPECT_EQ(countEvents("activate enet"), 0U);
     release = true;
@@ -85,6 +89,9 @@ TEST_F(UpdateRunTest, ThreadStoppedAtTheSixthFailedPoll)
         }
         stopSeen = true;
         // A late word from a stopped thread does not count.
+        BayInfo_t& bay = *module.enclosure->bays[0];
+        bay.imageApplied = true;
+        bay.update_result = 0;
         module.result = 0;
     };
     ASSERT_EQ(run(ids({1, 2})), 0);
@@ -100,6 +107,7 @@ TEST_F(UpdateRunTest, ThreadStoppedAtTheSixthFailedPoll)
     // The run goes on: bay 2 is waited for and activation runs.
     EXPECT_EQ(bay(2).updateThreadStatus.load(), 0);
     EXPECT_EQ(countEvents("activate enet"), 1U);
+    EXPECT_EQ(pendingAtActivation_, std::vector<int>{2});
     EXPECT_EQ(countEvents("activate fc"), 1U);
     EXPECT_TRUE(logged("Firmware update failed on one or more modules"));
 }
@@ -116,14 +124,34 @@ TEST_F(UpdateRunTest, ActivationRoads)
         const char* summary;
         int percentAfter;
     } cases[] = {
-        {"both succeed", 0, 0, 0, {"activate enet", "activate fc"},
-         "SUCCESS: All firmware update operations completed successfully", 100},
-        {"Enet driver stops the run", 0, 1, 0, {"activate enet"},
-         "Firmware update failed on one or more modules", 0},
-        {"FC driver fails", 0, 0, 1, {"activate enet", "activate fc"},
-         "Firmware update failed on one or more modules", 100},
-        {"no primary domain-manager bay", -1, 0, 0, {"activate fc"},
-         "SUCCESS: All firmware update operations completed successfully", 100},
+        {"both succeed",
+         0,
+         0,
+         0,
+         {"activate enet", "activate fc"},
+         "SUCCESS: All firmware update operations completed successfully",
+         100},
+        {"Enet driver stops the run",
+         0,
+         1,
+         0,
+         {"activate enet"},
+         "Firmware update failed on one or more modules",
+         0},
+        {"FC driver fails",
+         0,
+         0,
+         1,
+         {"activate enet", "activate fc"},
+         "Firmware update failed on one or more modules",
+         100},
+        {"no primary domain-manager bay",
+         -1,
+         0,
+         0,
+         {"activate fc"},
+         "SUCCESS: All firmware update operations completed successfully",
+         100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,7 +214,8 @@ TEST_F(UpdateRunTest, StagingFtpServiceKeptOn)
         EXPECT_EQ(countEvents("ftp 0 bay 1"), c.primary ? visits : 0U);
         EXPECT_EQ(countEvents("ftp 0 bay 2"), c.backup ? visits : 0U);
         if (c.primary) {
-            EXPECT_TRUE(logged("[ENC0001:1] Enabled the ftp service on the primary ZV Enet module"));
+            EXPECT_TRUE(
+                logged("[ENC0001:1] Enabled the ftp service on the primary ZV Enet module"));
         }
         if (c.backup && c.enableResult != 0) {
             EXPECT_TRUE(

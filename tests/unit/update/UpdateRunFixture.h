@@ -154,6 +154,12 @@ protected:
             note("activate enet");
             const EnclosureInfo_t* primary = monitor.enclosures.front();
             activationPercentSeen_ = primary->updatePercent.load();
+            pendingAtActivation_.clear();
+            for (const auto& each : primary->bays) {
+                if (each != nullptr && each->imageApplied) {
+                    pendingAtActivation_.push_back(each->bayNumber);
+                }
+            }
             phaseSeen_ = monitor.updatePhase->load();
             return enetActivation_;
         };
@@ -195,10 +201,9 @@ protected:
         context.packageLoaded = true;
         context.packageSignatureValid = true;
         context.package = std::make_unique<FirmwarePackageInfo>();
-        for (const auto& [type, version, build] :
-             {std::tuple{MODULE_TYPE_ZV_ENET, "4.45", "200"},
-              std::tuple{MODULE_TYPE_ZV_FC, "1.50", "300"},
-              std::tuple{MODULE_TYPE_ZV_FC2, "1.20", "400"}}) {
+        for (const auto& [type, version, build] : {std::tuple{MODULE_TYPE_ZV_ENET, "4.45", "200"},
+                                                   std::tuple{MODULE_TYPE_ZV_FC, "1.50", "300"},
+                                                   std::tuple{MODULE_TYPE_ZV_FC2, "1.20", "400"}}) {
             PackageComponent image;
             image.moduleType = type;
             image.version = version;
@@ -288,6 +293,8 @@ protected:
     int fcActivation_ = 0;
     int activationPercentSeen_ = -1;
     int phaseSeen_ = -1;
+    // The bays whose image waited for activation when the Enet driver ran.
+    std::vector<int> pendingAtActivation_;
 
 private:
     UpdateEngineHooks saved_;

@@ -50,8 +50,8 @@ TEST_F(UpdateRunTest, ChecksAndRefusals)
          [](TavuContext&, UpdateOptions&, const TempDir& d) {
              writeFile(d.file("lockfile.txt"), "");
          },
-         135, "current directory. Please change to another directory and try again.", false,
-         true, true},
+         135, "current directory. Please change to another directory and try again.", false, true,
+         true},
         {"another update against the Bayward",
          [](TavuContext& c, UpdateOptions&, const TempDir&) {
              int error = 0;
@@ -75,6 +75,12 @@ TEST_F(UpdateRunTest, ChecksAndRefusals)
              o.forceFlags = 2;
          },
          0, nullptr, true},
+        {"package not loaded and missing",
+         [](TavuContext& c, UpdateOptions&, const TempDir&) {
+             c.packageLoaded = false;
+             c.package.reset();
+         },
+         212, "Package extraction of specified firmware file failed", false, true, true},
         {"signature that failed",
          [](TavuContext& c, UpdateOptions&, const TempDir&) {
              c.packageSignatureValid = false;
@@ -112,7 +118,8 @@ TEST_F(UpdateRunTest, ChecksAndRefusals)
              c.allFcSupportFtpPort = false;
              c.enclosures.front()->primaryModuleIndex = -1;
          },
-         122, "You do not have the permissions to start the FTP server on port 21.", false, true, true},
+         122, "You do not have the permissions to start the FTP server on port 21.", false, true,
+         true},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,14 +215,27 @@ TEST_F(UpdateRunTest, FtpServerOnlyWhenBothFibreChannelKindsNeedIt)
     } cases[] = {
         {"both kinds, generated port",
          {{1}, {2}, {3, MODULE_TYPE_ZV_FC, "1.40 1"}, {4, MODULE_TYPE_ZV_FC2, "1.10 1"}},
-         false, false, true, "ftp server generated"},
+         false,
+         false,
+         true,
+         "ftp server generated"},
         {"both kinds, port 21 by right",
          {{1}, {2}, {3, MODULE_TYPE_ZV_FC, "1.40 1"}, {4, MODULE_TYPE_ZV_FC2, "1.10 1"}},
-         false, true, false, "ftp server 21"},
+         false,
+         true,
+         false,
+         "ftp server 21"},
         {"powered backup stages",
          {{1}, {2}, {3, MODULE_TYPE_ZV_FC, "1.40 1"}, {4, MODULE_TYPE_ZV_FC2, "1.10 1"}},
-         true, false, true, nullptr},
-        {"one kind only", {{1}, {2}, {3, MODULE_TYPE_ZV_FC, "1.40 1"}}, false, false, true,
+         true,
+         false,
+         true,
+         nullptr},
+        {"one kind only",
+         {{1}, {2}, {3, MODULE_TYPE_ZV_FC, "1.40 1"}},
+         false,
+         false,
+         true,
          nullptr},
     };
     for (const auto& c : cases) {
@@ -301,8 +321,12 @@ TEST(ActivationOrder, OptionIndexToOrder)
         int fallback;
         int order;
     } cases[] = {
-        {0, 3, ACTIVATION_ODD_EVEN}, {1, 3, ACTIVATION_PARALLEL}, {2, 2, ACTIVATION_SERIAL},
-        {3, 2, ACTIVATION_MANUAL},   {4, 2, 2},                   {-1, 3, 3},
+        {0, 3, ACTIVATION_ODD_EVEN},
+        {1, 3, ACTIVATION_PARALLEL},
+        {2, 2, ACTIVATION_SERIAL},
+        {3, 2, ACTIVATION_MANUAL},
+        {4, 2, 2},
+        {-1, 3, 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(activationOrderOf(c.index, c.fallback), c.order) << c.index;
