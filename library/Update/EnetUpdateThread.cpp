@@ -9,6 +9,7 @@
 #include "ModuleAccess/ModuleFiles.h"
 #include "ModuleAccess/TavuSsh.h"
 #include "Package/PackageImages.h"
+#include "TavuErrors.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
 #include "UpdateRunStart.h"
@@ -20,9 +21,6 @@
 namespace {
 
 constexpr int resultFailed = 1;
-constexpr int resultInvalidParameter = 4;
-constexpr int resultNoSession = 52;
-constexpr int resultNoPrimaryEnclosure = 85;
 constexpr int resultUpdateNotRequired = 116;
 constexpr int resultModuleNotPresent = 119;
 constexpr int resultCannotConfigure = 127;
@@ -71,12 +69,12 @@ int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& im
     EnclosureInfo_t* enclosure = context.enclosure;
     if (enclosure == nullptr) {
         TAVU_LOG("Invalid enclosure pointer");
-        return resultInvalidParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     const int bayNumber = context.bayNumber;
     if (bayNumber < 1 || bayNumber > std::min(enclosure->bayCount, maxInterconnectBays)) {
         logModuleLine(*enclosure, bayNumber, "Invalid bay number");
-        return resultInvalidParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     BayInfo_t* bay = enclosure->bays[static_cast<std::size_t>(bayNumber - 1)].get();
     if (!checkModuleAccessible(bay, forceFlags)) {
@@ -94,7 +92,7 @@ int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& im
     const EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
     if (primary == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        return resultNoPrimaryEnclosure;
+        return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     const bool keepRoles = (forceFlags & FORCE_OVERRIDE_CHECKPOINT) != 0;
     if (!keepRoles && isPrimaryDomainManager(*bay, *enclosure, *primary)) {
@@ -165,7 +163,7 @@ int applyImage(BayInfo_t& bay)
     TavuSsh ssh;
     if (ssh.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword) != 0) {
         TAVU_LOG("command session could not be established");
-        return resultNoSession;
+        return TAVU_NO_SSH_SESSION;
     }
     bay.updateState = UPDATE_STATE_UPDATING;
     mark(bay, "updating");
@@ -223,7 +221,7 @@ int updateEnetModule(BayInfo_t& bay, const EnclosureList& enclosures)
     const EnclosureInfo_t* primary = getPrimaryEnclosure(enclosures);
     if (primary == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        return resultNoPrimaryEnclosure;
+        return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     mark(bay, "staging");
     bay.updateState = UPDATE_STATE_TRANSFERRING;
