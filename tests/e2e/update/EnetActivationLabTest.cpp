@@ -287,7 +287,15 @@ TEST_F(EnetVerificationLab, VerificationReadings)
          {{noRole, 15}, {configured, 0}, {neverConfigured, 0}}},
         {"every reading fails",
          1,
-         [] { refuseLoginsTo(6, 15); },
+         [] {
+             // Each reading stops at the module's first answer.
+             control({{"command", "moduleFault"},
+                      {"kind", "exitStatus"},
+                      {"address", moduleAddress(6)},
+                      {"match", "composite_fw_version"},
+                      {"exitStatus", 1},
+                      {"count", 15}});
+         },
          -1,
          15,
          {{"count = 0", 1}, {"fillEnetTrayInfo failed.", 15}, {neverConfigured, 1}}},
