@@ -157,23 +157,31 @@ TEST_F(EnetActivationLab, RestartsIntoTheStagedFirmware)
     }
     EXPECT_FALSE(logged("not yet configured")) << log();
 
-    // As a member of a group, behind a Helmsor rack manager: the longer
-    // pause, and the shared session logged in afresh without a logout.
+    // Both modules as the members of a group, at once, behind a Helmsor rack
+    // manager: the longer pause, and the shared session logged in afresh by
+    // each without a logout.
     bw_info_t& session = *enclosure_->bwSession;
     session.endpointKind = BW_ENDPOINT_HELMSOR;
     const std::size_t mark = journalMark();
-    const std::vector<std::string> selection = {"sim10enc:6"};
+    const std::vector<std::string> selection = {"sim10enc:5", "SIM10ENC:6"};
     ASSERT_EQ(startModuleActivation(monitor_, selection, activationKindEnet), 0);
     EXPECT_EQ(waitModuleActivation(monitor_, selection, activationKindEnet), 0);
-    EXPECT_EQ(bay(6).firmwareVersion, kStagedText);
-    EXPECT_EQ(bay(6).updateContext->result.load(), 0);
+    for (const int number : {5, 6}) {
+        SCOPED_TRACE("bay " + std::to_string(number));
+        EXPECT_EQ(bay(number).firmwareVersion, kStagedText);
+        EXPECT_TRUE(bay(number).rebooted);
+        EXPECT_EQ(bay(number).updateContext->result.load(), 0);
+    }
+    EXPECT_EQ(bay(5).previousFirmwareVersion, kStagedText);
+    EXPECT_EQ(bay(6).previousFirmwareVersion, kBeforeText);
     const std::vector<long> pauses = clock_->take();
-    EXPECT_EQ(countOf(pauses, 300000), 1U);
+    EXPECT_EQ(countOf(pauses, 300000), 2U);
     EXPECT_EQ(countOf(pauses, 40000), 0U);
-    EXPECT_EQ(baywardCallsSince(mark, "userLogIn"), 1U);
+    EXPECT_EQ(baywardCallsSince(mark, "userLogIn"), 2U);
     EXPECT_EQ(baywardCallsSince(mark, "userLogOut"), 0U);
     EXPECT_FALSE(session.sessionKey.empty());
-    EXPECT_TRUE(logged("SUCCESS: Firmware activated on enet module. Version: 4.50 2026-02-01"));
+    EXPECT_EQ(occurrences("SUCCESS: Firmware activated on enet module. Version: 4.50 2026-02-01"),
+              3U);
     EXPECT_FALSE(logged("Failed update with error")) << log();
 }
 
