@@ -22,18 +22,18 @@
 
 namespace {
 
-constexpr int resultNoMemory = 31;
+constexpr int resultEnetNoMemory = 31;
 constexpr std::uint32_t activationLockPauseMs = 1000;
-constexpr std::uint32_t trayStatusPauseMs = 1000;
+constexpr std::uint32_t restartedTrayPauseMs = 1000;
 
-bool activationBayValid(int bayNumber)
+bool enetActivationBayValid(int bayNumber)
 {
     return bayNumber >= 1 && bayNumber <= maxInterconnectBays;
 }
 
 // The build of the package image for the module's type, for the failure
 // lines; null when the package has none.
-const char* packageBuildOf(const ModuleUpdateContext& context, int moduleType)
+const char* enetPackageBuildOf(const ModuleUpdateContext& context, int moduleType)
 {
     if (context.packageImages == nullptr) {
         return nullptr;
@@ -42,7 +42,7 @@ const char* packageBuildOf(const ModuleUpdateContext& context, int moduleType)
     return image != nullptr ? image->build.c_str() : nullptr;
 }
 
-BayInfo_t* bayRecord(EnclosureInfo_t& enclosure, int bayNumber)
+BayInfo_t* enetBayRecord(EnclosureInfo_t& enclosure, int bayNumber)
 {
     return enclosure.bays[static_cast<std::size_t>(bayNumber - 1)].get();
 }
@@ -62,7 +62,7 @@ void renewHelmsorSession(bw_info_t& session)
     (void)reloginBw(&session);
 }
 
-void pauseForRestart(EnclosureInfo_t& enclosure)
+void pauseForEnetRestart(EnclosureInfo_t& enclosure)
 {
     bw_info_t* session = enclosure.bwSession.get();
     if (session != nullptr && session->endpointKind.load() == BW_ENDPOINT_HELMSOR) {
@@ -74,13 +74,13 @@ void pauseForRestart(EnclosureInfo_t& enclosure)
 }
 
 // Steps 2 and 3 of either road: 0 when the context names a bay to work on.
-int checkTarget(const ModuleUpdateContext& context)
+int checkEnetActivationTarget(const ModuleUpdateContext& context)
 {
     if (context.enclosure == nullptr) {
         TAVU_LOG("Invalid enclosure pointer");
         return TAVU_INVALID_PARAMETER;
     }
-    if (!activationBayValid(context.bayNumber)) {
+    if (!enetActivationBayValid(context.bayNumber)) {
         logBay(*context.enclosure, context.bayNumber, "Invalid bay number");
         return TAVU_INVALID_PARAMETER;
     }
@@ -88,32 +88,32 @@ int checkTarget(const ModuleUpdateContext& context)
 }
 
 // Restart, pause, verification; the result code.
-int activateModule(ModuleUpdateContext& context)
+int activateEnetModule(ModuleUpdateContext& context)
 {
     EnclosureInfo_t& enclosure = *context.enclosure;
     const int bayNumber = context.bayNumber;
-    BayInfo_t* bay = bayRecord(enclosure, bayNumber);
+    BayInfo_t* bay = enetBayRecord(enclosure, bayNumber);
     if (bay == nullptr) {
         TAVU_LOG("%s is null!!\n", "bay");
         return TAVU_INVALID_PARAMETER;
     }
     if (const int result = rebootEnetModule(*bay); result != 0) {
-        if (const char* build = packageBuildOf(context, bay->moduleType); build != nullptr) {
+        if (const char* build = enetPackageBuildOf(context, bay->moduleType); build != nullptr) {
             logBay(enclosure, bayNumber,
                    formatText("Firmware activation failed (FW Version: %s)", build));
         }
         return result;
     }
-    pauseForRestart(enclosure);
+    pauseForEnetRestart(enclosure);
     const int result = verifyEnetActivation(&enclosure, bayNumber);
     // The verification replaced the bay's record.
-    bay = bayRecord(enclosure, bayNumber);
+    bay = enetBayRecord(enclosure, bayNumber);
     if (result != 0) {
         const int moduleType = bay != nullptr ? bay->moduleType : MODULE_TYPE_NONE;
         if (!isEnetModuleType(moduleType)) {
             TAVU_LOG("Error: Wrong bay type!");
         }
-        if (const char* build = packageBuildOf(context, moduleType); build != nullptr) {
+        if (const char* build = enetPackageBuildOf(context, moduleType); build != nullptr) {
             TAVU_LOG("Firmware activation failed verify (FW Version: %s)", build);
         }
         return result;
@@ -123,18 +123,18 @@ int activateModule(ModuleUpdateContext& context)
     return 0;
 }
 
-int runActivation(ModuleUpdateContext& context)
+int runEnetActivation(ModuleUpdateContext& context)
 {
-    if (const int result = checkTarget(context); result != 0) {
+    if (const int result = checkEnetActivationTarget(context); result != 0) {
         return result;
     }
     context.running = 1;
-    return activateModule(context);
+    return activateEnetModule(context);
 }
 
 // A fresh record for the restarted module, with what the run knows of it
 // and what it was before the restart. Null when there is no memory.
-std::unique_ptr<BayInfo_t> freshRecord(BayInfo_t& old, int bayNumber)
+std::unique_ptr<BayInfo_t> freshEnetRecord(BayInfo_t& old, int bayNumber)
 {
     std::unique_ptr<BayInfo_t> fresh(new (std::nothrow) BayInfo_t);
     if (fresh == nullptr) {
@@ -166,7 +166,7 @@ std::unique_ptr<BayInfo_t> freshRecord(BayInfo_t& old, int bayNumber)
 
 // The tray status into the record, up to verifyTrayStatusTries tries; 0 or
 // the last try's code.
-int readVerifiedTrayStatus(EnclosureInfo_t& enclosure, BayInfo_t& bay)
+int readRestartedTrayStatus(EnclosureInfo_t& enclosure, BayInfo_t& bay)
 {
     int result = 0;
     for (int attempt = 0; attempt < verifyTrayStatusTries; ++attempt) {
@@ -180,18 +180,18 @@ int readVerifiedTrayStatus(EnclosureInfo_t& enclosure, BayInfo_t& bay)
             return 0;
         }
         TAVU_LOG("Get Interconnect Tray Status Failed, trying again");
-        tavu::platform::sleepMs(trayStatusPauseMs);
+        tavu::platform::sleepMs(restartedTrayPauseMs);
     }
     TAVU_LOG("Get Interconnect Tray Status failed all attempts");
     return result;
 }
 
-enum class Reading { again, done, failed };
+enum class EnetReading { again, done, failed };
 
 // One attempt of the verification. `configured` tells what the last
 // configuration check found.
-Reading readRestartedModule(EnclosureInfo_t& enclosure, BayInfo_t& bay, int remaining, int& result,
-                            bool& configured)
+EnetReading readRestartedModule(EnclosureInfo_t& enclosure, BayInfo_t& bay, int remaining,
+                                int& result, bool& configured)
 {
     const int bayNumber = bay.bayNumber;
     const bool inDomain = enclosure.zvMode == 1;
@@ -200,36 +200,36 @@ Reading readRestartedModule(EnclosureInfo_t& enclosure, BayInfo_t& bay, int rema
         TAVU_LOG("count = %d", remaining);
         TAVU_LOG("fillEnetTrayInfo failed.");
         TAVU_LOG("ErrorCode :%d  Error :%s", result, tavuErrorText(result).c_str());
-        return Reading::again;
+        return EnetReading::again;
     }
-    result = readVerifiedTrayStatus(enclosure, bay);
+    result = readRestartedTrayStatus(enclosure, bay);
     if (result != 0) {
-        return Reading::failed;
+        return EnetReading::failed;
     }
     logBay(enclosure, bayNumber,
            formatText("Upgraded firmware version %s", bay.firmwareVersion.c_str()));
     if (!inDomain) {
-        return Reading::done;
+        return EnetReading::done;
     }
     (void)isModuleConfiguredByZvm(bay, configured);
     if (!configured) {
         logBay(enclosure, bayNumber, "This activated module is not yet configured by ZVM");
-        return Reading::again;
+        return EnetReading::again;
     }
     if (bay.zvmMode == ZVM_MODE_UNINTEGRATED) {
         logBay(enclosure, bayNumber, "This module has not yet taken the proper role");
-        return Reading::again;
+        return EnetReading::again;
     }
     logBay(enclosure, bayNumber,
            "This activated module is configured by the ZVM and in the proper role.");
-    return Reading::done;
+    return EnetReading::done;
 }
 
 } // namespace
 
 void zvenetActivationBody(ModuleUpdateContext& context)
 {
-    context.result = runActivation(context);
+    context.result = runEnetActivation(context);
 }
 
 int zvenetActivateFwThread(ModuleUpdateContext* context)
@@ -240,7 +240,7 @@ int zvenetActivateFwThread(ModuleUpdateContext* context)
         TAVU_LOG("zvenetActivateFwThread: NULL parameter!");
         tavuFatalAssert(sourceBaseName(__FILE__), __LINE__);
     }
-    int result = checkTarget(*context);
+    int result = checkEnetActivationTarget(*context);
     if (result != 0) {
         context->result = result;
         return 1;
@@ -250,7 +250,7 @@ int zvenetActivateFwThread(ModuleUpdateContext* context)
     while (!context->lock.takeForThread()) {
         tavu::platform::sleepMs(activationLockPauseMs);
     }
-    result = runActivation(*context);
+    result = runEnetActivation(*context);
     // Last: a waiter that gets the lock must find the result final.
     context->result = result;
     context->lock.releaseThread();
@@ -260,7 +260,7 @@ int zvenetActivateFwThread(ModuleUpdateContext* context)
 int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber)
 {
     TAVU_ASSERT(enclosure != nullptr);
-    if (!activationBayValid(bayNumber)) {
+    if (!enetActivationBayValid(bayNumber)) {
         TAVU_LOG("Invalid bay number: %d", bayNumber);
         return TAVU_INVALID_PARAMETER;
     }
@@ -270,10 +270,10 @@ int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber)
         return TAVU_INVALID_PARAMETER;
     }
     logBay(*enclosure, bayNumber, "Module is resetting");
-    std::unique_ptr<BayInfo_t> fresh = freshRecord(*slot, bayNumber);
+    std::unique_ptr<BayInfo_t> fresh = freshEnetRecord(*slot, bayNumber);
     if (fresh == nullptr) {
         TAVU_LOG("malloc failed for upgraded,BayInfo_t");
-        return resultNoMemory;
+        return resultEnetNoMemory;
     }
     slot = std::move(fresh);
     BayInfo_t& bay = *slot;
@@ -282,8 +282,9 @@ int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber)
     bool configured = false;
     for (int remaining = verifyAttempts; remaining > 0;) {
         --remaining;
-        const Reading reading = readRestartedModule(*enclosure, bay, remaining, result, configured);
-        if (reading != Reading::again) {
+        const EnetReading reading =
+            readRestartedModule(*enclosure, bay, remaining, result, configured);
+        if (reading != EnetReading::again) {
             break;
         }
         pauseSeconds(verifyPauseSeconds);

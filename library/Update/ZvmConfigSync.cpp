@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int resultNotInSync = 99;
+constexpr int resultConfigNotInSync = 99;
 
 // What a wait on the domain can learn from the module at all.
-bool examinable(const BayInfo_t* bay)
+bool configStateExaminable(const BayInfo_t* bay)
 {
     return bay != nullptr && bay->presence == presencePresent && bay->powerState == powerOn &&
            isEnetModuleType(bay->moduleType) && bay->moduleInfoAvailable == 1;
@@ -38,7 +38,7 @@ int getModuleConfigState(const EnclosureInfo_t* primaryEnclosure, EnclosureInfo_
     const int bayCount = std::min(enclosure->bayCount, maxInterconnectBays);
     for (int bayNumber = 1; bayNumber <= bayCount; bayNumber += step) {
         BayInfo_t* bay = enclosure->bays[static_cast<std::size_t>(bayNumber - 1)].get();
-        if (!examinable(bay)) {
+        if (!configStateExaminable(bay)) {
             continue;
         }
         if (const int result = fillEnetTrayInfo(*enclosure, *bay, enclosure->zvMode == 1);
@@ -68,7 +68,7 @@ int getModuleConfigState(const EnclosureInfo_t* primaryEnclosure, EnclosureInfo_
             continue;
         }
         logBay(*enclosure, bayNumber, "This module is not yet configured by ZVM");
-        return resultNotInSync;
+        return resultConfigNotInSync;
     }
     return 0;
 }
