@@ -101,7 +101,8 @@ struct BayInfo_t {
     int moduleInfoAvailable = 0;
     bool toBeUpdated = false;
     bool imageApplied = false;
-    bool rebooted = false;
+    // Set by the module's activation while the status poll reads it.
+    std::atomic<bool> rebooted = false; // [progress]
     int checkpointValid = 0;
     std::int64_t configArchiveTime = 0;
     std::atomic<int> update_result = 0;      // [progress]
