@@ -16,15 +16,11 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultFailed = 1;
-constexpr int resultInvalidParameter = 4;
-constexpr int resultNoSession = 52;
-constexpr int resultNoPrimaryEnclosure = 85;
 constexpr int resultUpdateNotRequired = 116;
-constexpr int resultModuleNotPresent = 119;
 constexpr int resultCannotConfigure = 127;
 constexpr int resultApplyFailed = 128;
 constexpr int resultNotUpgradable = 129;
@@ -71,17 +67,17 @@ int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& im
     EnclosureInfo_t* enclosure = context.enclosure;
     if (enclosure == nullptr) {
         TAVU_LOG("Invalid enclosure pointer");
-        return resultInvalidParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     const int bayNumber = context.bayNumber;
     if (bayNumber < 1 || bayNumber > std::min(enclosure->bayCount, maxInterconnectBays)) {
         logModuleLine(*enclosure, bayNumber, "Invalid bay number");
-        return resultInvalidParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     BayInfo_t* bay = enclosure->bays[static_cast<std::size_t>(bayNumber - 1)].get();
     if (!checkModuleAccessible(bay, forceFlags)) {
         logModuleLine(*enclosure, bayNumber, "Module not present");
-        return resultModuleNotPresent;
+        return TAVU_MODULE_NOT_PRESENT;
     }
     if (bay->okToUpgrade == 0) {
         logModuleLine(*enclosure, bayNumber, "Module cannot be upgraded");
@@ -94,7 +90,7 @@ int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& im
     const EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
     if (primary == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        return resultNoPrimaryEnclosure;
+        return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     const bool keepRoles = (forceFlags & FORCE_OVERRIDE_CHECKPOINT) != 0;
     if (!keepRoles && isPrimaryDomainManager(*bay, *enclosure, *primary)) {
@@ -165,7 +161,7 @@ int applyImage(BayInfo_t& bay)
     TavuSsh ssh;
     if (ssh.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword) != 0) {
         TAVU_LOG("command session could not be established");
-        return resultNoSession;
+        return TAVU_NO_SSH_SESSION;
     }
     bay.updateState = UPDATE_STATE_UPDATING;
     mark(bay, "updating");
@@ -194,7 +190,7 @@ int applyImage(BayInfo_t& bay)
     // failed module, never an updated one.
     if (progress != progressComplete) {
         TAVU_LOG("UPDATE_PROGRESS(%s). It should be 100%%", progress.c_str());
-        return notApplied(resultFailed);
+        return notApplied(TAVU_FAILED);
     }
     return 0;
 }
@@ -223,7 +219,7 @@ int updateEnetModule(BayInfo_t& bay, const EnclosureList& enclosures)
     const EnclosureInfo_t* primary = getPrimaryEnclosure(enclosures);
     if (primary == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        return resultNoPrimaryEnclosure;
+        return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     mark(bay, "staging");
     bay.updateState = UPDATE_STATE_TRANSFERRING;
