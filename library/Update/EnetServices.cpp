@@ -14,12 +14,10 @@
 #include "UpdateDeciders.h"
 
 #include <array>
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultInvalidParameter = 4;
-constexpr int resultNoSession = 52;
-constexpr int resultNoPrimaryEnclosure = 85;
 
 // From this firmware on the module restarts by its own command; older
 // firmware restarts through the model-generation change.
@@ -68,7 +66,7 @@ int disableFtpService(EnclosureInfo_t& primary, const FtpServiceHolder& holder)
         // disagree, which is reported rather than guessed around.
         TAVU_LOG("Invalid bay number: %d", index + 1);
         logModuleLine(primary, index + 1, holder.disableFailed);
-        return resultInvalidParameter;
+        return TAVU_INVALID_PARAMETER;
     }
     std::int32_t status = -1;
     if (const int result = controlEnetFtpService(*bay, ftpDisable, status); result != 0) {
@@ -138,7 +136,7 @@ int controlEnetFtpService(BayInfo_t& bay, std::int32_t operation, std::int32_t& 
         result != 0) {
         TAVU_LOG("Unable to create session");
         logCode(result);
-        return resultNoSession;
+        return TAVU_NO_SSH_SESSION;
     }
     if (const int result = ftp_service_control(ssh, operation, exitStatus); result != 0) {
         TAVU_LOG("Failed to check the FTP Status");
@@ -153,7 +151,7 @@ int disableEnetFtpServices(UpdateMonitorContext& monitor)
     EnclosureInfo_t* primary = getPrimaryEnclosure(monitor.enclosures);
     if (primary == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        return resultNoPrimaryEnclosure;
+        return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     for (const FtpServiceHolder& holder : ftpServiceHolders) {
         if (!(monitor.*holder.calledFor)) {
@@ -171,7 +169,7 @@ int rebootEnetModule(BayInfo_t& bay)
     TavuSsh ssh;
     if (ssh.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword) != 0) {
         TAVU_LOG("command session could not be established");
-        return resultNoSession;
+        return TAVU_NO_SSH_SESSION;
     }
     const int result = toDouble(bay.firmwareRevision) >= restartCommandFirmware
                            ? fw_exec_restartSystem(ssh)

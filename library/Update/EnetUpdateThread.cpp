@@ -9,7 +9,6 @@
 #include "ModuleAccess/ModuleFiles.h"
 #include "ModuleAccess/TavuSsh.h"
 #include "Package/PackageImages.h"
-#include "TavuErrors.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
 #include "UpdateRunStart.h"
@@ -17,12 +16,11 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "TavuErrors.h"
 
 namespace {
 
-constexpr int resultFailed = 1;
 constexpr int resultUpdateNotRequired = 116;
-constexpr int resultModuleNotPresent = 119;
 constexpr int resultCannotConfigure = 127;
 constexpr int resultApplyFailed = 128;
 constexpr int resultNotUpgradable = 129;
@@ -79,7 +77,7 @@ int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& im
     BayInfo_t* bay = enclosure->bays[static_cast<std::size_t>(bayNumber - 1)].get();
     if (!checkModuleAccessible(bay, forceFlags)) {
         logModuleLine(*enclosure, bayNumber, "Module not present");
-        return resultModuleNotPresent;
+        return TAVU_MODULE_NOT_PRESENT;
     }
     if (bay->okToUpgrade == 0) {
         logModuleLine(*enclosure, bayNumber, "Module cannot be upgraded");
@@ -192,7 +190,7 @@ int applyImage(BayInfo_t& bay)
     // failed module, never an updated one.
     if (progress != progressComplete) {
         TAVU_LOG("UPDATE_PROGRESS(%s). It should be 100%%", progress.c_str());
-        return notApplied(resultFailed);
+        return notApplied(TAVU_FAILED);
     }
     return 0;
 }
