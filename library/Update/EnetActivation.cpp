@@ -18,6 +18,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -275,7 +276,8 @@ int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber)
         TAVU_LOG("malloc failed for upgraded,BayInfo_t");
         return resultEnetNoMemory;
     }
-    slot = std::move(fresh);
+    // The old record stays alive: other threads of the run may hold it.
+    enclosure->retireBay(std::exchange(slot, std::move(fresh)));
     BayInfo_t& bay = *slot;
 
     int result = 0;

@@ -118,7 +118,11 @@ TEST_F(EnetActivationLab, RestartsIntoTheStagedFirmware)
     stageFirmware(6);
     ModuleUpdateContext* context = bay(5).updateContext.get();
     const std::string partNumber = bay(5).partNumber;
+    // What another thread of the run (a partner's activation, the status
+    // poll) holds while this one re-reads the module: it must stay readable.
+    const BayInfo_t* const heldByAnother = &bay(5);
     EXPECT_EQ(zvenetActivateFwThread(context), 0);
+    EXPECT_EQ(heldByAnother->bayNumber, 5);
     EXPECT_EQ(context->result.load(), 0);
     EXPECT_EQ(context->running, 1);
     EXPECT_EQ(context->lock.holder(), ModuleLock::Holder::none);
