@@ -3,7 +3,7 @@
 // monitor's progress polls reach the real peers; the module threads and the
 // activation are fakes that hold each phase until the front end's status
 // query has seen it.
-#include "DomainLab.h"
+#include "UpdateRunLab.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Operations/TavuOperations.h"
 #include "Operations/UpdateStart.h"
@@ -22,33 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class UpdateRun : public DomainLabTest {
+class UpdateRun : public UpdateRunLab {
 protected:
-    void SetUp() override
-    {
-        DomainLabTest::SetUp();
-        saved_ = updateEngineHooks();
-        char name[] = "/tmp/tavu-update-run.XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        root_ = name;
-        fs::create_directories(root_ / "start");
-        fs::create_directories(root_ / "work");
-        previous_ = fs::current_path();
-        fs::current_path(root_ / "work");
-        initialDirectory = (root_ / "start").string();
-        setState("/domain/configBackup", {{"fileName", "zvConfig-RUN.dat"}, {"text", "backup"}});
-        setState("/domain/supportDump", {{"fileName", "zvSupport-RUN"}, {"text", "dump"}});
-    }
-    void TearDown() override
-    {
-        updateEngineHooks() = saved_;
-        releaseUpdateMutex();
-        initialDirectory.clear();
-        fs::current_path(previous_);
-        fs::remove_all(root_);
-        DomainLabTest::TearDown();
-    }
-
     // A package with an image, of another version, for every kind of module
     // the enclosure holds, naming the modules' part numbers.
     static void givePackage(TavuContext& context)
@@ -75,9 +50,6 @@ protected:
         context.packageSignatureValid = true;
     }
 
-    fs::path root_;
-    fs::path previous_;
-    UpdateEngineHooks saved_;
 };
 
 TEST_F(UpdateRun, FromItsStartToItsSummary)

@@ -4,7 +4,7 @@
 // service on while it waits and has it switched off at the end. Activation
 // is a stand-in that restarts each module whose image waits for it, so the
 // modules come back on the package's version.
-#include "../enclosure/DomainLab.h"
+#include "../enclosure/UpdateRunLab.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "EnetHooks.h"
 #include "EnetLab.h"
@@ -28,32 +28,12 @@ namespace fs = std::filesystem;
 constexpr const char* kPackageVersion = "9.90";
 constexpr const char* kPackageBuild = "2026-03-01";
 
-class EnetRun : public DomainLabTest {
+class EnetRun : public UpdateRunLab {
 protected:
     void SetUp() override
     {
-        DomainLabTest::SetUp();
-        saved_ = updateEngineHooks();
+        UpdateRunLab::SetUp();
         setState("/moduleTimes/restartAwayMs", 20000);
-        char name[] = "/tmp/tavu-enet-run.XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        root_ = name;
-        fs::create_directories(root_ / "start");
-        fs::create_directories(root_ / "work");
-        previous_ = fs::current_path();
-        fs::current_path(root_ / "work");
-        initialDirectory = (root_ / "start").string();
-        setState("/domain/configBackup", {{"fileName", "zvConfig-RUN.dat"}, {"text", "backup"}});
-        setState("/domain/supportDump", {{"fileName", "zvSupport-RUN"}, {"text", "dump"}});
-    }
-    void TearDown() override
-    {
-        updateEngineHooks() = saved_;
-        releaseUpdateMutex();
-        initialDirectory.clear();
-        fs::current_path(previous_);
-        fs::remove_all(root_);
-        DomainLabTest::TearDown();
     }
 
     // A package with an image of a newer version for every kind of module
@@ -95,9 +75,6 @@ protected:
         context.packageSignatureValid = true;
     }
 
-    fs::path root_;
-    fs::path previous_;
-    UpdateEngineHooks saved_;
 };
 
 TEST_F(EnetRun, EthernetModulesFromStartToSummary)

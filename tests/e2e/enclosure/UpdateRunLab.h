@@ -1,0 +1,51 @@
+// A lab for whole update runs against the simulated domain: the process
+// starts in a directory of its own and works in another, as the front end
+// does; the domain has a backup and a support dump to save; the engine's
+// hooks and the run's locks are given back after each test.
+#pragma once
+
+#include "DomainLab.h"
+#include "ProcessServices.h"
+#include "TavuInit.h"
+#include "Update/EngineHooks.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace tavu::test {
+
+class UpdateRunLab : public DomainLabTest {
+protected:
+    void SetUp() override
+    {
+        DomainLabTest::SetUp();
+        saved_ = updateEngineHooks();
+        char name[] = "/tmp/tavu-update-run.XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        root_ = name;
+        std::filesystem::create_directories(root_ / "start");
+        std::filesystem::create_directories(root_ / "work");
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(root_ / "work");
+        initialDirectory = (root_ / "start").string();
+        setState("/domain/configBackup", {{"fileName", "zvConfig-RUN.dat"}, {"text", "backup"}});
+        setState("/domain/supportDump", {{"fileName", "zvSupport-RUN"}, {"text", "dump"}});
+    }
+    void TearDown() override
+    {
+        updateEngineHooks() = saved_;
+        releaseUpdateMutex();
+        initialDirectory.clear();
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(root_);
+        DomainLabTest::TearDown();
+    }
+
+    std::filesystem::path root_;
+
+private:
+    std::filesystem::path previous_;
+    UpdateEngineHooks saved_;
+};
+
+} // namespace tavu::test
