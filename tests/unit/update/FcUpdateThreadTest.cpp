@@ -1,12 +1,15 @@
 // The Fibre Channel update thread without peers: the road each module kind
-// and firmware takes, and every check that stops the thread before its
-// module is touched, with the code, texts and bay fields it leaves.
+// and firmware takes, every check that stops the thread before its module
+// is touched, with the code, texts and bay fields it leaves, and the thread
+// plugged into a run.
 #include "Update/FcUpdateThread.h"
 
 #include "ModuleModels.h"
 #include "Package/PackageDescription.h"
+#include "TavuErrors.h"
 #include "TavuLog.h"
 #include "TempDir.h"
+#include "UpdateRunFixture.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -156,6 +159,23 @@ TEST_F(FcThreadChecks, StopsBeforeTheModuleIsTouched)
         // The lock is given up, so the monitor's wait ends.
         EXPECT_EQ(context_->lock.holder(), ModuleLock::Holder::none);
     }
+}
+
+// Plugged into a run, the thread's outcome reaches the bay through the
+// monitor, which can only go on once the thread has given its lock up.
+TEST_F(UpdateRunTest, FibreChannelThreadPlugsIntoTheRun)
+{
+    plugFcUpdateThread(updateEngineHooks());
+    makeContext({{3, MODULE_TYPE_ZV_FC, "1.40 1"}});
+    // Not powered on: the thread stops before it would reach the module.
+    bay(3).presence = presencePresent;
+    bay(3).powerState = powerOff;
+    ASSERT_EQ(run(ids({3})), 0);
+    EXPECT_EQ(bay(3).updateThreadStatus.load(), TAVU_MODULE_NOT_PRESENT);
+    EXPECT_EQ(bay(3).update_result.load(), 1);
+    EXPECT_EQ(bay(3).resultText.get(), "Module not present");
+    EXPECT_TRUE(logged("[ENC0001:3] Module not present")) << log();
+    EXPECT_TRUE(context_->updateFinished.load());
 }
 
 } // namespace
