@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 enum EnclosureType : int {
     ENCLOSURE_TYPE_LARGE = 0,        // 8 interconnect bays
@@ -101,7 +102,8 @@ struct BayInfo_t {
     int moduleInfoAvailable = 0;
     bool toBeUpdated = false;
     bool imageApplied = false;
-    bool rebooted = false;
+    // Set by the module's activation while the status poll reads it.
+    std::atomic<bool> rebooted = false; // [progress]
     int checkpointValid = 0;
     std::int64_t configArchiveTime = 0;
     std::atomic<int> update_result = 0;      // [progress]
@@ -159,4 +161,18 @@ struct EnclosureInfo_t {
     EnclosureInfo_t() = default;
     EnclosureInfo_t(const EnclosureInfo_t&) = delete;
     EnclosureInfo_t& operator=(const EnclosureInfo_t&) = delete;
+
+    // Keeps a bay record that a fresh one has replaced in `bays` until the
+    // enclosure goes: activation re-reads a module into a new record while
+    // other threads of the run (a partner's activation, the monitor, the
+    // status poll) may still hold the old one.
+    void retireBay(std::unique_ptr<BayInfo_t> bay)
+    {
+        const std::lock_guard<std::mutex> hold(retiredMutex_);
+        retiredBays_.push_back(std::move(bay));
+    }
+
+private:
+    std::mutex retiredMutex_;
+    std::vector<std::unique_ptr<BayInfo_t>> retiredBays_; // guarded by retiredMutex_
 };

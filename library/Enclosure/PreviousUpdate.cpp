@@ -55,8 +55,12 @@ bool isModuleSelected(const std::string& moduleId, const std::vector<std::string
     return false;
 }
 
-bool isFcModuleSelected(const OwnedEnclosureList& enclosures,
-                        const std::vector<std::string>& selection, int fcType, bool allModules)
+namespace {
+
+// Over the context's owning list and the monitor's borrowed one alike.
+template <typename List>
+bool anyFcModuleSelected(const List& enclosures, const std::vector<std::string>& selection,
+                         int fcType, bool allModules)
 {
     if (fcType != MODULE_TYPE_ZV_FC && fcType != MODULE_TYPE_ZV_FC2) {
         return false;
@@ -78,6 +82,20 @@ bool isFcModuleSelected(const OwnedEnclosureList& enclosures,
         }
     }
     return false;
+}
+
+} // namespace
+
+bool isFcModuleSelected(const OwnedEnclosureList& enclosures,
+                        const std::vector<std::string>& selection, int fcType, bool allModules)
+{
+    return anyFcModuleSelected(enclosures, selection, fcType, allModules);
+}
+
+bool isFcModuleSelected(const EnclosureList& enclosures, const std::vector<std::string>& selection,
+                        int fcType, bool allModules)
+{
+    return anyFcModuleSelected(enclosures, selection, fcType, allModules);
 }
 
 int checkIncompleteFwUpdate(BayInfo_t& bay, unsigned updateFlags)

@@ -18,6 +18,9 @@
 [[nodiscard]] bool isFcModuleSelected(const OwnedEnclosureList& enclosures,
                                       const std::vector<std::string>& selection, int fcType,
                                       bool allModules);
+[[nodiscard]] bool isFcModuleSelected(const EnclosureList& enclosures,
+                                      const std::vector<std::string>& selection, int fcType,
+                                      bool allModules);
 
 // Looks for the markers of one module in their fixed order. 0 (also when the
 // check is not needed: previousUpdateComplete 1); 54 when no SFTP session

@@ -4,6 +4,7 @@
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/PreviousUpdate.h"
 #include "EnclosureRecords.h"
+#include "EnetActivation.h"
 #include "Platform/Clock.h"
 #include "Platform/Result.h"
 #include "TavuLog.h"
@@ -36,7 +37,7 @@ void unavailableBody(ModuleUpdateContext& context)
 
 ActivationBodies& bodiesInForce()
 {
-    static ActivationBodies bodies{unavailableBody, unavailableBody};
+    static ActivationBodies bodies{zvenetActivationBody, unavailableBody};
     return bodies;
 }
 

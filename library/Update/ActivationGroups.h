@@ -32,9 +32,10 @@ struct ActivationBodies {
     ActivationBody fc;   // kind 1
 };
 
-// The bodies in force for the process. Until the activation threads of the
-// module kinds are built in, each stores 28 ("not currently implemented"):
-// a module is never reported activated when nothing activated it.
+// The bodies in force for the process: the Ethernet modules' activation
+// (zvenetActivationBody); a kind whose activation is not built in stores 28
+// ("not currently implemented"): a module is never reported activated when
+// nothing activated it.
 [[nodiscard]] const ActivationBodies& activationBodies();
 
 // Installs other bodies (tests) for the object's lifetime. Not thread-safe:

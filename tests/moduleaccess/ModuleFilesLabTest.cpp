@@ -159,12 +159,12 @@ TEST_F(ModuleFilesLab, CopyFailuresAndTheirCodes)
         const char* message;
     };
     const Case cases[] = {
-        {"sourceModule refuses", "a.tgz", "/images/archives/zvmConfig.tgz", "/images/archives/", "src", 0,
+        {"source refuses", "a.tgz", "/images/archives/zvmConfig.tgz", "/images/archives/", "src", 0,
          56, "Create Session failed"},
-        {"targetModule refuses", "b.tgz", "/images/archives/zvmConfig.tgz", "/images/archives/", "dst", 0,
+        {"target refuses", "b.tgz", "/images/archives/zvmConfig.tgz", "/images/archives/", "dst", 0,
          56, "Create Session failed"},
         {"no such source", "c.tgz", "/images/archives/absent.tgz", "/images/archives/", nullptr, 0,
-         46, "Error in copying the zvmConfig to local download from targetModule module"},
+         46, "Error in copying the zvmConfig to local download from target module"},
         {"write refused", "d.tgz", "/images/archives/zvmConfig.tgz", "/no/such/dir/", nullptr, 0,
          46, "Error in uploading the backedup zvmConfig"},
         {"dropped upload", "e.tgz", "/images/archives/zvmConfig.tgz", "/images/archives/", nullptr,

@@ -243,12 +243,12 @@ TEST_F(ActivationGroups, TheThreadHoldsItsLockBeforeTheStartReturns)
 
 TEST_F(ActivationGroups, WithoutAnActivationBodyTheModuleIsNotReportedActivated)
 {
-    makeMember(record(*first_, 1));
-    context(*first_, 1).result = 0; // as a successful update thread left it
-    ASSERT_EQ(startModuleActivation(monitor_, {"ABC1234:1"}, activationKindEnet), 0);
-    EXPECT_EQ(waitModuleActivation(monitor_, {"ABC1234:1"}, activationKindEnet), 1);
-    EXPECT_TRUE(log_.contains("[ABC1234:1] Activation of this module type is not available"));
-    EXPECT_TRUE(log_.contains("[ABC1234:1] Failed update with error 28"));
+    makeMember(record(*first_, 3));
+    context(*first_, 3).result = 0; // as a successful update thread left it
+    ASSERT_EQ(startModuleActivation(monitor_, {"ABC1234:3"}, activationKindFc), 0);
+    EXPECT_EQ(waitModuleActivation(monitor_, {"ABC1234:3"}, activationKindFc), 1);
+    EXPECT_TRUE(log_.contains("[ABC1234:3] Activation of this module type is not available"));
+    EXPECT_TRUE(log_.contains("[ABC1234:3] Failed update with error 28"));
 }
 
 TEST_F(ActivationGroups, AModuleActivatedAgainGetsAFreshLockAndThread)

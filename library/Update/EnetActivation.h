@@ -1,0 +1,49 @@
+// Activation of one Ethernet module: the module is restarted into the
+// firmware its update staged, the program waits for it to come back, reads
+// it afresh and checks that the domain manager has configured it and given
+// it a role.
+//
+// It runs as the module's activation thread of a group (the group's thread
+// holds the module lock around it), or directly on the caller's thread for
+// the modules that are activated one after the other (it then takes the
+// lock itself).
+#pragma once
+
+#include "EnclosureRecords.h"
+
+// Restarts and pauses on the clock: 40 s, or 300 s behind a Helmsor rack
+// manager, whose session is then logged in afresh.
+inline constexpr int enetRestartPauseSeconds = 40;
+inline constexpr int helmsorRestartPauseSeconds = 300;
+// The reading of the restarted module: attempts, and the pause after each.
+inline constexpr int verifyAttempts = 15;
+inline constexpr int verifyPauseSeconds = 20;
+// Tries of the tray status within one attempt, one second apart.
+inline constexpr int verifyTrayStatusTries = 30;
+
+// The direct road: activates the context's module on the calling thread.
+// Takes the module lock (waiting while another thread holds it), stores the
+// result code in context->result and gives the lock up. 0 when the module
+// was activated and verified, else 1. Result codes: 0; 4 no enclosure or a
+// bay number outside 1..8 (the lock is not taken); the restart's code (52,
+// 50, 1); the verification's code. A null context is the fatal assertion.
+int zvenetActivateFwThread(ModuleUpdateContext* context);
+
+// The body of a group's activation thread (ActivationBodies::enet): as
+// zvenetActivateFwThread, but run while the group's thread holds the module
+// lock, which it neither takes nor gives up. Stores the result code.
+void zvenetActivationBody(ModuleUpdateContext& context);
+
+// Reads the restarted module in bay `bayNumber` into a fresh record that
+// replaces the bay's record (the old one is deleted: callers re-read the
+// bay from the enclosure). The fresh record keeps what the run knows of the
+// module (type, tray texts, support and activation flags, the update
+// context, the update's state and result) and holds the old firmware
+// version texts as its previous ones. Up to verifyAttempts readings, until
+// the module reads back and, in a ZV domain, is configured and in a role; a
+// module that stays unconfigured or unintegrated is no failure. 0; 4 a bay
+// number outside 1..8 or a bay without a record; 31 no memory; the code of
+// the tray-status read after its last try, or of the last reading. On a
+// failure the fresh record is marked without contact, its text
+// "Verification failed".
+[[nodiscard]] int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber);

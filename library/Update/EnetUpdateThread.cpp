@@ -1,0 +1,245 @@
+#include "EnetUpdateThread.h"
+
+#include "Enclosure/EnclosureInventory.h"
+#include "Enclosure/ModuleRoles.h"
+#include "Enclosure/UpdateMarkers.h"
+#include "ModuleAccess/CliCommands.h"
+#include "ModuleAccess/ImageStaging.h"
+#include "ModuleAccess/ModuleCommands.h"
+#include "ModuleAccess/ModuleFiles.h"
+#include "ModuleAccess/TavuSsh.h"
+#include "Package/PackageImages.h"
+#include "TavuInterface.h"
+#include "TavuLog.h"
+#include "UpdateRunStart.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "TavuErrors.h"
+
+namespace {
+
+constexpr int resultUpdateNotRequired = 116;
+constexpr int resultCannotConfigure = 127;
+constexpr int resultApplyFailed = 128;
+constexpr int resultNotUpgradable = 129;
+
+const char* const checkpointArchive = "/images/archives/zvmConfig.tgz";
+const char* const progressComplete = "100";
+
+// Marker writes and removals only record how far the update got; their
+// failure must not stop it.
+void mark(const BayInfo_t& bay, const char* word)
+{
+    (void)writeUpdateMarker(bay, word);
+}
+void unmark(const BayInfo_t& bay, const char* word)
+{
+    (void)removeUpdateMarker(bay, word);
+}
+
+// The checkpoint archive may have changed since the bay was read (the
+// domain manager saves it on every change): the later activation compares
+// against the time stamp of the configuration that goes into the update.
+void refreshCheckpointTime(BayInfo_t& bay)
+{
+    const std::int64_t now =
+        getRemoteFileTime(checkpointArchive, bay.moduleAddress, bay.modulePassword);
+    if (now != bay.configArchiveTime) {
+        TAVU_LOG("Warning: Checkpoint has been updated since initialization. So updating the "
+                 "saved timestamp of the checkpoint file.");
+        bay.configArchiveTime = now;
+    }
+}
+
+bool isPrimaryDomainManager(const BayInfo_t& bay, const EnclosureInfo_t& enclosure,
+                            const EnclosureInfo_t& primary)
+{
+    return bay.zvmMode == ZVM_MODE_PRIMARY && enclosure.serialNumber == primary.serialNumber &&
+           bay.bayNumber == primary.primaryModuleIndex + 1;
+}
+
+// Everything the thread does before the copy; 0 when the update may start.
+int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& images,
+                  unsigned forceFlags, BayInfo_t*& bayOut)
+{
+    EnclosureInfo_t* enclosure = context.enclosure;
+    if (enclosure == nullptr) {
+        TAVU_LOG("Invalid enclosure pointer");
+        return TAVU_INVALID_PARAMETER;
+    }
+    const int bayNumber = context.bayNumber;
+    if (bayNumber < 1 || bayNumber > std::min(enclosure->bayCount, maxInterconnectBays)) {
+        logModuleLine(*enclosure, bayNumber, "Invalid bay number");
+        return TAVU_INVALID_PARAMETER;
+    }
+    BayInfo_t* bay = enclosure->bays[static_cast<std::size_t>(bayNumber - 1)].get();
+    if (!checkModuleAccessible(bay, forceFlags)) {
+        logModuleLine(*enclosure, bayNumber, "Module not present");
+        return TAVU_MODULE_NOT_PRESENT;
+    }
+    if (bay->okToUpgrade == 0) {
+        logModuleLine(*enclosure, bayNumber, "Module cannot be upgraded");
+        return resultNotUpgradable;
+    }
+    if (!isUpdateRequired(bay, images, static_cast<int>(forceFlags))) {
+        logModuleLine(*enclosure, bayNumber, "Update is not Required");
+        return resultUpdateNotRequired;
+    }
+    const EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
+    if (primary == nullptr) {
+        TAVU_LOG("Unable to find Primary Enclosure");
+        return TAVU_NO_PRIMARY_ENCLOSURE;
+    }
+    const bool keepRoles = (forceFlags & FORCE_OVERRIDE_CHECKPOINT) != 0;
+    if (!keepRoles && isPrimaryDomainManager(*bay, *enclosure, *primary)) {
+        bool partnerWasAuto = false;
+        if (setModuleSlaveMode(*enclosure, bayNumber, partnerWasAuto, forceFlags) != 0) {
+            logModuleLine(*enclosure, bayNumber, "Unable to configure");
+            return resultCannotConfigure;
+        }
+        refreshCheckpointTime(*bay);
+        mark(*bay, "checkpoint");
+    }
+    mark(*bay, "slave");
+    if (!keepRoles && bay->zvmMode == ZVM_MODE_BACKUP) {
+        refreshCheckpointTime(*bay);
+        mark(*bay, "checkpoint");
+    }
+    if ((forceFlags & FORCE_UNSIGNED_PACKAGE) != 0 && touchOverrideSignaturesFile(*bay) != 0) {
+        TAVU_LOG("Failed to touch special file - not fatal but update may fail");
+    }
+    bayOut = bay;
+    return 0;
+}
+
+void reportFailure(BayInfo_t& bay, const EnclosureInfo_t& enclosure,
+                   const std::vector<ImageInfo>& images, int result)
+{
+    TAVU_LOG("ErrorCode :%d  Error :%s", result, tavuErrorText(result).c_str());
+    if (!isEnetModuleType(bay.moduleType)) {
+        TAVU_LOG("Error: updating wrong module type, this should never happen!");
+    }
+    if (const ImageInfo* image = getImageInfo(images, bay.moduleType); image != nullptr) {
+        const std::string line =
+            formatText("Firmware update failed, FW Version: %s", image->build.c_str());
+        logModuleLine(enclosure, bay.bayNumber, line.c_str());
+    }
+    bay.resultText.set("Firmware update failed");
+    bay.update_result = 1;
+}
+
+int runEnetUpdate(ModuleUpdateContext& context)
+{
+    static const std::vector<ImageInfo> noImages;
+    const std::vector<ImageInfo>& images =
+        context.packageImages != nullptr ? *context.packageImages : noImages;
+    const unsigned forceFlags =
+        context.options != nullptr ? static_cast<unsigned>(context.options->forceFlags) : 0U;
+    BayInfo_t* bay = nullptr;
+    if (const int result = prepareModule(context, images, forceFlags, bay); result != 0) {
+        return result;
+    }
+    const EnclosureInfo_t& enclosure = *context.enclosure;
+    logModuleLine(enclosure, bay->bayNumber, "Started firmware update");
+    const int result = updateEnetModule(*bay, context.enclosures);
+    logModuleLine(enclosure, bay->bayNumber, "Firmware update completed");
+    if (result != 0) {
+        reportFailure(*bay, enclosure, images, result);
+    } else {
+        bay->update_result = 0;
+    }
+    return result;
+}
+
+// Runs "apply.update" and checks what the module reports after it; 0 when
+// the image waits for activation. A failure of the apply or of its check
+// clears imageApplied.
+int applyImage(BayInfo_t& bay)
+{
+    TavuSsh ssh;
+    if (ssh.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword) != 0) {
+        TAVU_LOG("command session could not be established");
+        return TAVU_NO_SSH_SESSION;
+    }
+    bay.updateState = UPDATE_STATE_UPDATING;
+    mark(bay, "updating");
+    const auto notApplied = [&bay](int result) {
+        bay.imageApplied = false;
+        return result;
+    };
+    // The session's reads wait for the module's own end of the apply.
+    if (const int result = fw_exec_applyUpdate(ssh, bay.packageImageName); result != 0) {
+        TAVU_LOG("fw_exec_applyUpdate failed");
+        return notApplied(result);
+    }
+    if (const int status = ssh.exitStatus(); status != 0) {
+        TAVU_LOG("apply.update failed with return code %d", status);
+        return notApplied(resultApplyFailed);
+    }
+    std::string progress;
+    if (const int result =
+            fw_get_cli_update_progress(ssh, bay.moduleAddress, bay.modulePassword, progress);
+        result != 0) {
+        TAVU_LOG("fw_get_cli_property failed");
+        return notApplied(result);
+    }
+    // A clean exit is not enough: only a module that reports the whole
+    // image applied is restarted into it later, and one that does not is a
+    // failed module, never an updated one.
+    if (progress != progressComplete) {
+        TAVU_LOG("UPDATE_PROGRESS(%s). It should be 100%%", progress.c_str());
+        return notApplied(TAVU_FAILED);
+    }
+    return 0;
+}
+
+} // namespace
+
+int zvenetUpdateFwThread(ModuleUpdateContext* context)
+{
+    // The crash handler of this thread is installed by WorkerThread.
+    if (context == nullptr) {
+        TAVU_LOG("zvenetUpdateFwThread: NULL parameter!");
+        tavuFatalAssert(sourceBaseName(__FILE__), __LINE__);
+    }
+    const int result = runEnetUpdate(*context);
+    context->result = result;
+    // Last: a waiter that gets the lock must find the result and the bay
+    // fields final.
+    if (context->running != 0) {
+        context->lock.releaseThread();
+    }
+    return result;
+}
+
+int updateEnetModule(BayInfo_t& bay, const EnclosureList& enclosures)
+{
+    const EnclosureInfo_t* primary = getPrimaryEnclosure(enclosures);
+    if (primary == nullptr) {
+        TAVU_LOG("Unable to find Primary Enclosure");
+        return TAVU_NO_PRIMARY_ENCLOSURE;
+    }
+    mark(bay, "staging");
+    bay.updateState = UPDATE_STATE_TRANSFERRING;
+    if (!primary->progressReported) {
+        TAVU_LOG("Transferring images...");
+    }
+    if (const int result =
+            transfer_imagefiles(bay.moduleAddress, bay.packageImageName, bay.modulePassword);
+        result != 0) {
+        TAVU_LOG("transfer_imagefiles failed");
+        return result;
+    }
+    unmark(bay, "staging");
+    mark(bay, "staged");
+    if (const int result = applyImage(bay); result != 0) {
+        return result;
+    }
+    unmark(bay, "updating");
+    bay.updateState = UPDATE_STATE_ACTIVATING;
+    mark(bay, "updated");
+    bay.imageApplied = true;
+    return 0;
+}

@@ -1,0 +1,199 @@
+// An update run of Ethernet modules with the engine's Ethernet side plugged
+// in: the run's start, its module threads and its monitor drive the real
+// update threads against the farm; the monitor keeps the backup's FTP
+// service on while it waits and has it switched off at the end. Activation
+// is a stand-in that restarts each module whose image waits for it, so the
+// modules come back on the package's version.
+#include "../enclosure/DomainLab.h"
+#include "Enclosure/EnclosureLookup.h"
+#include "EnetHooks.h"
+#include "EnetLab.h"
+#include "EnetServices.h"
+#include "Operations/TavuOperations.h"
+#include "Operations/UpdateStart.h"
+#include "ProcessServices.h"
+#include "TavuInit.h"
+#include "Update/EngineHooks.h"
+#include "Update/UpdateRunStart.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace tavu::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPackageVersion = "9.90";
+constexpr const char* kPackageBuild = "2026-03-01";
+
+class EnetRun : public DomainLabTest {
+protected:
+    void SetUp() override
+    {
+        DomainLabTest::SetUp();
+        saved_ = updateEngineHooks();
+        setState("/moduleTimes/restartAwayMs", 20000);
+        char name[] = "/tmp/tavu-enet-run.XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        root_ = name;
+        fs::create_directories(root_ / "start");
+        fs::create_directories(root_ / "work");
+        previous_ = fs::current_path();
+        fs::current_path(root_ / "work");
+        initialDirectory = (root_ / "start").string();
+        setState("/domain/configBackup", {{"fileName", "zvConfig-RUN.dat"}, {"text", "backup"}});
+        setState("/domain/supportDump", {{"fileName", "zvSupport-RUN"}, {"text", "dump"}});
+    }
+    void TearDown() override
+    {
+        updateEngineHooks() = saved_;
+        releaseUpdateMutex();
+        initialDirectory.clear();
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+        DomainLabTest::TearDown();
+    }
+
+    // A package with an image of a newer version for every kind of module
+    // the enclosure holds, its Ethernet images and descriptor in the work
+    // directory as the package's extraction leaves them.
+    static void givePackage(TavuContext& context)
+    {
+        context.package = std::make_unique<FirmwarePackageInfo>();
+        std::string descriptor = "<PackageDesc><Images>";
+        for (const auto& bay : context.enclosures[0]->bays) {
+            if (bay == nullptr) {
+                continue;
+            }
+            PackageComponent* image = nullptr;
+            for (PackageComponent& each : context.package->components) {
+                image = each.moduleType == bay->moduleType ? &each : image;
+            }
+            if (image == nullptr) {
+                context.package->components.emplace_back();
+                image = &context.package->components.back();
+                image->moduleType = bay->moduleType;
+                image->version = kPackageVersion;
+                image->build = kPackageBuild;
+                image->imageLocation = "image-" + std::to_string(bay->moduleType) + ".img";
+                std::ofstream(image->imageLocation) << "image of type " << bay->moduleType;
+                const char* const typeNames[] = {"ZV-ENET",   "ZV-FC",        "ZV-FC2",
+                                                 "ZV-FC3",    "ZV-ENETFCOE",  "ZV-RACK",
+                                                 "ZV-G2ENET", "ZV-G2ENETFCOE"};
+                descriptor += std::string("<Image><ImageType>") + typeNames[bay->moduleType] +
+                              "</ImageType><ImageLocation>" + image->imageLocation +
+                              "</ImageLocation><Version><VersionID>" + kPackageVersion +
+                              "</VersionID><BuildID>" + kPackageBuild +
+                              "</BuildID></Version></Image>";
+            }
+            image->partNumbers.push_back(bay->partNumber);
+        }
+        std::ofstream("PackageDesc.xml") << descriptor << "</Images></PackageDesc>";
+        context.packageLoaded = true;
+        context.packageSignatureValid = true;
+    }
+
+    fs::path root_;
+    fs::path previous_;
+    UpdateEngineHooks saved_;
+};
+
+TEST_F(EnetRun, EthernetModulesFromStartToSummary)
+{
+    TavuOperations operations;
+    operations.adoptContext(makeContext());
+    TavuContext& context = *operations.context();
+    givePackage(context);
+    context.contextKind = CONTEXT_KIND_BAYWARD;
+    context.bwAddress = kActiveBayward;
+    context.bwSessionKey = "lab";
+    context.bwInitialised = true;
+    context.zvmSessionKey = "lab";
+    context.zvmInitialised = true;
+    std::string managerAddress;
+    ASSERT_EQ(getPrimaryZvmAddress(*context.enclosures[0], managerAddress), 0);
+    // The backup, and two modules outside the domain-manager pair. The
+    // backup is called on to stage Fibre Channel images: its FTP service is
+    // switched on during the wait and off at the end.
+    const std::vector<int> bays = {2, 5, 6};
+    std::vector<std::string> ids;
+    for (const int number : bays) {
+        ids.push_back(std::string(kSerial) + ":" + std::to_string(number));
+    }
+    context.selectedModuleIds = ids;
+    context.ftpOnBackupNeeded = true;
+
+    UpdateEngineHooks& hooks = updateEngineHooks();
+    plugEnetUpdateSteps(hooks);
+    std::map<int, bool> waitingAtActivation;
+    hooks.activateEnetModules = [&waitingAtActivation](UpdateMonitorContext& monitor) {
+        EnclosureInfo_t& enclosure = *monitor.enclosures[0];
+        for (auto& bay : enclosure.bays) {
+            if (bay != nullptr && bay->imageApplied) {
+                waitingAtActivation[bay->bayNumber] = true;
+                if (rebootEnetModule(*bay) != 0) {
+                    return 1;
+                }
+            }
+        }
+        return 0;
+    };
+    hooks.activateFcModules = [](UpdateMonitorContext&) { return 0; };
+    std::map<int, std::size_t> commandMarks;
+    for (const int number : bays) {
+        commandMarks[number] = commands(number).size();
+    }
+
+    // The run reads the options until it ends: they outlive it here, as the
+    // update action's do.
+    const UpdateOptions options;
+    ASSERT_EQ(tavuStartFwUpdate(&context, options, "package.bin", ids), 0) << log();
+    ASSERT_EQ(context.startedModules.size(), bays.size()) << log();
+
+    UpdateStatus status;
+    for (int poll = 0; poll < 400 && !context.updateFinished.load(); ++poll) {
+        ASSERT_EQ(getUpdateStatus(operations, status), 0);
+        platform::sleepMs(5000);
+    }
+    ASSERT_TRUE(context.updateFinished.load()) << log();
+    ASSERT_EQ(getUpdateStatus(operations, status), 0);
+    (void)context.monitorContext->threadHandle.join();
+
+    EXPECT_EQ(waitingAtActivation.size(), bays.size());
+    std::size_t reported = 0;
+    for (const ModuleInfo& module : status.modules) {
+        SCOPED_TRACE(module.moduleId);
+        if (std::find(ids.begin(), ids.end(), module.moduleId) != ids.end()) {
+            EXPECT_EQ(module.statusText, "Success");
+            ++reported;
+        }
+    }
+    EXPECT_EQ(reported, bays.size());
+    for (const int number : bays) {
+        SCOPED_TRACE("bay " + std::to_string(number));
+        ASSERT_TRUE(waitUntilBack(number));
+        const nlohmann::json module = farmState()["enclosures"][0]["modules"][number - 1];
+        EXPECT_EQ(module["firmwareVersion"], kPackageVersion);
+        EXPECT_EQ(module["cli"].value("build", ""), kPackageBuild);
+        EXPECT_TRUE(existsOnModule(number, "/tmp/fwupdate-updated"));
+        EXPECT_FALSE(existsOnModule(number, "/tmp/fwupdate-updating"));
+    }
+    // The backup: its service on while the monitor waited, off at the end.
+    const std::vector<std::string> ran = commandsSince(2, commandMarks[2]);
+    EXPECT_TRUE(ranCommandContaining(ran, "ftpctl -e -t 120"));
+    const auto disabled = std::find(ran.rbegin(), ran.rend(), "ftpctl -d");
+    ASSERT_NE(disabled, ran.rend()) << nlohmann::json(ran).dump();
+    const std::vector<std::string> after(disabled.base(), ran.end());
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front(), "ftpctl -s");
+    EXPECT_FALSE(ranCommandContaining(after, "ftpctl -e")) << "switched on again";
+    EXPECT_NE(log().find("Deleting FC firmware images from the Enet modules"), std::string::npos);
+    EXPECT_NE(log().find("SUCCESS: All firmware update operations completed successfully"),
+              std::string::npos)
+        << log();
+}
+
+} // namespace
+} // namespace tavu::test
