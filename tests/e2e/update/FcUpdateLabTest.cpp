@@ -6,9 +6,9 @@
 // and the delivery receives the server, account, path and port the road
 // settled. The deliveries themselves and the Ethernet modules' FTP service
 // are recording stand-ins: this file tests the road up to its hand-over.
-#include "../../moduleaccess/FarmControl.h"
 #include "Enclosure/ModuleIdentity.h"
-#include "EnclosureLab.h"
+#include "EnetHooks.h"
+#include "EnetLab.h"
 #include "FcChannel.h"
 #include "ModuleAccess/ModuleCommands.h"
 #include "ModuleModels.h"
@@ -29,18 +29,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFcSerial = "SIM10ENC";
 constexpr const char* kFcImage = "zvfc.img";
 constexpr const char* kFc2ImageFile = "zvfc2/zvfc2-part1.bin";
 constexpr const char* kStagedFcImage = "/images/archives/zvfc.img";
 constexpr const char* kStagedFc2Image = "/images/archives/zvfc2/zvfc2-part1.bin";
 constexpr const char* kCredentialFile = "/var/zvm/cred/ckpt";
 constexpr int kGeneratedPort = 2121;
-
-std::string farmAddress(int bay)
-{
-    return "127.0.10." + std::to_string(10 + bay);
-}
 
 std::string lowerHex(const std::uint8_t* bytes, std::size_t count)
 {
@@ -66,7 +60,7 @@ std::size_t uploadsOf(int bay, const std::string& remotePath, std::size_t atLeas
     const nlohmann::json filter{{"event", "sftp"}, {"operation", "write"}, {"path", remotePath}};
     const auto uploads = [bay, &filter] {
         std::size_t count = 0;
-        for (const nlohmann::json& line : farmSshEvents(farmAddress(bay), filter)) {
+        for (const nlohmann::json& line : farmSshEvents(moduleAddress(bay), filter)) {
             count += line.value("bytes", 0LL) > 0 ? 1 : 0;
         }
         return count;
@@ -91,11 +85,11 @@ struct Delivery {
     int progressAtCall = 0;
 };
 
-class FcUpdateLab : public EnclosureLabTest {
+class FcUpdateLab : public EnetLabTest {
 protected:
     void SetUp() override
     {
-        EnclosureLabTest::SetUp();
+        EnetLabTest::SetUp();
         savedHooks_ = updateEngineHooks();
         updateEngineHooks().controlEnetFtpService = [this](BayInfo_t& bay, int operation,
                                                            int& status) {
@@ -118,30 +112,11 @@ protected:
         std::ofstream(kFcImage) << "ZV-FC image bytes\n";
         std::ofstream(kFc2ImageFile) << "ZV-FC2 image bytes\n";
 
-        enclosure_ = openEnclosure();
+        enclosure_->bwSession = std::move(openEnclosure()->bwSession);
         ASSERT_NE(enclosure_->bwSession, nullptr);
-        enclosure_->serialNumber = kFcSerial;
-        enclosure_->primary = true;
-        enclosure_->bayCount = 8;
-        enclosure_->zvMode = 1;
-        enclosure_->primaryModuleIndex = 0;
-        enclosure_->backupModuleIndex = 1;
-        const nlohmann::json farm = farmState();
-        for (const auto& module : farm["enclosures"][0]["modules"]) {
-            const int number = module["bay"].get<int>();
-            auto bay = std::make_unique<BayInfo_t>();
-            bay->bayNumber = number;
-            bay->moduleType = lookupModuleType(module.value("partNumber", ""));
-            bay->moduleAddress = module.value("address", "");
-            bay->modulePassword.assign(module.value("password", "").c_str());
-            bay->presence = presencePresent;
-            bay->operationalStatus = 2;
-            bay->powerState = powerOn;
-            bay->moduleInfoAvailable = 1;
-            bay->okToUpgrade = 1;
-            bay->firmwareRevision = "4.45";
-            bay->firmwareVersion = "4.45 2025-06-30";
-            enclosure_->bays[static_cast<std::size_t>(number - 1)] = std::move(bay);
+        for (int number = 1; number <= 8; ++number) {
+            bay(number).okToUpgrade = 1;
+            setInstalled(number, "4.45");
         }
         for (const int number : {3, 4, 7, 8}) {
             ASSERT_TRUE(isFcModuleType(bay(number).moduleType)) << number;
@@ -163,10 +138,8 @@ protected:
     {
         fs::current_path(previousDirectory_);
         updateEngineHooks() = savedHooks_;
-        EnclosureLabTest::TearDown();
+        EnetLabTest::TearDown();
     }
-
-    BayInfo_t& bay(int number) { return *enclosure_->bays[static_cast<std::size_t>(number - 1)]; }
 
     // The revision the road reads and the version text with its build.
     void setInstalled(int number, const std::string& revision)
@@ -176,13 +149,13 @@ protected:
     }
     static void writeAccount(int number, const std::string& text)
     {
-        const fs::path path = farmTreeFile(farmAddress(number), kCredentialFile);
+        const fs::path path = farmTreeFile(moduleAddress(number), kCredentialFile);
         fs::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
     static bool onModule(int number, const char* remotePath)
     {
-        return fs::exists(farmTreeFile(farmAddress(number), remotePath));
+        return fs::exists(farmTreeFile(moduleAddress(number), remotePath));
     }
 
     // A record as startModuleUpdates leaves it for the bay's thread.
@@ -191,7 +164,7 @@ protected:
         auto context = std::make_unique<ModuleUpdateContext>();
         context->bayNumber = number;
         context->enclosure = enclosure_.get();
-        context->enclosures = {enclosure_.get()};
+        context->enclosures = enclosures_;
         context->packageImages = &images_;
         context->options = &options_;
         context->generatedFtpPort = true;
@@ -296,7 +269,6 @@ protected:
         return journal().size();
     }
 
-    std::unique_ptr<EnclosureInfo_t> enclosure_;
     std::vector<ImageInfo> images_;
     UpdateOptions options_;
     bool zvFcSelected_ = true;
@@ -321,7 +293,7 @@ TEST_F(FcUpdateLab, ZvFcFetchesFromTheDomainManager)
 
     // The staging module refuses the copy: the module fails before any
     // delivery, its init command sent.
-    refuseNextLogin(FarmModule{farmAddress(1), ""});
+    refuseNextLogin(FarmModule{moduleAddress(1), ""});
     std::size_t from = journalMark();
     int result = runThread(7);
     EXPECT_NE(result, 0);
@@ -347,7 +319,7 @@ TEST_F(FcUpdateLab, ZvFcFetchesFromTheDomainManager)
     result = runThread(7);
     EXPECT_EQ(result, 0) << log();
     ASSERT_TRUE(onModule(1, kStagedFcImage));
-    EXPECT_EQ(fileText(farmTreeFile(farmAddress(1), kStagedFcImage)), "ZV-FC image bytes\n");
+    EXPECT_EQ(fileText(farmTreeFile(moduleAddress(1), kStagedFcImage)), "ZV-FC image bytes\n");
     EXPECT_EQ(takeServiceCalls(),
               (std::vector<std::pair<int, int>>{{1, ftpStatus}, {1, ftpEnable}}));
     EXPECT_TRUE(logged("[SIM10ENC:7] Enabled the ftp service on the ZV Enet module")) << log();
@@ -357,7 +329,7 @@ TEST_F(FcUpdateLab, ZvFcFetchesFromTheDomainManager)
     EXPECT_EQ(handed[0].bay, 7);
     EXPECT_EQ(handed[0].user, "stageftp");
     EXPECT_EQ(handed[0].password, "stage-secret");
-    EXPECT_EQ(handed[0].server, farmAddress(1));
+    EXPECT_EQ(handed[0].server, moduleAddress(1));
     EXPECT_EQ(handed[0].path, kFcImage);
     EXPECT_EQ(handed[0].port, 21);
     EXPECT_TRUE(handed[0].generated);
@@ -372,7 +344,7 @@ TEST_F(FcUpdateLab, ZvFcFetchesFromTheDomainManager)
     // The staging module's service and its firmware decide whether it is
     // asked and switched; the image is not copied again (removed here, it
     // stays away).
-    fs::remove(farmTreeFile(farmAddress(1), kStagedFcImage));
+    fs::remove(farmTreeFile(moduleAddress(1), kStagedFcImage));
     struct Case {
         const char* name;
         const char* stagingVersion;
@@ -482,7 +454,7 @@ TEST_F(FcUpdateLab, SecondGenerationRoads)
         EXPECT_EQ(d.road, "ftp2");
         EXPECT_EQ(d.user, "zvfcuser");
         EXPECT_EQ(d.password, "mqrdlowe");
-        EXPECT_NE(d.server, farmAddress(2));
+        EXPECT_NE(d.server, moduleAddress(2));
         EXPECT_EQ(d.server.rfind("127.", 0), 0U) << d.server;
         EXPECT_EQ(d.path, "zvfc2");
         EXPECT_EQ(d.port, kGeneratedPort);
@@ -567,7 +539,7 @@ TEST_F(FcUpdateLab, FailuresOfTheRoad)
         {"no primary enclosure", [this] { enclosure_->primary = false; }, 1,
          "Failed to get primary enclosure"},
         {"the staging account cannot be read",
-         [] { fs::remove(farmTreeFile(farmAddress(1), kCredentialFile)); }, -1,
+         [] { fs::remove(farmTreeFile(moduleAddress(1), kCredentialFile)); }, -1,
          "Failed to get FTP Credentials"},
     };
     setInstalled(7, "1.02");
@@ -601,6 +573,28 @@ TEST_F(FcUpdateLab, FailuresOfTheRoad)
     EXPECT_EQ(handed[0].port, kGeneratedPort);
     EXPECT_EQ(handed[0].path, kFcImage);
     EXPECT_TRUE(takeServiceCalls().empty());
+}
+
+// With the Ethernet modules' own FTP service control, the staging module's
+// service is found off and switched on through its command line. (After the
+// story above: it finds the image staged.)
+TEST_F(FcUpdateLab, StagingModuleServiceSwitchedOnItsCommandLine)
+{
+    const ScopedFcDeliveryRoutines deliveries(recordingDeliveries());
+    plugEnetUpdateSteps(updateEngineHooks());
+    setState("/enclosures/0/modules/0/cli/ftpStatus", 0);
+    const std::size_t mark = commands(1).size();
+    EXPECT_EQ(runThread(7), 0) << log();
+    EXPECT_EQ(moduleCli(1).value("ftpStatus", -1), 2);
+    const std::vector<std::string> ran = commandsSince(1, mark);
+    EXPECT_TRUE(ranCommandContaining(ran, "ftpctl -s")) << ::testing::PrintToString(ran);
+    EXPECT_TRUE(ranCommandContaining(ran, "ftpctl -e")) << ::testing::PrintToString(ran);
+    ASSERT_EQ(takeDeliveries().size(), 1U);
+
+    // Once on, it is asked and left alone.
+    const std::size_t again = commands(1).size();
+    EXPECT_EQ(runThread(7), 0) << log();
+    EXPECT_EQ(commandsSince(1, again), std::vector<std::string>{"ftpctl -s"});
 }
 
 } // namespace
