@@ -1,0 +1,601 @@
+// The Fibre Channel modules' update thread against the simulated enclosure
+// of "enclosure8-domain" (domain manager in bay 1, its backup in bay 2, ZV-FC2
+// in bays 3 and 4, ZV-FC in bay 7, ZV-FC3 in bay 8): the initialisation
+// command reaches the module's blocks, the image is staged on the domain
+// module the road names, that module's FTP account is read from its file,
+// and the delivery receives the server, account, path and port the road
+// settled. The deliveries themselves and the Ethernet modules' FTP service
+// are recording stand-ins: this file tests the road up to its hand-over.
+#include "Enclosure/ModuleIdentity.h"
+#include "EnetHooks.h"
+#include "EnetLab.h"
+#include "FcChannel.h"
+#include "ModuleAccess/ModuleCommands.h"
+#include "ModuleModels.h"
+#include "Package/PackageDescription.h"
+#include "TavuErrors.h"
+#include "Update/EngineHooks.h"
+#include "Update/FcUpdateThread.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+namespace tavu::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFcImage = "zvfc.img";
+constexpr const char* kFc2ImageFile = "zvfc2/zvfc2-part1.bin";
+constexpr const char* kStagedFcImage = "/images/archives/zvfc.img";
+constexpr const char* kStagedFc2Image = "/images/archives/zvfc2/zvfc2-part1.bin";
+constexpr const char* kCredentialFile = "/var/zvm/cred/ckpt";
+constexpr int kGeneratedPort = 2121;
+
+std::string lowerHex(const std::uint8_t* bytes, std::size_t count)
+{
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        out += formatText("%02x", bytes[i]);
+    }
+    return out;
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The uploads of `remotePath` on the module in `bay`: the farm journals a
+// write with its bytes when the file is closed, once the connection has
+// ended. Waits for `atLeast`, then a little longer for a late one.
+std::size_t uploadsOf(int bay, const std::string& remotePath, std::size_t atLeast)
+{
+    const nlohmann::json filter{{"event", "sftp"}, {"operation", "write"}, {"path", remotePath}};
+    const auto uploads = [bay, &filter] {
+        std::size_t count = 0;
+        for (const nlohmann::json& line : farmSshEvents(moduleAddress(bay), filter)) {
+            count += line.value("bytes", 0LL) > 0 ? 1 : 0;
+        }
+        return count;
+    };
+    for (int attempt = 0; attempt < 100 && uploads() < atLeast; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return uploads();
+}
+
+// What a delivery was handed.
+struct Delivery {
+    std::string road; // "ftp", "ftp2", "sftp", "scp"
+    int bay = 0;
+    std::string user;
+    std::string password;
+    std::string server;
+    std::string path;
+    int port = 0;
+    bool generated = false;
+    int progressAtCall = 0;
+};
+
+class FcUpdateLab : public EnetLabTest {
+protected:
+    void SetUp() override
+    {
+        EnetLabTest::SetUp();
+        savedHooks_ = updateEngineHooks();
+        updateEngineHooks().controlEnetFtpService = [this](BayInfo_t& bay, int operation,
+                                                           int& status) {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            serviceCalls_.emplace_back(bay.bayNumber, operation);
+            if (operation == ftpStatus) {
+                status = serviceStatus_;
+                return statusResult_;
+            }
+            status = 0;
+            return enableResult_;
+        };
+        workDirectory_ =
+            fs::path(labEnvironment("TAVU_SIM_DIR")) /
+            ("fc-work-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(workDirectory_ / "zvfc2");
+        previousDirectory_ = fs::current_path();
+        fs::current_path(workDirectory_);
+        std::ofstream(kFcImage) << "ZV-FC image bytes\n";
+        std::ofstream(kFc2ImageFile) << "ZV-FC2 image bytes\n";
+
+        enclosure_->bwSession = std::move(openEnclosure()->bwSession);
+        ASSERT_NE(enclosure_->bwSession, nullptr);
+        for (int number = 1; number <= 8; ++number) {
+            bay(number).okToUpgrade = 1;
+            setInstalled(number, "4.45");
+        }
+        for (const int number : {3, 4, 7, 8}) {
+            ASSERT_TRUE(isFcModuleType(bay(number).moduleType)) << number;
+            setInstalled(number, "1.02");
+        }
+        bay(7).packageImageName = kFcImage;
+        images_.resize(3);
+        const int types[] = {MODULE_TYPE_ZV_FC, MODULE_TYPE_ZV_FC2, MODULE_TYPE_ZV_FC3};
+        for (std::size_t i = 0; i < images_.size(); ++i) {
+            images_[i].moduleType = types[i];
+            images_[i].version = "2.10";
+            images_[i].build = "b210";
+        }
+        images_[0].imageLocation = kFcImage;
+        writeAccount(1, "user=stageftp\npassword=stage-secret\n");
+        writeAccount(2, "user=backupftp\npassword=backup-secret\n");
+    }
+    void TearDown() override
+    {
+        fs::current_path(previousDirectory_);
+        updateEngineHooks() = savedHooks_;
+        EnetLabTest::TearDown();
+    }
+
+    // The revision the road reads and the version text with its build.
+    void setInstalled(int number, const std::string& revision)
+    {
+        bay(number).firmwareRevision = revision;
+        bay(number).firmwareVersion = revision + " b100";
+    }
+    static void writeAccount(int number, const std::string& text)
+    {
+        const fs::path path = farmTreeFile(moduleAddress(number), kCredentialFile);
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+    static bool onModule(int number, const char* remotePath)
+    {
+        return fs::exists(farmTreeFile(moduleAddress(number), remotePath));
+    }
+
+    // A record as startModuleUpdates leaves it for the bay's thread.
+    std::unique_ptr<ModuleUpdateContext> contextFor(int number)
+    {
+        auto context = std::make_unique<ModuleUpdateContext>();
+        context->bayNumber = number;
+        context->enclosure = enclosure_.get();
+        context->enclosures = enclosures_;
+        context->packageImages = &images_;
+        context->options = &options_;
+        context->generatedFtpPort = true;
+        context->ftpPort = kGeneratedPort;
+        context->zvFcSelected = zvFcSelected_;
+        context->zvFc2Selected = true;
+        EXPECT_TRUE(context->lock.takeForThread());
+        context->running = 1;
+        bay(number).update_result = -1;
+        bay(number).updateState = UPDATE_STATE_NONE;
+        bay(number).imageApplied = false;
+        bay(number).resultText.set("");
+        return context;
+    }
+    int runThread(int number)
+    {
+        auto context = contextFor(number);
+        const int result = zvfcUpdateFwThread(context.get());
+        EXPECT_EQ(context->result.load(), result);
+        EXPECT_EQ(context->lock.holder(), ModuleLock::Holder::none);
+        return result;
+    }
+
+    // Deliveries that record what they were handed and answer `result`.
+    FcDeliveryRoutines recordingDeliveries(int result = 0)
+    {
+        const auto record = [this](Delivery delivery) {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            deliveries_.push_back(std::move(delivery));
+        };
+        const auto fromCredentials = [](const char* road, const TransferCredentials& c,
+                                        BayInfo_t& bay, bool generated, int port) {
+            return Delivery{
+                road,        bay.bayNumber, c.user,    c.password.c_str(), c.serverAddress,
+                c.imagePath, port,          generated, bay.percent.load()};
+        };
+        FcDeliveryRoutines routines;
+        routines.fcUpdateOverFtp = [=](bw_info_t* session, const TransferCredentials& c,
+                                       int bayNumber, BayInfo_t& bay, bool generated, int port) {
+            EXPECT_NE(session, nullptr);
+            EXPECT_EQ(bayNumber, bay.bayNumber);
+            record(fromCredentials("ftp", c, bay, generated, port));
+            return result;
+        };
+        routines.fc2UpdateOverFtp = [=](const TransferCredentials& c, bw_info_t* session,
+                                        int bayNumber, BayInfo_t& bay, bool generated, int port) {
+            EXPECT_NE(session, nullptr);
+            EXPECT_EQ(bayNumber, bay.bayNumber);
+            record(fromCredentials("ftp2", c, bay, generated, port));
+            return result;
+        };
+        routines.fcUpdateOverSftp = [=](bw_info_t* session, BayInfo_t& bay) {
+            EXPECT_NE(session, nullptr);
+            Delivery delivery;
+            delivery.road = "sftp";
+            delivery.bay = bay.bayNumber;
+            record(std::move(delivery));
+            return result;
+        };
+        routines.fc2UpdateOverScp = [=](BayInfo_t& bay, bw_info_t* session) {
+            EXPECT_NE(session, nullptr);
+            Delivery delivery;
+            delivery.road = "scp";
+            delivery.bay = bay.bayNumber;
+            record(std::move(delivery));
+            return result;
+        };
+        return routines;
+    }
+    std::vector<Delivery> takeDeliveries()
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        return std::exchange(deliveries_, {});
+    }
+    std::vector<std::pair<int, int>> takeServiceCalls()
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        return std::exchange(serviceCalls_, {});
+    }
+
+    // The command blocks written to `number`'s block 14 since `from`.
+    std::vector<std::string> commandWrites(std::size_t from, int number)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        std::vector<std::string> data;
+        const std::vector<nlohmann::json> all = journal();
+        for (std::size_t i = from; i < all.size(); ++i) {
+            if (all[i].value("operation", "") != "setInterconnectTrayVendorInfoBlock" ||
+                all[i].value("outcome", "") != "ok" || !all[i].contains("parameters")) {
+                continue;
+            }
+            const nlohmann::json& p = all[i]["parameters"];
+            if (p.value("bayNumber", 0) == number && p.value("blockNumber", 0) == fcCommandBlock) {
+                data.push_back(lower(p.value("blockData", "")));
+            }
+        }
+        return data;
+    }
+    std::size_t journalMark()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        return journal().size();
+    }
+
+    std::vector<ImageInfo> images_;
+    UpdateOptions options_;
+    bool zvFcSelected_ = true;
+    UpdateEngineHooks savedHooks_;
+    fs::path workDirectory_;
+    fs::path previousDirectory_;
+    std::mutex mutex_;
+    std::vector<Delivery> deliveries_;              // guarded by mutex_
+    std::vector<std::pair<int, int>> serviceCalls_; // guarded by mutex_
+    int serviceStatus_ = 0;
+    int statusResult_ = 0;
+    int enableResult_ = 0;
+};
+
+// The first-generation FTP road from a refused staging copy through a
+// delivery, the staging module's FTP service rule, and a later module
+// that finds the image staged. One story: the image is staged once per
+// process.
+TEST_F(FcUpdateLab, ZvFcFetchesFromTheDomainManager)
+{
+    const ScopedFcDeliveryRoutines deliveries(recordingDeliveries());
+
+    // The staging module refuses the copy: the module fails before any
+    // delivery, its init command sent.
+    refuseNextLogin(FarmModule{moduleAddress(1), ""});
+    std::size_t from = journalMark();
+    int result = runThread(7);
+    EXPECT_NE(result, 0);
+    const FcCommandBytes init = fcCommandBlockBytes(0, FC_INIT_VENDOR_INFO_BLOCKS);
+    EXPECT_EQ(commandWrites(from, 7), std::vector<std::string>{lowerHex(init.data(), init.size())});
+    EXPECT_TRUE(logged("[SIM10ENC:7] Vendor info blocks initialized successfully")) << log();
+    EXPECT_TRUE(logged("Error: ZVFC image transfer to bay 7 failed")) << log();
+    EXPECT_TRUE(logged("[SIM10ENC:7] FC image transfer failed")) << log();
+    EXPECT_TRUE(logged("[SIM10ENC:7] ZVFC Firmware update failed. Firmware Version: 2.10 b210"))
+        << log();
+    EXPECT_TRUE(logged("[SIM10ENC:7] Firmware update failed.")) << log();
+    EXPECT_TRUE(logged(formatText("ErrorCode :%d  Error :", result))) << log();
+    EXPECT_EQ(bay(7).resultText.get(), "Firmware update failed");
+    EXPECT_EQ(bay(7).update_result.load(), 1);
+    EXPECT_EQ(bay(7).percent.load(), -1);
+    EXPECT_TRUE(takeDeliveries().empty());
+    EXPECT_TRUE(takeServiceCalls().empty());
+    EXPECT_FALSE(onModule(1, kStagedFcImage));
+
+    // Next time the copy goes through; the staging module's firmware calls
+    // for its FTP service, which is off: it is switched on, and the module
+    // is sent there with that module's own account.
+    result = runThread(7);
+    EXPECT_EQ(result, 0) << log();
+    ASSERT_TRUE(onModule(1, kStagedFcImage));
+    EXPECT_EQ(fileText(farmTreeFile(moduleAddress(1), kStagedFcImage)), "ZV-FC image bytes\n");
+    EXPECT_EQ(takeServiceCalls(),
+              (std::vector<std::pair<int, int>>{{1, ftpStatus}, {1, ftpEnable}}));
+    EXPECT_TRUE(logged("[SIM10ENC:7] Enabled the ftp service on the ZV Enet module")) << log();
+    std::vector<Delivery> handed = takeDeliveries();
+    ASSERT_EQ(handed.size(), 1U);
+    EXPECT_EQ(handed[0].road, "ftp");
+    EXPECT_EQ(handed[0].bay, 7);
+    EXPECT_EQ(handed[0].user, "stageftp");
+    EXPECT_EQ(handed[0].password, "stage-secret");
+    EXPECT_EQ(handed[0].server, moduleAddress(1));
+    EXPECT_EQ(handed[0].path, kFcImage);
+    EXPECT_EQ(handed[0].port, 21);
+    EXPECT_TRUE(handed[0].generated);
+    EXPECT_EQ(handed[0].progressAtCall, 5);
+    EXPECT_EQ(bay(7).percent.load(), 100);
+    EXPECT_EQ(bay(7).updateState.load(), UPDATE_STATE_ACTIVATING);
+    EXPECT_EQ(bay(7).update_result.load(), 0);
+    EXPECT_TRUE(logged("[SIM10ENC:7] Firmware update completed")) << log();
+    // The account's password never reaches the log.
+    EXPECT_FALSE(logged("stage-secret")) << log();
+
+    // The staging module's service and its firmware decide whether it is
+    // asked and switched; the image is not copied again (removed here, it
+    // stays away).
+    fs::remove(farmTreeFile(moduleAddress(1), kStagedFcImage));
+    struct Case {
+        const char* name;
+        const char* stagingVersion;
+        const char* moduleVersionText;
+        int status;
+        int statusResult;
+        int enableResult;
+        int result;
+        std::vector<std::pair<int, int>> calls;
+        const char* line; // "" none
+    };
+    const Case cases[] = {
+        {"service answers 1",
+         "4.45 x",
+         "1.02 b100",
+         1,
+         0,
+         0,
+         0,
+         {{1, ftpStatus}, {1, ftpEnable}},
+         "Enabled the ftp service on the ZV Enet module"},
+        {"service already on", "4.45 x", "1.02 b100", 2, 0, 0, 0, {{1, ftpStatus}}, ""},
+        {"staging firmware below 4.10", "4.05 x", "1.02 b100", 0, 0, 0, 0, {}, ""},
+        {"staging firmware 4.10",
+         "4.10 x",
+         "1.02 b100",
+         0,
+         0,
+         0,
+         0,
+         {{1, ftpStatus}, {1, ftpEnable}},
+         "Enabled the ftp service on the ZV Enet module"},
+        {"module's version text from 2.0", "4.45 x", "2.00 b100", 0, 0, 0, 0, {}, ""},
+        {"query fails",
+         "4.45 x",
+         "1.02 b100",
+         0,
+         52,
+         0,
+         52,
+         {{1, ftpStatus}},
+         "[SIM10ENC:7] Failed to check the ftp status"},
+        {"enable fails",
+         "4.45 x",
+         "1.02 b100",
+         0,
+         0,
+         1,
+         1,
+         {{1, ftpStatus}, {1, ftpEnable}},
+         "[SIM10ENC:7] Failed to enabled the ftp service"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(logPath_);
+        bay(1).firmwareVersion = c.stagingVersion;
+        bay(7).firmwareVersion = c.moduleVersionText;
+        serviceStatus_ = c.status;
+        statusResult_ = c.statusResult;
+        enableResult_ = c.enableResult;
+        EXPECT_EQ(runThread(7), c.result) << log();
+        EXPECT_EQ(takeServiceCalls(), c.calls);
+        if (*c.line != '\0') {
+            EXPECT_TRUE(logged(c.line)) << log();
+        }
+        EXPECT_EQ(takeDeliveries().size(), c.result == 0 ? 1U : 0U);
+        EXPECT_FALSE(onModule(1, kStagedFcImage));
+    }
+}
+
+// The second generation: two ZV-FC2 modules stage one image directory on
+// the powered backup, whose account file names no password, so both are
+// sent to this host's FTP server; a ZV-FC3 and a ZV-FC2 from 1.1 are copied
+// to; without a powered backup nothing is staged.
+TEST_F(FcUpdateLab, SecondGenerationRoads)
+{
+    const ScopedFcDeliveryRoutines deliveries(recordingDeliveries());
+    writeAccount(2, "user=backupftp\npassword=\n");
+    const std::size_t from = journalMark();
+    (void)clock_->take();
+    auto third = contextFor(3);
+    auto fourth = contextFor(4);
+    std::thread a([&third] { (void)zvfcUpdateFwThread(third.get()); });
+    std::thread b([&fourth] { (void)zvfcUpdateFwThread(fourth.get()); });
+    a.join();
+    b.join();
+    EXPECT_EQ(third->result.load(), 0) << log();
+    EXPECT_EQ(fourth->result.load(), 0) << log();
+    const Fc2CommandBytes init = fc2CommandBlockBytes(0, FC_INIT_VENDOR_INFO_BLOCKS);
+    for (const int number : {3, 4}) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(commandWrites(from, number),
+                  std::vector<std::string>{lowerHex(init.data(), init.size())});
+        EXPECT_TRUE(bay(number).imageApplied);
+        EXPECT_EQ(bay(number).updateState.load(), UPDATE_STATE_ACTIVATING);
+        EXPECT_EQ(bay(number).percent.load(), 100);
+    }
+    EXPECT_EQ(countOf(clock_->take(), 2000), 2U);
+    // Staged once, on the backup only, though both asked.
+    EXPECT_TRUE(onModule(2, kStagedFc2Image));
+    EXPECT_FALSE(onModule(1, kStagedFc2Image));
+    EXPECT_EQ(uploadsOf(2, kStagedFc2Image, 1), 1U);
+    std::vector<Delivery> handed = takeDeliveries();
+    ASSERT_EQ(handed.size(), 2U);
+    for (const Delivery& d : handed) {
+        SCOPED_TRACE(d.bay);
+        EXPECT_EQ(d.road, "ftp2");
+        EXPECT_EQ(d.user, "zvfcuser");
+        EXPECT_EQ(d.password, "mqrdlowe");
+        EXPECT_NE(d.server, moduleAddress(2));
+        EXPECT_EQ(d.server.rfind("127.", 0), 0U) << d.server;
+        EXPECT_EQ(d.path, "zvfc2");
+        EXPECT_EQ(d.port, kGeneratedPort);
+        EXPECT_TRUE(d.generated);
+        EXPECT_EQ(d.progressAtCall, 0);
+    }
+    // The backup's firmware calls for its service, for modules below 1.1.
+    EXPECT_EQ(takeServiceCalls(),
+              (std::vector<std::pair<int, int>>{
+                  {2, ftpStatus}, {2, ftpEnable}, {2, ftpStatus}, {2, ftpEnable}}));
+
+    // The copy roads take no staging module and no account.
+    struct Case {
+        int bay;
+        const char* revision;
+        const char* road;
+    };
+    const Case copies[] = {
+        {8, "1.02", "scp"}, {8, "0.50", "scp"}, {3, "1.10", "scp"}, {3, "1.09", "ftp2"}};
+    for (const Case& c : copies) {
+        SCOPED_TRACE(std::to_string(c.bay) + " " + c.revision);
+        setInstalled(c.bay, c.revision);
+        EXPECT_EQ(runThread(c.bay), 0) << log();
+        handed = takeDeliveries();
+        ASSERT_EQ(handed.size(), 1U);
+        EXPECT_EQ(handed[0].road, c.road);
+        EXPECT_EQ(handed[0].bay, c.bay);
+        (void)takeServiceCalls();
+    }
+
+    // A backup that is not powered on stages nothing when ZV-FC modules
+    // take part: this host serves the image.
+    bay(2).powerState = powerOff;
+    setInstalled(4, "1.04");
+    fs::remove(logPath_);
+    EXPECT_EQ(runThread(4), 0) << log();
+    EXPECT_TRUE(logged("Failed to identify the module for FC staging")) << log();
+    EXPECT_TRUE(logged("ErrorCode :1  Error :The operation failed")) << log();
+    handed = takeDeliveries();
+    ASSERT_EQ(handed.size(), 1U);
+    EXPECT_EQ(handed[0].user, "zvfcuser");
+    EXPECT_EQ(handed[0].port, kGeneratedPort);
+    EXPECT_TRUE(takeServiceCalls().empty());
+}
+
+// Roads that end early, and the deliveries as this build has them.
+TEST_F(FcUpdateLab, FailuresOfTheRoad)
+{
+    // No delivery built in: the module fails, never reported updated.
+    setInstalled(7, "2.0");
+    EXPECT_EQ(runThread(7), TAVU_NOT_IMPLEMENTED);
+    EXPECT_TRUE(logged("The ZV-FC image delivery over SFTP is not part of this build")) << log();
+    EXPECT_TRUE(logged("[SIM10ENC:7] ZVFC Firmware update failed. Firmware Version: 2.10 b210"))
+        << log();
+    EXPECT_TRUE(logged("ErrorCode :28  Error :")) << log();
+    EXPECT_EQ(bay(7).resultText.get(), "Firmware update failed");
+    EXPECT_EQ(bay(7).update_result.load(), 1);
+    EXPECT_EQ(bay(7).percent.load(), -1);
+    EXPECT_EQ(bay(7).updateState.load(), UPDATE_STATE_NONE);
+    EXPECT_FALSE(onModule(1, kStagedFcImage));
+
+    // A package without the ZV-FC2 image that the failure line names.
+    images_.erase(images_.begin() + 1);
+    fs::remove(logPath_);
+    EXPECT_EQ(runThread(8), TAVU_NOT_IMPLEMENTED);
+    EXPECT_TRUE(
+        logged("[SIM10ENC:8] ZVFC2 Firmware update failed. The package holds no ZVFC2 image"))
+        << log();
+    EXPECT_FALSE(bay(8).imageApplied);
+
+    const ScopedFcDeliveryRoutines deliveries(recordingDeliveries(0));
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        int result;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the initialisation cannot be written",
+         [] { failBaywardCalls("setInterconnectTrayVendorInfoBlock", 1); }, -1,
+         "[SIM10ENC:7] Failed to initialize the vendor info blocks"},
+        {"no primary enclosure", [this] { enclosure_->primary = false; }, 1,
+         "Failed to get primary enclosure"},
+        {"the staging account cannot be read",
+         [] { fs::remove(farmTreeFile(moduleAddress(1), kCredentialFile)); }, -1,
+         "Failed to get FTP Credentials"},
+    };
+    setInstalled(7, "1.02");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(logPath_);
+        c.arrange();
+        const int result = runThread(7);
+        if (c.result >= 0) {
+            EXPECT_EQ(result, c.result);
+        } else {
+            EXPECT_NE(result, 0);
+        }
+        EXPECT_TRUE(logged(c.line)) << log();
+        EXPECT_EQ(bay(7).resultText.get(), "Firmware update failed");
+        EXPECT_EQ(bay(7).percent.load(), -1);
+        EXPECT_TRUE(takeDeliveries().empty());
+        enclosure_->primary = true;
+        writeAccount(1, "user=stageftp\npassword=stage-secret\n");
+    }
+
+    // Without a known domain-manager pair nothing is staged: this host
+    // serves the image with its own account, at the run's port.
+    enclosure_->primaryModuleIndex = -1;
+    (void)takeServiceCalls();
+    EXPECT_EQ(runThread(7), 0) << log();
+    const std::vector<Delivery> handed = takeDeliveries();
+    ASSERT_EQ(handed.size(), 1U);
+    EXPECT_EQ(handed[0].user, "zvfcuser");
+    EXPECT_EQ(handed[0].password, "mqrdlowe");
+    EXPECT_EQ(handed[0].port, kGeneratedPort);
+    EXPECT_EQ(handed[0].path, kFcImage);
+    EXPECT_TRUE(takeServiceCalls().empty());
+}
+
+// With the Ethernet modules' own FTP service control, the staging module's
+// service is found off and switched on through its command line. (After the
+// story above: it finds the image staged.)
+TEST_F(FcUpdateLab, StagingModuleServiceSwitchedOnItsCommandLine)
+{
+    const ScopedFcDeliveryRoutines deliveries(recordingDeliveries());
+    plugEnetUpdateSteps(updateEngineHooks());
+    setState("/enclosures/0/modules/0/cli/ftpStatus", 0);
+    const std::size_t mark = commands(1).size();
+    EXPECT_EQ(runThread(7), 0) << log();
+    EXPECT_EQ(moduleCli(1).value("ftpStatus", -1), 2);
+    const std::vector<std::string> ran = commandsSince(1, mark);
+    EXPECT_TRUE(ranCommandContaining(ran, "ftpctl -s")) << ::testing::PrintToString(ran);
+    EXPECT_TRUE(ranCommandContaining(ran, "ftpctl -e")) << ::testing::PrintToString(ran);
+    ASSERT_EQ(takeDeliveries().size(), 1U);
+
+    // Once on, it is asked and left alone.
+    const std::size_t again = commands(1).size();
+    EXPECT_EQ(runThread(7), 0) << log();
+    EXPECT_EQ(commandsSince(1, again), std::vector<std::string>{"ftpctl -s"});
+}
+
+} // namespace
+} // namespace tavu::test
