@@ -69,7 +69,7 @@ PackageDescription package(const std::string& enetVersion)
     return description;
 }
 
-struct Case {
+struct UpgradeCase {
     const char* name;
     int enclosureType;
     int moduleType;
@@ -100,7 +100,7 @@ TEST(CheckOkToUpgrade, DecidesFromEachCheck)
     const int F2 = MODULE_TYPE_ZV_FC2;
     const int F3 = MODULE_TYPE_ZV_FC3;
     const unsigned O = FORCE_OVERRIDE_CHECKPOINT;
-    const Case cases[] = {
+    const UpgradeCase cases[] = {
         {"all checks pass", L, E, "TVX-E100-01", "4.10", "4.20", 3, 1, 0, false, 0, 1, 1, 1, 1,
          false, 1, 1},
         {"part number unknown to the program", L, E, "TVX-NONE", "4.10", "4.20", 3, 1, 0, false, 0,
@@ -131,7 +131,7 @@ TEST(CheckOkToUpgrade, DecidesFromEachCheck)
          1, 1},
     };
     const CapturedLog log;
-    for (const Case& c : cases) {
+    for (const UpgradeCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto enclosure = makeEnclosure("ENC1", 8, {bay(3, c.moduleType, c.presence)});
         enclosure->enclosureType = c.enclosureType;

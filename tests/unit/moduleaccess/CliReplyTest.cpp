@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Case {
+struct ReplyCase {
     const char* name;
     std::string reply;
     const char* property;
@@ -19,7 +19,7 @@ TEST(CliReply, ReplyForms)
 {
     const std::string longest(63, 'v');
     const std::string tooLong(64, 'v');
-    const Case cases[] = {
+    const ReplyCase cases[] = {
         {"plain", "update_state=idle\n", "update_state", CliReplyRead::found, "idle"},
         {"no line feed at the end", "update_state=idle", "update_state", CliReplyRead::found,
          "idle"},
@@ -60,7 +60,7 @@ TEST(CliReply, ReplyForms)
         {"an over-long value on a later line decides nothing", "x=" + tooLong + "\nmode=1\n",
          "mode", CliReplyRead::found, "1"},
     };
-    for (const Case& c : cases) {
+    for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string value = "untouched";
         EXPECT_EQ(readCliReply(c.reply, c.property, value), c.result);
