@@ -6,6 +6,7 @@
 
 #include "DomainLab.h"
 #include "ProcessServices.h"
+#include "TavuContext.h"
 #include "TavuInit.h"
 #include "Update/EngineHooks.h"
 
@@ -39,6 +40,18 @@ protected:
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(root_);
         DomainLabTest::TearDown();
+    }
+
+    // As the front end leaves the context once it has signed in to the
+    // lab's Bayward and domain manager.
+    static void signIn(TavuContext& context)
+    {
+        context.contextKind = CONTEXT_KIND_BAYWARD;
+        context.bwAddress = kActiveBayward;
+        context.bwSessionKey = "lab";
+        context.bwInitialised = true;
+        context.zvmSessionKey = "lab";
+        context.zvmInitialised = true;
     }
 
     std::filesystem::path root_;

@@ -49,7 +49,6 @@ protected:
         context.packageLoaded = true;
         context.packageSignatureValid = true;
     }
-
 };
 
 TEST_F(UpdateRun, FromItsStartToItsSummary)
@@ -58,12 +57,7 @@ TEST_F(UpdateRun, FromItsStartToItsSummary)
     operations.adoptContext(makeContext());
     TavuContext& context = *operations.context();
     givePackage(context);
-    context.contextKind = CONTEXT_KIND_BAYWARD;
-    context.bwAddress = kActiveBayward;
-    context.bwSessionKey = "lab";
-    context.bwInitialised = true;
-    context.zvmSessionKey = "lab";
-    context.zvmInitialised = true;
+    signIn(context);
     // As the update information leaves it: the domain manager's bay pair.
     std::string managerAddress;
     ASSERT_EQ(getPrimaryZvmAddress(*context.enclosures[0], managerAddress), 0);

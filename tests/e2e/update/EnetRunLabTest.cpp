@@ -74,7 +74,6 @@ protected:
         context.packageLoaded = true;
         context.packageSignatureValid = true;
     }
-
 };
 
 TEST_F(EnetRun, EthernetModulesFromStartToSummary)
@@ -83,12 +82,7 @@ TEST_F(EnetRun, EthernetModulesFromStartToSummary)
     operations.adoptContext(makeContext());
     TavuContext& context = *operations.context();
     givePackage(context);
-    context.contextKind = CONTEXT_KIND_BAYWARD;
-    context.bwAddress = kActiveBayward;
-    context.bwSessionKey = "lab";
-    context.bwInitialised = true;
-    context.zvmSessionKey = "lab";
-    context.zvmInitialised = true;
+    signIn(context);
     std::string managerAddress;
     ASSERT_EQ(getPrimaryZvmAddress(*context.enclosures[0], managerAddress), 0);
     // The backup, and two modules outside the domain-manager pair. The
