@@ -114,4 +114,21 @@ std::vector<nlohmann::json> farmSshEventsAtLeast(const std::string& address,
     return found;
 }
 
+std::size_t farmUploadsOf(const std::string& address, const std::string& path, std::size_t atLeast)
+{
+    const nlohmann::json filter{{"event", "sftp"}, {"operation", "write"}, {"path", path}};
+    const auto uploads = [&address, &filter] {
+        std::size_t count = 0;
+        for (const nlohmann::json& line : farmSshEvents(address, filter)) {
+            count += line.value("bytes", 0LL) > 0 ? 1 : 0;
+        }
+        return count;
+    };
+    for (int attempt = 0; attempt < 100 && uploads() < atLeast; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return uploads();
+}
+
 } // namespace tavu::test

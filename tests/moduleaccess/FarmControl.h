@@ -52,5 +52,11 @@ void plantReply(const std::string& address, const std::string& command, const st
 // answers the lines found last.
 [[nodiscard]] std::vector<nlohmann::json>
 farmSshEventsAtLeast(const std::string& address, const nlohmann::json& filter, std::size_t count);
+// The uploads of `path` on the module at `address`: the farm journals a
+// write with the bytes written when the file is closed, once the connection
+// has ended (a file opened only to look at it shows as a write of 0 bytes).
+// Waits (bounded) for `atLeast`, then a little longer for any late one.
+[[nodiscard]] std::size_t farmUploadsOf(const std::string& address, const std::string& path,
+                                        std::size_t atLeast);
 
 } // namespace tavu::test

@@ -23,27 +23,6 @@ const FarmModule staging{"127.0.10.11", "modpass1"};
 const FarmModule partner{"127.0.10.12", "modpass2"};
 const FarmModule enet{"127.0.10.15", "modpass5"};
 
-// The uploads of `path` on the module: the farm journals a write with the
-// bytes written when the file is closed (a file opened only to look at it
-// shows as a write of 0 bytes). Waits for `atLeast`, then a little longer
-// for any late one.
-std::size_t writesOf(const FarmModule& module, const std::string& path, std::size_t atLeast)
-{
-    const nlohmann::json filter{{"event", "sftp"}, {"operation", "write"}, {"path", path}};
-    const auto uploads = [&module, &filter] {
-        std::size_t count = 0;
-        for (const nlohmann::json& line : farmSshEvents(module.address, filter)) {
-            count += line.value("bytes", 0LL) > 0 ? 1 : 0;
-        }
-        return count;
-    };
-    for (int attempt = 0; attempt < 100 && uploads() < atLeast; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    return uploads();
-}
-
 // Runs `stage` on `count` threads released together; their results.
 template <typename Stage> std::vector<int> race(int count, Stage stage)
 {
@@ -91,7 +70,7 @@ TEST_F(ImageStagingLab, FcImageOncePerRunWhateverTheRace)
     });
     EXPECT_EQ(results, std::vector<int>(6, 0));
     EXPECT_EQ(readBytes(farmTreeFile(staging, "/images/archives/zvfc.img")), image);
-    EXPECT_EQ(writesOf(staging, "/images/archives/zvfc.img", 1), 1U);
+    EXPECT_EQ(farmUploadsOf(staging.address, "/images/archives/zvfc.img", 1), 1U);
 
     // Staged: another module is not even contacted.
     EXPECT_EQ(transfer_fc_image(partner.address, "zvfc.img", SecureBuffer(partner.password)), 0);
@@ -115,7 +94,7 @@ TEST_F(ImageStagingLab, Fc2TreeOncePerRunReplacingAnOldTree)
     EXPECT_EQ(readBytes(farmTreeFile(partner, "/images/archives/zvfc2/sub/b.bin")),
               readBytes("zvfc2/sub/b.bin"));
     EXPECT_FALSE(pathExists(farmTreeFile(partner, "/images/archives/zvfc2/old")));
-    EXPECT_EQ(writesOf(partner, "/images/archives/zvfc2/sub/b.bin", 1), 1U);
+    EXPECT_EQ(farmUploadsOf(partner.address, "/images/archives/zvfc2/sub/b.bin", 1), 1U);
     EXPECT_EQ(log_.count("ZVFC2 image transferred successfully to /images/archives/zvfc2"), 1);
     EXPECT_EQ(log_.count("ZVFC2 image already transfered"), 3);
 }

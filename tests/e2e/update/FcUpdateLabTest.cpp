@@ -52,26 +52,6 @@ std::string lower(std::string text)
     return text;
 }
 
-// The uploads of `remotePath` on the module in `bay`: the farm journals a
-// write with its bytes when the file is closed, once the connection has
-// ended. Waits for `atLeast`, then a little longer for a late one.
-std::size_t uploadsOf(int bay, const std::string& remotePath, std::size_t atLeast)
-{
-    const nlohmann::json filter{{"event", "sftp"}, {"operation", "write"}, {"path", remotePath}};
-    const auto uploads = [bay, &filter] {
-        std::size_t count = 0;
-        for (const nlohmann::json& line : farmSshEvents(moduleAddress(bay), filter)) {
-            count += line.value("bytes", 0LL) > 0 ? 1 : 0;
-        }
-        return count;
-    };
-    for (int attempt = 0; attempt < 100 && uploads() < atLeast; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    return uploads();
-}
-
 // What a delivery was handed.
 struct Delivery {
     std::string road; // "ftp", "ftp2", "sftp", "scp"
@@ -446,7 +426,7 @@ TEST_F(FcUpdateLab, SecondGenerationRoads)
     // Staged once, on the backup only, though both asked.
     EXPECT_TRUE(onModule(2, kStagedFc2Image));
     EXPECT_FALSE(onModule(1, kStagedFc2Image));
-    EXPECT_EQ(uploadsOf(2, kStagedFc2Image, 1), 1U);
+    EXPECT_EQ(farmUploadsOf(moduleAddress(2), kStagedFc2Image, 1), 1U);
     std::vector<Delivery> handed = takeDeliveries();
     ASSERT_EQ(handed.size(), 2U);
     for (const Delivery& d : handed) {
