@@ -51,7 +51,8 @@ void Fd::abort()
 WaitResult waitReady(int fd, short events, int stopFd, std::uint32_t timeoutMs, int& errorOut)
 {
     using platform::clock;
-    const auto deadline = clock().now() + std::chrono::milliseconds(timeoutMs);
+    // The time-out is the client's to act in: a test scale leaves it whole.
+    const auto deadline = clock().now() + platform::peerLimit(std::chrono::milliseconds(timeoutMs));
     for (;;) {
         pollfd entries[2] = {{fd, events, 0}, {stopFd, POLLIN, 0}};
         const nfds_t count = stopFd >= 0 ? 2 : 1;

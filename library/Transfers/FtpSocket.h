@@ -35,8 +35,9 @@ private:
 enum class WaitResult { ready, timedOut, stopped, failed };
 
 // Waits until `fd` is ready for `events` (POLLIN, POLLOUT), for at most
-// `timeoutMs` as the clock seam measures it. A readable `stopFd` (-1 for
-// none) ends the wait with `stopped`. `failed` sets errorOut to errno.
+// `timeoutMs` of real time (peerLimit) as the clock seam measures it. A
+// readable `stopFd` (-1 for none) ends the wait with `stopped`. `failed`
+// sets errorOut to errno.
 [[nodiscard]] WaitResult waitReady(int fd, short events, int stopFd, std::uint32_t timeoutMs,
                                    int& errorOut);
 

@@ -2,8 +2,10 @@
 // directory until standard input ends, then stops it and reports what is
 // left of threads and descriptors, so that the test can tell a clean stop.
 //
-//   ftpd-harness LOGFILE standard|PORT FIRST LAST
+//   ftpd-harness LOGFILE standard|PORT FIRST LAST [IDLE ACCEPT STALL SEND]
 //
+// The four limits, in milliseconds, replace the server's time-outs (control
+// idle, data accept, data stall, reply send) for the tests of their expiry.
 // Prints "READY <port> <ftpServerPort>" once the server listens, and
 // "STOPPED threads=<n> fds=<n> baseline_fds=<n>" after the stop.
 #include "Platform/Signals.h"
@@ -31,18 +33,31 @@ int countEntries(const char* directory)
     return count;
 }
 
-bool parse(std::string_view text, int& value)
+template <typename Number> bool parse(std::string_view text, Number& value)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+// The limits given after the port range, when there are any.
+bool parseTimeouts(int argc, char** argv, tavu::ftp::FtpTimeouts& timeouts)
+{
+    if (argc == 5) {
+        return true;
+    }
+    return argc == 9 && parse(argv[5], timeouts.controlIdleMs) &&
+           parse(argv[6], timeouts.dataAcceptMs) && parse(argv[7], timeouts.dataStallMs) &&
+           parse(argv[8], timeouts.replySendMs);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fputs("usage: ftpd-harness LOGFILE standard|PORT FIRST LAST\n", stderr);
+    tavu::ftp::FtpTimeouts timeouts;
+    if ((argc != 5 && argc != 9) || !parseTimeouts(argc, argv, timeouts)) {
+        std::fputs("usage: ftpd-harness LOGFILE standard|PORT FIRST LAST [IDLE ACCEPT STALL SEND]\n",
+                   stderr);
         return 2;
     }
     // As the program does at start-up.
@@ -61,7 +76,7 @@ int main(int argc, char** argv)
     }
     const int baselineFds = countEntries("/proc/self/fd");
     {
-        tavu::ftp::FtpServer server;
+        tavu::ftp::FtpServer server(timeouts);
         const int result = server.start(context);
         if (result != 0) {
             std::printf("FAILED %d\n", result);

@@ -29,7 +29,9 @@ IO_TIMEOUT = 20
 class Server:
     """The harness serving a scratch work directory."""
 
-    def __init__(self, port="standard", first=40000, last=40100, scale=None):
+    def __init__(self, port="standard", first=40000, last=40100, scale=None, timeouts=None):
+        """`timeouts`: the server's limits in milliseconds (control idle, data
+        accept, data stall, reply send) in place of the real ones."""
         self.dir = tempfile.TemporaryDirectory(prefix="ftpd-test-")
         self.work = self.dir.name
         self.log = os.path.join(self.work, "..", os.path.basename(self.work) + ".log")
@@ -37,8 +39,9 @@ class Server:
         env.pop("TAVU_TEST_TIME_SCALE", None)
         if scale:
             env["TAVU_TEST_TIME_SCALE"] = str(scale)
+        limits = [str(ms) for ms in timeouts] if timeouts else []
         self.proc = subprocess.Popen(
-            [HARNESS, self.log, str(port), str(first), str(last)], cwd=self.work,
+            [HARNESS, self.log, str(port), str(first), str(last)] + limits, cwd=self.work,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
         line = self.proc.stdout.readline().decode()
         match = re.fullmatch(r"READY (\d+) (-?\d+)\n", line)
@@ -426,14 +429,25 @@ class Failures(ServerTestCase):
 
 
 class Timeouts(ServerTestCase):
-    # Ten seconds of waiting pass in 20 ms: the idle limit (300 s) in 0.6 s.
-    server_args = {"scale": 500}
+    # The server's limits are minutes; these tests give it about a second
+    # each (the idle limit longer, as every test talks to the server first).
+    # Ten seconds of the server's pauses pass in 20 ms in a test build, which
+    # must not shorten a limit: that is the client's time to act.
+    LIMIT = 1.0
+    server_args = {"scale": 500, "timeouts": (2000, 1000, 1000, 1000)}
+
+    def assert_took_the_limit(self, start, limit):
+        took = time.monotonic() - start
+        self.assertGreaterEqual(took, 0.9 * limit, "the time scale cut the client's time")
+        self.assertLess(took, limit + 8)
 
     def test_idle_control_connection_is_closed(self):
+        start = time.monotonic()
         c = self.control()
         c.sock.settimeout(10)
         c.expect(b"421 Timeout, closing control connection\r\n")
         self.assertTrue(c.closed())
+        self.assert_took_the_limit(start, 2 * self.LIMIT)
 
     def test_module_that_never_opens_the_data_connection(self):
         self.server.write("zvfc.img", b"x")
@@ -443,10 +457,12 @@ class Timeouts(ServerTestCase):
                 c.sock.settimeout(10)
                 c.login()
                 c.pasv()
+                start = time.monotonic()
                 c.send(command.encode() + b"\r\n")
                 if command == "LIST":
                     c.expect(b"150 File status ok\r\n")
                 self.assertTrue(c.closed())
+                self.assert_took_the_limit(start, self.LIMIT)
         self.assertIn("Unable to get data socket: -1", self.server.log_text())
 
     def test_module_that_stops_reading(self):
@@ -456,8 +472,10 @@ class Timeouts(ServerTestCase):
         c.login()
         data = self.data(c.pasv())
         data.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        start = time.monotonic()
         c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
         self.assertTrue(c.closed())
+        self.assert_took_the_limit(start, self.LIMIT)
         self.assertIn("Error during send - Connection timed out", self.server.log_text())
 
 
