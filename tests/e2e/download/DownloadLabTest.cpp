@@ -138,7 +138,7 @@ struct BrokenCase {
 // A peer that stops sending costs the idle limit; these peers stall on
 // purpose, so the tests that meet them give it seconds instead of a
 // minute. The servers answer everything else at once.
-constexpr std::chrono::seconds stallLimit(5);
+constexpr std::chrono::seconds stallLimit(3);
 
 // A failed download removes what it wrote and leaves a file that stood at
 // the target before untouched.
