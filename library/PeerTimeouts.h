@@ -106,10 +106,10 @@ inline std::atomic<std::int64_t> peerTimeoutOverridesMs[std::size(peerTimeouts)]
 class ScopedPeerTimeout {
 public:
     ScopedPeerTimeout(PeerTimeout kind, std::chrono::milliseconds limit)
-        : index_(static_cast<std::size_t>(kind)),
-          previous_(peerTimeoutOverridesMs[index_].exchange(std::max<std::int64_t>(
-              limit.count(), 1)))
+        : index_(static_cast<std::size_t>(kind))
     {
+        const std::int64_t limitMs = std::max<std::int64_t>(limit.count(), 1);
+        previous_ = peerTimeoutOverridesMs[index_].exchange(limitMs);
     }
     ~ScopedPeerTimeout() { peerTimeoutOverridesMs[index_].store(previous_); }
     ScopedPeerTimeout(const ScopedPeerTimeout&) = delete;
@@ -117,5 +117,5 @@ public:
 
 private:
     std::size_t index_;
-    std::int64_t previous_;
+    std::int64_t previous_ = 0;
 };

@@ -143,8 +143,8 @@ int TavuSsh::startSession(const std::string& address)
 {
     // A second createSession on the same object starts over.
     closeSession();
-    socket_ = limits::connectSocket(address, limits::sshPort,
-                                    tavu::platform::peerLimit(peerTimeout(PeerTimeout::SshConnect)));
+    socket_ = limits::connectSocket(
+        address, limits::sshPort, tavu::platform::peerLimit(peerTimeout(PeerTimeout::SshConnect)));
     if (socket_ < 0) {
         TAVU_LOG("createsocket failed");
         return 33;

@@ -59,8 +59,7 @@ Wait StreamSocket::waitFor(bool forWrite, std::uint32_t timeoutMs)
 {
     auto& clock = platform::clock();
     // The time-out is the peer's to answer in: a test scale leaves it whole.
-    const auto deadline =
-        clock.now() + platform::peerLimit(std::chrono::milliseconds(timeoutMs));
+    const auto deadline = clock.now() + platform::peerLimit(std::chrono::milliseconds(timeoutMs));
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock.now());
         if (left.count() <= 0) {

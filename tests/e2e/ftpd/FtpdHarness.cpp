@@ -56,8 +56,9 @@ int main(int argc, char** argv)
 {
     tavu::ftp::FtpTimeouts timeouts;
     if ((argc != 5 && argc != 9) || !parseTimeouts(argc, argv, timeouts)) {
-        std::fputs("usage: ftpd-harness LOGFILE standard|PORT FIRST LAST [IDLE ACCEPT STALL SEND]\n",
-                   stderr);
+        std::fputs(
+            "usage: ftpd-harness LOGFILE standard|PORT FIRST LAST [IDLE ACCEPT STALL SEND]\n",
+            stderr);
         return 2;
     }
     // As the program does at start-up.
