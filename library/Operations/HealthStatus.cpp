@@ -109,7 +109,7 @@ std::string ethernetProblems(const ModuleInfo& module, bool inDomain,
     return text;
 }
 
-void record(std::vector<HealthEntry>& entries, std::string text, int index, bool dropLast)
+void recordHealthEntry(std::vector<HealthEntry>& entries, std::string text, int index, bool dropLast)
 {
     if (dropLast && !text.empty()) {
         text.pop_back();
@@ -137,7 +137,7 @@ int appendHealthEntries(const std::vector<ModuleInfo>& modules, const DomainInfo
                 // character: it ends without a separator of its own.
                 text += "Vlan Id: WARNING: Interconnect Module VLAN ID is different from BW."
                         "Zevrin Management may be impacted";
-                record(entries, text, index, false);
+                recordHealthEntry(entries, text, index, false);
                 healthCode = healthNotGood;
                 continue;
             }
@@ -145,7 +145,7 @@ int appendHealthEntries(const std::vector<ModuleInfo>& modules, const DomainInfo
                 text += module.ipConnectivity == 1
                             ? "Ip Connectivity: Unable to communicate with bay,"
                             : "Ip Connectivity: Unknown module in bay,";
-                record(entries, text, index, true);
+                recordHealthEntry(entries, text, index, true);
                 healthCode = healthNotGood;
                 continue;
             }
@@ -154,17 +154,17 @@ int appendHealthEntries(const std::vector<ModuleInfo>& modules, const DomainInfo
             }
         }
         if (!text.empty()) {
-            record(entries, text, index, true);
+            recordHealthEntry(entries, text, index, true);
             healthCode = healthNotGood;
         }
     }
     if (inDomain) {
         if (!domain.stackingConnected) {
-            record(entries, "Stacking Connection: Failed", -1, false);
+            recordHealthEntry(entries, "Stacking Connection: Failed", -1, false);
             healthCode = healthNotGood;
         }
         if (!domain.stackingRedundant) {
-            record(entries, "Stacking Redundancy: No Redundancy", -1, false);
+            recordHealthEntry(entries, "Stacking Redundancy: No Redundancy", -1, false);
             healthCode = healthNotGood;
         }
     }
