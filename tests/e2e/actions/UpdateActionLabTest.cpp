@@ -14,6 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <csignal>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -77,6 +85,8 @@ struct FakeEngine {
     std::vector<std::string> ids;
     UpdateOptions options;
     std::string backupPassword;
+    std::string packagePath;
+    bool packagePresent = false;
     TavuContext* context = nullptr;
     // The run: the phase it starts in, then a step per status pause.
     std::function<void(TavuContext&, int poll)> play;
@@ -94,6 +104,59 @@ void finish(TavuContext& context, int bay, int result)
     bayOf(context, bay).updateThreadStatus = result;
 }
 
+// A web server of the package for the test's lifetime: Python's own, on an
+// address of the lab.
+class WebServer {
+public:
+    static constexpr const char* kAddress = "127.0.30.1";
+    static constexpr int kPort = 8080;
+
+    explicit WebServer(const fs::path& directory)
+    {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            ::execl("/usr/bin/python3", "python3", "-m", "http.server", std::to_string(kPort).c_str(),
+                    "--bind", kAddress, "--directory", directory.c_str(), nullptr);
+            ::_exit(127);
+        }
+    }
+    ~WebServer()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    WebServer(const WebServer&) = delete;
+    WebServer& operator=(const WebServer&) = delete;
+
+    // Whether it accepts connections within ten seconds.
+    [[nodiscard]] bool ready() const
+    {
+        for (int i = 0; i < 200 && pid_ > 0; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(kPort);
+            ::inet_pton(AF_INET, kAddress, &address.sin_addr);
+            const bool connected =
+                ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+            ::close(fd);
+            if (connected) {
+                return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
 class UpdateActionLab : public ::testing::Test {
 protected:
     void SetUp() override
@@ -110,8 +173,9 @@ protected:
         clock_ = std::make_unique<RunClock>(tavu::platform::clock());
         installed_ = std::make_unique<tavu::platform::ScopedClock>(*clock_);
         updateEngineStart() = [this](TavuContext& context, const std::vector<std::string>& ids,
-                                     const std::string&, const UpdateOptions& options) {
-            return start(context, ids, options);
+                                     const std::string& packagePath,
+                                     const UpdateOptions& options) {
+            return start(context, ids, packagePath, options);
         };
         package_ = makePackage();
     }
@@ -125,9 +189,11 @@ protected:
     }
 
     int start(TavuContext& context, const std::vector<std::string>& ids,
-              const UpdateOptions& options)
+              const std::string& packagePath, const UpdateOptions& options)
     {
         engine_.called = true;
+        engine_.packagePath = packagePath;
+        engine_.packagePresent = fs::exists(packagePath);
         engine_.ids = ids;
         engine_.options.enetOrderOption = options.enetOrderOption;
         engine_.options.enetWaitMinutes = options.enetWaitMinutes;
@@ -194,7 +260,8 @@ protected:
         return result;
     }
 
-    std::vector<std::string> update(std::vector<std::string> extra) const
+    std::vector<std::string> update(std::vector<std::string> extra,
+                                    const std::string& location = {}) const
     {
         std::vector<std::string> args = {"-a", "update", "-i", "127.0.10.2", "-u",
                                          "Administrator", "-p", "bw-admin-pass", "-q"};
@@ -206,7 +273,7 @@ protected:
         }
         args.insert(args.end(), extra.begin(), extra.end());
         args.push_back("-l");
-        args.push_back(package_);
+        args.push_back(location.empty() ? package_ : location);
         return args;
     }
 
@@ -244,9 +311,9 @@ protected:
     FakeEngine engine_;
     std::unique_ptr<RunClock> clock_;
     std::string package_;
+    fs::path root_;
 
 private:
-    fs::path root_;
     fs::path previous_;
     UpdateEngineStart saved_;
     std::unique_ptr<tavu::platform::ScopedClock> installed_;
@@ -370,4 +437,51 @@ TEST_F(UpdateActionLab, PortRangeThatIsNoRangeStopsBeforeTheTarget)
     EXPECT_EQ(run(update({"-s", "5000", "-e", "5000"}), shown), 36);
     EXPECT_EQ(shown, "ERROR: Invalid ZV-FC Port Numbers.\n");
     EXPECT_FALSE(engine_.called);
+}
+
+TEST_F(UpdateActionLab, DownloadedPackageIsRemovedHoweverTheActionEnds)
+{
+    fs::create_directories(root_ / "web");
+    fs::copy_file(package_, root_ / "web" / "newer.bin");
+    WebServer web(root_ / "web");
+    ASSERT_TRUE(web.ready());
+    const std::string url = std::string("http://") + WebServer::kAddress + ":" +
+                            std::to_string(WebServer::kPort) + "/newer.bin";
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int engineAnswer;
+        bool started;
+        int exit;
+    };
+    const Case cases[] = {
+        {"the run ends", {}, 0, true, 0},
+        {"the engine does not start", {}, 135, true, 135},
+        // Without -f health the unreachable ZV-FC module stops the action.
+        {"the health gate stops it", {"-f", "version"}, 0, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_ = FakeEngine{};
+        engine_.answer = c.engineAnswer;
+        engine_.play = [](TavuContext& context, int) {
+            for (int bay = 1; bay <= 3; ++bay) {
+                finish(context, bay, 0);
+            }
+            context.updateFinished = true;
+        };
+        bool leftBehind = true;
+        std::string shown;
+        EXPECT_EQ(run(update(c.options, url), shown,
+                      [&leftBehind] { leftBehind = fs::exists("localFirmwarePackageFile"); }),
+                  c.exit)
+            << shown;
+        EXPECT_EQ(engine_.called, c.started);
+        if (c.started) {
+            // The run had the downloaded file while it was starting.
+            EXPECT_EQ(engine_.packagePath, "localFirmwarePackageFile");
+            EXPECT_TRUE(engine_.packagePresent);
+        }
+        EXPECT_FALSE(leftBehind);
+    }
 }
