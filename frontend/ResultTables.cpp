@@ -1,7 +1,6 @@
 // The tables that close an update (the modules updated, not successful and
 // not attempted) and the health problems that stop one before it starts.
 #include "CommandHandler.h"
-
 #include "EnclosureRecords.h"
 #include "ModuleTables.h"
 #include "TableFormatter.h"
@@ -35,9 +34,8 @@ bool CommandHandler::resultLayout(const std::vector<ModuleInfo>& modules, TableF
     return true;
 }
 
-void CommandHandler::buildResultTable(const std::vector<ModuleInfo>& modules,
-                                      TableFormatter& table, const char* last,
-                                      bool (*wanted)(const ModuleInfo&),
+void CommandHandler::buildResultTable(const std::vector<ModuleInfo>& modules, TableFormatter& table,
+                                      const char* last, bool (*wanted)(const ModuleInfo&),
                                       std::string (*cell)(const ModuleInfo&))
 {
     if (!resultLayout(modules, table, last)) {
@@ -67,8 +65,7 @@ void CommandHandler::buildUpdatedTable(const std::vector<ModuleInfo>& modules,
         [](const ModuleInfo& m) { return moduletables::firmwareText(m.currentFirmware); });
 }
 
-void CommandHandler::buildFailedTable(const std::vector<ModuleInfo>& modules,
-                                      TableFormatter& table)
+void CommandHandler::buildFailedTable(const std::vector<ModuleInfo>& modules, TableFormatter& table)
 {
     buildResultTable(
         modules, table, "Status",
@@ -117,7 +114,8 @@ void CommandHandler::printUnhealthyModules(const std::vector<ModuleInfo>& module
     for (const HealthEntry& entry : entries) {
         // An index that names no module of the list is passed over rather
         // than read past the list's end.
-        if (entry.moduleIndex < 0 || static_cast<std::size_t>(entry.moduleIndex) >= modules.size()) {
+        if (entry.moduleIndex < 0 ||
+            static_cast<std::size_t>(entry.moduleIndex) >= modules.size()) {
             continue;
         }
         const ModuleInfo& module = modules[static_cast<std::size_t>(entry.moduleIndex)];

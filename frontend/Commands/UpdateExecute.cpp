@@ -2,18 +2,17 @@
 // as the report, the selection shown to the operator, and the confirmation.
 #include "CommandObject.h"
 #include "Commands/UpdateHandler.h"
+#include "EnclosureRecords.h"
+#include "ModuleTables.h"
 #include "Operations/DomainInformation.h"
 #include "Operations/HealthStatus.h"
 #include "Operations/ModuleUpdateInfo.h"
 #include "Operations/UpdateStart.h"
 #include "StringTokenizer.h"
 #include "StringUtil.h"
-#include "ModuleTables.h"
 #include "TableFormatter.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
-#include "EnclosureRecords.h"
-
 
 namespace {
 
@@ -38,14 +37,14 @@ bool isSelectedForUpdate(const ModuleInfo& module, int forceFlags)
 // -s and -e as unsigned numbers; absent or 0 gives the default.
 int portOption(const CommandObject& command, const char* name, int defaultPort)
 {
-    const unsigned long port = command.hasOption(name) ? toUnsigned(command.getOptionValue(name)) : 0;
+    const unsigned long port =
+        command.hasOption(name) ? toUnsigned(command.getOptionValue(name)) : 0;
     return port == 0 ? defaultPort : static_cast<int>(port);
 }
 
 int minutesOption(const CommandObject& command, const char* name)
 {
-    return command.hasOption(name) ? static_cast<int>(toUnsigned(command.getOptionValue(name)))
-                                   : 0;
+    return command.hasOption(name) ? static_cast<int>(toUnsigned(command.getOptionValue(name))) : 0;
 }
 
 int forceFlagsOf(const CommandObject& command)
@@ -208,7 +207,8 @@ int UpdateHandler::checkHealth(const std::vector<ModuleInfo>& modules, int force
     stop = false;
     if ((forceFlags & forceHealth) != 0) {
         console().printEmptyLine();
-        console().print("Force Health option is specified. Attempting to upgrade unhealthy modules.");
+        console().print(
+            "Force Health option is specified. Attempting to upgrade unhealthy modules.");
         console().printEmptyLine();
         return 0;
     }

@@ -38,8 +38,7 @@ private:
     // The steps after the login: package, update information, health, the
     // report tables and the operator's confirmation, then the run itself.
     [[nodiscard]] int prepareAndConfirm(CommandObject& command, const std::string& packagePath,
-                                        std::vector<ModuleInfo>& modules,
-                                        UpdateOptions& options);
+                                        std::vector<ModuleInfo>& modules, UpdateOptions& options);
     // 0 when the update may go on (healthy, or forced), else the result.
     [[nodiscard]] int checkHealth(const std::vector<ModuleInfo>& modules, int forceFlags,
                                   bool& stop);

@@ -109,7 +109,8 @@ std::string ethernetProblems(const ModuleInfo& module, bool inDomain,
     return text;
 }
 
-void recordHealthEntry(std::vector<HealthEntry>& entries, std::string text, int index, bool dropLast)
+void recordHealthEntry(std::vector<HealthEntry>& entries, std::string text, int index,
+                       bool dropLast)
 {
     if (dropLast && !text.empty()) {
         text.pop_back();
@@ -130,7 +131,8 @@ int appendHealthEntries(const std::vector<ModuleInfo>& modules, const DomainInfo
             continue;
         }
         const int index = static_cast<int>(i);
-        std::string text = powerProblem(module.powerState) + statusProblem(module.operationalStatus);
+        std::string text =
+            powerProblem(module.powerState) + statusProblem(module.operationalStatus);
         if (module.powerState == powerOn) {
             if (domain.bwVlanEnabled && module.vlanId != domain.bwVlanId) {
                 // The warning's two sentences run on, and it keeps its last

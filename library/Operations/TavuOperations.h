@@ -52,6 +52,5 @@ public:
     // Switches a module's power (2 on, 3 off, 5 reboot; any other 4) in the
     // target's enclosure: 27 or 9 without an initialised Bayward, 133 for a
     // module id of another enclosure, else the power switch's code.
-    [[nodiscard]] int interconnectPowerControl(const std::string& moduleId,
-                                               int operation) override;
+    [[nodiscard]] int interconnectPowerControl(const std::string& moduleId, int operation) override;
 };

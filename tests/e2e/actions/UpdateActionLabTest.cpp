@@ -4,32 +4,30 @@
 // poll's pauses, so each phase, each outcome and each failure of the poll
 // is shown exactly as the action prints it.
 #include "../../unit/frontend/MemoryConsole.h"
-#include "ControlClient.h"
 #include "CommandObject.h"
+#include "ControlClient.h"
 #include "Operations/UpdateStart.h"
 #include "Platform/Clock.h"
 #include "Platform/Signals.h"
 #include "TavuContext.h"
 #include "TavuInterface.h"
 
-#include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <csignal>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <thread>
-
 #include <algorithm>
+#include <arpa/inet.h>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -50,9 +48,9 @@ std::string environment(const char* name)
 void setState(const std::string& pointer, const nlohmann::json& value)
 {
     nlohmann::json answer;
-    ASSERT_EQ(tavu::sim::controlRequest(environment("TAVU_SIM_CONTROL"),
-                                        {{"command", "set"}, {"pointer", pointer}, {"value", value}},
-                                        answer),
+    ASSERT_EQ(tavu::sim::controlRequest(
+                  environment("TAVU_SIM_CONTROL"),
+                  {{"command", "set"}, {"pointer", pointer}, {"value", value}}, answer),
               0);
     ASSERT_EQ(answer["ok"], true) << answer.dump();
 }
@@ -118,8 +116,9 @@ public:
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, 1);
             ::dup2(quiet, 2);
-            ::execl("/usr/bin/python3", "python3", "-m", "http.server", std::to_string(kPort).c_str(),
-                    "--bind", kAddress, "--directory", directory.c_str(), nullptr);
+            ::execl("/usr/bin/python3", "python3", "-m", "http.server",
+                    std::to_string(kPort).c_str(), "--bind", kAddress, "--directory",
+                    directory.c_str(), nullptr);
             ::_exit(127);
         }
     }
@@ -173,8 +172,7 @@ protected:
         clock_ = std::make_unique<RunClock>(tavu::platform::clock());
         installed_ = std::make_unique<tavu::platform::ScopedClock>(*clock_);
         updateEngineStart() = [this](TavuContext& context, const std::vector<std::string>& ids,
-                                     const std::string& packagePath,
-                                     const UpdateOptions& options) {
+                                     const std::string& packagePath, const UpdateOptions& options) {
             return start(context, ids, packagePath, options);
         };
         package_ = makePackage();
@@ -263,8 +261,8 @@ protected:
     std::vector<std::string> update(std::vector<std::string> extra,
                                     const std::string& location = {}) const
     {
-        std::vector<std::string> args = {"-a", "update", "-i", "127.0.10.2", "-u",
-                                         "Administrator", "-p", "bw-admin-pass", "-q"};
+        std::vector<std::string> args = {
+            "-a", "update", "-i", "127.0.10.2", "-u", "Administrator", "-p", "bw-admin-pass", "-q"};
         // The enclosure's old Fibre Channel module has no address to be
         // reached at: its health is forced, as an operator would, unless the
         // case gives -f itself.

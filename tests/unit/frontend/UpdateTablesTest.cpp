@@ -81,12 +81,18 @@ TEST(UpdateTables, EachResultTableTakesItsOwnModules)
         std::vector<TableFormatter::Row> rows;
     };
     const Expected cases[] = {
-        {"updated: present, and the firmware it runs now", &TablesHandler::buildUpdatedTable,
-         "New Version", {{"SIM10ENC", "1", "ZV ENET Module", "3.80 B3.80"}}},
-        {"not successful: any presence but absent", &TablesHandler::buildFailedTable, "Status",
+        {"updated: present, and the firmware it runs now",
+         &TablesHandler::buildUpdatedTable,
+         "New Version",
+         {{"SIM10ENC", "1", "ZV ENET Module", "3.80 B3.80"}}},
+        {"not successful: any presence but absent",
+         &TablesHandler::buildFailedTable,
+         "Status",
          {{"SIM10ENC", "2", "ZV ENET Module", "Update Failed"},
           {"SIM10ENC", "6", "ZV FC Module", "Update Failed"}}},
-        {"not attempted: whatever the presence", &TablesHandler::buildNotAttemptedTable, "Status",
+        {"not attempted: whatever the presence",
+         &TablesHandler::buildNotAttemptedTable,
+         "Status",
          {{"SIM10ENC", "4", "ZV FC Module", "Not Attempted"}}},
     };
     for (const Expected& c : cases) {
@@ -108,7 +114,8 @@ TEST(UpdateTables, RackModulesAndUnknownChassis)
     modules[0].chassisKind = 1;
     TableFormatter table;
     handler.buildUpdatedTable(modules, table);
-    EXPECT_EQ(titles(table), (std::vector<std::string>{"Rack", "Module ID", "Module", "New Version"}));
+    EXPECT_EQ(titles(table),
+              (std::vector<std::string>{"Rack", "Module ID", "Module", "New Version"}));
     EXPECT_EQ(widths(table), (std::vector<std::uint32_t>{10, 6, 25, 30}));
     EXPECT_EQ(table.rowCount(), 1U);
 

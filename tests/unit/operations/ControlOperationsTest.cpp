@@ -54,8 +54,7 @@ TEST(ControlOperations, PowerSwitchRefusalsComeBeforeTheBayward)
          "Module id S2:1 names no module of enclosure S1"},
         {"no enclosure part", ":1", 2, [](TavuContext&) {}, 133, nullptr},
         // Handed on: the switch itself refuses the bay.
-        {"a bay outside the enclosure", "S1:9", 2, [](TavuContext&) {}, 4,
-         "Invalid bay number: 9"},
+        {"a bay outside the enclosure", "S1:9", 2, [](TavuContext&) {}, 4, "Invalid bay number: 9"},
         {"no bay part", "S1", 2, [](TavuContext&) {}, 4, "Invalid bay number: -1"},
     };
     for (const Case& c : cases) {
@@ -76,10 +75,8 @@ TEST(ControlOperations, ZvemInfoFromTheContext)
         bool managed;
     };
     const Case cases[] = {
-        {ZVEM_LOCKED_MAINTAINED, true},
-        {ZVEM_UNLOCKED, false},
-        {ZVEM_FIRMWARE_MAINTENANCE, false},
-        {ZVEM_DOMAIN_MAINTENANCE, false},
+        {ZVEM_LOCKED_MAINTAINED, true},     {ZVEM_UNLOCKED, false},
+        {ZVEM_FIRMWARE_MAINTENANCE, false}, {ZVEM_DOMAIN_MAINTENANCE, false},
         {ZVEM_NOT_DETERMINED, false},
     };
     for (const Case& c : cases) {

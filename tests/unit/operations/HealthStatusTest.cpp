@@ -1,7 +1,8 @@
 // The health report that stops an update: which problems a module shows,
 // how its text is joined, and when the operation answers before looking.
-#include "../enclosure/EnclosureFixtures.h"
 #include "Operations/HealthStatus.h"
+
+#include "../enclosure/EnclosureFixtures.h"
 #include "TavuContext.h"
 #include "TavuInterface.h"
 
@@ -53,10 +54,12 @@ TEST(HealthStatus, EachProblemOfOneModule)
         {"healthy", [](ModuleInfo&) {}, true, nullptr},
         {"powered off, status OK: the part's comma is dropped",
          [](ModuleInfo& m) { m.powerState = 3; }, true, "Power: Off"},
-        {"powered off and degraded", [](ModuleInfo& m) {
+        {"powered off and degraded",
+         [](ModuleInfo& m) {
              m.powerState = 3;
              m.operationalStatus = 3;
-         }, true, "Power: Off,Health: Degraded"},
+         },
+         true, "Power: Off,Health: Degraded"},
         {"no op", [](ModuleInfo& m) { m.powerState = 0; }, true, "Power: No Op"},
         {"power 1 is unknown", [](ModuleInfo& m) { m.powerState = 1; }, true, "Power: Unknown"},
         {"staged off", [](ModuleInfo& m) { m.powerState = 4; }, true, "Power: Staged Off"},
@@ -71,27 +74,33 @@ TEST(HealthStatus, EachProblemOfOneModule)
          "Health: Non Recoverable Error"},
         {"status 16", [](ModuleInfo& m) { m.operationalStatus = 16; }, true,
          "Health: Supporting Entity In Error"},
-        {"status 19 keeps its own spelling", [](ModuleInfo& m) { m.operationalStatus = 19; },
-         true, "Health: DMTF Reserved"},
-        {"status 20 keeps its own spelling", [](ModuleInfo& m) { m.operationalStatus = 20; },
-         true, "Health: Vendor Reserved"},
+        {"status 19 keeps its own spelling", [](ModuleInfo& m) { m.operationalStatus = 19; }, true,
+         "Health: DMTF Reserved"},
+        {"status 20 keeps its own spelling", [](ModuleInfo& m) { m.operationalStatus = 20; }, true,
+         "Health: Vendor Reserved"},
         {"status above 20", [](ModuleInfo& m) { m.operationalStatus = 21; }, true,
          "Health: Unknown"},
-        {"not reachable: the Ethernet checks are skipped", [](ModuleInfo& m) {
+        {"not reachable: the Ethernet checks are skipped",
+         [](ModuleInfo& m) {
              m.ipConnectivity = 1;
              m.zvmRole = 7;
-         }, true, "Ip Connectivity: Unable to communicate with bay"},
+         },
+         true, "Ip Connectivity: Unable to communicate with bay"},
         {"reachability not tested", [](ModuleInfo& m) { m.ipConnectivity = 2; }, true,
          "Ip Connectivity: Unknown module in bay"},
-        {"degraded and not reachable", [](ModuleInfo& m) {
+        {"degraded and not reachable",
+         [](ModuleInfo& m) {
              m.operationalStatus = 3;
              m.ipConnectivity = 1;
-         }, true, "Health: Degraded,Ip Connectivity: Unable to communicate with bay"},
-        {"a powered-off module is not tested further", [](ModuleInfo& m) {
+         },
+         true, "Health: Degraded,Ip Connectivity: Unable to communicate with bay"},
+        {"a powered-off module is not tested further",
+         [](ModuleInfo& m) {
              m.powerState = 3;
              m.ipConnectivity = 1;
              m.zvmRole = 7;
-         }, true, "Power: Off"},
+         },
+         true, "Power: Off"},
         {"unknown role", [](ModuleInfo& m) { m.zvmRole = 5; }, false,
          "Operational Mode: Unknown operational mode of the module"},
         {"module configuration not in sync", [](ModuleInfo& m) { m.generationMatch = 1; }, true,
@@ -100,30 +109,41 @@ TEST(HealthStatus, EachProblemOfOneModule)
          "Module Configuration: Invalid"},
         {"module configuration 3 is fine", [](ModuleInfo& m) { m.generationMatch = 3; }, true,
          nullptr},
-        {"outside a domain no configuration is compared", [](ModuleInfo& m) {
+        {"outside a domain no configuration is compared",
+         [](ModuleInfo& m) {
              m.generationMatch = 2;
              m.zvmRole = 0;
              m.checkpointState = 1;
              m.partnerState = 0;
-         }, false, nullptr},
-        {"a Fibre Channel module has no domain role", [](ModuleInfo& m) {
+         },
+         false, nullptr},
+        {"a Fibre Channel module has no domain role",
+         [](ModuleInfo& m) {
              m.moduleType = MODULE_TYPE_ZV_FC;
              m.zvmRole = 5;
              m.generationMatch = 2;
-         }, true, nullptr},
-        {"an absent module is not reported", [](ModuleInfo& m) {
+         },
+         true, nullptr},
+        {"an absent module is not reported",
+         [](ModuleInfo& m) {
              m.presence = presenceAbsent;
              m.powerState = 3;
-         }, true, nullptr},
-        {"a module of unknown type is not reported", [](ModuleInfo& m) {
+         },
+         true, nullptr},
+        {"a module of unknown type is not reported",
+         [](ModuleInfo& m) {
              m.moduleType = MODULE_TYPE_NONE;
              m.powerState = 3;
-         }, true, nullptr},
-        {"several parts in order", [](ModuleInfo& m) {
+         },
+         true, nullptr},
+        {"several parts in order",
+         [](ModuleInfo& m) {
              m.zvmRole = 6;
              m.generationMatch = 1;
-         }, true, "Operational Mode: Unknown operational mode of the module,"
-                  "Module Configuration: Not in sync"},
+         },
+         true,
+         "Operational Mode: Unknown operational mode of the module,"
+         "Module Configuration: Not in sync"},
     };
     for (const HealthCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,14 +1,13 @@
 // The domain's configuration archive that the simulator puts on the primary
 // module: read back by GNU tar, and its scenario member checked.
-#include "Scenario.h"
 #include "farm/ConfigArchive.h"
 
+#include "Scenario.h"
 #include "SimTestScenario.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace tavu::sim {
@@ -32,9 +31,9 @@ std::string commandOutput(const std::string& command)
 TEST(ConfigArchive, GnuTarReadsEveryRecordUnderDotSlash)
 {
     const std::string long_text(700, 'x'); // more than one tar block
-    const Bytes archive = makeConfigArchive({{"ZvDomain/Physical/config.dat",
-                                              "EnetModuleGenNumber=1\nEnetModuleRandNumber=1\n"},
-                                             {"ZvDomain/Physical/Enclosure0/config.dat", long_text}});
+    const Bytes archive = makeConfigArchive(
+        {{"ZvDomain/Physical/config.dat", "EnetModuleGenNumber=1\nEnetModuleRandNumber=1\n"},
+         {"ZvDomain/Physical/Enclosure0/config.dat", long_text}});
     ASSERT_FALSE(archive.empty());
     const std::string path = ::testing::TempDir() + "/zvmConfig.tgz";
     {
@@ -109,9 +108,9 @@ TEST(ConfigArchive, ShippedDomainsKeepOneRecordPerEnclosure)
         EXPECT_EQ(records.at("ZvDomain/Physical/config.dat"),
                   "EnetModuleGenNumber=1\nEnetModuleRandNumber=1\n");
         for (std::size_t e = 0; e < scenario.domain->enclosures.size(); ++e) {
-            EXPECT_EQ(records.count("ZvDomain/Physical/Enclosure" + std::to_string(e) +
-                                    "/config.dat"),
-                      1U);
+            EXPECT_EQ(
+                records.count("ZvDomain/Physical/Enclosure" + std::to_string(e) + "/config.dat"),
+                1U);
         }
     }
 }

@@ -1,11 +1,10 @@
 #include "ConfigArchive.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <zlib.h>
 
 namespace tavu::sim {
 namespace {
