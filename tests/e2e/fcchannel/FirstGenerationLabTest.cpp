@@ -157,11 +157,24 @@ TEST_F(FirstGeneration, UnreadableServicesBlockIsRebuilt)
 
 TEST_F(FirstGeneration, ProgressReadTo100)
 {
-    ferlo(fc1Bay, {{"progressStepSeconds", 60}});
+    // The module holds at 40 % until the program has read it there, and
+    // only then goes on: the update is followed while it runs, however fast
+    // scaled time passes against the real time of a block exchange.
+    ferlo(fc1Bay, {{"progressStepSeconds", 60}, {"progressLimit", 40}});
     ASSERT_EQ(fc_runCommand(session_.get(), fc1Bay, FC_START_FIRMWARE_UPDATE), 0);
     int percent = -1;
-    ASSERT_EQ(fc_get_update_progress(session_.get(), fc1Bay, &percent), 0);
+    int result = -1;
+    std::thread reader([this, &percent, &result] {
+        result = fc_get_update_progress(session_.get(), fc1Bay, &percent);
+    });
+    for (int wait = 0; wait < 1200 && !logged("Update progress = 40 on bay 7"); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ferlo(fc1Bay, {{"progressLimit", 100}});
+    reader.join();
+    ASSERT_EQ(result, 0);
     EXPECT_EQ(percent, 100);
+    EXPECT_TRUE(logged("Update progress = 40 on bay 7"));
     EXPECT_TRUE(logged("Update progress = 100 on bay 7"));
     const std::string text = log();
     std::size_t readings = 0;
