@@ -1,5 +1,6 @@
 #include "Transfers/FtpServer.h"
 
+#include "GetPassword.h"
 #include "Platform/Clock.h"
 #include "Platform/Result.h"
 #include "Platform/Thread.h"
@@ -30,6 +31,8 @@ struct FtpServer::Connection {
 namespace {
 
 constexpr std::uint16_t kStandardFtpPort = 21;
+// The password's form: as many lower-case letters as the modules take.
+constexpr unsigned kPasswordLetters = 8;
 constexpr std::string_view kGreeting = "220 (ZV-FC Firmware Update)\n";
 
 // The listener's own failure lines, one per step of opening it.
@@ -112,18 +115,27 @@ int FtpServer::start(TavuContext& context)
     if (openWorkDirectory() != TAVU_SUCCESS) {
         return TAVU_FAILED;
     }
+    {
+        const std::lock_guard<std::mutex> hold(passwordLock_);
+        if (generateLetters(kPasswordLetters, password_) != 0) {
+            TAVU_LOG("FTP server cannot draw its account's password");
+            workDir_.reset();
+            return TAVU_FAILED;
+        }
+    }
     ListenStage failed = ListenStage::none;
     int error = 0;
     const int port = context.ftpServerPort;
     listener_ = openListener(static_cast<std::uint16_t>(port), failed, error);
     if (!listener_.valid()) {
         logControlListenFailure(failed, port, error);
+        stop();
         return failed == ListenStage::socket ? TAVU_SOCKET_NOT_CREATED : TAVU_FAILED;
     }
     int pipeEnds[2] = {-1, -1};
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
         TAVU_LOG("FTP server cannot make its stop signal - %s", std::strerror(errno));
-        listener_.reset();
+        stop();
         return TAVU_FAILED;
     }
     stopRead_.reset(pipeEnds[0]);
@@ -176,6 +188,31 @@ void FtpServer::stop()
     stopWrite_.reset();
     workDir_.reset();
     port_ = 0;
+    images_.clear();
+    const std::lock_guard<std::mutex> hold(passwordLock_);
+    password_.clear();
+}
+
+int FtpServer::serveImage(const std::string& relativePath)
+{
+    if (!images_.add(relativePath)) {
+        TAVU_LOG("FTP server will not serve %s: not a path inside the work directory",
+                 printable(relativePath, kMaxReplyLength).c_str());
+        return TAVU_INVALID_PARAMETER;
+    }
+    TAVU_LOG("FTP server serves %s", printable(relativePath, kMaxReplyLength).c_str());
+    return TAVU_SUCCESS;
+}
+
+int FtpServer::accountPassword(SecureBuffer& out) const
+{
+    const std::lock_guard<std::mutex> hold(passwordLock_);
+    if (password_.empty()) {
+        out.clear();
+        return TAVU_FTP_SERVER_NOT_READY;
+    }
+    out.assign(password_.c_str());
+    return out.empty() ? TAVU_FAILED : TAVU_SUCCESS;
 }
 
 void FtpServer::runftpd()
@@ -281,6 +318,8 @@ void FtpServer::ftpd_connection_thread(Connection& connection)
     setup.controlPeer = connection.peer;
     setup.stopFd = stopRead_.get();
     setup.timeouts = timeouts_;
+    setup.images = &images_;
+    setup.password = &password_;
     FtpSession session(std::move(setup));
     session.run();
     connection.control.reset();

@@ -4,6 +4,8 @@
 #include "StringTokenizer.h"
 #include "TavuLog.h"
 
+#include <openssl/crypto.h>
+
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -13,9 +15,8 @@
 namespace tavu::ftp {
 namespace {
 
-// The account the modules' firmware logs in with; fixed on both sides.
+// The account name the modules are told; its password is drawn per run.
 constexpr std::string_view kUserName = "zvfcuser";
-constexpr std::string_view kPassword = "mqrdlowe";
 // CWD only enters a directory whose name holds this marker.
 constexpr std::string_view kImageDirectoryMarker = "zvfc2";
 
@@ -164,10 +165,19 @@ int FtpSession::onUser(const std::string& argument)
     return 0;
 }
 
+bool FtpSession::passwordMatches(const std::string& argument) const
+{
+    const SecureBuffer* password = setup_.password;
+    // Compared in constant time: the answer's delay tells nothing about how
+    // much of a guess was right.
+    return password != nullptr && !password->empty() && argument.size() == password->length() &&
+           CRYPTO_memcmp(argument.data(), password->data(), argument.size()) == 0;
+}
+
 int FtpSession::onPass(const std::string& argument)
 {
     // The password only counts after the account name was accepted.
-    loggedIn_ = userAccepted_ && argument == kPassword;
+    loggedIn_ = userAccepted_ && passwordMatches(argument);
     if (!loggedIn_) {
         // What was typed is never logged: it may be another account's secret.
         TAVU_LOG(userAccepted_ ? "Wrong password" : "Password before an accepted user name");

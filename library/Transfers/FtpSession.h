@@ -1,11 +1,13 @@
-// One control connection of the image FTP server: the fixed account, passive
+// One control connection of the image FTP server: the run's account, passive
 // mode on the connection's own data port, a current directory that must name
-// the image directory, retrieval of files of the work directory, a fixed
-// listing, and "502" for every other command.
+// the image directory, retrieval of the run's images, a fixed listing, and
+// "502" for every other command.
 #pragma once
 
+#include "SecureBuffer.h"
 #include "Transfers/FtpCommandReader.h"
 #include "Transfers/FtpLimits.h"
+#include "Transfers/FtpServedImages.h"
 #include "Transfers/FtpSocket.h"
 
 #include <string>
@@ -27,6 +29,8 @@ struct FtpSessionSetup {
     std::string controlPeer; // dotted address the data connection must come from
     int stopFd = -1;         // readable once the server stops
     FtpTimeouts timeouts;
+    const FtpServedImages* images = nullptr; // what RETR may hand out
+    const SecureBuffer* password = nullptr;  // the account's password
 };
 
 class FtpSession {
@@ -48,6 +52,7 @@ private:
     bool reply(std::string_view text);
     [[nodiscard]] int onUser(const std::string& argument);
     [[nodiscard]] int onPass(const std::string& argument);
+    [[nodiscard]] bool passwordMatches(const std::string& argument) const;
     [[nodiscard]] int onPasv();
     [[nodiscard]] int onCwd(const std::string& argument);
     [[nodiscard]] int onPwd();
@@ -57,8 +62,8 @@ private:
     // Waits for the module's data connection from the control peer's address;
     // an invalid Fd (logged) when none came in time.
     [[nodiscard]] Fd ftpd_accept_data();
-    // Opens the file RETR names, refusing anything outside the work
-    // directory and anything but a regular file. Invalid Fd (logged) then.
+    // Opens the file RETR names, refusing anything but a served image that
+    // is a regular file inside the work directory. Invalid Fd (logged) then.
     [[nodiscard]] Fd openImage(const std::string& path, long long& sizeOut);
     enum class SendResult { sent, readFailed, sendFailed };
     // Sends `size` bytes of `file` on `data`; failures are logged.

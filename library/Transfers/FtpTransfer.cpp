@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,26 +16,6 @@
 
 namespace tavu::ftp {
 namespace {
-
-// A relative path without any ".." step; the only paths RETR may open.
-bool isPlainRelativePath(const std::string& path)
-{
-    if (path.empty() || path.front() == '/') {
-        return false;
-    }
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) {
-            end = path.size();
-        }
-        if (path.compare(start, end - start, "..") == 0) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
 
 // Where an open descriptor really leads, symbolic links resolved.
 std::string openedPath(int fd)
@@ -106,14 +87,20 @@ int FtpSession::replyFileNotFound(const std::string& argument)
 Fd FtpSession::openImage(const std::string& path, long long& sizeOut)
 {
     const std::string shown = printable(path, kMaxReplyLength);
-    if (!isPlainRelativePath(path)) {
+    const std::optional<std::string> name = FtpServedImages::normalize(path);
+    if (!name) {
         TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(),
                  "not a path inside the work directory");
         return Fd();
     }
+    if (setup_.images == nullptr || !setup_.images->serves(*name)) {
+        TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(),
+                 "not an image of this run");
+        return Fd();
+    }
     // Non-blocking: a FIFO planted in the work directory must not hold the
     // thread; it is refused below as no regular file.
-    Fd file(::openat(setup_.workDirFd, path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    Fd file(::openat(setup_.workDirFd, name->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.valid()) {
         TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(), std::strerror(errno));
         return Fd();

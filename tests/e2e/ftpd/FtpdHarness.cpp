@@ -2,9 +2,11 @@
 // directory until standard input ends, then stops it and reports what is
 // left of threads and descriptors, so that the test can tell a clean stop.
 //
-//   ftpd-harness LOGFILE standard|PORT FIRST LAST
+//   ftpd-harness LOGFILE standard|PORT FIRST LAST [IMAGE...]
 //
-// Prints "READY <port> <ftpServerPort>" once the server listens, and
+// Serves the IMAGEs (paths relative to the current directory). Prints
+// "READY <port> <ftpServerPort> <password>" once the server listens (the
+// run's password, which a test client needs), and
 // "STOPPED threads=<n> fds=<n> baseline_fds=<n>" after the stop.
 #include "Platform/Signals.h"
 #include "TavuContext.h"
@@ -41,8 +43,8 @@ bool parse(std::string_view text, int& value)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fputs("usage: ftpd-harness LOGFILE standard|PORT FIRST LAST\n", stderr);
+    if (argc < 5) {
+        std::fputs("usage: ftpd-harness LOGFILE standard|PORT FIRST LAST [IMAGE...]\n", stderr);
         return 2;
     }
     // As the program does at start-up.
@@ -62,12 +64,24 @@ int main(int argc, char** argv)
     const int baselineFds = countEntries("/proc/self/fd");
     {
         tavu::ftp::FtpServer server;
+        for (int i = 5; i < argc; ++i) {
+            if (server.serveImage(argv[i]) != 0) {
+                std::printf("FAILED image %s\n", argv[i]);
+                return 1;
+            }
+        }
         const int result = server.start(context);
         if (result != 0) {
             std::printf("FAILED %d\n", result);
             return 1;
         }
-        std::printf("READY %u %d\n", server.port(), context.ftpServerPort);
+        SecureBuffer password;
+        if (server.accountPassword(password) != 0) {
+            std::printf("FAILED password\n");
+            return 1;
+        }
+        std::printf("READY %u %d %s\n", server.port(), context.ftpServerPort, password.c_str());
+        password.clear();
         std::fflush(stdout);
         std::string line;
         while (std::getline(std::cin, line)) {

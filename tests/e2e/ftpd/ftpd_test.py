@@ -21,7 +21,9 @@ HARNESS = None
 SERVER_IP = "127.0.30.1"
 CLIENT_IP = "127.0.30.2"
 OTHER_IP = "127.0.30.3"
-USER, PASSWORD = "zvfcuser", "mqrdlowe"
+USER = "zvfcuser"
+# What the run hands to its modules, unless a test says otherwise.
+IMAGES = ("zvfc.img", "zvfc2")
 GREETING = b"220 (ZV-FC Firmware Update)\n"
 IO_TIMEOUT = 20
 
@@ -29,7 +31,7 @@ IO_TIMEOUT = 20
 class Server:
     """The harness serving a scratch work directory."""
 
-    def __init__(self, port="standard", first=40000, last=40100, scale=None):
+    def __init__(self, port="standard", first=40000, last=40100, scale=None, images=IMAGES):
         self.dir = tempfile.TemporaryDirectory(prefix="ftpd-test-")
         self.work = self.dir.name
         self.log = os.path.join(self.work, "..", os.path.basename(self.work) + ".log")
@@ -38,15 +40,16 @@ class Server:
         if scale:
             env["TAVU_TEST_TIME_SCALE"] = str(scale)
         self.proc = subprocess.Popen(
-            [HARNESS, self.log, str(port), str(first), str(last)], cwd=self.work,
+            [HARNESS, self.log, str(port), str(first), str(last), *images], cwd=self.work,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
         line = self.proc.stdout.readline().decode()
-        match = re.fullmatch(r"READY (\d+) (-?\d+)\n", line)
+        match = re.fullmatch(r"READY (\d+) (-?\d+) ([a-z]{8})\n", line)
         if not match:
             self.proc.kill()
             self.proc.wait()
             raise AssertionError("harness did not start: %r" % line)
         self.port, self.ftp_server_port = int(match[1]), int(match[2])
+        self.password = match[3]
         self.stopped = None
 
     def write(self, name, data):
@@ -96,6 +99,7 @@ class Control:
     """A raw control connection that checks replies byte for byte."""
 
     def __init__(self, server, source=CLIENT_IP, greet=True):
+        self.password = server.password
         self.sock = socket.create_connection((SERVER_IP, server.port), IO_TIMEOUT,
                                              source_address=(source, 0))
         self.buffer = b""
@@ -133,7 +137,7 @@ class Control:
 
     def login(self):
         self.command("USER " + USER, b"331 Anonymous access allowed\r\n")
-        self.command("PASS " + PASSWORD, b"230 Welcome to TAVU ftp server\r\n")
+        self.command("PASS " + self.password, b"230 Welcome to TAVU ftp server\r\n")
 
     def pasv(self):
         self.send(b"PASV\r\n")
@@ -249,7 +253,9 @@ class Exchanges(ServerTestCase):
 
     def test_split_and_merged_commands(self):
         c = self.control()
-        for piece in [b"US", b"ER zvfc", b"user\r", b"\nPASS mqrdlowe\r\nSYST\r\nTY", b"PE I\n"]:
+        password = self.server.password.encode()
+        for piece in [b"US", b"ER zvfc", b"user\r", b"\nPASS " + password + b"\r\nSYST\r\nTY",
+                      b"PE I\n"]:
             c.send(piece)
             time.sleep(0.05)
         c.expect(b"331 Anonymous access allowed\r\n230 Welcome to TAVU ftp server\r\n"
@@ -289,11 +295,11 @@ class Login(ServerTestCase):
         self.server.write("zvfc.img", b"secret image")
         for steps in [[], [("USER nobody", b"530 Not logged in\r\n")],
                       [("USER " + USER, b"331 Anonymous access allowed\r\n")],
-                      [("PASS " + PASSWORD, b"530 Not logged in\r\n")],
+                      [("PASS " + self.server.password, b"530 Not logged in\r\n")],
                       [("USER " + USER, b"331 Anonymous access allowed\r\n"),
                        ("PASS wrong", b"530 Not logged in\r\n")],
                       [("USER " + USER, b"331 Anonymous access allowed\r\n"),
-                       ("PASS " + PASSWORD, b"230 Welcome to TAVU ftp server\r\n"),
+                       ("PASS " + self.server.password, b"230 Welcome to TAVU ftp server\r\n"),
                        ("USER " + USER, b"331 Anonymous access allowed\r\n")]]:
             with self.subTest(steps=steps):
                 c = self.control()
@@ -312,6 +318,11 @@ class Login(ServerTestCase):
 
 
 class Refusals(ServerTestCase):
+    # The planted names are served, so that what refuses them is the check of
+    # what they lead to.
+    server_args = {"images": IMAGES + ("link-out.img", "link-in.img", "fifo.img", "dir.img",
+                                       "missing.img", "zvfc2/out.img")}
+
     def setUp(self):
         super().setUp()
         self.outside = tempfile.NamedTemporaryFile(prefix="ftpd-outside-")
@@ -321,6 +332,7 @@ class Refusals(ServerTestCase):
         self.server.write("zvfc2/zvfc.img", b"good image")
         os.symlink(self.outside.name, os.path.join(self.server.work, "link-out.img"))
         os.symlink("zvfc2/zvfc.img", os.path.join(self.server.work, "link-in.img"))
+        os.symlink(self.outside.name, os.path.join(self.server.work, "zvfc2", "out.img"))
         os.mkfifo(os.path.join(self.server.work, "fifo.img"))
         os.mkdir(os.path.join(self.server.work, "dir.img"))
 
@@ -338,6 +350,7 @@ class Refusals(ServerTestCase):
         for cwd, name in [(None, self.outside.name), (None, "../" + os.path.basename(self.outside.name)),
                           (None, "zvfc2/../../etc/passwd"), ("/zvfc2", "../../etc/passwd"),
                           ("//zvfc2", "zvfc.img"), ("/zvfc2/..", "etc/passwd"), (None, "link-out.img"),
+                          ("/zvfc2", "out.img"),
                           (None, "fifo.img"), (None, "dir.img"), (None, "missing.img")]:
             with self.subTest(cwd=cwd, name=name):
                 c, data = self.retr(cwd, name)
@@ -353,6 +366,21 @@ class Refusals(ServerTestCase):
                 c.expect(b"125 Data connection already open; transfer starting\r\n")
                 self.assertEqual(read_all(data), b"good image")
                 c.expect(b"226 Transfer complete\r\n")
+
+    def test_work_files_that_are_no_images_are_refused(self):
+        # What else lives in the work directory during a run.
+        names = ["tavu.log", "lockfile.txt", "config.dat", "config.tar", "Config/domain.cfg",
+                 "zvfc.img.sig", "zvenet.img", "PackageDesc.xml", "Minidump.dmp"]
+        for name in names:
+            self.server.write(name, b"not an image")
+        for name in names:
+            with self.subTest(name=name):
+                c, data = self.retr(None, name)
+                c.expect(("550 %s: The system cannot find the specified file\r\n" % name).encode())
+                self.assertTrue(c.closed())
+                self.assertEqual(read_all(data), b"")
+        self.assertIn("Could not open fc image (tavu.log) - not an image of this run",
+                      self.server.log_text())
 
     def test_data_connection_only_from_the_control_peer(self):
         c = self.control()
@@ -382,11 +410,11 @@ class Failures(ServerTestCase):
             data.close()
             c.close()
         # The server goes on serving.
-        self.server.write("small.img", b"still here")
+        self.server.write("zvfc2/small.img", b"still here")
         c = self.control()
         c.login()
         data = self.data(c.pasv())
-        c.command("RETR small.img", b"125 Data connection already open; transfer starting\r\n")
+        c.command("RETR zvfc2/small.img", b"125 Data connection already open; transfer starting\r\n")
         self.assertEqual(read_all(data), b"still here")
         c.expect(b"226 Transfer complete\r\n")
         deadline = time.monotonic() + 10
@@ -471,7 +499,7 @@ class Clients(ServerTestCase):
         ftp.connect(SERVER_IP, self.server.port, timeout=IO_TIMEOUT, source_address=(CLIENT_IP, 0))
         self.addCleanup(ftp.close)
         self.assertEqual(ftp.getwelcome(), GREETING.decode().rstrip("\n"))
-        ftp.login(USER, PASSWORD)
+        ftp.login(USER, self.server.password)
         ftp.cwd("/zvfc2")
         got = []
         self.assertEqual(ftp.retrbinary("RETR zvfc.img", got.append), "226 Transfer complete")
@@ -483,7 +511,7 @@ class Clients(ServerTestCase):
             ftp.retrbinary("RETR ../etc/passwd", got.append)
 
     def curl(self, path, out, port=None):
-        url = "ftp://%s:%s@%s:%d/%s" % (USER, PASSWORD, SERVER_IP, port or self.server.port, path)
+        url = "ftp://%s:%s@%s:%d/%s" % (USER, self.server.password, SERVER_IP, port or self.server.port, path)
         return subprocess.run(["curl", "-sS", "--ftp-method", "nocwd", "--max-time", "60",
                                "--interface", CLIENT_IP, "-o", out, url],
                               capture_output=True, text=True, timeout=90)
