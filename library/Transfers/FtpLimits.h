@@ -10,9 +10,16 @@ namespace tavu::ftp {
 
 // The server's time-outs (PeerTimeouts.h); a test may shorten them.
 struct FtpTimeouts {
-    // A control connection that sends no command for this long is closed:
-    // a module that died or lost its link must not hold its thread.
+    // A control connection that sends no complete command for this long is
+    // closed: a module that died or lost its link must not hold its thread,
+    // and a byte now and then does not keep a connection.
     std::uint32_t controlIdleMs = peerTimeoutMs(PeerTimeout::FtpControlIdle);
+    // A control connection that has not logged in this long after it was
+    // accepted is closed, whatever it sends: a module logs in at once.
+    std::uint32_t loginMs = peerTimeoutMs(PeerTimeout::FtpLogin);
+    // The pause before a failed login is answered: a guesser gets about one
+    // answer a second per connection.
+    std::uint32_t failedLoginPauseMs = 1000;
     // How long RETR and LIST wait for the module to open the data connection.
     std::uint32_t dataAcceptMs = peerTimeoutMs(PeerTimeout::FtpDataAccept);
     // A data transfer that makes no progress for this long is given up.
@@ -37,6 +44,10 @@ inline constexpr std::size_t kTransferChunkBytes = 256 * 1024;
 // given up: another connection may take the drawn port between the check and
 // the bind.
 inline constexpr int kDataPortAttempts = 8;
+
+// Failed logins (a wrong account name or password) after which a control
+// connection is closed.
+inline constexpr int kMaxFailedLogins = 3;
 
 // Poll step of every wait: a stop request or a deadline is noticed this fast.
 inline constexpr int kPollStepMs = 50;

@@ -26,6 +26,7 @@ struct FtpServer::Connection {
     std::string peer;
     platform::WorkerThread thread;
     std::atomic<bool> finished = false;
+    std::atomic<bool> loggedIn = false;
 };
 
 namespace {
@@ -320,6 +321,7 @@ void FtpServer::ftpd_connection_thread(Connection& connection)
     setup.timeouts = timeouts_;
     setup.images = &images_;
     setup.password = &password_;
+    setup.loggedIn = &connection.loggedIn;
     FtpSession session(std::move(setup));
     session.run();
     connection.control.reset();

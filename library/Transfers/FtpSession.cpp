@@ -1,11 +1,13 @@
 #include "Transfers/FtpSession.h"
 
+#include "Platform/Clock.h"
 #include "Platform/Thread.h"
 #include "StringTokenizer.h"
 #include "TavuLog.h"
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -28,36 +30,34 @@ FtpSession::FtpSession(FtpSessionSetup setup) : setup_(std::move(setup)) {}
 
 void FtpSession::run()
 {
-    const std::string peer = printable(setup_.controlPeer);
     char buffer[256];
+    loginDeadline_ = deadlineAfter(setup_.timeouts.loginMs);
+    idleDeadline_ = deadlineAfter(setup_.timeouts.controlIdleMs);
     for (;;) {
         while (auto line = reader_.next()) {
+            // Only a complete command keeps the connection: a byte now and
+            // then does not.
+            idleDeadline_ = deadlineAfter(setup_.timeouts.controlIdleMs);
             if (answerLine(*line) != 0 || controlBroken_) {
                 return;
             }
         }
+        const Deadline deadline =
+            loggedIn_ ? idleDeadline_ : std::min(idleDeadline_, loginDeadline_);
+        pollfd control{setup_.controlFd, POLLIN, 0};
         int error = 0;
-        switch (waitReady(setup_.controlFd, POLLIN, setup_.stopFd, setup_.timeouts.controlIdleMs,
-                          error)) {
-        case WaitResult::ready:
-            break;
-        case WaitResult::stopped:
-            TAVU_LOG("FTP server stopping: closing the connection from %s", peer.c_str());
-            return;
-        case WaitResult::timedOut:
-            TAVU_LOG("No command from %s for %u s, closing the connection", peer.c_str(),
-                     setup_.timeouts.controlIdleMs / 1000);
-            reply("421 Timeout, closing control connection\r\n");
-            return;
-        case WaitResult::failed:
-            TAVU_LOG("Socket read error - %s, ThreadID: %lu  errorno: %d", std::strerror(error),
-                     static_cast<unsigned long>(platform::currentThreadId()), error);
-            return;
+        const WaitResult waited = waitUntil(&control, 1, setup_.stopFd, deadline, error);
+        if (waited != WaitResult::ready) {
+            if (onNoCommand(waited, error) != 0) {
+                return;
+            }
+            continue;
         }
         const ssize_t received = ::recv(setup_.controlFd, buffer, sizeof buffer - 1, MSG_DONTWAIT);
         if (received == 0) {
             TAVU_LOG("Socket read error - connection closed by %s, ThreadID: %lu  errorno: 0",
-                     peer.c_str(), static_cast<unsigned long>(platform::currentThreadId()));
+                     printable(setup_.controlPeer).c_str(),
+                     static_cast<unsigned long>(platform::currentThreadId()));
             return;
         }
         if (received < 0) {
@@ -73,19 +73,58 @@ void FtpSession::run()
     }
 }
 
+int FtpSession::onNoCommand(WaitResult waited, int error)
+{
+    const std::string peer = printable(setup_.controlPeer);
+    switch (waited) {
+    case WaitResult::ready:
+        return 0;
+    case WaitResult::stopped:
+        TAVU_LOG("FTP server stopping: closing the connection from %s", peer.c_str());
+        return 1;
+    case WaitResult::timedOut:
+        if (!loggedIn_ && platform::clock().now() >= loginDeadline_) {
+            TAVU_LOG("No login from %s within %u s, closing the connection", peer.c_str(),
+                     setup_.timeouts.loginMs / 1000);
+            reply("421 Login timeout, closing control connection\r\n");
+            return 1;
+        }
+        if (platform::clock().now() < idleDeadline_) {
+            return 0;
+        }
+        TAVU_LOG("No command from %s for %u s, closing the connection", peer.c_str(),
+                 setup_.timeouts.controlIdleMs / 1000);
+        reply("421 Timeout, closing control connection\r\n");
+        return 1;
+    case WaitResult::failed:
+        TAVU_LOG("Socket read error - %s, ThreadID: %lu  errorno: %d", std::strerror(error),
+                 static_cast<unsigned long>(platform::currentThreadId()), error);
+        return 1;
+    }
+    return 1;
+}
+
 int FtpSession::answerLine(const FtpCommandReader::Line& line)
 {
     switch (line.kind) {
     case FtpCommandReader::Kind::command:
         return ftpd_process_command(line.text);
     case FtpCommandReader::Kind::tooLong:
-        TAVU_LOG("Command line from %s longer than %zu characters refused",
-                 printable(setup_.controlPeer).c_str(), kMaxCommandLength);
+        if (!refusedLineLogged_) {
+            TAVU_LOG("Command line from %s longer than %zu characters refused (further refused "
+                     "lines of this connection are not logged)",
+                     printable(setup_.controlPeer).c_str(), kMaxCommandLength);
+            refusedLineLogged_ = true;
+        }
         reply("500 Command line too long\r\n");
         return 0;
     case FtpCommandReader::Kind::malformed:
-        TAVU_LOG("Command line from %s with a NUL byte refused",
-                 printable(setup_.controlPeer).c_str());
+        if (!refusedLineLogged_) {
+            TAVU_LOG("Command line from %s with a NUL byte refused (further refused lines of "
+                     "this connection are not logged)",
+                     printable(setup_.controlPeer).c_str());
+            refusedLineLogged_ = true;
+        }
         reply("500 Syntax error, command unrecognized\r\n");
         return 0;
     }
@@ -110,6 +149,10 @@ int FtpSession::ftpd_process_command(std::string_view line)
     if (command == "QUIT") {
         reply("221 Server closing control connection\r\n");
         return 1;
+    }
+    if (!loggedIn_) {
+        reply(kNotLoggedIn);
+        return 0;
     }
     if (command == "PASV") {
         return onPasv();
@@ -152,14 +195,25 @@ bool FtpSession::reply(std::string_view text)
     return true;
 }
 
+void FtpSession::setLoggedIn(bool loggedIn)
+{
+    loggedIn_ = loggedIn;
+    if (setup_.loggedIn != nullptr) {
+        setup_.loggedIn->store(loggedIn);
+    }
+}
+
 int FtpSession::onUser(const std::string& argument)
 {
-    loggedIn_ = false;
+    if (loggedIn_) {
+        // A new login starts: it has the login time again.
+        loginDeadline_ = deadlineAfter(setup_.timeouts.loginMs);
+    }
+    setLoggedIn(false);
     userAccepted_ = argument == kUserName;
     if (!userAccepted_) {
         TAVU_LOG("wrong username: %s", printable(argument).c_str());
-        reply(kNotLoggedIn);
-        return 0;
+        return failLogin();
     }
     reply("331 Anonymous access allowed\r\n");
     return 0;
@@ -177,14 +231,35 @@ bool FtpSession::passwordMatches(const std::string& argument) const
 int FtpSession::onPass(const std::string& argument)
 {
     // The password only counts after the account name was accepted.
-    loggedIn_ = userAccepted_ && passwordMatches(argument);
-    if (!loggedIn_) {
+    const bool accepted = userAccepted_ && passwordMatches(argument);
+    setLoggedIn(accepted);
+    if (!accepted) {
         // What was typed is never logged: it may be another account's secret.
         TAVU_LOG(userAccepted_ ? "Wrong password" : "Password before an accepted user name");
-        reply(kNotLoggedIn);
-        return 0;
+        return failLogin();
     }
+    failedLogins_ = 0;
     reply("230 Welcome to TAVU ftp server\r\n");
+    return 0;
+}
+
+int FtpSession::failLogin()
+{
+    ++failedLogins_;
+    // The pause comes before the answer, and nothing else is read meanwhile:
+    // a guesser gets about one answer a second per connection.
+    int error = 0;
+    if (waitUntil(nullptr, 0, setup_.stopFd, deadlineAfter(setup_.timeouts.failedLoginPauseMs),
+                  error) == WaitResult::stopped) {
+        return 1;
+    }
+    if (failedLogins_ >= kMaxFailedLogins) {
+        TAVU_LOG("Closing the connection from %s after %d failed logins",
+                 printable(setup_.controlPeer).c_str(), failedLogins_);
+        reply(kNotLoggedIn);
+        return 1;
+    }
+    reply(kNotLoggedIn);
     return 0;
 }
 
@@ -205,10 +280,6 @@ int FtpSession::onPasv()
 
 int FtpSession::onCwd(const std::string& argument)
 {
-    if (!loggedIn_) {
-        reply(kNotLoggedIn);
-        return 0;
-    }
     if (argument.find(kImageDirectoryMarker) == std::string::npos) {
         reply(kNotImplemented);
         return 0;

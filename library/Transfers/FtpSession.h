@@ -10,6 +10,7 @@
 #include "Transfers/FtpServedImages.h"
 #include "Transfers/FtpSocket.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ struct FtpSessionSetup {
     FtpTimeouts timeouts;
     const FtpServedImages* images = nullptr; // what RETR may hand out
     const SecureBuffer* password = nullptr;  // the account's password
+    // Set while the connection is logged in, for the server's connection
+    // limits; may be null.
+    std::atomic<bool>* loggedIn = nullptr;
 };
 
 class FtpSession {
@@ -38,12 +42,14 @@ public:
     explicit FtpSession(FtpSessionSetup setup);
 
     // Reads and answers commands until QUIT, the peer's close, a read
-    // failure, an idle time-out, a stop, or a command that ends the
-    // connection. The caller closes the sockets afterwards.
+    // failure, an idle or login time-out, a stop, the last failed login, or
+    // a command that ends the connection. The caller closes the sockets
+    // afterwards.
     void run();
 
-    // Answers one command line (without its line end). 0 to go on reading
-    // commands, 1 to end the connection.
+    // Answers one command line (without its line end). Before a login only
+    // USER, PASS and QUIT are answered, everything else gets 530. 0 to go on
+    // reading commands, 1 to end the connection.
     [[nodiscard]] int ftpd_process_command(std::string_view line);
 
 private:
@@ -53,6 +59,12 @@ private:
     [[nodiscard]] int onUser(const std::string& argument);
     [[nodiscard]] int onPass(const std::string& argument);
     [[nodiscard]] bool passwordMatches(const std::string& argument) const;
+    // Counts a failed login: pauses, answers 530 and gives 0, or 1 (the
+    // connection ends) for the last allowed failure or a stop.
+    [[nodiscard]] int failLogin();
+    void setLoggedIn(bool loggedIn);
+    // The wait for the next command ended without one: 1 to end.
+    [[nodiscard]] int onNoCommand(WaitResult waited, int error);
     [[nodiscard]] int onPasv();
     [[nodiscard]] int onCwd(const std::string& argument);
     [[nodiscard]] int onPwd();
@@ -76,6 +88,11 @@ private:
     bool userAccepted_ = false;
     bool loggedIn_ = false;
     bool controlBroken_ = false;
+    int failedLogins_ = 0;
+    // Refused command lines are logged once per connection.
+    bool refusedLineLogged_ = false;
+    Deadline loginDeadline_{};
+    Deadline idleDeadline_{};
 };
 
 } // namespace tavu::ftp

@@ -48,29 +48,57 @@ void Fd::abort()
     reset();
 }
 
-WaitResult waitReady(int fd, short events, int stopFd, std::uint32_t timeoutMs, int& errorOut)
+Deadline deadlineAfter(std::uint32_t ms)
+{
+    return platform::clock().now() + std::chrono::milliseconds(ms);
+}
+
+WaitResult waitUntil(pollfd* entries, std::size_t count, int stopFd, Deadline deadline,
+                     int& errorOut)
 {
     using platform::clock;
-    const auto deadline = clock().now() + std::chrono::milliseconds(timeoutMs);
+    // The caller's entries, then the stop signal.
+    constexpr std::size_t kMaxEntries = 4;
+    if (count >= kMaxEntries) {
+        errorOut = EINVAL;
+        return WaitResult::failed;
+    }
+    pollfd polled[kMaxEntries] = {};
     for (;;) {
-        pollfd entries[2] = {{fd, events, 0}, {stopFd, POLLIN, 0}};
-        const nfds_t count = stopFd >= 0 ? 2 : 1;
-        const int ready = ::poll(entries, count, kPollStepMs);
+        for (std::size_t i = 0; i < count; ++i) {
+            polled[i] = {entries[i].fd, entries[i].events, 0};
+        }
+        polled[count] = {stopFd, POLLIN, 0};
+        const nfds_t total = static_cast<nfds_t>(count) + (stopFd >= 0 ? 1 : 0);
+        // Short steps: the clock seam may run faster or slower than the
+        // kernel's, so the deadline is read from it between steps.
+        const int ready = ::poll(polled, total, kPollStepMs);
         if (ready < 0 && errno != EINTR) {
             errorOut = errno;
             return WaitResult::failed;
         }
-        if (ready > 0 && count == 2 && entries[1].revents != 0) {
+        if (ready > 0 && stopFd >= 0 && polled[count].revents != 0) {
             return WaitResult::stopped;
         }
-        if (ready > 0 && entries[0].revents != 0) {
+        bool any = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            entries[i].revents = ready > 0 ? polled[i].revents : 0;
             // Errors and hang-ups count as ready: the next call reports them.
+            any = any || entries[i].revents != 0;
+        }
+        if (any) {
             return WaitResult::ready;
         }
         if (clock().now() >= deadline) {
             return WaitResult::timedOut;
         }
     }
+}
+
+WaitResult waitReady(int fd, short events, int stopFd, std::uint32_t timeoutMs, int& errorOut)
+{
+    pollfd entry{fd, events, 0};
+    return waitUntil(&entry, 1, stopFd, deadlineAfter(timeoutMs), errorOut);
 }
 
 bool sendAll(int fd, std::string_view bytes, int stopFd, std::uint32_t timeoutMs, int& errorOut)

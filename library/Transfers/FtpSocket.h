@@ -2,8 +2,10 @@
 // stop request cuts short, and the listeners of the control and data ports.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <poll.h>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,19 @@ private:
 };
 
 enum class WaitResult { ready, timedOut, stopped, failed };
+
+// A point in time on the clock seam (Platform/Clock.h).
+using Deadline = std::chrono::steady_clock::time_point;
+
+// The clock seam's now plus `ms`.
+[[nodiscard]] Deadline deadlineAfter(std::uint32_t ms);
+
+// Waits until one of `entries` (fd and events set) is ready, filling their
+// revents, until a readable `stopFd` (-1 for none) ends the wait with
+// `stopped`, or until `deadline` passes. `count` may be 0: a pause that a stop
+// cuts short. `failed` sets errorOut to errno.
+[[nodiscard]] WaitResult waitUntil(pollfd* entries, std::size_t count, int stopFd,
+                                   Deadline deadline, int& errorOut);
 
 // Waits until `fd` is ready for `events` (POLLIN, POLLOUT), for at most
 // `timeoutMs` as the clock seam measures it. A readable `stopFd` (-1 for

@@ -33,10 +33,6 @@ std::string openedPath(int fd)
 
 int FtpSession::onRetr(const std::string& argument)
 {
-    if (!loggedIn_) {
-        reply(kNotLoggedIn);
-        return 0;
-    }
     std::string path = argument;
     if (!directory_.empty()) {
         const std::string base = directory_.substr(1);
@@ -201,10 +197,6 @@ Fd FtpSession::ftpd_accept_data()
 
 int FtpSession::onList()
 {
-    if (!loggedIn_) {
-        reply(kNotLoggedIn);
-        return 0;
-    }
     if (!reply("150 File status ok\r\n")) {
         return 1;
     }

@@ -263,6 +263,7 @@ class Exchanges(ServerTestCase):
 
     def test_bad_lines_are_answered_and_the_connection_goes_on(self):
         c = self.control()
+        c.login()
         cases = [
             (b"A" * 256 + b"\r\n", b"500 Command line too long\r\n"),
             (b"RETR " + b"x" * 70000 + b"\r\n", b"500 Command line too long\r\n"),
@@ -275,7 +276,7 @@ class Exchanges(ServerTestCase):
                 c.send(line)
                 c.expect(reply)
                 c.command("SYST", b"215 UNIX Type: L8\r\n")
-        c.login()
+        self.assertEqual(self.server.log_text().count("refused lines of this connection are not logged"), 1)
 
     def test_long_names_get_error_replies(self):
         c = self.control()
@@ -291,6 +292,10 @@ class Exchanges(ServerTestCase):
 
 
 class Login(ServerTestCase):
+    # Ten times faster: a failed login's pause takes 0.1 s, the login time
+    # 3 s, the idle time 30 s.
+    server_args = {"scale": 10}
+
     def test_commands_need_a_login(self):
         self.server.write("zvfc.img", b"secret image")
         for steps in [[], [("USER nobody", b"530 Not logged in\r\n")],
@@ -305,16 +310,68 @@ class Login(ServerTestCase):
                 c = self.control()
                 for text, reply in steps:
                     c.command(text, reply)
-                port = c.pasv()
-                data = self.data(port)
-                for text in ["CWD /zvfc2", "RETR zvfc.img", "LIST"]:
+                for text in ["PASV", "SYST", "TYPE I", "PWD", "CWD /zvfc2", "RETR zvfc.img", "LIST",
+                             "NOOP", "EPSV", "user zvfcuser"]:
                     c.command(text, b"530 Not logged in\r\n")
                 c.command("QUIT", b"221 Server closing control connection\r\n")
-                self.assertEqual(read_all(data), b"")
+                self.assertTrue(c.closed())
         log = self.server.log_text()
         self.assertIn("wrong username: nobody", log)
         self.assertNotIn("PASS wrong", log)
+        self.assertNotIn(self.server.password, log)
         self.assertNotRegex(log, r"Wrong password: ")
+
+    def test_failed_logins_cost_a_pause_and_the_third_closes(self):
+        pw = self.server.password
+        ok_user = ("USER " + USER, b"331 Anonymous access allowed\r\n")
+        for name, steps in [
+                ("wrong passwords", [ok_user, "PASS aaaaaaaa", "PASS bbbbbbbb", "PASS cccccccc"]),
+                ("wrong names", ["USER root", "USER admin", "USER zvfcuser2"]),
+                ("password first", ["PASS " + pw, ok_user, "PASS x", "USER guest"]),
+        ]:
+            with self.subTest(name):
+                c = self.control()
+                c.sock.settimeout(10)
+                failures = 0
+                for step in steps:
+                    if isinstance(step, tuple):
+                        c.command(*step)
+                        continue
+                    failures += 1
+                    start = time.monotonic()
+                    c.command(step, b"530 Not logged in\r\n")
+                    self.assertGreaterEqual(time.monotonic() - start, 0.09, step)
+                self.assertEqual(failures, 3)
+                # The third failure ends the connection.
+                self.assertTrue(c.closed())
+        self.assertEqual(self.server.log_text().count(
+            "Closing the connection from %s after 3 failed logins" % CLIENT_IP), 3)
+        # Two failures, then the right password: the connection goes on.
+        c = self.control()
+        c.command("USER " + USER, b"331 Anonymous access allowed\r\n")
+        c.command("PASS wrong", b"530 Not logged in\r\n")
+        c.command("PASS wrong", b"530 Not logged in\r\n")
+        c.command("PASS " + pw, b"230 Welcome to TAVU ftp server\r\n")
+        c.command("SYST", b"215 UNIX Type: L8\r\n")
+
+    def test_a_connection_that_does_not_log_in_is_closed(self):
+        c = self.control()
+        c.sock.settimeout(10)
+        start = time.monotonic()
+        c.command("USER " + USER, b"331 Anonymous access allowed\r\n")
+        # Commands do not keep it: only a login does.
+        for _ in range(4):
+            time.sleep(0.5)
+            c.command("SYST", b"530 Not logged in\r\n")
+        c.expect(b"421 Login timeout, closing control connection\r\n")
+        self.assertTrue(c.closed())
+        self.assertGreater(time.monotonic() - start, 2.5)
+        # One that logged in stays past the login time.
+        c = self.control()
+        c.login()
+        time.sleep(3.5)
+        c.command("SYST", b"215 UNIX Type: L8\r\n")
+        self.assertIn("No login from %s within 30 s" % CLIENT_IP, self.server.log_text())
 
 
 class Refusals(ServerTestCase):
@@ -454,14 +511,38 @@ class Failures(ServerTestCase):
 
 
 class Timeouts(ServerTestCase):
-    # Ten seconds of waiting pass in 20 ms: the idle limit (300 s) in 0.6 s.
-    server_args = {"scale": 500}
+    # A hundred times faster: the idle limit (300 s) in 3 s, the data waits
+    # (60 s) in 0.6 s, the login time (30 s) in 0.3 s.
+    server_args = {"scale": 100}
 
     def test_idle_control_connection_is_closed(self):
         c = self.control()
         c.sock.settimeout(10)
+        c.login()
+        start = time.monotonic()
         c.expect(b"421 Timeout, closing control connection\r\n")
         self.assertTrue(c.closed())
+        self.assertGreater(time.monotonic() - start, 2.5)
+
+    def test_only_complete_commands_keep_a_connection(self):
+        trickle = self.control()
+        trickle.sock.settimeout(10)
+        trickle.login()
+        steady = self.control()
+        steady.sock.settimeout(10)
+        steady.login()
+        start = time.monotonic()
+        # A byte now and then, never a line end: closed after the idle time.
+        while time.monotonic() - start < 4.5:
+            trickle.send(b"N")
+            steady.command("TYPE I", b"200 command ok\r\n")
+            time.sleep(0.5)
+            if time.monotonic() - start > 2.5:
+                break
+        trickle.expect(b"421 Timeout, closing control connection\r\n")
+        self.assertTrue(trickle.closed())
+        self.assertLess(time.monotonic() - start, 4.5)
+        steady.command("SYST", b"215 UNIX Type: L8\r\n")
 
     def test_module_that_never_opens_the_data_connection(self):
         self.server.write("zvfc.img", b"x")
