@@ -60,30 +60,6 @@ void logControlListenFailure(ListenStage stage, int port, int error)
     }
 }
 
-void logDataListenFailure(ListenStage stage, int port, int error)
-{
-    switch (stage) {
-    case ListenStage::socket:
-        TAVU_LOG("Failed to create socket");
-        break;
-    case ListenStage::reuseAddress:
-        TAVU_LOG("Failed to set socket options, REUSEADDR: ThreadID: %lu", static_cast<unsigned long>(platform::currentThreadId()));
-        break;
-    case ListenStage::linger:
-        TAVU_LOG("Failed to set socket options, LINGER: ThreadID: %lu", static_cast<unsigned long>(platform::currentThreadId()));
-        break;
-    case ListenStage::bind:
-        TAVU_LOG("Failed to bind to port %d - %s, ThreadID: %lu", port, std::strerror(error),
-                 static_cast<unsigned long>(platform::currentThreadId()));
-        break;
-    case ListenStage::listen:
-        TAVU_LOG("Failed to listen - %s", std::strerror(error));
-        break;
-    case ListenStage::none:
-        break;
-    }
-}
-
 } // namespace
 
 FtpServer::FtpServer(FtpTimeouts timeouts) : timeouts_(timeouts) {}
@@ -302,18 +278,10 @@ void FtpServer::reapFinished()
 
 void FtpServer::ftpd_connection_thread(Connection& connection)
 {
-    int p1 = 0;
-    int p2 = 0;
-    Fd dataListener = openDataListener(p1, p2);
-    if (!dataListener.valid()) {
-        connection.control.abort();
-        return;
-    }
     FtpSessionSetup setup;
     setup.controlFd = connection.control.get();
-    setup.dataListenerFd = dataListener.get();
-    setup.p1 = p1;
-    setup.p2 = p2;
+    setup.ftpPortFirst = ftpPortFirst_;
+    setup.ftpPortLast = ftpPortLast_;
     setup.workDirFd = workDir_.get();
     setup.workDirPath = workDirPath_;
     setup.controlPeer = connection.peer;
@@ -325,28 +293,6 @@ void FtpServer::ftpd_connection_thread(Connection& connection)
     FtpSession session(std::move(setup));
     session.run();
     connection.control.reset();
-}
-
-Fd FtpServer::openDataListener(int& p1, int& p2)
-{
-    for (int attempt = 0; attempt < kDataPortAttempts; ++attempt) {
-        int port = 0;
-        if (getDataPort(p2, p1, ftpPortFirst_, ftpPortLast_, port) != TAVU_SUCCESS) {
-            return Fd();
-        }
-        ListenStage failed = ListenStage::none;
-        int error = 0;
-        Fd listener = openListener(static_cast<std::uint16_t>(port), failed, error);
-        if (listener.valid()) {
-            return listener;
-        }
-        logDataListenFailure(failed, port, error);
-        // Another connection took the port after it was drawn: draw again.
-        if (error != EADDRINUSE) {
-            return Fd();
-        }
-    }
-    return Fd();
 }
 
 } // namespace tavu::ftp

@@ -74,9 +74,8 @@ private:
     void runftpd();
     void acceptOne();
     void startConnection(Fd control, const std::string& peer);
-    // A connection thread: sets up its data port and answers commands.
+    // A connection thread: answers commands until the connection ends.
     void ftpd_connection_thread(Connection& connection);
-    [[nodiscard]] Fd openDataListener(int& p1, int& p2);
     [[nodiscard]] int openWorkDirectory();
     // Joins the threads of connections that have ended.
     void reapFinished();

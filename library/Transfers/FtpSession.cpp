@@ -28,6 +28,14 @@ constexpr std::string_view kNotImplemented = "502 Command not implemented\r\n";
 
 FtpSession::FtpSession(FtpSessionSetup setup) : setup_(std::move(setup)) {}
 
+FtpSession::~FtpSession()
+{
+    if (strangersRefused_ > 1) {
+        TAVU_LOG("Refused %d data connections from other addresses than %s", strangersRefused_,
+                 printable(setup_.controlPeer).c_str());
+    }
+}
+
 void FtpSession::run()
 {
     char buffer[256];
@@ -44,13 +52,22 @@ void FtpSession::run()
         }
         const Deadline deadline =
             loggedIn_ ? idleDeadline_ : std::min(idleDeadline_, loginDeadline_);
-        pollfd control{setup_.controlFd, POLLIN, 0};
+        // The data port is watched too: a stranger's connection is closed
+        // as it comes, not left to fill the listener's queue.
+        pollfd entries[2] = {{setup_.controlFd, POLLIN, 0}, {dataListener_.get(), POLLIN, 0}};
         int error = 0;
-        const WaitResult waited = waitUntil(&control, 1, setup_.stopFd, deadline, error);
+        const WaitResult waited = waitUntil(entries, dataListener_.valid() ? 2 : 1,
+                                            setup_.stopFd, deadline, error);
         if (waited != WaitResult::ready) {
             if (onNoCommand(waited, error) != 0) {
                 return;
             }
+            continue;
+        }
+        if (dataListener_.valid() && entries[1].revents != 0) {
+            takeDataConnections();
+        }
+        if (entries[0].revents == 0) {
             continue;
         }
         const ssize_t received = ::recv(setup_.controlFd, buffer, sizeof buffer - 1, MSG_DONTWAIT);
@@ -265,6 +282,15 @@ int FtpSession::failLogin()
 
 int FtpSession::onPasv()
 {
+    // The port is taken at the first PASV of a logged-in connection and kept
+    // for the connection's later transfers.
+    if (!dataListener_.valid()) {
+        dataListener_ = openDataListener();
+        if (!dataListener_.valid()) {
+            reply("425 Can't open data connection\r\n");
+            return 1;
+        }
+    }
     const std::string local = localAddressOf(setup_.controlFd);
     TAVU_LOG("Preparing for download to %s", local.c_str());
     std::string hostNumbers = local;
@@ -273,8 +299,7 @@ int FtpSession::onPasv()
             c = ',';
         }
     }
-    reply(formatText("227 Entering Passive Mode (%s,%d,%d)\r\n", hostNumbers.c_str(), setup_.p1,
-                     setup_.p2));
+    reply(formatText("227 Entering Passive Mode (%s,%d,%d)\r\n", hostNumbers.c_str(), p1_, p2_));
     return 0;
 }
 

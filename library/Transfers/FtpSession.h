@@ -22,9 +22,8 @@ inline constexpr std::string_view kNotLoggedIn = "530 Not logged in\r\n";
 // What a connection works with; the descriptors stay owned by the caller.
 struct FtpSessionSetup {
     int controlFd = -1;      // the accepted control connection
-    int dataListenerFd = -1; // listening on the connection's data port
-    int p1 = 0;              // data port / 256
-    int p2 = 0;              // data port % 256
+    int ftpPortFirst = 0;    // the data port is drawn strictly between these
+    int ftpPortLast = 0;
     int workDirFd = -1;      // the directory files are served from
     std::string workDirPath; // its real path, for the check that a file lies inside
     std::string controlPeer; // dotted address the data connection must come from
@@ -40,6 +39,10 @@ struct FtpSessionSetup {
 class FtpSession {
 public:
     explicit FtpSession(FtpSessionSetup setup);
+    // Logs how many strangers' data connections were refused.
+    ~FtpSession();
+    FtpSession(const FtpSession&) = delete;
+    FtpSession& operator=(const FtpSession&) = delete;
 
     // Reads and answers commands until QUIT, the peer's close, a read
     // failure, an idle or login time-out, a stop, the last failed login, or
@@ -71,8 +74,15 @@ private:
     [[nodiscard]] int onRetr(const std::string& argument);
     [[nodiscard]] int onList();
 
+    // The connection's data listener on a port drawn from the range; an
+    // invalid Fd (logged) when none can be had.
+    [[nodiscard]] Fd openDataListener();
+    // Accepts what waits on the data listener: the control peer's connection
+    // is kept for the next transfer, any other is closed at once.
+    void takeDataConnections();
     // Waits for the module's data connection from the control peer's address;
-    // an invalid Fd (logged) when none came in time.
+    // one deadline, whatever else connects meanwhile. An invalid Fd (logged)
+    // when none came in time.
     [[nodiscard]] Fd ftpd_accept_data();
     // Opens the file RETR names, refusing anything but a served image that
     // is a regular file inside the work directory. Invalid Fd (logged) then.
@@ -91,6 +101,13 @@ private:
     int failedLogins_ = 0;
     // Refused command lines are logged once per connection.
     bool refusedLineLogged_ = false;
+    // Opened at the first PASV after login; data connections from the
+    // control peer's address wait in pendingData_ for RETR or LIST.
+    Fd dataListener_;
+    Fd pendingData_;
+    int p1_ = 0; // data port / 256
+    int p2_ = 0; // data port % 256
+    int strangersRefused_ = 0;
     Deadline loginDeadline_{};
     Deadline idleDeadline_{};
 };

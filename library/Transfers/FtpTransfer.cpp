@@ -1,6 +1,9 @@
 // The data side of a control connection: RETR and LIST.
 #include "Transfers/FtpSession.h"
 
+#include "Platform/Thread.h"
+#include "TavuErrors.h"
+#include "TavuInit.h"
 #include "TavuLog.h"
 
 #include <algorithm>
@@ -29,10 +32,40 @@ std::string openedPath(int fd)
     return std::string(target, static_cast<std::size_t>(length));
 }
 
+constexpr std::string_view kUsePasvFirst = "425 Use PASV first\r\n";
+
+void logDataListenFailure(ListenStage stage, int port, int error)
+{
+    const auto thread = static_cast<unsigned long>(platform::currentThreadId());
+    switch (stage) {
+    case ListenStage::socket:
+        TAVU_LOG("Failed to create socket");
+        break;
+    case ListenStage::reuseAddress:
+        TAVU_LOG("Failed to set socket options, REUSEADDR: ThreadID: %lu", thread);
+        break;
+    case ListenStage::linger:
+        TAVU_LOG("Failed to set socket options, LINGER: ThreadID: %lu", thread);
+        break;
+    case ListenStage::bind:
+        TAVU_LOG("Failed to bind to port %d - %s, ThreadID: %lu", port, std::strerror(error), thread);
+        break;
+    case ListenStage::listen:
+        TAVU_LOG("Failed to listen - %s", std::strerror(error));
+        break;
+    case ListenStage::none:
+        break;
+    }
+}
+
 } // namespace
 
 int FtpSession::onRetr(const std::string& argument)
 {
+    if (!dataListener_.valid()) {
+        reply(kUsePasvFirst);
+        return 0;
+    }
     std::string path = argument;
     if (!directory_.empty()) {
         const std::string base = directory_.substr(1);
@@ -150,20 +183,78 @@ FtpSession::SendResult FtpSession::sendFile(int file, int data, long long size,
     return SendResult::sent;
 }
 
+Fd FtpSession::openDataListener()
+{
+    for (int attempt = 0; attempt < kDataPortAttempts; ++attempt) {
+        int port = 0;
+        if (getDataPort(p2_, p1_, setup_.ftpPortFirst, setup_.ftpPortLast, port) != TAVU_SUCCESS) {
+            return Fd();
+        }
+        ListenStage failed = ListenStage::none;
+        int error = 0;
+        Fd listener = openListener(static_cast<std::uint16_t>(port), failed, error);
+        if (listener.valid()) {
+            return listener;
+        }
+        logDataListenFailure(failed, port, error);
+        // Another connection took the port after it was drawn: draw again.
+        if (error != EADDRINUSE) {
+            return Fd();
+        }
+    }
+    return Fd();
+}
+
+void FtpSession::takeDataConnections()
+{
+    for (;;) {
+        Fd data(::accept4(dataListener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!data.valid()) {
+            if (errno == EINTR || errno == ECONNABORTED) {
+                continue;
+            }
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                TAVU_LOG("Accept failed - %s", std::strerror(errno));
+            }
+            return;
+        }
+        const std::string from = peerAddressOf(data.get());
+        if (from != setup_.controlPeer) {
+            // Only the module that asked may fetch on this port. One line per
+            // connection: a poller of the ports must not fill the log.
+            if (strangersRefused_++ == 0) {
+                TAVU_LOG("Refused data connection from %s (control connection from %s); further "
+                         "ones are counted",
+                         printable(from).c_str(), printable(setup_.controlPeer).c_str());
+            }
+            data.abort();
+            continue;
+        }
+        // Closing returns at once; the kernel still delivers what is queued.
+        const linger off{0, 0};
+        (void)::setsockopt(data.get(), SOL_SOCKET, SO_LINGER, &off, sizeof off);
+        // The newest is the one the module waits on.
+        if (pendingData_.valid()) {
+            pendingData_.abort();
+        }
+        pendingData_ = std::move(data);
+    }
+}
+
 Fd FtpSession::ftpd_accept_data()
 {
-    if (setup_.dataListenerFd < 0) {
-        TAVU_LOG("Accept failed - %s", std::strerror(EBADF));
-        return Fd();
-    }
-    const std::string expected = setup_.controlPeer;
+    const Deadline deadline = deadlineAfter(setup_.timeouts.dataAcceptMs);
     for (;;) {
+        takeDataConnections();
+        if (pendingData_.valid()) {
+            return std::move(pendingData_);
+        }
+        pollfd listener{dataListener_.get(), POLLIN, 0};
         int error = 0;
-        const WaitResult waited = waitReady(setup_.dataListenerFd, POLLIN, setup_.stopFd,
-                                            setup_.timeouts.dataAcceptMs, error);
+        const WaitResult waited = waitUntil(&listener, 1, setup_.stopFd, deadline, error);
         if (waited == WaitResult::timedOut) {
             TAVU_LOG("Accept failed - no data connection from %s within %u s",
-                     printable(expected).c_str(), setup_.timeouts.dataAcceptMs / 1000);
+                     printable(setup_.controlPeer).c_str(), setup_.timeouts.dataAcceptMs / 1000);
             return Fd();
         }
         if (waited != WaitResult::ready) {
@@ -171,32 +262,15 @@ Fd FtpSession::ftpd_accept_data()
                      waited == WaitResult::stopped ? "server stopping" : std::strerror(error));
             return Fd();
         }
-        Fd data(::accept4(setup_.dataListenerFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-        if (!data.valid()) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ||
-                errno == ECONNABORTED) {
-                continue;
-            }
-            TAVU_LOG("Accept failed - %s", std::strerror(errno));
-            return Fd();
-        }
-        const std::string from = peerAddressOf(data.get());
-        if (from != expected) {
-            // Only the module that asked may fetch on this port.
-            TAVU_LOG("Refused data connection from %s (control connection from %s)",
-                     printable(from).c_str(), printable(expected).c_str());
-            data.abort();
-            continue;
-        }
-        // Closing returns at once; the kernel still delivers what is queued.
-        const linger off{0, 0};
-        (void)::setsockopt(data.get(), SOL_SOCKET, SO_LINGER, &off, sizeof off);
-        return data;
     }
 }
 
 int FtpSession::onList()
 {
+    if (!dataListener_.valid()) {
+        reply(kUsePasvFirst);
+        return 0;
+    }
     if (!reply("150 File status ok\r\n")) {
         return 1;
     }

@@ -316,6 +316,8 @@ class Login(ServerTestCase):
                 c.command("QUIT", b"221 Server closing control connection\r\n")
                 self.assertTrue(c.closed())
         log = self.server.log_text()
+        # No data port was taken for a connection that never logged in.
+        self.assertNotIn("Got data port", log)
         self.assertIn("wrong username: nobody", log)
         self.assertNotIn("PASS wrong", log)
         self.assertNotIn(self.server.password, log)
@@ -442,16 +444,26 @@ class Refusals(ServerTestCase):
     def test_data_connection_only_from_the_control_peer(self):
         c = self.control()
         c.login()
+        # The data port is taken at PASV, not before.
+        c.command("RETR zvfc2/zvfc.img", b"425 Use PASV first\r\n")
+        self.assertNotIn("Got data port", self.server.log_text())
         port = c.pasv()
-        stranger = self.data(port, source=OTHER_IP)
-        c.send(b"RETR zvfc2/zvfc.img\r\n")
-        # The stranger is dropped without a byte; the module still gets its file.
-        self.assertEqual(read_all(stranger), b"")
+        # Strangers are closed as they come, before any transfer asks for the
+        # port, and however many they are: they do not fill its queue.
+        for _ in range(8):
+            stranger = self.data(port, source=OTHER_IP)
+            stranger.settimeout(2)
+            self.assertEqual(read_all(stranger), b"")
         data = self.data(port)
-        c.expect(b"125 Data connection already open; transfer starting\r\n")
+        c.command("RETR zvfc2/zvfc.img", b"125 Data connection already open; transfer starting\r\n")
         self.assertEqual(read_all(data), b"good image")
         c.expect(b"226 Transfer complete\r\n")
-        self.assertIn("Refused data connection from %s" % OTHER_IP, self.server.log_text())
+        c.command("QUIT", b"221 Server closing control connection\r\n")
+        self.assertTrue(c.closed())
+        self.assert_clean_stop()
+        log = self.server.log_text()
+        self.assertEqual(log.count("Refused data connection from %s" % OTHER_IP), 1)
+        self.assertIn("Refused 8 data connections from other addresses than %s" % CLIENT_IP, log)
 
 
 class Failures(ServerTestCase):
@@ -557,6 +569,31 @@ class Timeouts(ServerTestCase):
                     c.expect(b"150 File status ok\r\n")
                 self.assertTrue(c.closed())
         self.assertIn("Unable to get data socket: -1", self.server.log_text())
+
+    def test_strangers_do_not_stretch_the_wait_for_the_data_connection(self):
+        self.server.write("zvfc.img", b"x")
+        c = self.control()
+        c.sock.settimeout(10)
+        c.login()
+        port = c.pasv()
+        start = time.monotonic()
+        c.send(b"RETR zvfc.img\r\n")
+        # A stranger every 0.1 s until the connection ends: it ends one wait
+        # (0.6 s) after RETR, not one wait after the last stranger.
+        closed_after = None
+        while time.monotonic() - start < 5:
+            try:
+                data_connect(port, OTHER_IP).close()
+            except OSError:
+                pass
+            if select.select([c.sock], [], [], 0.1)[0]:
+                self.assertTrue(c.closed())
+                closed_after = time.monotonic() - start
+                break
+        self.assertIsNotNone(closed_after)
+        self.assertLess(closed_after, 1.5)
+        self.assertIn("Accept failed - no data connection from %s within 60 s" % CLIENT_IP,
+                      self.server.log_text())
 
     def test_module_that_stops_reading(self):
         self.server.write("zvfc.img", os.urandom(32 * 1024 * 1024))
