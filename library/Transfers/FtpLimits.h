@@ -45,6 +45,18 @@ inline constexpr std::size_t kTransferChunkBytes = 256 * 1024;
 // the bind.
 inline constexpr int kDataPortAttempts = 8;
 
+// The connections the server keeps at once: from one address, and in all.
+// A run updates at most eight Fibre Channel modules per enclosure, each with
+// one control connection at a time from its own address; the limits leave
+// room for several enclosures and for modules behind one address. When all
+// are taken, a new connection replaces the oldest one that has not logged in.
+inline constexpr int kMaxConnectionsPerPeer = 16;
+inline constexpr int kMaxConnections = 64;
+
+// A refused connection is logged in one short line, at most one line in this
+// time; the lines left out are counted in the next one.
+inline constexpr std::uint32_t kRefusalLogIntervalMs = 10'000;
+
 // Failed logins (a wrong account name or password) after which a control
 // connection is closed.
 inline constexpr int kMaxFailedLogins = 3;

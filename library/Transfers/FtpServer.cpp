@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tavu::ftp {
 
@@ -27,11 +28,14 @@ struct FtpServer::Connection {
     platform::WorkerThread thread;
     std::atomic<bool> finished = false;
     std::atomic<bool> loggedIn = false;
+    // Closed by the listener to make room; the listener's alone.
+    bool evicted = false;
 };
 
 namespace {
 
 constexpr std::uint16_t kStandardFtpPort = 21;
+constexpr std::uint32_t kReapIntervalMs = 1000;
 // The password's form: as many lower-case letters as the modules take.
 constexpr unsigned kPasswordLetters = 8;
 constexpr std::string_view kGreeting = "220 (ZV-FC Firmware Update)\n";
@@ -160,6 +164,7 @@ void FtpServer::stop()
         }
     }
     connections_.clear();
+    refusals_.flush();
     listener_.reset();
     stopRead_.reset();
     stopWrite_.reset();
@@ -197,7 +202,8 @@ void FtpServer::runftpd()
     for (;;) {
         reapFinished();
         int error = 0;
-        switch (waitReady(listener_.get(), POLLIN, stopRead_.get(), UINT32_MAX, error)) {
+        // Wakes at least once a second to join the connections that ended.
+        switch (waitReady(listener_.get(), POLLIN, stopRead_.get(), kReapIntervalMs, error)) {
         case WaitResult::ready:
             acceptOne();
             break;
@@ -232,6 +238,9 @@ void FtpServer::acceptOne()
     const linger off{0, 0};
     (void)::setsockopt(control.get(), SOL_SOCKET, SO_LINGER, &off, sizeof off);
     const std::string peer = peerAddressOf(control.get());
+    if (!admit(control, peer)) {
+        return;
+    }
     TAVU_LOG("Connect from %s", peer.c_str());
     int error = 0;
     if (!sendAll(control.get(), kGreeting, stopRead_.get(), timeouts_.replySendMs, error)) {
@@ -241,6 +250,37 @@ void FtpServer::acceptOne()
         return;
     }
     startConnection(std::move(control), peer);
+}
+
+bool FtpServer::admit(Fd& control, const std::string& peer)
+{
+    std::vector<OpenConnection> open;
+    std::vector<Connection*> records;
+    for (const auto& connection : connections_) {
+        if (!connection->finished && !connection->evicted) {
+            open.push_back({connection->peer, connection->loggedIn});
+            records.push_back(connection.get());
+        }
+    }
+    const Admission admission =
+        admitConnection(open, peer, {kMaxConnectionsPerPeer, kMaxConnections});
+    if (!admission.accept) {
+        refusals_.refused(peer, admission.refusal);
+        // One try, never a wait: the refused peer gets no more of our time.
+        constexpr std::string_view refusal = "421 Too many connections, try again later\r\n";
+        (void)::send(control.get(), refusal.data(), refusal.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        control.reset();
+        return false;
+    }
+    if (admission.evict) {
+        Connection& oldest = *records[*admission.evict];
+        oldest.evicted = true;
+        refusals_.refused(oldest.peer, "closed, not logged in, to make room for a new connection");
+        // Its thread sees the end of its control connection and ends; the
+        // descriptor stays open until that thread has been joined.
+        (void)::shutdown(oldest.control.get(), SHUT_RDWR);
+    }
+    return true;
 }
 
 void FtpServer::startConnection(Fd control, const std::string& peer)
@@ -292,7 +332,9 @@ void FtpServer::ftpd_connection_thread(Connection& connection)
     setup.loggedIn = &connection.loggedIn;
     FtpSession session(std::move(setup));
     session.run();
-    connection.control.reset();
+    // The peer sees the end now; the listener closes the descriptor once it
+    // has joined this thread, so that it never acts on a reused number.
+    (void)::shutdown(connection.control.get(), SHUT_RDWR);
 }
 
 } // namespace tavu::ftp

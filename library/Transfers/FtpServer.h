@@ -10,6 +10,7 @@
 
 #include "Platform/WorkerThread.h"
 #include "SecureBuffer.h"
+#include "Transfers/FtpConnectionLimits.h"
 #include "Transfers/FtpLimits.h"
 #include "Transfers/FtpServedImages.h"
 #include "Transfers/FtpSocket.h"
@@ -73,6 +74,9 @@ private:
     // The listener thread: accepts and greets connections until stopped.
     void runftpd();
     void acceptOne();
+    // Applies the connection limits to a new connection: false when it is
+    // refused (answered and closed); may close an older one to make room.
+    [[nodiscard]] bool admit(Fd& control, const std::string& peer);
     void startConnection(Fd control, const std::string& peer);
     // A connection thread: answers commands until the connection ends.
     void ftpd_connection_thread(Connection& connection);
@@ -98,6 +102,7 @@ private:
     platform::WorkerThread listenerThread_;
     // Touched by the listener thread only while it runs, by stop() after.
     std::list<std::unique_ptr<Connection>> connections_;
+    RefusalLog refusals_{kRefusalLogIntervalMs};
 };
 
 } // namespace tavu::ftp

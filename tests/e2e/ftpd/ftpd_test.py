@@ -607,6 +607,53 @@ class Timeouts(ServerTestCase):
         self.assertIn("Error during send - Connection timed out", self.server.log_text())
 
 
+class Limits(ServerTestCase):
+    PER_PEER, TOTAL = 16, 64
+    REFUSAL = b"421 Too many connections, try again later\r\n"
+
+    def test_connections_from_one_address(self):
+        held = [self.control() for _ in range(self.PER_PEER)]
+        for _ in range(20):
+            c = self.control(greet=False)
+            c.expect(self.REFUSAL)
+            self.assertTrue(c.closed())
+        # Another address still gets in, and so does this one once a
+        # connection has ended.
+        self.control(source=OTHER_IP).login()
+        held[0].command("QUIT", b"221 Server closing control connection\r\n")
+        self.assertTrue(held[0].closed())
+        deadline = time.monotonic() + 5
+        while True:
+            c = Control(self.server, greet=False)
+            self.addCleanup(c.close)
+            first = c.read_exactly(len(GREETING))
+            if first == GREETING or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
+        self.assertEqual(first, GREETING)
+        c.login()
+        # Twenty refusals, one line.
+        self.assertEqual(self.server.log_text().count("Refused connection from"), 1)
+
+    def test_a_full_server_makes_room_for_a_module(self):
+        self.server.write("zvfc.img", b"module image")
+        holders = ["127.0.31.%d" % i for i in range(1, 17)]
+        idle = [self.control(source=holders[i % len(holders)]) for i in range(self.TOTAL)]
+        # The oldest connection that has not logged in gives way.
+        module = self.control()
+        module.login()
+        self.assertTrue(idle[0].closed())
+        data = self.data(module.pasv())
+        module.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        self.assertEqual(read_all(data), b"module image")
+        module.expect(b"226 Transfer complete\r\n")
+        # Logged-in connections are never the ones that give way.
+        for c in idle[1:]:
+            c.command("NOOP", b"530 Not logged in\r\n")
+        self.assertIn("closed, not logged in, to make room for a new connection",
+                      self.server.log_text())
+
+
 class Clients(ServerTestCase):
     server_args = {"first": 41000, "last": 41012}
 
