@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -101,12 +103,33 @@ WaitResult waitReady(int fd, short events, int stopFd, std::uint32_t timeoutMs, 
     return waitUntil(&entry, 1, stopFd, deadlineAfter(timeoutMs), errorOut);
 }
 
+namespace {
+
+// Bytes in the socket's send queue that the peer has not taken yet (sent and
+// unacknowledged, or not sent); -1 when the kernel does not say.
+int queuedBytes(int fd)
+{
+    int queued = 0;
+    return ::ioctl(fd, SIOCOUTQ, &queued) == 0 ? queued : -1;
+}
+
+} // namespace
+
 bool sendAll(int fd, std::string_view bytes, int stopFd, std::uint32_t timeoutMs, int& errorOut)
 {
+    // Progress is what the peer takes. Waiting for room alone would not do:
+    // the kernel reports room only once a third of the send buffer has
+    // drained, which a slow but steady peer behind a small window may take
+    // longer than the limit to do.
+    Deadline stallDeadline = deadlineAfter(timeoutMs);
+    const std::uint32_t checkMs = std::max<std::uint32_t>(timeoutMs / 8, 1);
+    int lastQueued = queuedBytes(fd);
     while (!bytes.empty()) {
         const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(sent));
+            stallDeadline = deadlineAfter(timeoutMs);
+            lastQueued = queuedBytes(fd);
             continue;
         }
         if (sent < 0 && errno == EINTR) {
@@ -116,12 +139,23 @@ bool sendAll(int fd, std::string_view bytes, int stopFd, std::uint32_t timeoutMs
             errorOut = errno;
             return false;
         }
-        switch (waitReady(fd, POLLOUT, stopFd, timeoutMs, errorOut)) {
+        pollfd entry{fd, POLLOUT, 0};
+        switch (waitUntil(&entry, 1, stopFd, std::min(stallDeadline, deadlineAfter(checkMs)),
+                          errorOut)) {
         case WaitResult::ready:
             break;
-        case WaitResult::timedOut:
-            errorOut = ETIMEDOUT;
-            return false;
+        case WaitResult::timedOut: {
+            const int queued = queuedBytes(fd);
+            if (queued >= 0 && lastQueued >= 0 && queued < lastQueued) {
+                stallDeadline = deadlineAfter(timeoutMs);
+            }
+            lastQueued = queued;
+            if (platform::clock().now() >= stallDeadline) {
+                errorOut = ETIMEDOUT;
+                return false;
+            }
+            break;
+        }
         case WaitResult::stopped:
             errorOut = ECANCELED;
             return false;

@@ -595,6 +595,37 @@ class Timeouts(ServerTestCase):
         self.assertIn("Accept failed - no data connection from %s within 60 s" % CLIENT_IP,
                       self.server.log_text())
 
+    def test_slow_but_steady_module_is_not_cut_off(self):
+        # Three hundred times faster: the stall limit (60 s) in 0.2 s. The
+        # module takes 16 KiB every 20 ms through a small receive window: a
+        # third of the server's send buffer takes longer than the limit to
+        # drain, but the module never takes nothing for as long.
+        server = Server(port=45031, first=45100, last=45200, scale=300)
+        self.addCleanup(server.close)
+        content = os.urandom(2 * 1024 * 1024)
+        server.write("zvfc.img", content)
+        c = Control(server)
+        self.addCleanup(c.close)
+        c.sock.settimeout(10)
+        c.login()
+        port = c.pasv()
+        data = socket.socket()
+        self.addCleanup(data.close)
+        data.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 64 * 1024)
+        data.bind((CLIENT_IP, 0))
+        data.connect((SERVER_IP, port))
+        c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        got = []
+        while True:
+            chunk = data.recv(16 * 1024)
+            if not chunk:
+                break
+            got.append(chunk)
+            time.sleep(0.02)
+        self.assertEqual(len(b"".join(got)), len(content))
+        self.assertEqual(b"".join(got), content)
+        c.expect(b"226 Transfer complete\r\n")
+
     def test_module_that_stops_reading(self):
         self.server.write("zvfc.img", os.urandom(32 * 1024 * 1024))
         c = self.control()
