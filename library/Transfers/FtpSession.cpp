@@ -137,8 +137,8 @@ int FtpSession::answerLine(const FtpCommandReader::Line& line)
         return 0;
     case FtpCommandReader::Kind::malformed:
         if (!refusedLineLogged_) {
-            TAVU_LOG("Command line from %s with a NUL byte refused (further refused lines of "
-                     "this connection are not logged)",
+            TAVU_LOG("Command line from %s with a byte that is no printable ASCII refused "
+                     "(further refused lines of this connection are not logged)",
                      printable(setup_.controlPeer).c_str());
             refusedLineLogged_ = true;
         }

@@ -247,7 +247,7 @@ std::string printable(std::string_view text, std::size_t maxLength)
     std::string result(text.substr(0, maxLength));
     std::replace_if(
         result.begin(), result.end(),
-        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, '?');
+        [](char c) { return c < 0x20 || c > 0x7e; }, '?');
     if (text.size() > maxLength) {
         result += "...";
     }

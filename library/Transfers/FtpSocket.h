@@ -73,8 +73,10 @@ enum class ListenStage { none, socket, reuseAddress, linger, bind, listen };
 [[nodiscard]] std::string localAddressOf(int fd);
 [[nodiscard]] std::string peerAddressOf(int fd);
 
-// Peer text made safe for one log line: control characters become '?', and
-// the text is cut at `maxLength` characters.
+// Peer text made safe for one log line or reply: every byte that is not
+// printable ASCII (control characters, DEL, eight-bit bytes, which a terminal
+// may read as controls) becomes '?', and the text is cut at `maxLength`
+// characters ("..." marks the cut).
 [[nodiscard]] std::string printable(std::string_view text, std::size_t maxLength = 64);
 
 } // namespace tavu::ftp

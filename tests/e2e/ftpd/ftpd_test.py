@@ -268,7 +268,9 @@ class Exchanges(ServerTestCase):
             (b"A" * 256 + b"\r\n", b"500 Command line too long\r\n"),
             (b"RETR " + b"x" * 70000 + b"\r\n", b"500 Command line too long\r\n"),
             (b"SYST\x00RETR x\r\n", b"500 Syntax error, command unrecognized\r\n"),
-            (b"\xff\xf4\xff\xfdQUIT\r\n", b"502 Command not implemented\r\n"),
+            (b"\xff\xf4\xff\xfdQUIT\r\n", b"500 Syntax error, command unrecognized\r\n"),
+            (b"CWD /zvfc2\x1b[2J\r\n", b"500 Syntax error, command unrecognized\r\n"),
+            (b"RETR \xc2\x9b2J.img\r\n", b"500 Syntax error, command unrecognized\r\n"),
             (b"A" * 255 + b"\r\n", b"502 Command not implemented\r\n"),
         ]
         for line, reply in cases:
