@@ -67,6 +67,10 @@ WaitResult waitUntil(pollfd* entries, std::size_t count, int stopFd, Deadline de
     }
     pollfd polled[kMaxEntries] = {};
     for (;;) {
+        // A pause whose time is up has nothing left to wait for.
+        if (count == 0 && clock().now() >= deadline) {
+            return WaitResult::timedOut;
+        }
         for (std::size_t i = 0; i < count; ++i) {
             polled[i] = {entries[i].fd, entries[i].events, 0};
         }

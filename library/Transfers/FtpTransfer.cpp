@@ -62,10 +62,6 @@ void logDataListenFailure(ListenStage stage, int port, int error)
 
 int FtpSession::onRetr(const std::string& argument)
 {
-    if (!dataListener_.valid()) {
-        reply(kUsePasvFirst);
-        return 0;
-    }
     std::string path = argument;
     if (!directory_.empty()) {
         const std::string base = directory_.substr(1);
@@ -78,6 +74,10 @@ int FtpSession::onRetr(const std::string& argument)
     const Fd file = openImage(path, size);
     if (!file.valid()) {
         return replyFileNotFound(argument);
+    }
+    if (!dataListener_.valid()) {
+        reply(kUsePasvFirst);
+        return 0;
     }
     Fd data = ftpd_accept_data();
     if (!data.valid()) {
