@@ -53,6 +53,17 @@ inline constexpr int kDataPortAttempts = 8;
 inline constexpr int kMaxConnectionsPerPeer = 16;
 inline constexpr int kMaxConnections = 64;
 
+// Connections the kernel queues for the listener. The control port's queue
+// takes a burst (modules and whatever else connects at that moment) without
+// dropping a module's connection attempt, which would cost it a second or
+// more; the data port's is drained as connections come.
+inline constexpr int kControlBacklog = 64;
+inline constexpr int kDataBacklog = 5;
+
+// Connections the listener accepts at one wake-up before it looks at the stop
+// signal and the finished connections again.
+inline constexpr int kAcceptBurst = 16;
+
 // A refused connection is logged in one short line, at most one line in this
 // time; the lines left out are counted in the next one.
 inline constexpr std::uint32_t kRefusalLogIntervalMs = 10'000;

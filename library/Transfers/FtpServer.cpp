@@ -107,7 +107,7 @@ int FtpServer::start(TavuContext& context)
     ListenStage failed = ListenStage::none;
     int error = 0;
     const int port = context.ftpServerPort;
-    listener_ = openListener(static_cast<std::uint16_t>(port), failed, error);
+    listener_ = openListener(static_cast<std::uint16_t>(port), kControlBacklog, failed, error);
     if (!listener_.valid()) {
         logControlListenFailure(failed, port, error);
         stop();
@@ -205,7 +205,8 @@ void FtpServer::runftpd()
         // Wakes at least once a second to join the connections that ended.
         switch (waitReady(listener_.get(), POLLIN, stopRead_.get(), kReapIntervalMs, error)) {
         case WaitResult::ready:
-            acceptOne();
+            for (int i = 0; i < kAcceptBurst && acceptOne(); ++i) {
+            }
             break;
         case WaitResult::stopped:
             TAVU_LOG("FTP server on port %u stopped", port_);
@@ -220,26 +221,29 @@ void FtpServer::runftpd()
     }
 }
 
-void FtpServer::acceptOne()
+bool FtpServer::acceptOne()
 {
     Fd control(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (!control.valid()) {
         const int error = errno;
-        if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNABORTED) {
-            return;
+        if (error == EINTR || error == ECONNABORTED) {
+            return true;
+        }
+        if (error == EAGAIN || error == EWOULDBLOCK) {
+            return false;
         }
         TAVU_LOG("Accept failed - %s", std::strerror(error));
         TAVU_LOG("slaveSocket = %d", -1);
         // Out of descriptors, say: pause instead of spinning on the backlog.
         platform::sleepMs(kPollStepMs);
-        return;
+        return false;
     }
     // Closing returns at once; the kernel still delivers the last reply.
     const linger off{0, 0};
     (void)::setsockopt(control.get(), SOL_SOCKET, SO_LINGER, &off, sizeof off);
     const std::string peer = peerAddressOf(control.get());
     if (!admit(control, peer)) {
-        return;
+        return true;
     }
     TAVU_LOG("Connect from %s", peer.c_str());
     int error = 0;
@@ -247,9 +251,10 @@ void FtpServer::acceptOne()
         // Only this connection is lost; later modules can still connect.
         TAVU_LOG("Send error - %s", std::strerror(error));
         control.abort();
-        return;
+        return true;
     }
     startConnection(std::move(control), peer);
+    return true;
 }
 
 bool FtpServer::admit(Fd& control, const std::string& peer)

@@ -73,7 +73,8 @@ private:
 
     // The listener thread: accepts and greets connections until stopped.
     void runftpd();
-    void acceptOne();
+    // Accepts, admits and greets one connection; false when none waits.
+    [[nodiscard]] bool acceptOne();
     // Applies the connection limits to a new connection: false when it is
     // refused (answered and closed); may close an older one to make room.
     [[nodiscard]] bool admit(Fd& control, const std::string& peer);

@@ -170,7 +170,7 @@ bool sendAll(int fd, std::string_view bytes, int stopFd, std::uint32_t timeoutMs
     return true;
 }
 
-Fd openListener(std::uint16_t port, ListenStage& failedStage, int& errorOut)
+Fd openListener(std::uint16_t port, int backlog, ListenStage& failedStage, int& errorOut)
 {
     Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     const auto fail = [&failedStage, &errorOut](ListenStage stage) {
@@ -198,7 +198,6 @@ Fd openListener(std::uint16_t port, ListenStage& failedStage, int& errorOut)
     if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return fail(ListenStage::bind);
     }
-    constexpr int backlog = 5;
     if (::listen(socket.get(), backlog) != 0) {
         return fail(ListenStage::listen);
     }

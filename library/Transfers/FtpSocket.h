@@ -65,9 +65,10 @@ using Deadline = std::chrono::steady_clock::time_point;
 enum class ListenStage { none, socket, reuseAddress, linger, bind, listen };
 
 // An IPv4 TCP listener on every local address: SO_REUSEADDR, SO_LINGER of
-// 30 seconds, backlog 5, non-blocking. Returns an invalid Fd and sets
+// 30 seconds, the given backlog, non-blocking. Returns an invalid Fd and sets
 // failedStage and errorOut (errno) on failure.
-[[nodiscard]] Fd openListener(std::uint16_t port, ListenStage& failedStage, int& errorOut);
+[[nodiscard]] Fd openListener(std::uint16_t port, int backlog, ListenStage& failedStage,
+                              int& errorOut);
 
 // Dotted IPv4 text of the socket's local or peer address; empty on failure.
 [[nodiscard]] std::string localAddressOf(int fd);

@@ -192,7 +192,7 @@ Fd FtpSession::openDataListener()
         }
         ListenStage failed = ListenStage::none;
         int error = 0;
-        Fd listener = openListener(static_cast<std::uint16_t>(port), failed, error);
+        Fd listener = openListener(static_cast<std::uint16_t>(port), kDataBacklog, failed, error);
         if (listener.valid()) {
             return listener;
         }
