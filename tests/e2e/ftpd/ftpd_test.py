@@ -687,6 +687,148 @@ class Limits(ServerTestCase):
                       self.server.log_text())
 
 
+class Attack(ServerTestCase):
+    """A module fetches its image while the network it is on works against
+    the server: 200 idle connections that come back when closed, a stranger
+    polling the data ports and password guessers."""
+    server_args = {"first": 43000, "last": 43050}
+    DURATION = 8
+
+    def setUp(self):
+        super().setUp()
+        self.stop_attack = threading.Event()
+        self.counts = {"guesses": 0, "logins": 0, "held": 0, "data_hits": 0}
+        self.lock = threading.Lock()
+
+    def count(self, key, n=1):
+        with self.lock:
+            self.counts[key] += n
+
+    def hold_idle(self, addresses, per_address):
+        # Each of 200 connections sends nothing; when the server closes one,
+        # it comes back a second later.
+        slots = [(address, None) for address in addresses for _ in range(per_address)]
+        while not self.stop_attack.is_set():
+            for i, (address, sock) in enumerate(slots):
+                if sock is None:
+                    try:
+                        sock = socket.create_connection((SERVER_IP, self.server.port), 2,
+                                                        source_address=(address, 0))
+                        sock.setblocking(False)
+                        self.count("held")
+                    except OSError:
+                        sock = None
+                    slots[i] = (address, sock)
+                    continue
+                try:
+                    if sock.recv(4096) == b"":
+                        raise ConnectionResetError
+                except BlockingIOError:
+                    pass
+                except OSError:
+                    sock.close()
+                    slots[i] = (address, None)
+            self.stop_attack.wait(1)
+        for _, sock in slots:
+            if sock is not None:
+                sock.close()
+
+    def poll_data_ports(self):
+        first, last = self.server_args["first"], self.server_args["last"]
+        while not self.stop_attack.is_set():
+            for port in range(first + 1, last):
+                try:
+                    with socket.create_connection((SERVER_IP, port), 0.5,
+                                                  source_address=(OTHER_IP, 0)) as sock:
+                        sock.settimeout(0.5)
+                        self.count("data_hits")
+                        if sock.recv(100):
+                            raise AssertionError("data sent to a stranger")
+                except (ConnectionRefusedError, ConnectionResetError, socket.timeout):
+                    pass
+            self.stop_attack.wait(0.02)
+
+    def guess_passwords(self, address):
+        while not self.stop_attack.is_set():
+            try:
+                c = Control(self.server, source=address, greet=False)
+            except OSError:
+                continue
+            try:
+                c.sock.settimeout(5)
+                if c.read_line() != GREETING:
+                    continue
+                c.send(b"USER zvfcuser\r\n")
+                c.read_line()
+                for _ in range(3):
+                    c.send(("PASS %08d\r\n" % (time.monotonic_ns() % 10 ** 8)).encode())
+                    reply = c.read_line()
+                    self.count("guesses")
+                    if reply.startswith(b"230"):
+                        self.count("logins")
+            except (OSError, AssertionError):
+                pass
+            finally:
+                c.close()
+
+    def test_module_fetches_while_under_attack(self):
+        content = os.urandom(8 * 1024 * 1024)
+        self.server.write("zvfc.img", content)
+        log_before = len(self.server.log_text())
+        holders = ["127.0.32.%d" % i for i in range(1, 21)]
+        threads = [threading.Thread(target=self.hold_idle, args=(holders, 10)),
+                   threading.Thread(target=self.poll_data_ports)]
+        threads += [threading.Thread(target=self.guess_passwords, args=("127.0.34.%d" % i,))
+                    for i in range(1, 5)]
+        start = time.monotonic()
+        for t in threads:
+            t.start()
+        try:
+            time.sleep(2)
+            out = os.path.join(self.server.work, "..", "attack-%d.out" % os.getpid())
+            self.addCleanup(lambda: os.path.exists(out) and os.unlink(out))
+            fetches = []
+            while time.monotonic() - start < self.DURATION:
+                t0 = time.monotonic()
+                url = "ftp://%s:%s@%s:%d/zvfc.img" % (USER, self.server.password, SERVER_IP,
+                                                       self.server.port)
+                result = subprocess.run(["curl", "-sS", "--max-time", "30", "--interface", CLIENT_IP,
+                                         "-o", out, url], capture_output=True, text=True, timeout=60)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(out, "rb") as got:
+                    self.assertEqual(got.read(), content)
+                fetches.append(time.monotonic() - t0)
+            ftp = ftplib.FTP()
+            ftp.connect(SERVER_IP, self.server.port, timeout=IO_TIMEOUT,
+                        source_address=(CLIENT_IP, 0))
+            ftp.login(USER, self.server.password)
+            got = []
+            ftp.retrbinary("RETR zvfc.img", got.append)
+            ftp.quit()
+            self.assertEqual(b"".join(got), content)
+        finally:
+            self.stop_attack.set()
+            for t in threads:
+                t.join(30)
+        elapsed = time.monotonic() - start
+        log = self.server.log_text()[log_before:]
+        print("\nattack: %.1f s, %d fetches (slowest %.2f s), %d idle connections opened, "
+              "%d guesses, %d data port hits, %d log bytes" %
+              (elapsed, len(fetches), max(fetches), self.counts["held"], self.counts["guesses"],
+               self.counts["data_hits"], len(log)), file=sys.stderr)
+        self.assertGreaterEqual(len(fetches), 2)
+        self.assertLess(max(fetches), 15)
+        self.assertGreaterEqual(self.counts["held"], 200)
+        self.assertEqual(self.counts["logins"], 0)
+        # About one guess a second per guessing connection.
+        self.assertLessEqual(self.counts["guesses"], 4 * (elapsed + 2))
+        self.assertGreater(self.counts["guesses"], 0)
+        # Refusals and evictions: one line per ten seconds.
+        self.assertLessEqual(log.count("Refused connection from"), elapsed / 10 + 2)
+        self.assertNotIn(self.server.password, log)
+        self.assert_clean_stop(within=10)
+
+
 class Clients(ServerTestCase):
     server_args = {"first": 41000, "last": 41012}
 
