@@ -43,12 +43,13 @@ void FtpSession::run()
     idleDeadline_ = deadlineAfter(setup_.timeouts.controlIdleMs);
     for (;;) {
         while (auto line = reader_.next()) {
-            // Only a complete command keeps the connection: a byte now and
-            // then does not.
-            idleDeadline_ = deadlineAfter(setup_.timeouts.controlIdleMs);
             if (answerLine(*line) != 0 || controlBroken_) {
                 return;
             }
+            // Only a complete command keeps the connection (a byte now and
+            // then does not), counted from its end: a long transfer is no
+            // idle time.
+            idleDeadline_ = deadlineAfter(setup_.timeouts.controlIdleMs);
         }
         const Deadline deadline =
             loggedIn_ ? idleDeadline_ : std::min(idleDeadline_, loginDeadline_);

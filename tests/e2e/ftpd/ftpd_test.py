@@ -558,6 +558,36 @@ class Timeouts(ServerTestCase):
         self.assertLess(time.monotonic() - start, 4.5)
         steady.command("SYST", b"215 UNIX Type: L8\r\n")
 
+    def test_a_transfer_longer_than_the_idle_time_is_no_idle_time(self):
+        # The module reads slowly for longer than the idle time (3 s), then
+        # fast: the server is still sending after the idle time, and the
+        # module's next command comes right after the transfer.
+        content = os.urandom(8 * 1024 * 1024)
+        self.server.write("zvfc.img", content)
+        c = self.control()
+        c.sock.settimeout(10)
+        c.login()
+        port = c.pasv()
+        data = socket.socket()
+        self.addCleanup(data.close)
+        data.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 64 * 1024)
+        data.bind((CLIENT_IP, 0))
+        data.connect((SERVER_IP, port))
+        start = time.monotonic()
+        c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        got = []
+        while True:
+            slow = time.monotonic() - start < 4
+            chunk = data.recv(16 * 1024 if slow else 1 << 20)
+            if not chunk:
+                break
+            got.append(chunk)
+            if slow:
+                time.sleep(0.02)
+        c.expect(b"226 Transfer complete\r\n")
+        self.assertEqual(b"".join(got), content)
+        c.command("SYST", b"215 UNIX Type: L8\r\n")
+
     def test_module_that_never_opens_the_data_connection(self):
         self.server.write("zvfc.img", b"x")
         for command in ["RETR zvfc.img", "LIST"]:
