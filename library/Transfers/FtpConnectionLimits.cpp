@@ -11,17 +11,16 @@ namespace tavu::ftp {
 Admission admitConnection(std::span<const OpenConnection> open, std::string_view peer,
                           ConnectionLimits limits)
 {
-    const auto fromPeer = std::count_if(open.begin(), open.end(), [peer](const OpenConnection& c) {
-        return c.peer == peer;
-    });
+    const auto fromPeer = std::count_if(open.begin(), open.end(),
+                                        [peer](const OpenConnection& c) { return c.peer == peer; });
     if (fromPeer >= limits.perPeer) {
         return {false, std::nullopt, "too many connections from this address"};
     }
     if (open.size() < static_cast<std::size_t>(limits.total)) {
         return {true, std::nullopt, {}};
     }
-    const auto oldest = std::find_if(open.begin(), open.end(),
-                                     [](const OpenConnection& c) { return !c.loggedIn; });
+    const auto oldest =
+        std::find_if(open.begin(), open.end(), [](const OpenConnection& c) { return !c.loggedIn; });
     if (oldest == open.end()) {
         return {false, std::nullopt, "too many connections"};
     }

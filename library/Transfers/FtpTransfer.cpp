@@ -48,7 +48,8 @@ void logDataListenFailure(ListenStage stage, int port, int error)
         TAVU_LOG("Failed to set socket options, LINGER: ThreadID: %lu", thread);
         break;
     case ListenStage::bind:
-        TAVU_LOG("Failed to bind to port %d - %s, ThreadID: %lu", port, std::strerror(error), thread);
+        TAVU_LOG("Failed to bind to port %d - %s, ThreadID: %lu", port, std::strerror(error),
+                 thread);
         break;
     case ListenStage::listen:
         TAVU_LOG("Failed to listen - %s", std::strerror(error));
@@ -129,7 +130,8 @@ Fd FtpSession::openImage(const std::string& path, long long& sizeOut)
     }
     // Non-blocking: a FIFO planted in the work directory must not hold the
     // thread; it is refused below as no regular file.
-    Fd file(::openat(setup_.workDirFd, name->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    Fd file(
+        ::openat(setup_.workDirFd, name->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.valid()) {
         TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(), std::strerror(errno));
         return Fd();

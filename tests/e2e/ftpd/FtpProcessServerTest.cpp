@@ -9,12 +9,11 @@
 #include "TavuLog.h"
 #include "Update/EngineHooks.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
@@ -27,9 +26,9 @@ constexpr int kPort = 45121;
 // curl's exit status for a fetch of `name` as the module would fetch it.
 int fetch(const std::string& password, const std::string& name, const fs::path& out)
 {
-    const std::string command = "curl -sS --max-time 30 -o '" + out.string() + "' 'ftp://zvfcuser:" +
-                                password + "@127.0.0.1:" + std::to_string(kPort) + "/" + name +
-                                "' 2>/dev/null";
+    const std::string command =
+        "curl -sS --max-time 30 -o '" + out.string() + "' 'ftp://zvfcuser:" + password +
+        "@127.0.0.1:" + std::to_string(kPort) + "/" + name + "' 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -44,7 +43,8 @@ std::string contents(const fs::path& path)
 
 TEST(FtpProcessServer, OffersOnlyWhileRunningAndServesWhatWasOffered)
 {
-    const fs::path work = fs::temp_directory_path() / ("ftpd-process-" + std::to_string(::getpid()));
+    const fs::path work =
+        fs::temp_directory_path() / ("ftpd-process-" + std::to_string(::getpid()));
     fs::create_directories(work);
     fs::current_path(work);
     getLogger()->setPath((work / "tavu.log").string());

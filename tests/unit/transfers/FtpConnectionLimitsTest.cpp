@@ -4,9 +4,8 @@
 #include "TavuLog.h"
 #include "TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,18 +31,41 @@ TEST(FtpConnectionLimitsTest, Admission)
     const AdmissionCase cases[] = {
         {"first connection", {}, "a", true, std::nullopt, ""},
         {"second from one address", {{"a", false}}, "a", true, std::nullopt, ""},
-        {"third from one address", {{"a", true}, {"a", false}}, "a", false, std::nullopt,
+        {"third from one address",
+         {{"a", true}, {"a", false}},
+         "a",
+         false,
+         std::nullopt,
          "too many connections from this address"},
-        {"another address beside a full one", {{"a", true}, {"a", false}}, "b", true, std::nullopt,
+        {"another address beside a full one",
+         {{"a", true}, {"a", false}},
+         "b",
+         true,
+         std::nullopt,
          ""},
         {"full: the oldest not logged in makes room",
-         {{"a", true}, {"b", false}, {"c", false}, {"d", true}}, "e", true, 1, ""},
+         {{"a", true}, {"b", false}, {"c", false}, {"d", true}},
+         "e",
+         true,
+         1,
+         ""},
         {"full: the peer's own waiting one makes room",
-         {{"a", false}, {"b", true}, {"c", true}, {"d", true}}, "a", true, 0, ""},
-        {"full of logged-in modules", {{"a", true}, {"b", true}, {"c", true}, {"d", true}}, "e",
-         false, std::nullopt, "too many connections"},
+         {{"a", false}, {"b", true}, {"c", true}, {"d", true}},
+         "a",
+         true,
+         0,
+         ""},
+        {"full of logged-in modules",
+         {{"a", true}, {"b", true}, {"c", true}, {"d", true}},
+         "e",
+         false,
+         std::nullopt,
+         "too many connections"},
         {"a full address is refused before any room is made",
-         {{"a", false}, {"a", false}, {"c", false}, {"d", false}}, "a", false, std::nullopt,
+         {{"a", false}, {"a", false}, {"c", false}, {"d", false}},
+         "a",
+         false,
+         std::nullopt,
          "too many connections from this address"},
     };
     for (const AdmissionCase& c : cases) {

@@ -1,7 +1,6 @@
 #include "Transfers/FtpSocket.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -20,7 +19,9 @@ TEST(FtpPrintableTest, OnlyPrintableAsciiPasses)
         {"\x1b[2J\x07", 64, "?[2J?"},
         {std::string("x\0y", 3), 64, "x?y"},
         {"del\x7f", 64, "del?"},
-        {"\xc2\x9b" "2J", 64, "??2J"},
+        {"\xc2\x9b"
+         "2J",
+         64, "??2J"},
         {"\xff\xfe", 64, "??"},
         {" ~", 64, " ~"},
         {"abcdef", 4, "abcd..."},

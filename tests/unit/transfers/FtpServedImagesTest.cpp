@@ -1,7 +1,6 @@
 #include "Transfers/FtpServedImages.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 
@@ -52,18 +51,12 @@ TEST(FtpServedImagesTest, ServesOnlyWhatWasAdded)
         bool served;
     };
     const ServeCase cases[] = {
-        {"zvfc.img", true},
-        {"zvfc2/zvfc.img", true},
-        {"zvfc2/sub/part.bin", true},
-        {"zvfc2", true},
-        {"zvfc.img.sig", false},
-        {"zvfc", false},
-        {"zvfc2x/zvfc.img", false},
-        {"zvfc22", false},
-        {"tavu.log", false},
-        {"lockfile.txt", false},
-        {"config.dat", false},
-        {"zvenet.img", false},
+        {"zvfc.img", true},           {"zvfc2/zvfc.img", true},
+        {"zvfc2/sub/part.bin", true}, {"zvfc2", true},
+        {"zvfc.img.sig", false},      {"zvfc", false},
+        {"zvfc2x/zvfc.img", false},   {"zvfc22", false},
+        {"tavu.log", false},          {"lockfile.txt", false},
+        {"config.dat", false},        {"zvenet.img", false},
     };
     for (const ServeCase& c : cases) {
         SCOPED_TRACE(c.path);
