@@ -97,10 +97,31 @@ protected:
     // "Enclosure" (0), "Rack" (1) or "Chassis": the first column's title.
     [[nodiscard]] static std::string enclosureKindTitle(int chassisKind);
 
+    // The tables of an update's outcome, from the status's modules (the
+    // table is cleared first): present modules whose update succeeded, with
+    // the firmware they run now; modules not absent whose update failed, and
+    // modules not attempted, each with its status text. A chassis kind other
+    // than enclosure or rack shows "Unknown chassis type" and leaves the
+    // table without rows.
+    void buildUpdatedTable(const std::vector<ModuleInfo>& modules, TableFormatter& table);
+    void buildFailedTable(const std::vector<ModuleInfo>& modules, TableFormatter& table);
+    void buildNotAttemptedTable(const std::vector<ModuleInfo>& modules, TableFormatter& table);
+    // The health report that stops an update: the domain's own problems
+    // (entries with index -1) as lines, then the modules' problems as a
+    // table. Each prints nothing when it has nothing to show.
+    void printDomainHealthProblems(const std::vector<HealthEntry>& entries);
+    void printUnhealthyModules(const std::vector<ModuleInfo>& modules,
+                               const std::vector<HealthEntry>& entries);
+
     [[nodiscard]] ConsoleWriter& console() { return *console_; }
     [[nodiscard]] TavuInterface& iface() { return iface_; }
 
 private:
+    [[nodiscard]] bool resultLayout(const std::vector<ModuleInfo>& modules, TableFormatter& table,
+                                    const char* last);
+    void buildResultTable(const std::vector<ModuleInfo>& modules, TableFormatter& table,
+                          const char* last, bool (*wanted)(const ModuleInfo&),
+                          std::string (*cell)(const ModuleInfo&));
     [[nodiscard]] int promptPassword(CommandObject& command, CommandOption& option);
 
     // Declared first so that it is destroyed last: the specs go before the

@@ -154,6 +154,13 @@ struct ZvemInfo {
     std::string externalManager;
 };
 
+// One problem of the health report: its text and the index of its module in
+// the module list, or -1 for a problem of the domain as a whole.
+struct HealthEntry {
+    std::string text;
+    int moduleIndex = -1;
+};
+
 // The progress of an update run as the front end polls it.
 struct UpdateStatus {
     // 4 transferring, 2 updating, 3 activating; 0 once the run has ended.

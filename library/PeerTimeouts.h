@@ -1,17 +1,18 @@
 // How long the program waits for each kind of peer before it gives up: one
 // table, so every client (SOAP, SSH, FTP, HTTP) finds its limits here.
 //
-// The waits of the SSH, FTP and download code are measured on the clock seam
-// (Platform/Clock.h), whose test build runs faster, so they take the limits
-// as they stand (peerTimeout). gSOAP waits in real time and is handed its
-// limits already divided by the test build's time scale (peerTimeoutSeconds).
+// A limit is the peer's time to answer, in real time. The waits of the SSH,
+// FTP and download code are measured on the clock seam, whose test build
+// runs faster: they turn a limit into a deadline with platform::peerLimit,
+// so the scale never shortens it (Platform/Clock.h). gSOAP waits in real
+// time and takes the limit as it stands (peerTimeoutSeconds).
 #pragma once
 
 #include "Platform/Clock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -73,34 +74,50 @@ static_assert([] {
     return true;
 }());
 
-// The limit for `kind`, for a wait measured on the clock seam.
-[[nodiscard]] constexpr std::chrono::milliseconds peerTimeout(PeerTimeout kind)
+// A limit set in place of the table's, for one kind (0: none). Only a test
+// sets one, through ScopedPeerTimeout; the program keeps the table's.
+inline std::atomic<std::int64_t> peerTimeoutOverridesMs[std::size(peerTimeouts)]{};
+
+// The limit in force for `kind`, in real time.
+[[nodiscard]] inline std::chrono::milliseconds peerTimeout(PeerTimeout kind)
 {
-    return peerTimeouts[static_cast<std::size_t>(kind)].limit;
+    const auto index = static_cast<std::size_t>(kind);
+    const std::int64_t overrideMs = peerTimeoutOverridesMs[index].load(std::memory_order_relaxed);
+    return overrideMs > 0 ? std::chrono::milliseconds(overrideMs) : peerTimeouts[index].limit;
 }
 
 // The same in whole milliseconds, for the calls that take a count.
-[[nodiscard]] constexpr std::uint32_t peerTimeoutMs(PeerTimeout kind)
+[[nodiscard]] inline std::uint32_t peerTimeoutMs(PeerTimeout kind)
 {
-    return static_cast<std::uint32_t>(peerTimeout(kind).count());
+    return static_cast<std::uint32_t>(
+        std::min<std::int64_t>(peerTimeout(kind).count(), UINT32_MAX));
 }
 
-// The limit as it stands, in whole seconds (for log lines).
-[[nodiscard]] constexpr int peerTimeoutTableSeconds(PeerTimeout kind)
-{
-    return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::seconds>(peerTimeout(kind)).count());
-}
-
-// The limit for `kind` in whole seconds for a library that waits in real
-// time: divided by the test build's time scale, but never below ten seconds
-// (or the limit itself, if shorter): a peer on a loaded machine, under the
-// sanitizers, can take seconds to answer, and a scaled-down limit below that
-// would turn a slow answer into a failure.
+// The same in whole seconds, at least one: for gSOAP, which counts seconds
+// and waits in real time, and for log lines.
 [[nodiscard]] inline int peerTimeoutSeconds(PeerTimeout kind)
 {
-    const double seconds = std::chrono::duration<double>(peerTimeout(kind)).count();
-    const double scaled = std::round(seconds / tavu::platform::timeScale());
-    const double floor = std::min(seconds, 10.0);
-    return static_cast<int>(std::max(floor, scaled));
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(peerTimeout(kind)).count();
+    return static_cast<int>(std::clamp<std::int64_t>(seconds, 1, INT32_MAX));
 }
+
+// For a test whose peer is made to stop answering: while it lives, `kind`
+// has `limit` instead of the table's, so that the give-up comes within the
+// test's time while every other peer keeps its real limit. Set it before
+// the code under test starts waiting; not for nesting on one kind.
+class ScopedPeerTimeout {
+public:
+    ScopedPeerTimeout(PeerTimeout kind, std::chrono::milliseconds limit)
+        : index_(static_cast<std::size_t>(kind))
+    {
+        const std::int64_t limitMs = std::max<std::int64_t>(limit.count(), 1);
+        previous_ = peerTimeoutOverridesMs[index_].exchange(limitMs);
+    }
+    ~ScopedPeerTimeout() { peerTimeoutOverridesMs[index_].store(previous_); }
+    ScopedPeerTimeout(const ScopedPeerTimeout&) = delete;
+    ScopedPeerTimeout& operator=(const ScopedPeerTimeout&) = delete;
+
+private:
+    std::size_t index_;
+    std::int64_t previous_ = 0;
+};

@@ -2,17 +2,17 @@
 // as the report, the selection shown to the operator, and the confirmation.
 #include "CommandObject.h"
 #include "Commands/UpdateHandler.h"
+#include "EnclosureRecords.h"
+#include "ModuleTables.h"
 #include "Operations/DomainInformation.h"
+#include "Operations/HealthStatus.h"
 #include "Operations/ModuleUpdateInfo.h"
 #include "Operations/UpdateStart.h"
 #include "StringTokenizer.h"
 #include "StringUtil.h"
-#include "ModuleTables.h"
 #include "TableFormatter.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
-#include "EnclosureRecords.h"
-
 
 namespace {
 
@@ -34,19 +34,17 @@ bool isSelectedForUpdate(const ModuleInfo& module, int forceFlags)
     }
 }
 
-int activationOrder(const CommandObject& command)
+// -s and -e as unsigned numbers; absent or 0 gives the default.
+int portOption(const CommandObject& command, const char* name, int defaultPort)
 {
-    if (!command.hasOption("oe")) {
-        return 0;
-    }
-    const std::string value = command.getOptionValue("oe");
-    const char* const names[] = {"Odd-Even", "Parallel", "Serial", "Manual"};
-    for (int i = 0; i < 4; ++i) {
-        if (equalsIgnoreCase(value, names[i])) {
-            return i;
-        }
-    }
-    return 0;
+    const unsigned long port =
+        command.hasOption(name) ? toUnsigned(command.getOptionValue(name)) : 0;
+    return port == 0 ? defaultPort : static_cast<int>(port);
+}
+
+int minutesOption(const CommandObject& command, const char* name)
+{
+    return command.hasOption(name) ? static_cast<int>(toUnsigned(command.getOptionValue(name))) : 0;
 }
 
 int forceFlagsOf(const CommandObject& command)
@@ -61,32 +59,6 @@ int forceFlagsOf(const CommandObject& command)
     return flags;
 }
 
-// Whether the update may fail for want of a backup Ethernet module next to
-// the primary, with ZV-FC2 modules in the run.
-bool backupMissing(const std::vector<ModuleInfo>& modules)
-{
-    int primaryBay = -1;
-    bool fc2 = false;
-    for (const ModuleInfo& module : modules) {
-        if (module.zvmRole == 0) {
-            primaryBay = module.bay;
-        }
-        fc2 = fc2 || module.moduleType == MODULE_TYPE_ZV_FC2;
-    }
-    if (primaryBay < 0) {
-        TAVU_LOG("Error: Unable to find the primary module");
-        return false;
-    }
-    const int partner = primaryBay % 2 == 1 ? primaryBay + 1 : primaryBay - 1;
-    for (const ModuleInfo& module : modules) {
-        if (module.bay == partner && module.presence == presencePresent &&
-            module.powerState == 2) {
-            return false;
-        }
-    }
-    return fc2;
-}
-
 } // namespace
 
 using namespace moduletables;
@@ -96,11 +68,20 @@ int UpdateHandler::execute(CommandObject& command)
     if (const int started = startLibrary(); started != 0) {
         return started;
     }
-    const int first = command.hasOption("s") ? toInt(command.getOptionValue("s")) : 1024;
-    const int last = command.hasOption("e") ? toInt(command.getOptionValue("e")) : 65535;
-    if (last <= first) {
+    UpdateOptions options;
+    options.ftpPortFirst = portOption(command, "s", 1024);
+    options.ftpPortLast = portOption(command, "e", 65535);
+    options.enetWaitMinutes = minutesOption(command, "we");
+    options.fcWaitMinutes = minutesOption(command, "wf");
+    (void)parseActivationOrder(options.enetOrderOption, command, "oe");
+    (void)parseActivationOrder(options.fcOrderOption, command, "of");
+    options.forceFlags = forceFlagsOf(command);
+    options.backupPassword.assign(command.getOptionValue("cp").c_str());
+    if (options.ftpPortLast <= options.ftpPortFirst) {
+        // An option the operator gave that cannot be used: a command-line
+        // error, as for any other option value that is not valid.
         console().printError("Invalid ZV-FC Port Numbers.");
-        return 1;
+        return CommandObject::kSyntaxError;
     }
     showProgress(1, 2, "Initializing, please wait...", "");
     if (const int result = reportResult(connectTarget(command)); result != 0) {
@@ -116,18 +97,36 @@ int UpdateHandler::execute(CommandObject& command)
     }
     const std::string location = command.getOptionValue("l");
     if (location.empty()) {
-        return 36;
+        return CommandObject::kSyntaxError;
     }
     int failure = 0;
+    // Removes a downloaded package on every return from here on.
     DownloadedPackage package(resolvePackagePath(location, failure));
     if (package.path.empty()) {
         return failure;
     }
-    return prepareAndConfirm(command, package.path, modules);
+    return prepareAndConfirm(command, package.path, modules, options);
+}
+
+int UpdateHandler::parseActivationOrder(int& index, const CommandObject& command,
+                                        const std::string& option)
+{
+    if (!command.hasOption(option)) {
+        return 1;
+    }
+    const std::string value = command.getOptionValue(option);
+    const char* const names[] = {"Odd-Even", "Parallel", "Serial", "Manual"};
+    for (int i = 0; i < 4; ++i) {
+        if (equalsIgnoreCase(value, names[i])) {
+            index = i;
+            return 0;
+        }
+    }
+    return 1;
 }
 
 int UpdateHandler::prepareAndConfirm(CommandObject& command, const std::string& packagePath,
-                                     std::vector<ModuleInfo>& modules)
+                                     std::vector<ModuleInfo>& modules, UpdateOptions& options)
 {
     showProgress(2, 2, "Gathering module and package information", "");
     FirmwarePackageInfo info;
@@ -140,14 +139,11 @@ int UpdateHandler::prepareAndConfirm(CommandObject& command, const std::string& 
     if (!signatureValid) {
         return reportResult(signatureFailed);
     }
-    SecureBuffer password;
-    password.assign(command.getOptionValue("cp").c_str());
-    if (const int result = checkPasswordOption(password); result != 0) {
+    if (const int result = checkPasswordOption(options.backupPassword); result != 0) {
         return result;
     }
-    const int forceFlags = forceFlagsOf(command);
-    if (const int result = GetModuleUpdateInfo(modules, iface(), packagePath, forceFlags,
-                                               activationOrder(command));
+    if (const int result = GetModuleUpdateInfo(modules, iface(), packagePath, options.forceFlags,
+                                               options.enetOrderOption);
         result != 0) {
         (void)reportResult(result);
         if (result == 44 && !info.minimumBwVersion.empty()) {
@@ -158,7 +154,10 @@ int UpdateHandler::prepareAndConfirm(CommandObject& command, const std::string& 
         return result;
     }
     std::string warnings;
-    (void)getZvemWarnings(iface(), warnings);
+    if (const int result = getZvemWarnings(iface(), warnings); result != 0) {
+        TAVU_LOG("Error in Getting Warning Messages");
+        return result;
+    }
     if (!warnings.empty()) {
         console().print(warnings);
     }
@@ -170,7 +169,11 @@ int UpdateHandler::prepareAndConfirm(CommandObject& command, const std::string& 
         TAVU_LOG("One or more unsupported modules are present in the enclosure.");
         return 1;
     }
-    return reportAndConfirm(command, packagePath, modules, forceFlags);
+    bool stop = false;
+    if (const int result = checkHealth(modules, options.forceFlags, stop); stop) {
+        return result;
+    }
+    return reportAndConfirm(command, packagePath, modules, options);
 }
 
 bool UpdateHandler::checkModulesReady(const std::vector<ModuleInfo>& modules)
@@ -199,18 +202,69 @@ bool UpdateHandler::checkModulesReady(const std::vector<ModuleInfo>& modules)
     return true;
 }
 
-int UpdateHandler::reportAndConfirm(CommandObject& command, const std::string& packagePath,
-                                    std::vector<ModuleInfo>& modules, int forceFlags)
+int UpdateHandler::checkHealth(const std::vector<ModuleInfo>& modules, int forceFlags, bool& stop)
 {
+    stop = false;
     if ((forceFlags & forceHealth) != 0) {
         console().printEmptyLine();
-        console().print("Force Health option is specified. Attempting to upgrade unhealthy modules.");
+        console().print(
+            "Force Health option is specified. Attempting to upgrade unhealthy modules.");
         console().printEmptyLine();
-    } else {
-        // The health report of the domain is not part of this build: an
-        // update never goes on without it.
-        return reportResult(TAVU_NOT_IMPLEMENTED);
+        return 0;
     }
+    int health = 0;
+    std::vector<HealthEntry> entries;
+    if (const int result = getHealthStatus(health, entries, iface()); result != 0) {
+        stop = true;
+        return reportResult(result);
+    }
+    if (health != 0 && !entries.empty()) {
+        printDomainHealthProblems(entries);
+        printUnhealthyModules(modules, entries);
+        stop = true;
+        return 1;
+    }
+    return 0;
+}
+
+int UpdateHandler::checkBlockingModules(const std::vector<ModuleInfo>& modules)
+{
+    for (const ModuleInfo& module : modules) {
+        if (module.blockingLevel == 1) {
+            return blockingUpdate;
+        }
+    }
+    return 0;
+}
+
+void UpdateHandler::checkBackupModule(const std::vector<ModuleInfo>& modules, bool& missing)
+{
+    missing = false;
+    int primaryBay = -1;
+    bool fc2 = false;
+    for (const ModuleInfo& module : modules) {
+        if (module.zvmRole == 0) {
+            primaryBay = module.bay;
+        }
+        fc2 = fc2 || module.moduleType == MODULE_TYPE_ZV_FC2;
+    }
+    if (primaryBay < 0) {
+        TAVU_LOG("Error: Unable to find the primary module");
+        return;
+    }
+    const int partner = primaryBay % 2 == 1 ? primaryBay + 1 : primaryBay - 1;
+    for (const ModuleInfo& module : modules) {
+        if (module.bay == partner && module.presence == presencePresent &&
+            module.powerState == powerOn) {
+            return;
+        }
+    }
+    missing = fc2;
+}
+
+int UpdateHandler::reportAndConfirm(CommandObject& command, const std::string& packagePath,
+                                    std::vector<ModuleInfo>& modules, UpdateOptions& options)
+{
     const int kind = modules.front().chassisKind;
     TableFormatter update;
     TableFormatter noUpdate;
@@ -220,7 +274,7 @@ int UpdateHandler::reportAndConfirm(CommandObject& command, const std::string& p
     }
     std::vector<std::string> ids;
     for (const ModuleInfo& module : modules) {
-        const bool selected = isSelectedForUpdate(module, forceFlags);
+        const bool selected = isSelectedForUpdate(module, options.forceFlags);
         if (module.presence == presencePresent && selected) {
             addRow(update, module, firmwareText(module.currentFirmware),
                    firmwareText(module.packageFirmware));
@@ -252,10 +306,8 @@ int UpdateHandler::reportAndConfirm(CommandObject& command, const std::string& p
         console().printTable(noUpdate);
         console().printEmptyLine();
     }
-    for (const ModuleInfo& module : modules) {
-        if (module.blockingLevel == 1) {
-            return reportResult(blockingUpdate);
-        }
+    if (const int blocked = checkBlockingModules(modules); blocked != 0) {
+        return reportResult(blocked);
     }
     if (update.rowCount() == 0) {
         return 0;
@@ -267,7 +319,9 @@ int UpdateHandler::reportAndConfirm(CommandObject& command, const std::string& p
         "modules, or by closing the application. Interrupting\nthe update or the modules being "
         "updated may cause the modules to not be updated\nproperly.");
     console().printEmptyLine();
-    if (backupMissing(modules)) {
+    bool backupMissing = false;
+    checkBackupModule(modules, backupMissing);
+    if (backupMissing) {
         console().print("WARNING: No backup ZV-Enet module detected. The update on Zevrin 8Gb "
                         "24-Port FC modules may fail for some firewall configurations if present "
                         "between the ZV-FC modules and the TAVU client");
@@ -279,13 +333,11 @@ int UpdateHandler::reportAndConfirm(CommandObject& command, const std::string& p
             return 0;
         }
     }
-    console().printEmptyLine();
-    console().print("Starting firmware update process", false);
-    UpdateOptions options;
-    options.forceFlags = forceFlags;
-    options.enetOrderOption = activationOrder(command);
-    options.ftpPortFirst = command.hasOption("s") ? toInt(command.getOptionValue("s")) : 1024;
-    options.ftpPortLast = command.hasOption("e") ? toInt(command.getOptionValue("e")) : 65535;
-    options.backupPassword.assign(command.getOptionValue("cp").c_str());
-    return reportResult(updateFirmware(ids, iface(), &options, packagePath));
+    bool levelTwoLeftOut = false;
+    if (noUpdate.rowCount() > 0) {
+        for (const ModuleInfo& module : modules) {
+            levelTwoLeftOut = levelTwoLeftOut || module.blockingLevel == 2;
+        }
+    }
+    return runUpdate(ids, packagePath, options, levelTwoLeftOut);
 }

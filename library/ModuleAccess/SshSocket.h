@@ -1,5 +1,6 @@
 // The TCP side of a module session: connecting with a time-out, and waiting
-// for the socket in clock-seam time so that test builds can scale the waits.
+// for the socket. Both measure their `limit` on the clock seam: a caller
+// bounding the module's answer passes it through platform::peerLimit.
 #pragma once
 
 #include "Platform/Clock.h"

@@ -57,7 +57,7 @@ int TavuSftp::createSession(const std::string& address, const std::string& user,
             TAVU_LOG("ERROR: sftp init failed, errno = %d, %s", lastErrno(), lastErrorText().c_str());
         } else {
             TAVU_LOG("ERROR: sftp init did not complete within %d s",
-                     peerTimeoutTableSeconds(PeerTimeout::SftpStart));
+                     peerTimeoutSeconds(PeerTimeout::SftpStart));
         }
         return 46;
     }

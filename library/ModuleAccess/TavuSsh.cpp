@@ -48,7 +48,9 @@ bool TavuSsh::pastDeadline() const { return tavu::platform::clock().now() >= cal
 TavuSsh::CallTimeLimit::CallTimeLimit(TavuSsh& ssh, Clock::Duration limit)
     : ssh_(ssh), previous_(ssh.callDeadline_)
 {
-    ssh.callDeadline_ = std::min(previous_, tavu::platform::clock().now() + limit);
+    // Every such limit bounds the module's answer, which no test scale shortens.
+    ssh.callDeadline_ =
+        std::min(previous_, tavu::platform::clock().now() + tavu::platform::peerLimit(limit));
 }
 
 TavuSsh::CallTimeLimit::~CallTimeLimit() { ssh_.callDeadline_ = previous_; }
@@ -59,7 +61,7 @@ bool TavuSsh::waitSocket()
         return false;
     }
     const int directions = libssh2_session_block_directions(session_);
-    Clock::Duration limit = peerTimeout(PeerTimeout::SshSocketWait);
+    Clock::Duration limit = tavu::platform::peerLimit(peerTimeout(PeerTimeout::SshSocketWait));
     if (callDeadline_ != Clock::TimePoint::max()) {
         limit = std::min(limit, callDeadline_ - tavu::platform::clock().now());
     }
@@ -74,7 +76,7 @@ void TavuSsh::logNothingToWrite() { TAVU_LOG("Nothing to write on the stream"); 
 void TavuSsh::logWriteStalled(const char* label) const
 {
     TAVU_LOG("ERROR: %s write made no progress for %d s or %d tries; giving up", label,
-             peerTimeoutTableSeconds(PeerTimeout::SshWriteStall), limits::writeStallTries);
+             peerTimeoutSeconds(PeerTimeout::SshWriteStall), limits::writeStallTries);
 }
 
 void TavuSsh::logWriteFailure(const char* label, int rc) const
@@ -92,7 +94,8 @@ bool TavuSsh::WriteStall::wait(TavuSsh& ssh)
 {
     ++tries_;
     if (tries_ >= limits::writeStallTries ||
-        tavu::platform::clock().now() - since_ >= peerTimeout(PeerTimeout::SshWriteStall)) {
+        tavu::platform::clock().now() - since_ >=
+            tavu::platform::peerLimit(peerTimeout(PeerTimeout::SshWriteStall))) {
         return false;
     }
     // Waiting for the socket is what lets the write go on; a fixed pause on
@@ -140,7 +143,8 @@ int TavuSsh::startSession(const std::string& address)
 {
     // A second createSession on the same object starts over.
     closeSession();
-    socket_ = limits::connectSocket(address, limits::sshPort, peerTimeout(PeerTimeout::SshConnect));
+    socket_ = limits::connectSocket(
+        address, limits::sshPort, tavu::platform::peerLimit(peerTimeout(PeerTimeout::SshConnect)));
     if (socket_ < 0) {
         TAVU_LOG("createsocket failed");
         return 33;
@@ -185,7 +189,7 @@ int TavuSsh::handshake()
         TAVU_LOG("SSH start-up error %d: %s", rc, lastErrorText().c_str());
         if (pastDeadline()) {
             TAVU_LOG("SSH start-up did not complete within %d s",
-                     peerTimeoutTableSeconds(PeerTimeout::SshHandshake));
+                     peerTimeoutSeconds(PeerTimeout::SshHandshake));
             break;
         }
         tavu::platform::clock().sleepFor(limits::startupPause);

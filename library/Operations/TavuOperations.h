@@ -46,4 +46,11 @@ public:
     // Resets the domain manager (type 2; any other 37) through the
     // Bayward: 27 or 9 without an initialised Bayward, else the reset's code.
     [[nodiscard]] int resetComponent(int componentType) override;
+    // Whether the multi-domain manager holds the domain locked, and which
+    // manager that is: 27 or 9 without an initialised Bayward, else 0.
+    [[nodiscard]] int getZvemInfo(ZvemInfo& info) override;
+    // Switches a module's power (2 on, 3 off, 5 reboot; any other 4) in the
+    // target's enclosure: 27 or 9 without an initialised Bayward, 133 for a
+    // module id of another enclosure, else the power switch's code.
+    [[nodiscard]] int interconnectPowerControl(const std::string& moduleId, int operation) override;
 };

@@ -160,6 +160,9 @@ int getUpdateStatus(TavuInterface& iface, UpdateStatus& status)
             missing.moduleId = id;
             missing.enclosureSerial = split.serial;
             missing.bay = static_cast<int>(toUnsigned(split.bayText));
+            // Shown in the layout of the other modules (an enclosure's when
+            // there are none): an unknown kind would blank the result tables.
+            missing.chassisKind = all.empty() ? 0 : all.front().chassisKind;
             missing.updateState = stateNotAttempted;
             missing.statusText = "Not Attempted";
             status.modules.push_back(missing);

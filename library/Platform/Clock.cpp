@@ -99,4 +99,18 @@ double timeScale()
     return realClock().scale();
 }
 
+Clock::Duration peerLimit(Clock::Duration limit)
+{
+    const double scale = timeScale();
+    if (scale == 1.0 || limit <= Clock::Duration::zero()) {
+        return limit;
+    }
+    // Saturates: a limit scaled past the clock's range is no limit at all.
+    const double scaled = static_cast<double>(limit.count()) * scale;
+    if (scaled >= static_cast<double>(Clock::Duration::max().count())) {
+        return Clock::Duration::max();
+    }
+    return Clock::Duration(static_cast<Clock::Duration::rep>(scaled));
+}
+
 } // namespace tavu::platform

@@ -4,6 +4,14 @@
 // install a fake through ScopedClock; a test build (TAVU_TEST_TIME_SCALE)
 // may also stretch or shrink real time from the environment variable of the
 // same name. The product takes no setting from the environment.
+//
+// Two kinds of wait go through the seam. What the program decides to wait
+// (a pause, a poll interval, a retry pause, a wait the procedure mandates)
+// is measured as it stands, and a test build's scale shortens it. A limit
+// on a peer (a connect, a TLS or SSH start-up, a read, a command's
+// completion) is the time the peer is granted to answer: no scale may
+// shorten it, or a slow but sound peer (a loaded machine, a sanitizer)
+// would count as a dead one. Such a limit is measured as peerLimit(limit).
 #pragma once
 
 #include <chrono>
@@ -45,5 +53,10 @@ private:
 // The factor by which the real clock divides every wait: 1 in the product;
 // in a test build, TAVU_TEST_TIME_SCALE when it holds a number > 0.
 [[nodiscard]] double timeScale();
+
+// The span on the clock seam that lasts `limit` of real time, for a limit
+// on a peer: deadline = clock().now() + peerLimit(limit). It is `limit`
+// itself in the product and wherever the scale is 1.
+[[nodiscard]] Clock::Duration peerLimit(Clock::Duration limit);
 
 } // namespace tavu::platform

@@ -66,10 +66,13 @@ int resolve(const std::string& address, std::uint16_t port, int flags, AddressLi
     return kNetOk;
 }
 
-// Waits for a non-blocking connect to finish, in clock-seam time.
+// Waits for a non-blocking connect to finish, on the clock seam. The time-out
+// and the steps between looks are the peer's time to answer, which a test
+// scale leaves whole (a scaled step would only make the loop spin).
 int awaitConnect(int fd, std::uint32_t timeoutMs, int& errorOut)
 {
-    const auto deadline = clock().now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = clock().now() + peerLimit(std::chrono::milliseconds(timeoutMs));
+    const auto step = peerLimit(std::chrono::milliseconds(connectPollStepMs));
     for (;;) {
         pollfd entry{fd, POLLOUT, 0};
         const int ready = ::poll(&entry, 1, 0);
@@ -91,9 +94,7 @@ int awaitConnect(int fd, std::uint32_t timeoutMs, int& errorOut)
             errorOut = ETIMEDOUT;
             return kNetTimedOut;
         }
-        const auto leftMs = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-        sleepMs(static_cast<std::uint32_t>(
-            std::min<std::int64_t>(leftMs, static_cast<std::int64_t>(connectPollStepMs))));
+        clock().sleepFor(std::min(left, step));
     }
 }
 

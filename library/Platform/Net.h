@@ -22,8 +22,9 @@ inline constexpr int kNetTimedOut = 13;
 inline constexpr int kNetBindFailed = 14; // EADDRINUSE when the port is taken
 
 // Opens a TCP connection to `address`:`port` and closes it again without
-// sending anything. Gives up after `timeoutMs` as measured by the clock seam;
-// it polls in short steps so that a test clock decides when time is up.
+// sending anything. Gives up after `timeoutMs` of real time (peerLimit) as
+// measured by the clock seam; it looks in short steps so that a test clock
+// decides when time is up.
 [[nodiscard]] int tcpConnectTest(const std::string& address, std::uint16_t port,
                                  std::uint32_t timeoutMs, int& errorOut);
 

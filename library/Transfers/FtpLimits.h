@@ -8,7 +8,10 @@
 
 namespace tavu::ftp {
 
-// The server's time-outs (PeerTimeouts.h); a test may shorten them.
+// The server's limits on its peers (PeerTimeouts.h) and its one pause. A
+// limit is real time, which a test build's time scale leaves whole; a test
+// of a limit's expiry sets a short one here. The pause is the server's own
+// and scales.
 struct FtpTimeouts {
     // A control connection that sends no complete command for this long is
     // closed: a module that died or lost its link must not hold its thread,
@@ -18,7 +21,7 @@ struct FtpTimeouts {
     // accepted is closed, whatever it sends: a module logs in at once.
     std::uint32_t loginMs = peerTimeoutMs(PeerTimeout::FtpLogin);
     // The pause before a failed login is answered: a guesser gets about one
-    // answer a second per connection.
+    // answer a second per connection. The server's own wait, not a limit.
     std::uint32_t failedLoginPauseMs = 1000;
     // How long RETR and LIST wait for the module to open the data connection.
     std::uint32_t dataAcceptMs = peerTimeoutMs(PeerTimeout::FtpDataAccept);

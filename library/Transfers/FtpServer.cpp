@@ -203,7 +203,8 @@ void FtpServer::runftpd()
         reapFinished();
         int error = 0;
         // Wakes at least once a second to join the connections that ended.
-        switch (waitReady(listener_.get(), POLLIN, stopRead_.get(), kReapIntervalMs, error)) {
+        pollfd entry{listener_.get(), POLLIN, 0};
+        switch (waitUntil(&entry, 1, stopRead_.get(), pauseDeadline(kReapIntervalMs), error)) {
         case WaitResult::ready:
             for (int i = 0; i < kAcceptBurst && acceptOne(); ++i) {
             }

@@ -39,8 +39,8 @@ FtpSession::~FtpSession()
 void FtpSession::run()
 {
     char buffer[256];
-    loginDeadline_ = deadlineAfter(setup_.timeouts.loginMs);
-    idleDeadline_ = deadlineAfter(setup_.timeouts.controlIdleMs);
+    loginDeadline_ = peerDeadline(setup_.timeouts.loginMs);
+    idleDeadline_ = peerDeadline(setup_.timeouts.controlIdleMs);
     for (;;) {
         while (auto line = reader_.next()) {
             if (answerLine(*line) != 0 || controlBroken_) {
@@ -49,7 +49,7 @@ void FtpSession::run()
             // Only a complete command keeps the connection (a byte now and
             // then does not), counted from its end: a long transfer is no
             // idle time.
-            idleDeadline_ = deadlineAfter(setup_.timeouts.controlIdleMs);
+            idleDeadline_ = peerDeadline(setup_.timeouts.controlIdleMs);
         }
         const Deadline deadline =
             loggedIn_ ? idleDeadline_ : std::min(idleDeadline_, loginDeadline_);
@@ -225,7 +225,7 @@ int FtpSession::onUser(const std::string& argument)
 {
     if (loggedIn_) {
         // A new login starts: it has the login time again.
-        loginDeadline_ = deadlineAfter(setup_.timeouts.loginMs);
+        loginDeadline_ = peerDeadline(setup_.timeouts.loginMs);
     }
     setLoggedIn(false);
     userAccepted_ = argument == kUserName;
@@ -267,7 +267,7 @@ int FtpSession::failLogin()
     // The pause comes before the answer, and nothing else is read meanwhile:
     // a guesser gets about one answer a second per connection.
     int error = 0;
-    if (waitUntil(nullptr, 0, setup_.stopFd, deadlineAfter(setup_.timeouts.failedLoginPauseMs),
+    if (waitUntil(nullptr, 0, setup_.stopFd, pauseDeadline(setup_.timeouts.failedLoginPauseMs),
                   error) == WaitResult::stopped) {
         return 1;
     }

@@ -50,9 +50,14 @@ void Fd::abort()
     reset();
 }
 
-Deadline deadlineAfter(std::uint32_t ms)
+Deadline peerDeadline(std::uint32_t limitMs)
 {
-    return platform::clock().now() + std::chrono::milliseconds(ms);
+    return platform::clock().now() + platform::peerLimit(std::chrono::milliseconds(limitMs));
+}
+
+Deadline pauseDeadline(std::uint32_t pauseMs)
+{
+    return platform::clock().now() + std::chrono::milliseconds(pauseMs);
 }
 
 WaitResult waitUntil(pollfd* entries, std::size_t count, int stopFd, Deadline deadline,
@@ -104,7 +109,7 @@ WaitResult waitUntil(pollfd* entries, std::size_t count, int stopFd, Deadline de
 WaitResult waitReady(int fd, short events, int stopFd, std::uint32_t timeoutMs, int& errorOut)
 {
     pollfd entry{fd, events, 0};
-    return waitUntil(&entry, 1, stopFd, deadlineAfter(timeoutMs), errorOut);
+    return waitUntil(&entry, 1, stopFd, peerDeadline(timeoutMs), errorOut);
 }
 
 namespace {
@@ -125,14 +130,16 @@ bool sendAll(int fd, std::string_view bytes, int stopFd, std::uint32_t timeoutMs
     // the kernel reports room only once a third of the send buffer has
     // drained, which a slow but steady peer behind a small window may take
     // longer than the limit to do.
-    Deadline stallDeadline = deadlineAfter(timeoutMs);
+    // The stall limit is the peer's time to take bytes; the looks at the
+    // send queue are steps within it, so neither shrinks with a test scale.
+    Deadline stallDeadline = peerDeadline(timeoutMs);
     const std::uint32_t checkMs = std::max<std::uint32_t>(timeoutMs / 8, 1);
     int lastQueued = queuedBytes(fd);
     while (!bytes.empty()) {
         const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(sent));
-            stallDeadline = deadlineAfter(timeoutMs);
+            stallDeadline = peerDeadline(timeoutMs);
             lastQueued = queuedBytes(fd);
             continue;
         }
@@ -144,14 +151,14 @@ bool sendAll(int fd, std::string_view bytes, int stopFd, std::uint32_t timeoutMs
             return false;
         }
         pollfd entry{fd, POLLOUT, 0};
-        switch (waitUntil(&entry, 1, stopFd, std::min(stallDeadline, deadlineAfter(checkMs)),
+        switch (waitUntil(&entry, 1, stopFd, std::min(stallDeadline, peerDeadline(checkMs)),
                           errorOut)) {
         case WaitResult::ready:
             break;
         case WaitResult::timedOut: {
             const int queued = queuedBytes(fd);
             if (queued >= 0 && lastQueued >= 0 && queued < lastQueued) {
-                stallDeadline = deadlineAfter(timeoutMs);
+                stallDeadline = peerDeadline(timeoutMs);
             }
             lastQueued = queued;
             if (platform::clock().now() >= stallDeadline) {

@@ -39,8 +39,15 @@ enum class WaitResult { ready, timedOut, stopped, failed };
 // A point in time on the clock seam (Platform/Clock.h).
 using Deadline = std::chrono::steady_clock::time_point;
 
-// The clock seam's now plus `ms`.
-[[nodiscard]] Deadline deadlineAfter(std::uint32_t ms);
+// The end of a limit on the peer (its time to connect, log in, send a command
+// or take bytes): `limitMs` of real time from now, which a test build's time
+// scale never shortens (platform::peerLimit).
+[[nodiscard]] Deadline peerDeadline(std::uint32_t limitMs);
+
+// The end of a pause the server decides on itself (after a failed login,
+// between looks at finished connections): `pauseMs` on the clock seam, which
+// a test build's time scale shortens.
+[[nodiscard]] Deadline pauseDeadline(std::uint32_t pauseMs);
 
 // Waits until one of `entries` (fd and events set) is ready, filling their
 // revents, until a readable `stopFd` (-1 for none) ends the wait with
@@ -50,12 +57,14 @@ using Deadline = std::chrono::steady_clock::time_point;
                                    Deadline deadline, int& errorOut);
 
 // Waits until `fd` is ready for `events` (POLLIN, POLLOUT), for at most
-// `timeoutMs` as the clock seam measures it. A readable `stopFd` (-1 for
-// none) ends the wait with `stopped`. `failed` sets errorOut to errno.
+// `timeoutMs` of real time (peerLimit) as the clock seam measures it. A
+// readable `stopFd` (-1 for none) ends the wait with `stopped`. `failed`
+// sets errorOut to errno.
 [[nodiscard]] WaitResult waitReady(int fd, short events, int stopFd, std::uint32_t timeoutMs,
                                    int& errorOut);
 
-// Sends all of `bytes`, waiting for room at most `timeoutMs` at a time.
+// Sends all of `bytes`, giving up when the peer takes nothing for
+// `timeoutMs` of real time (peerDeadline).
 // True when everything went out; otherwise errorOut holds errno (ETIMEDOUT
 // for a peer that stopped reading, ECANCELED for a stop).
 [[nodiscard]] bool sendAll(int fd, std::string_view bytes, int stopFd, std::uint32_t timeoutMs,

@@ -245,7 +245,7 @@ void FtpSession::takeDataConnections()
 
 Fd FtpSession::ftpd_accept_data()
 {
-    const Deadline deadline = deadlineAfter(setup_.timeouts.dataAcceptMs);
+    const Deadline deadline = peerDeadline(setup_.timeouts.dataAcceptMs);
     for (;;) {
         takeDataConnections();
         if (pendingData_.valid()) {

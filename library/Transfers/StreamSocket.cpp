@@ -58,7 +58,8 @@ bool StreamSocket::open(const addrinfo& address)
 Wait StreamSocket::waitFor(bool forWrite, std::uint32_t timeoutMs)
 {
     auto& clock = platform::clock();
-    const auto deadline = clock.now() + std::chrono::milliseconds(timeoutMs);
+    // The time-out is the peer's to answer in: a test scale leaves it whole.
+    const auto deadline = clock.now() + platform::peerLimit(std::chrono::milliseconds(timeoutMs));
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock.now());
         if (left.count() <= 0) {

@@ -1,5 +1,6 @@
 // A TCP client connection whose every wait is bounded: connect, send and
-// receive each give up after their time-out, measured through the clock seam.
+// receive each give up after their time-out, real time measured through the
+// clock seam (peerLimit): a test scale never shortens a peer's time to answer.
 #pragma once
 
 #include <cstddef>

@@ -167,18 +167,19 @@ TEST(SshSessionLab, HandshakeFailingEveryTimeTakesFiveAttemptsAndPauses)
     EXPECT_LT(elapsed.count(), 30.0);
 }
 
+// The limit is the peer's time to answer: the lab's scaled clock shortens
+// the pauses between attempts but never that, so it lasts in real time.
 TEST(SshSessionLab, PeerThatNeverSpeaksCostsTheHandshakeTimeLimit)
 {
+    const ScopedPeerTimeout shortStart(PeerTimeout::SshHandshake, std::chrono::seconds(3));
     const LogCapture log;
     TavuSsh ssh;
-    const auto start = platform::clock().now();
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ssh.createSession(silentAddress, moduleUser, modulePassword()), 54);
-    const auto elapsed = sinceSeconds(start);
-    const double limit =
-        std::chrono::duration<double>(peerTimeout(PeerTimeout::SshHandshake)).count();
-    EXPECT_GE(elapsed.count(), limit - 1.0);
-    EXPECT_LE(elapsed.count(), limit + 40.0) << "the start-up must give up at its time limit";
-    EXPECT_EQ(log.count("SSH start-up did not complete within"), 1) << log.text();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed.count(), 3.0) << "a scaled clock cut the peer's time to answer";
+    EXPECT_LE(elapsed.count(), 3.0 + 30.0) << "the start-up must give up at its time limit";
+    EXPECT_EQ(log.count("SSH start-up did not complete within 3 s"), 1) << log.text();
 }
 
 TEST(SshSessionLab, SessionStartWaitsForTheSessionLock)

@@ -33,11 +33,6 @@ private:
     std::string path_;
 };
 
-double secondsSince(tavu::platform::Clock::TimePoint start)
-{
-    return std::chrono::duration<double>(platform::clock().now() - start).count();
-}
-
 } // namespace
 
 TEST(ScpLab, SendsTheFileWithItsMode)
@@ -183,27 +178,29 @@ TEST(TransferFaultsLab, ConnectionDroppedDuringDownloadRemovesThePartialFile)
     EXPECT_FALSE(pathExists(copy)) << "a partial download was left behind";
 }
 
+// The module stops taking data: the write gives up at its stall limit, in
+// real time (the lab's scaled clock must not shorten a peer's limit), and
+// the close that follows gives up at the clean-up limit.
 TEST(TransferFaultsLab, WriteThatNeverDrainsGivesUpAtTheStallLimit)
 {
     const ScratchDir scratch;
     writeBytes(scratch.path() + "/image.bin", randomBytes(12000000, 15));
     const ModuleFault fault(3, ".stall-upload");
+    constexpr std::chrono::seconds stall(3);
+    constexpr std::chrono::seconds cleanup(3);
+    const ScopedPeerTimeout shortStall(PeerTimeout::SshWriteStall, stall);
+    const ScopedPeerTimeout shortCleanup(PeerTimeout::SshCleanup, cleanup);
     const LogCapture log;
     {
         TavuSftp sftp;
         ASSERT_EQ(sftp.createSession(moduleAddress(3), moduleUser, modulePassword()), 0);
-        const auto start = platform::clock().now();
+        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(sftp.upload(scratch.path() + "/image.bin", "/images/image.bin"), 49);
-        const double seconds = secondsSince(start);
-        const double stall =
-            std::chrono::duration<double>(peerTimeout(PeerTimeout::SshWriteStall)).count();
-        const double cleanup =
-            std::chrono::duration<double>(peerTimeout(PeerTimeout::SshCleanup)).count();
-        EXPECT_GE(seconds, stall);
-        // The slack covers the first 3 MB and a loaded machine (waits are
-        // scaled, so real delays count twenty-fold here).
-        EXPECT_LT(seconds, stall + cleanup + 60.0) << log.text();
-        EXPECT_EQ(log.count("ERROR: Sftp write made no progress"), 1) << log.text();
+        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(seconds.count(), stall.count());
+        // The slack covers the first 3 MB and a loaded machine.
+        EXPECT_LT(seconds.count(), stall.count() + 3 * cleanup.count() + 30.0) << log.text();
+        EXPECT_EQ(log.count("ERROR: Sftp write made no progress for 3 s"), 1) << log.text();
     }
     cutModuleConnections(3);
 }
@@ -211,13 +208,14 @@ TEST(TransferFaultsLab, WriteThatNeverDrainsGivesUpAtTheStallLimit)
 TEST(TransferFaultsLab, SftpSubsystemThatDiesFailsTheSession)
 {
     const ModuleFault fault(3, ".sftp-dead");
+    constexpr std::chrono::seconds limit(3);
+    const ScopedPeerTimeout shortStart(PeerTimeout::SftpStart, limit);
     const LogCapture log;
     TavuSftp sftp;
-    const auto start = platform::clock().now();
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(sftp.createSession(moduleAddress(3), moduleUser, modulePassword()), 46);
-    const double limit =
-        std::chrono::duration<double>(peerTimeout(PeerTimeout::SftpStart)).count();
-    EXPECT_LT(secondsSince(start), limit + 40.0) << "the SFTP start must end at its time limit";
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(seconds.count(), limit.count() + 30.0) << "the SFTP start must end at its time limit";
     EXPECT_EQ(log.count("ERROR: sftp init"), 1) << log.text();
 }
 

@@ -7,14 +7,12 @@ is gone, whatever the action's outcome.
 
 Usage: actions_lab.py TAVU GOLDEN_DIR SCENARIO (inside a lab: tests/sim/lab)
 """
-import io
 import json
 import os
 import shutil
 import socket
 import subprocess
 import sys
-import tarfile
 import tempfile
 
 TEMPORARY_USER_MARK = "CREATED BY KESTRUM"
@@ -213,6 +211,10 @@ def modules_state():
 
 
 NEWER = ["ZV-ENET:3.80:zvenet.img:TVX-E100-01", "ZV-FC:1.04:zvfc.img:TVX-F200-01"]
+DOMAIN_NEWER = ["ZV-G2ENET:4.50:zvg2enet.img:TVX-G700-01",
+                "ZV-ENETFCOE:4.50:zvenetfcoe.img:TVX-C500-01",
+                "ZV-FC:1.04:zvfc.img:TVX-F200-01", "ZV-FC2:1.05:zvfc2.img:TVX-F300-01",
+                "ZV-FC3:1.06:zvfc3.img:TVX-F400-01"]
 OLDER_ENET = ["ZV-ENET:3.60:zvenet.img:TVX-E100-01", "ZV-FC:1.04:zvfc.img:TVX-F200-01"]
 
 
@@ -253,9 +255,30 @@ CASES = {
         {"name": "update with the input ended at the confirmation",
          "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
          "unchanged": True, "golden": "update-end-of-input", "exit": 0},
+        # The old ZV-FC module has no address; its services are opened and
+        # closed for the test, so the modules' state is not compared.
+        {"name": "update stops at a module it cannot reach",
+         "args": update("127.0.10.2", package("newer", NEWER), ["-q"]),
+         "golden": "update-unreachable-module", "exit": 1},
         {"name": "quiet update without the update engine",
          "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health", "-q"]),
          "unchanged": True, "golden": "update-engine-missing", "exit": 28},
+    ],
+    # The health gate's reachability test opens and closes the services of
+    # an old ZV-FC module (its vendor blocks change): these cases leave the
+    # modules' state alone otherwise, but cannot be checked as unchanged.
+    "update-faults": [
+        {"name": "update of an enclosure with a powered-off module",
+         "args": update("127.0.10.2", package("newer", NEWER), ["-q"]),
+         "golden": "update-unhealthy-module", "exit": 1},
+    ],
+    "update-domain": [
+        {"name": "update of a domain whose stacking links failed",
+         "setup": [lambda: set_state("/domain/stackingConnectionOk", False),
+                   lambda: set_state("/domain/stackingRedundancyOk", False)],
+         "args": update("127.0.10.2", package("domain-newer", DOMAIN_NEWER),
+                        DOMAIN_ADMIN + ["-q"]),
+         "golden": "update-unhealthy-domain", "exit": 1},
     ],
     "report-faults": [
         {"name": "report with an absent, a powered-off and an unknown module",
@@ -275,9 +298,11 @@ CASES = {
         {"name": "standby Bayward given",
          "args": ["-a", "healthcheck", "-i", "127.0.10.3"] + ADMIN,
          "golden": "bw-not-primary", "exit": 75},
+        # The probe of the address reads the Bayward's version first, and a
+        # Bayward below 1.20 is no target the program authenticates to.
         {"name": "Bayward below the minimum version", "setup": [bayward_version("1.10")],
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
-         "golden": "bw-version-not-supported", "exit": 71},
+         "golden": "bw-version-not-supported", "exit": 60},
         {"name": "Bayward below the supported version still works",
          "setup": [bayward_version("1.25")],
          "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
@@ -749,29 +774,6 @@ ROLLBACK_FAILED = ("Failed to get the Version and Enc serial number from backedu
                    "file from Primary Module")
 
 
-def domain_archive():
-    """The domain's configuration archive on its primary module, as every
-    domain keeps one: generation numbers that match the modules' own, and one
-    record per enclosure of the domain. The shipped scenarios leave it out."""
-    state = control({"command": "state"})["state"]
-    domain = state["domain"]
-    primary = domain["primary"]
-    address = [m["address"] for m in state["enclosures"][primary["enclosure"]]["modules"]
-               if m["bay"] == primary["bay"]][0]
-    records = {"ZvDomain/Physical/config.dat": "EnetModuleGenNumber=1\nEnetModuleRandNumber=1\n"}
-    for e in range(len(domain["enclosures"])):
-        records["ZvDomain/Physical/Enclosure%d/config.dat" % e] = "GUID=enc-guid-%d\n" % e
-    path = os.path.join(os.environ["TAVU_SIM_FARM"], address, "root", "images", "archives",
-                        "zvmConfig.tgz")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with tarfile.open(path, "w:gz", format=tarfile.GNU_FORMAT) as archive:
-        for name, text in sorted(records.items()):
-            member = tarfile.TarInfo("./" + name)
-            member.size = len(text)
-            member.mode = 0o644
-            archive.addfile(member, io.BytesIO(text.encode()))
-
-
 def run_log(start):
     """The front-end log of the run in `start`, with the library log joined."""
     names = [n for n in os.listdir(start) if n.startswith("tavu-") and n.endswith(".log")]
@@ -817,7 +819,6 @@ def clear_module_faults(start, run, before, failures, name):
 STARTUP_CASES = {
     "enclosure8-domain": [
         {"name": "healthcheck of a domain whose modules keep no rollback copy",
-         "setup": [domain_archive],
          "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
          "checks": [log_has(ROLLBACK_FAILED, present=False), module_logged_in("127.0.10.11")],
          "golden": "healthcheck-domain", "exit": 0},
@@ -829,7 +830,6 @@ STARTUP_CASES = {
     ],
     "domain2-enclosures": [
         {"name": "healthcheck of a domain of two enclosures",
-         "setup": [domain_archive],
          "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
          "golden": "healthcheck-two-enclosures", "exit": 0},
         {"name": "the Bayward of the domain's subordinate enclosure given",

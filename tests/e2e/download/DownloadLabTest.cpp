@@ -3,9 +3,11 @@
 // replies, FTP logins and passive modes, and URLs the clients must refuse.
 #include "Transfers/Download.h"
 
+#include "PeerTimeouts.h"
 #include "TavuLog.h"
 #include "../../unit/library/TempDir.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -133,10 +135,16 @@ struct BrokenCase {
     int httpsResult;
 };
 
+// A peer that stops sending costs the idle limit; these peers stall on
+// purpose, so the tests that meet them give it seconds instead of a
+// minute. The servers answer everything else at once.
+constexpr std::chrono::seconds stallLimit(3);
+
 // A failed download removes what it wrote and leaves a file that stood at
 // the target before untouched.
 TEST_F(DownloadLab, BrokenAndStalledReplies)
 {
+    const ScopedPeerTimeout stalls(PeerTimeout::DownloadIdle, stallLimit);
     const BrokenCase cases[] = {
         {"/truncated/pkg.bin", 92, 104},
         {"/stallhead", 92, 104},
@@ -167,6 +175,7 @@ struct FtpCase {
 
 TEST_F(DownloadLab, FtpRefusalsAndFaults)
 {
+    const ScopedPeerTimeout stalls(PeerTimeout::DownloadIdle, stallLimit);
     const FtpCase cases[] = {
         {"ftp://nobody:x@127.0.30.4/pkg.bin", 108, "FTP Server rejected user name - 530"},
         {"ftp://pkguser:wrong@127.0.30.4/pkg.bin", 109, "FTP Server rejected password - 530"},

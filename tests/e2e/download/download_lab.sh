@@ -12,7 +12,9 @@ set -euo pipefail
 
 readonly SKIPPED=77
 readonly SETUP_FAILED=125
-readonly READY_WAIT_STEPS=500 # of 20 ms
+# Wall-clock seconds for a peer to come up: a loaded machine can stretch a
+# start many times over.
+readonly READY_WAIT_SECONDS=60
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -94,26 +96,26 @@ start_ready() { # name, command... -> waits for its "READY" line
     shift
     "$@" >"$T/$name.out" 2>"$T/$name.err" &
     pids+=($!)
-    local i
-    for ((i = 0; i < READY_WAIT_STEPS; i++)); do
+    local deadline=$((SECONDS + READY_WAIT_SECONDS))
+    while ((SECONDS <= deadline)); do
         grep -q READY "$T/$name.out" 2>/dev/null && return 0
         kill -0 "${pids[-1]}" 2>/dev/null || die "$name ended: $(cat "$T/$name.err")"
         sleep 0.02
     done
-    die "$name did not come up"
+    die "$name did not come up within $READY_WAIT_SECONDS s"
 }
 start_listening() { # address, port, command...
     local address=$1 port=$2
     shift 2
     "$@" >/dev/null 2>&1 &
     pids+=($!)
-    local i
-    for ((i = 0; i < READY_WAIT_STEPS; i++)); do
+    local deadline=$((SECONDS + READY_WAIT_SECONDS))
+    while ((SECONDS <= deadline)); do
         ss -Hltn "sport = :$port" | grep -q "$address" && return 0
         kill -0 "${pids[-1]}" 2>/dev/null || die "$* ended"
         sleep 0.02
     done
-    die "$* did not come up"
+    die "$* did not come up within $READY_WAIT_SECONDS s"
 }
 
 py=/usr/bin/python3

@@ -12,11 +12,13 @@ openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyou
     127.0.10.11 "$TAVU_SIM_CONTROL" >"$out/peer.out" 2>"$out/peer.err" &
 peer=$!
 trap 'kill $peer 2>/dev/null || true' EXIT
-for _ in $(seq 500); do
+# Wall-clock seconds: a loaded machine can stretch the peer's start.
+deadline=$((SECONDS + 60))
+while ((SECONDS <= deadline)); do
     grep -q READY "$out/peer.out" 2>/dev/null && break
     kill -0 $peer 2>/dev/null || { echo "formpeer ended: $(cat "$out/peer.err")" >&2; exit 125; }
     sleep 0.02
 done
-grep -q READY "$out/peer.out" || { echo "formpeer did not come up" >&2; exit 125; }
+grep -q READY "$out/peer.out" || { echo "formpeer did not come up within 60 s" >&2; exit 125; }
 export FORM_PEER_DIR="$out"
 "$@"

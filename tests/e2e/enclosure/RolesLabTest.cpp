@@ -51,6 +51,16 @@ bool loggedBefore(const std::string& log, const std::string& first, const std::s
     return a != std::string::npos && b != std::string::npos && a < b;
 }
 
+// The next `count` readings of the module's role show `role`, whatever the
+// module has become meanwhile: a role change that has not come yet when
+// the program first looks, however fast scaled time runs against the real
+// time of its SSH logins.
+void roleReadAs(const char* address, const char* role, int count)
+{
+    farmControl({{"command", "moduleFault"}, {"kind", "value"}, {"address", address},
+                 {"property", "zvm_mode"}, {"value", role}, {"count", count}});
+}
+
 TEST_F(Roles, SlaveRoadThenAutoRoadOverTime)
 {
     auto enclosure = inventory();
@@ -67,9 +77,9 @@ TEST_F(Roles, SlaveRoadThenAutoRoadOverTime)
     EXPECT_EQ(waitForModuleState(*enclosure, 0, ZVM_MODE_SLAVE), 0);
     EXPECT_EQ(waitForModuleState(*enclosure, 1, ZVM_MODE_SLAVE), 0);
 
-    // The roles come back five (scaled) seconds after the set: the waits
+    // The first reading after the set still shows the old role: the waits
     // must read, pause and read again.
-    setState("/moduleTimes/roleChangeMs", 100000);
+    roleReadAs(kPrimaryAddress, "slave", 1);
     enclosure->primaryModuleIndex = -1;
     (void)clock_->take();
     // Bay 2 is named, but bay 1 (same firmware, powered) takes the primary.
@@ -84,7 +94,6 @@ TEST_F(Roles, SlaveRoadThenAutoRoadOverTime)
     EXPECT_TRUE(logged("[SIM10ENC:1] Enet module came back as primary"));
     EXPECT_TRUE(logged("[SIM10ENC:2] Enet module came back as backup"));
     EXPECT_TRUE(logged("Module state for Bay 1 is slave. Expected state is primary"));
-    setState("/moduleTimes/roleChangeMs", 1000);
 }
 
 TEST_F(Roles, RoleThatNeverComesFailsAfterTenReadings)
@@ -153,7 +162,9 @@ TEST_F(Roles, ProgressFiguresDuringAnApply)
         << "<PackageDesc><Images><Image><ImageType>ZV-G2ENET</ImageType>"
            "<ImageLocation>zvg2enet.img</ImageLocation><Version><VersionID>4.50</VersionID>"
            "<BuildID>2026-02-01</BuildID></Version></Image></Images></PackageDesc>";
-    setState("/moduleTimes/applyUpdateMs", 80000); // four scaled seconds
+    // Four real seconds, whatever the scale: the readers of the progress log
+    // in over SSH, which takes real time.
+    setState("/moduleTimes/applyUpdateMs", static_cast<int>(4000 * platform::timeScale()));
 
     auto enclosure = inventory();
     enclosure->updatePercent = 0;
@@ -318,12 +329,12 @@ TEST_F(Checkpoints, ForcedFailoverMovesTheDomainManagerAndItRecovers)
     auto enclosure = inventory();
     enclosure->primary = true;
     ASSERT_EQ(enclosure->bays[0]->zvmMode, ZVM_MODE_PRIMARY);
-    // The failover takes a few (scaled) seconds: the role waits must pause.
-    setState("/moduleTimes/failoverMs", 40000);
+    // The backup is read as the backup before the force, and once more
+    // after it, before the swap shows: the role waits must pause.
+    roleReadAs(kBackupAddress, "backup", 2);
     (void)clock_->take();
     EXPECT_EQ(forceFailover(0, enclosure.get()), 0);
     EXPECT_GE(pausesOf(clock_->take(), kRolePauseMs), 1U);
-    setState("/moduleTimes/failoverMs", 1000);
     EXPECT_EQ(enclosure->bays[1]->zvmMode, ZVM_MODE_PRIMARY);
     EXPECT_EQ(enclosure->bays[0]->zvmMode, ZVM_MODE_BACKUP);
     EXPECT_EQ(state()["domain"]["primary"]["bay"], 2);

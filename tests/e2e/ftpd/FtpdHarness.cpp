@@ -2,9 +2,12 @@
 // directory until standard input ends, then stops it and reports what is
 // left of threads and descriptors, so that the test can tell a clean stop.
 //
-//   ftpd-harness LOGFILE standard|PORT FIRST LAST [IMAGE...]
+//   ftpd-harness LOGFILE standard|PORT FIRST LAST [--LIMIT=MS]... [IMAGE...]
 //
-// Serves the IMAGEs (paths relative to the current directory). Prints
+// Serves the IMAGEs (paths relative to the current directory). Each
+// --LIMIT=MS, with LIMIT one of control-idle, login, failed-login-pause,
+// data-accept, data-stall and reply-send, replaces the server's time of that
+// name (milliseconds) for the tests of its expiry. Prints
 // "READY <port> <ftpServerPort> <password>" once the server listens (the
 // run's password, which a test client needs), and
 // "STOPPED threads=<n> fds=<n> baseline_fds=<n>" after the stop.
@@ -14,6 +17,7 @@
 #include "Transfers/FtpServer.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -33,19 +37,60 @@ int countEntries(const char* directory)
     return count;
 }
 
-bool parse(std::string_view text, int& value)
+template <typename Number> bool parse(std::string_view text, Number& value)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+struct LimitOption {
+    std::string_view name;
+    std::uint32_t tavu::ftp::FtpTimeouts::*field;
+};
+
+constexpr LimitOption kLimitOptions[] = {
+    {"control-idle", &tavu::ftp::FtpTimeouts::controlIdleMs},
+    {"login", &tavu::ftp::FtpTimeouts::loginMs},
+    {"failed-login-pause", &tavu::ftp::FtpTimeouts::failedLoginPauseMs},
+    {"data-accept", &tavu::ftp::FtpTimeouts::dataAcceptMs},
+    {"data-stall", &tavu::ftp::FtpTimeouts::dataStallMs},
+    {"reply-send", &tavu::ftp::FtpTimeouts::replySendMs},
+};
+
+// One "--LIMIT=MS" into `timeouts`; false for an unknown name or a bad number.
+bool parseLimit(std::string_view option, tavu::ftp::FtpTimeouts& timeouts)
+{
+    option.remove_prefix(2);
+    const auto equals = option.find('=');
+    if (equals == std::string_view::npos) {
+        return false;
+    }
+    for (const LimitOption& known : kLimitOptions) {
+        if (option.substr(0, equals) == known.name) {
+            return parse(option.substr(equals + 1), timeouts.*known.field);
+        }
+    }
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    constexpr const char* kUsage =
+        "usage: ftpd-harness LOGFILE standard|PORT FIRST LAST [--LIMIT=MS]... [IMAGE...]\n";
     if (argc < 5) {
-        std::fputs("usage: ftpd-harness LOGFILE standard|PORT FIRST LAST [IMAGE...]\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
+    }
+    tavu::ftp::FtpTimeouts timeouts;
+    int firstImage = 5;
+    for (; firstImage < argc && std::string_view(argv[firstImage]).starts_with("--");
+         ++firstImage) {
+        if (!parseLimit(argv[firstImage], timeouts)) {
+            std::fprintf(stderr, "ftpd-harness: bad limit %s\n%s", argv[firstImage], kUsage);
+            return 2;
+        }
     }
     // As the program does at start-up.
     tavu::platform::ignoreBrokenPipe();
@@ -63,8 +108,8 @@ int main(int argc, char** argv)
     }
     const int baselineFds = countEntries("/proc/self/fd");
     {
-        tavu::ftp::FtpServer server;
-        for (int i = 5; i < argc; ++i) {
+        tavu::ftp::FtpServer server(timeouts);
+        for (int i = firstImage; i < argc; ++i) {
             if (server.serveImage(argv[i]) != 0) {
                 std::printf("FAILED image %s\n", argv[i]);
                 return 1;

@@ -31,7 +31,12 @@ IO_TIMEOUT = 20
 class Server:
     """The harness serving a scratch work directory."""
 
-    def __init__(self, port="standard", first=40000, last=40100, scale=None, images=IMAGES):
+    def __init__(self, port="standard", first=40000, last=40100, scale=None, images=IMAGES,
+                 limits=None):
+        """`limits`: some of the server's times in milliseconds, by the
+        harness's names ("control-idle", "login", "failed-login-pause",
+        "data-accept", "data-stall", "reply-send"), in place of the real
+        ones."""
         self.dir = tempfile.TemporaryDirectory(prefix="ftpd-test-")
         self.work = self.dir.name
         self.log = os.path.join(self.work, "..", os.path.basename(self.work) + ".log")
@@ -39,8 +44,10 @@ class Server:
         env.pop("TAVU_TEST_TIME_SCALE", None)
         if scale:
             env["TAVU_TEST_TIME_SCALE"] = str(scale)
+        options = ["--%s=%d" % item for item in (limits or {}).items()]
         self.proc = subprocess.Popen(
-            [HARNESS, self.log, str(port), str(first), str(last), *images], cwd=self.work,
+            [HARNESS, self.log, str(port), str(first), str(last), *options, *images],
+            cwd=self.work,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
         line = self.proc.stdout.readline().decode()
         match = re.fullmatch(r"READY (\d+) (-?\d+) ([a-z]{8})\n", line)
@@ -294,9 +301,10 @@ class Exchanges(ServerTestCase):
 
 
 class Login(ServerTestCase):
-    # Ten times faster: a failed login's pause takes 0.1 s, the login time
-    # 3 s, the idle time 30 s.
-    server_args = {"scale": 10}
+    # Ten times faster, the server's pause after a failed login takes 0.1 s.
+    # The login time is the client's and no scale shortens it: the test sets
+    # 3 s in place of 30.
+    server_args = {"scale": 10, "limits": {"login": 3000}}
 
     def test_commands_need_a_login(self):
         self.server.write("zvfc.img", b"secret image")
@@ -375,7 +383,7 @@ class Login(ServerTestCase):
         c.login()
         time.sleep(3.5)
         c.command("SYST", b"215 UNIX Type: L8\r\n")
-        self.assertIn("No login from %s within 30 s" % CLIENT_IP, self.server.log_text())
+        self.assertIn("No login from %s within 3 s" % CLIENT_IP, self.server.log_text())
 
 
 class Refusals(ServerTestCase):
@@ -453,7 +461,11 @@ class Refusals(ServerTestCase):
         # Strangers are closed as they come, before any transfer asks for the
         # port, and however many they are: they do not fill its queue.
         for _ in range(8):
-            stranger = self.data(port, source=OTHER_IP)
+            try:
+                stranger = self.data(port, source=OTHER_IP)
+            except ConnectionResetError:
+                # Closed before the client had looked at its connect.
+                continue
             stranger.settimeout(2)
             self.assertEqual(read_all(stranger), b"")
         data = self.data(port)
@@ -525,9 +537,19 @@ class Failures(ServerTestCase):
 
 
 class Timeouts(ServerTestCase):
-    # A hundred times faster: the idle limit (300 s) in 3 s, the data waits
-    # (60 s) in 0.6 s, the login time (30 s) in 0.3 s.
-    server_args = {"scale": 100}
+    # The server's limits are minutes; these tests give it a few seconds
+    # for the idle time (every test talks to the server first) and about a
+    # second for the data waits and a reply. Ten seconds of the server's own
+    # pauses pass in 20 ms in a test build, which must not shorten a limit:
+    # that is the client's time to act.
+    IDLE, LIMIT = 3.0, 1.0
+    server_args = {"scale": 500, "limits": {"control-idle": 3000, "data-accept": 1000,
+                                            "data-stall": 1000, "reply-send": 1000}}
+
+    def assert_took_the_limit(self, start, limit):
+        took = time.monotonic() - start
+        self.assertGreaterEqual(took, 0.9 * limit, "the time scale cut the client's time")
+        self.assertLess(took, limit + 8)
 
     def test_idle_control_connection_is_closed(self):
         c = self.control()
@@ -536,7 +558,7 @@ class Timeouts(ServerTestCase):
         start = time.monotonic()
         c.expect(b"421 Timeout, closing control connection\r\n")
         self.assertTrue(c.closed())
-        self.assertGreater(time.monotonic() - start, 2.5)
+        self.assert_took_the_limit(start, self.IDLE)
 
     def test_only_complete_commands_keep_a_connection(self):
         trickle = self.control()
@@ -596,10 +618,12 @@ class Timeouts(ServerTestCase):
                 c.sock.settimeout(10)
                 c.login()
                 c.pasv()
+                start = time.monotonic()
                 c.send(command.encode() + b"\r\n")
                 if command == "LIST":
                     c.expect(b"150 File status ok\r\n")
                 self.assertTrue(c.closed())
+                self.assert_took_the_limit(start, self.LIMIT)
         self.assertIn("Unable to get data socket: -1", self.server.log_text())
 
     def test_strangers_do_not_stretch_the_wait_for_the_data_connection(self):
@@ -610,8 +634,8 @@ class Timeouts(ServerTestCase):
         port = c.pasv()
         start = time.monotonic()
         c.send(b"RETR zvfc.img\r\n")
-        # A stranger every 0.1 s until the connection ends: it ends one wait
-        # (0.6 s) after RETR, not one wait after the last stranger.
+        # A stranger every 0.1 s for 5 s or until the connection ends: it
+        # ends one wait (1 s) after RETR, not one wait after the last stranger.
         closed_after = None
         while time.monotonic() - start < 5:
             try:
@@ -623,16 +647,17 @@ class Timeouts(ServerTestCase):
                 closed_after = time.monotonic() - start
                 break
         self.assertIsNotNone(closed_after)
-        self.assertLess(closed_after, 1.5)
-        self.assertIn("Accept failed - no data connection from %s within 60 s" % CLIENT_IP,
+        self.assertGreaterEqual(closed_after, 0.9 * self.LIMIT)
+        self.assertLess(closed_after, self.LIMIT + 2)
+        self.assertIn("Accept failed - no data connection from %s within 1 s" % CLIENT_IP,
                       self.server.log_text())
 
     def test_slow_but_steady_module_is_not_cut_off(self):
-        # Three hundred times faster: the stall limit (60 s) in 0.2 s. The
-        # module takes 16 KiB every 20 ms through a small receive window: a
-        # third of the server's send buffer takes longer than the limit to
-        # drain, but the module never takes nothing for as long.
-        server = Server(port=45031, first=45100, last=45200, scale=300)
+        # A stall limit of 0.2 s in place of 60. The module takes 16 KiB
+        # every 20 ms through a small receive window: a third of the server's
+        # send buffer takes longer than the limit to drain, but the module
+        # never takes nothing for as long.
+        server = Server(port=45031, first=45100, last=45200, limits={"data-stall": 200})
         self.addCleanup(server.close)
         content = os.urandom(2 * 1024 * 1024)
         server.write("zvfc.img", content)
@@ -665,8 +690,10 @@ class Timeouts(ServerTestCase):
         c.login()
         data = self.data(c.pasv())
         data.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        start = time.monotonic()
         c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
         self.assertTrue(c.closed())
+        self.assert_took_the_limit(start, self.LIMIT)
         self.assertIn("Error during send - Connection timed out", self.server.log_text())
 
 

@@ -11,6 +11,7 @@
 #include "Package/PackageDescription.h"
 #include "ZvmConfigSync.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -237,11 +238,13 @@ TEST_F(EnetActivationLab, FailureRoads)
             EXPECT_TRUE(now.rebooted);
             EXPECT_EQ(now.moduleInfoAvailable, 0);
             EXPECT_EQ(now.resultText.get(), "Verification failed");
-            EXPECT_EQ(countOf(pauses, 1000), 30U);
             EXPECT_TRUE(logged("Get Interconnect Tray Status failed all attempts"));
             EXPECT_EQ(occurrences("Get Interconnect Tray Status Failed, trying again"), 30U);
-            // The tray status ended the verification: no further reading.
-            EXPECT_EQ(countOf(pauses, 20000), 0U);
+            // The tray status ended the verification: every try of it came
+            // after the last reading pause, with none after them. (A reading
+            // before them may have found the module still away.)
+            const auto lastReading = std::find(pauses.rbegin(), pauses.rend(), 20000L);
+            EXPECT_EQ(std::count(pauses.rbegin(), lastReading, 1000L), 30);
         } else {
             // Left waiting for activation, as it was.
             EXPECT_TRUE(now.imageApplied);

@@ -87,11 +87,15 @@ inline void refuseLogin(int bay)
 }
 
 // After a restart: true once the module in `bay` answers again (bounded).
+// The simulated module goes away a moment after it accepted the restart, so
+// a module with an image staged is back only once it runs that image: seen
+// present before it went away, it would still show the old version.
 inline bool waitUntilBack(int bay)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
         const nlohmann::json cli = moduleCli(bay);
-        if (!cli.value("away", false)) {
+        if (!cli.value("away", false) && cli.value("stagedVersion", "").empty()) {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -16,9 +16,11 @@
 #include "Update/EngineHooks.h"
 #include "Update/UpdateRunStart.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
 namespace tavu::test {
 namespace {
@@ -27,6 +29,23 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPackageVersion = "9.90";
 constexpr const char* kPackageBuild = "2026-03-01";
+
+// The module in the farm once it is back from the restart that activation
+// asked for, on the package's version; as it stands after 20 s otherwise.
+// The restart takes the module away only shortly after answering, so a
+// module not away may not have gone yet: the version tells.
+nlohmann::json restartedModule(int number)
+{
+    nlohmann::json module;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        module = farmState()["enclosures"][0]["modules"][number - 1];
+        if (!module["cli"].value("away", false) && module["firmwareVersion"] == kPackageVersion) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return module;
+}
 
 class EnetRun : public UpdateRunLab {
 protected:
@@ -123,8 +142,12 @@ TEST_F(EnetRun, EthernetModulesFromStartToSummary)
     ASSERT_EQ(tavuStartFwUpdate(&context, options, "package.bin", ids), 0) << log();
     ASSERT_EQ(context.startedModules.size(), bays.size()) << log();
 
+    // The front end's poll, every 5 (scaled) seconds, for as long as the run
+    // takes in real time: its logins and transfers do not run any faster.
+    // The lab's own limit ends a run that hangs.
     UpdateStatus status;
-    for (int poll = 0; poll < 400 && !context.updateFinished.load(); ++poll) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    while (!context.updateFinished.load() && std::chrono::steady_clock::now() < giveUp) {
         ASSERT_EQ(getUpdateStatus(operations, status), 0);
         platform::sleepMs(5000);
     }
@@ -144,8 +167,8 @@ TEST_F(EnetRun, EthernetModulesFromStartToSummary)
     EXPECT_EQ(reported, bays.size());
     for (const int number : bays) {
         SCOPED_TRACE("bay " + std::to_string(number));
-        ASSERT_TRUE(waitUntilBack(number));
-        const nlohmann::json module = farmState()["enclosures"][0]["modules"][number - 1];
+        const nlohmann::json module = restartedModule(number);
+        EXPECT_FALSE(module["cli"].value("away", false));
         EXPECT_EQ(module["firmwareVersion"], kPackageVersion);
         EXPECT_EQ(module["cli"].value("build", ""), kPackageBuild);
         EXPECT_TRUE(existsOnModule(number, "/tmp/fwupdate-updated"));

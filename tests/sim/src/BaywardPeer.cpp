@@ -59,8 +59,18 @@ Refusal BaywardPeer::userLogIn(const std::optional<std::string>& user,
 InterfaceInfo BaywardPeer::getSoapInterfaceInfo()
 {
     const std::lock_guard<std::mutex> hold(state_.mutex);
-    return InterfaceInfo{enclosure().interfaceVersion, "Zevrin", enclosure().interfaceName,
-                         "tavu enclosure simulator"};
+    std::string version = enclosure().interfaceVersion;
+    if (version.empty()) {
+        for (const BwBay& bayward : enclosure().baywards) {
+            if (bayward.role == "ACTIVE" || version.empty()) {
+                version = bayward.fwVersion;
+            }
+            if (bayward.role == "ACTIVE") {
+                break;
+            }
+        }
+    }
+    return InterfaceInfo{version, "Zevrin", enclosure().interfaceName, "tavu enclosure simulator"};
 }
 
 Refusal BaywardPeer::userLogOut(const SessionKey& key)

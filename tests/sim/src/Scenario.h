@@ -125,7 +125,9 @@ struct Enclosure {
     std::string uuid;
     int interconnectTrayBays = 8;
     std::string interfaceName = "Bayward SOAP Interface";
-    std::string interfaceVersion = "1.4";
+    // What getSoapInterfaceInfo answers as the version; empty: the active
+    // Bayward's fwVersion, as an enclosure manager reports its firmware.
+    std::string interfaceVersion;
     std::vector<BwBay> baywards; // one or two, bay numbers 1 and 2
     ZvmModeInfo zvm;
     bool vlanEnable = false;
@@ -194,6 +196,9 @@ struct Domain {
     OfferedFile configBackup{"zvConfig-SIMDOMAIN-20260105.dat",
                              Bytes{'c', 'o', 'n', 'f', 'i', 'g', '\n'}};
     OfferedFile supportDump{"zvSupport-SIMDOMAIN-20260105.tgz", Bytes{'d', 'u', 'm', 'p', '\n'}};
+    // The configuration archive the primary module keeps from the start:
+    // record name (inside the archive, without "./") -> text.
+    std::map<std::string, std::string> configArchive;
 };
 
 // How long the modules take for what they do over time, in milliseconds of

@@ -121,6 +121,31 @@ bool readDomainEnclosures(ObjectReader& parent, std::size_t enclosureCount,
     return true;
 }
 
+// Record names go into a tar header after "./": relative, without "..", and
+// short enough for the header's name field.
+bool readConfigArchive(ObjectReader& r, std::map<std::string, std::string>& records)
+{
+    const nlohmann::json* json = r.object("configArchive");
+    if (json == nullptr) {
+        return r.ok();
+    }
+    for (const auto& [name, text] : json->items()) {
+        const std::string where = "configArchive/" + name;
+        if (!text.is_string()) {
+            r.fail(where, "must be a text");
+            return false;
+        }
+        if (name.empty() || name.size() > 97 || name.front() == '/' || name.back() == '/' ||
+            name == ".." || name.starts_with("../") || name.find("/../") != std::string::npos ||
+            name.ends_with("/..")) {
+            r.fail(where, "must be a relative record name without \"..\", at most 97 characters");
+            return false;
+        }
+        records[name] = text.get<std::string>();
+    }
+    return true;
+}
+
 bool readDomainState(ObjectReader& r, Domain& domain)
 {
     r.text("name", domain.name, true);
@@ -158,6 +183,7 @@ bool readDomain(const nlohmann::json& json, const std::vector<Enclosure>& enclos
     readRoleOperations(r, domain.roleOperations, error);
     readOfferedFile(r, "configBackup", domain.configBackup, error);
     readOfferedFile(r, "supportDump", domain.supportDump, error);
+    readConfigArchive(r, domain.configArchive);
     return r.noUnknownMembers();
 }
 

@@ -155,7 +155,8 @@ json toJson(const Domain& domain)
         {"roleOperations", roles},
         {"serverPowerStates", domain.serverPowerStates},
         {"configBackup", offeredFileToJson(domain.configBackup)},
-        {"supportDump", offeredFileToJson(domain.supportDump)}};
+        {"supportDump", offeredFileToJson(domain.supportDump)},
+        {"configArchive", domain.configArchive}};
     if (domain.backup) {
         out["backup"] = json{{"enclosure", domain.backup->enclosure}, {"bay", domain.backup->bay}};
     }

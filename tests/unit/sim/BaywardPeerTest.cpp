@@ -286,3 +286,45 @@ TEST_F(BaywardPeerTest, BaywardBaysAnswerWithRoleAndLocation)
 
 } // namespace
 } // namespace tavu::sim
+
+namespace tavu::sim {
+namespace {
+
+// The interface version is the enclosure manager's firmware, as a real one
+// reports it, unless the scenario names another.
+TEST(BaywardInterfaceInfo, VersionIsTheActiveBaywardsFirmwareByDefault)
+{
+    struct Case {
+        const char* name;
+        const char* firstRole;
+        const char* secondRole;
+        const char* interfaceVersion; // null: not in the scenario
+        const char* answered;
+    };
+    const Case cases[] = {
+        {"the active Bayward in bay 1", "ACTIVE", "STANDBY", nullptr, "4.50"},
+        {"the active Bayward in bay 2", "STANDBY", "ACTIVE", nullptr, "3.10"},
+        {"no active Bayward: the first", "STANDBY", "STANDBY", nullptr, "4.50"},
+        {"named in the scenario", "ACTIVE", "STANDBY", "1.4", "1.4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json document = test::smallScenario();
+        nlohmann::json& enclosure = document["enclosures"][0];
+        enclosure["baywards"][0]["role"] = c.firstRole;
+        enclosure["baywards"][1]["role"] = c.secondRole;
+        enclosure["baywards"][1]["fwVersion"] = "3.10";
+        if (c.interfaceVersion != nullptr) {
+            enclosure["interfaceVersion"] = c.interfaceVersion;
+        }
+        Scenario scenario;
+        std::string error;
+        ASSERT_EQ(parseScenario(document, scenario, error), 0) << error;
+        SimState state{scenario};
+        BaywardPeer peer{state, 0};
+        EXPECT_EQ(peer.getSoapInterfaceInfo().version, c.answered);
+    }
+}
+
+} // namespace
+} // namespace tavu::sim

@@ -1,5 +1,6 @@
 // What the farm writes for each module: its file tree, its account files and
 // the configuration of its sshd; and the simulator's own mount namespace.
+#include "ConfigArchive.h"
 #include "ModuleFarm.h"
 #include "FerloModule.h"
 
@@ -170,7 +171,7 @@ std::vector<PeerSpec> farmPeers(const Scenario& scenario)
                 out.push_back(fibreChannelPeer(module));
                 continue;
             }
-            PeerSpec peer{module.address, {{kModuleUser, module.password}}, module.files, {}};
+            PeerSpec peer{module.address, {{kModuleUser, module.password}}, {}, {}};
             // The domain manager's users log in where it runs; a failover
             // moves it to the backup, so both carry them.
             const auto runsManager = [&, bay = bay](const std::optional<ModuleRef>& ref) {
@@ -180,6 +181,14 @@ std::vector<PeerSpec> farmPeers(const Scenario& scenario)
                 (runsManager(scenario.domain->primary) || runsManager(scenario.domain->backup))) {
                 peer.accounts.insert(peer.accounts.end(), domainUsers.begin(), domainUsers.end());
             }
+            // The domain's archive first: a file the module itself names at
+            // the same path replaces it.
+            if (scenario.domain && !scenario.domain->configArchive.empty() &&
+                runsManager(scenario.domain->primary)) {
+                peer.files.push_back(
+                    {kConfigArchivePath, makeConfigArchive(scenario.domain->configArchive)});
+            }
+            peer.files.insert(peer.files.end(), module.files.begin(), module.files.end());
             out.push_back(std::move(peer));
         }
     }

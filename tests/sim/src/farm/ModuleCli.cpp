@@ -10,7 +10,7 @@ constexpr int kCommandNotFound = 127;
 // The account the program uses on a module; every other account is an
 // operator of a Bayward or a user of the domain manager.
 constexpr const char* kModuleAccount = "zvmadm_";
-constexpr int kBadUsage = 1;
+constexpr int kCliBadUsage = 1;
 
 using Getter = std::function<std::string(const Scenario&, int, int, const Module&)>;
 
@@ -186,11 +186,11 @@ CliReply ModuleCli::cli(const std::string& address, const std::string& inner)
         // "set <target> <name>=<value>" or "set <target>=<value>"
         const std::size_t equals = text.find('=');
         if (equals == std::string::npos) {
-            return {"Error: set needs name=value\n", kBadUsage};
+            return {"Error: set needs name=value\n", kCliBadUsage};
         }
         return set(address, text.substr(4, equals - 4), unquote(text.substr(equals + 1)));
     }
-    return {"Error: invalid command: " + text + "\n", kBadUsage};
+    return {"Error: invalid command: " + text + "\n", kCliBadUsage};
 }
 
 CliReply ModuleCli::show(const std::string& address, const std::string& text)
@@ -198,7 +198,7 @@ CliReply ModuleCli::show(const std::string& address, const std::string& text)
     const auto& table = showTable();
     const auto found = table.find(text);
     if (found == table.end()) {
-        return {"Error: invalid property: " + text + "\n", kBadUsage};
+        return {"Error: invalid property: " + text + "\n", kCliBadUsage};
     }
     const std::string& name = found->second.first;
     std::string value;
@@ -208,7 +208,7 @@ CliReply ModuleCli::show(const std::string& address, const std::string& text)
         int bay = 0;
         const Module* module = findModule(state_.scenario, address, enclosure, bay);
         if (module == nullptr) {
-            return {"Error: no such module\n", kBadUsage};
+            return {"Error: no such module\n", kCliBadUsage};
         }
         value = found->second.second(state_.scenario, enclosure, bay, *module);
     }
@@ -256,7 +256,7 @@ nlohmann::json ModuleCli::handle(const nlohmann::json& request)
         return {{"ok", true}, {"runHere", true}};
     }
     if (hasNoCommandLine(address)) {
-        return {{"ok", true}, {"output", ""}, {"exitStatus", kBadUsage}};
+        return {{"ok", true}, {"output", ""}, {"exitStatus", kCliBadUsage}};
     }
     nlohmann::json event{{"service", "ssh"}, {"address", address}, {"user", text("user")},
                          {"event", "command"}, {"command", line}, {"seq", journal_.arrive()}};
