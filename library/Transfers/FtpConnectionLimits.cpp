@@ -55,4 +55,40 @@ void RefusalLog::flush()
     quietUntil_.reset();
 }
 
+LineBudget::LineBudget(std::string_view about, int lines, std::uint32_t windowMs)
+    : about_(about), lines_(lines), windowMs_(windowMs)
+{
+}
+
+bool LineBudget::take(int lines)
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    const Deadline now = platform::clock().now();
+    if (!windowEnd_ || now >= *windowEnd_) {
+        reportLeftOut();
+        windowEnd_ = now + std::chrono::milliseconds(windowMs_);
+        used_ = 0;
+    }
+    if (used_ + lines > lines_) {
+        leftOut_ += lines;
+        return false;
+    }
+    used_ += lines;
+    return true;
+}
+
+void LineBudget::flush()
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    reportLeftOut();
+}
+
+void LineBudget::reportLeftOut()
+{
+    if (leftOut_ > 0) {
+        TAVU_LOG("Left out %d log lines about %s", leftOut_, about_.c_str());
+    }
+    leftOut_ = 0;
+}
+
 } // namespace tavu::ftp

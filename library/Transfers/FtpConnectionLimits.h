@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,6 +56,34 @@ public:
 private:
     std::uint32_t intervalMs_;
     std::optional<Deadline> quietUntil_;
+    int leftOut_ = 0;
+};
+
+// At most `lines` log lines of one kind per window on the clock seam, shared
+// by the threads that write them; the lines held back are counted in one line
+// when the next window opens with a line, or at flush(). For the lines that
+// anyone who can connect makes the server write, so that a flood of
+// connections cannot fill the log.
+class LineBudget {
+public:
+    // `about` completes "Left out %d log lines about ...".
+    LineBudget(std::string_view about, int lines, std::uint32_t windowMs);
+
+    // True when `lines` more lines may be written now (the caller writes
+    // them); otherwise they are counted as left out. Thread-safe.
+    [[nodiscard]] bool take(int lines = 1);
+    // Logs the count of lines left out since the last such line, if any.
+    void flush();
+
+private:
+    void reportLeftOut();
+
+    std::string about_;
+    int lines_;
+    std::uint32_t windowMs_;
+    std::mutex lock_; // guards the members below
+    std::optional<Deadline> windowEnd_;
+    int used_ = 0;
     int leftOut_ = 0;
 };
 

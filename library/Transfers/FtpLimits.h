@@ -71,6 +71,17 @@ inline constexpr int kAcceptBurst = 16;
 // time; the lines left out are counted in the next one.
 inline constexpr std::uint32_t kRefusalLogIntervalMs = 10'000;
 
+// Lines about connections that have not logged in (their start, failed
+// logins, their end), which anyone who can connect makes the server write:
+// at most this many per window, the rest counted in one line. A run's
+// modules, a few dozen at most, write about two each before they log in.
+inline constexpr int kPreLoginLogLines = 64;
+inline constexpr std::uint32_t kPreLoginLogWindowMs = 60'000;
+
+// A logged-in connection whose PASV finds no free data port (the range is
+// full) costs one line, at most one such line per window.
+inline constexpr std::uint32_t kDataPortFailureLogIntervalMs = 10'000;
+
 // Failed logins (a wrong account name or password) after which a control
 // connection is closed.
 inline constexpr int kMaxFailedLogins = 3;

@@ -165,6 +165,8 @@ void FtpServer::stop()
     }
     connections_.clear();
     refusals_.flush();
+    preLoginLog_.flush();
+    dataPortLog_.flush();
     listener_.reset();
     stopRead_.reset();
     stopWrite_.reset();
@@ -246,15 +248,21 @@ bool FtpServer::acceptOne()
     if (!admit(control, peer)) {
         return true;
     }
-    TAVU_LOG("Connect from %s", peer.c_str());
+    // Its two lines, "Connect from" and the thread's, come as one record.
+    const bool logged = preLoginLog_.take(2);
+    if (logged) {
+        TAVU_LOG("Connect from %s", peer.c_str());
+    }
     int error = 0;
     if (!sendAll(control.get(), kGreeting, stopRead_.get(), timeouts_.replySendMs, error)) {
         // Only this connection is lost; later modules can still connect.
-        TAVU_LOG("Send error - %s", std::strerror(error));
+        if (logged) {
+            TAVU_LOG("Send error - %s", std::strerror(error));
+        }
         control.abort();
         return true;
     }
-    startConnection(std::move(control), peer);
+    startConnection(std::move(control), peer, logged);
     return true;
 }
 
@@ -289,7 +297,7 @@ bool FtpServer::admit(Fd& control, const std::string& peer)
     return true;
 }
 
-void FtpServer::startConnection(Fd control, const std::string& peer)
+void FtpServer::startConnection(Fd control, const std::string& peer, bool logged)
 {
     auto connection = std::make_unique<Connection>();
     connection->control = std::move(control);
@@ -305,8 +313,10 @@ void FtpServer::startConnection(Fd control, const std::string& peer)
                  std::strerror(error));
         return;
     }
-    TAVU_LOG("Connection from %s handled on thread ID: %lu", peer.c_str(),
-             static_cast<unsigned long>(record.thread.threadId()));
+    if (logged) {
+        TAVU_LOG("Connection from %s handled on thread ID: %lu", peer.c_str(),
+                 static_cast<unsigned long>(record.thread.threadId()));
+    }
     connections_.push_back(std::move(connection));
 }
 
@@ -336,6 +346,8 @@ void FtpServer::ftpd_connection_thread(Connection& connection)
     setup.images = &images_;
     setup.password = &password_;
     setup.loggedIn = &connection.loggedIn;
+    setup.preLoginLog = &preLoginLog_;
+    setup.dataPortLog = &dataPortLog_;
     FtpSession session(std::move(setup));
     session.run();
     // The peer sees the end now; the listener closes the descriptor once it

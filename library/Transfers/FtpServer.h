@@ -78,7 +78,8 @@ private:
     // Applies the connection limits to a new connection: false when it is
     // refused (answered and closed); may close an older one to make room.
     [[nodiscard]] bool admit(Fd& control, const std::string& peer);
-    void startConnection(Fd control, const std::string& peer);
+    // `logged`: its start was logged, so its thread's line is too.
+    void startConnection(Fd control, const std::string& peer, bool logged);
     // A connection thread: answers commands until the connection ends.
     void ftpd_connection_thread(Connection& connection);
     [[nodiscard]] int openWorkDirectory();
@@ -104,6 +105,10 @@ private:
     // Touched by the listener thread only while it runs, by stop() after.
     std::list<std::unique_ptr<Connection>> connections_;
     RefusalLog refusals_{kRefusalLogIntervalMs};
+    // Shared with the connection threads (LineBudget is thread-safe).
+    LineBudget preLoginLog_{"connections that had not logged in", kPreLoginLogLines,
+                            kPreLoginLogWindowMs};
+    LineBudget dataPortLog_{"data ports that could not be had", 1, kDataPortFailureLogIntervalMs};
 };
 
 } // namespace tavu::ftp

@@ -73,9 +73,11 @@ void FtpSession::run()
         }
         const ssize_t received = ::recv(setup_.controlFd, buffer, sizeof buffer - 1, MSG_DONTWAIT);
         if (received == 0) {
-            TAVU_LOG("Socket read error - connection closed by %s, ThreadID: %lu  errorno: 0",
-                     printable(setup_.controlPeer).c_str(),
-                     static_cast<unsigned long>(platform::currentThreadId()));
+            if (mayLog()) {
+                TAVU_LOG("Socket read error - connection closed by %s, ThreadID: %lu  errorno: 0",
+                         printable(setup_.controlPeer).c_str(),
+                         static_cast<unsigned long>(platform::currentThreadId()));
+            }
             return;
         }
         if (received < 0) {
@@ -83,8 +85,11 @@ void FtpSession::run()
             if (readError == EAGAIN || readError == EWOULDBLOCK || readError == EINTR) {
                 continue;
             }
-            TAVU_LOG("Socket read error - %s, ThreadID: %lu  errorno: %d",
-                     std::strerror(readError), static_cast<unsigned long>(platform::currentThreadId()), readError);
+            if (mayLog()) {
+                TAVU_LOG("Socket read error - %s, ThreadID: %lu  errorno: %d",
+                         std::strerror(readError),
+                         static_cast<unsigned long>(platform::currentThreadId()), readError);
+            }
             return;
         }
         reader_.append(std::string_view(buffer, static_cast<std::size_t>(received)));
@@ -98,25 +103,33 @@ int FtpSession::onNoCommand(WaitResult waited, int error)
     case WaitResult::ready:
         return 0;
     case WaitResult::stopped:
-        TAVU_LOG("FTP server stopping: closing the connection from %s", peer.c_str());
+        if (mayLog()) {
+            TAVU_LOG("FTP server stopping: closing the connection from %s", peer.c_str());
+        }
         return 1;
     case WaitResult::timedOut:
         if (!loggedIn_ && platform::clock().now() >= loginDeadline_) {
-            TAVU_LOG("No login from %s within %u s, closing the connection", peer.c_str(),
-                     setup_.timeouts.loginMs / 1000);
+            if (mayLog()) {
+                TAVU_LOG("No login from %s within %u s, closing the connection", peer.c_str(),
+                         setup_.timeouts.loginMs / 1000);
+            }
             reply("421 Login timeout, closing control connection\r\n");
             return 1;
         }
         if (platform::clock().now() < idleDeadline_) {
             return 0;
         }
-        TAVU_LOG("No command from %s for %u s, closing the connection", peer.c_str(),
-                 setup_.timeouts.controlIdleMs / 1000);
+        if (mayLog()) {
+            TAVU_LOG("No command from %s for %u s, closing the connection", peer.c_str(),
+                     setup_.timeouts.controlIdleMs / 1000);
+        }
         reply("421 Timeout, closing control connection\r\n");
         return 1;
     case WaitResult::failed:
-        TAVU_LOG("Socket read error - %s, ThreadID: %lu  errorno: %d", std::strerror(error),
-                 static_cast<unsigned long>(platform::currentThreadId()), error);
+        if (mayLog()) {
+            TAVU_LOG("Socket read error - %s, ThreadID: %lu  errorno: %d", std::strerror(error),
+                     static_cast<unsigned long>(platform::currentThreadId()), error);
+        }
         return 1;
     }
     return 1;
@@ -129,18 +142,22 @@ int FtpSession::answerLine(const FtpCommandReader::Line& line)
         return ftpd_process_command(line.text);
     case FtpCommandReader::Kind::tooLong:
         if (!refusedLineLogged_) {
-            TAVU_LOG("Command line from %s longer than %zu characters refused (further refused "
-                     "lines of this connection are not logged)",
-                     printable(setup_.controlPeer).c_str(), kMaxCommandLength);
+            if (mayLog()) {
+                TAVU_LOG("Command line from %s longer than %zu characters refused (further refused "
+                         "lines of this connection are not logged)",
+                         printable(setup_.controlPeer).c_str(), kMaxCommandLength);
+            }
             refusedLineLogged_ = true;
         }
         reply("500 Command line too long\r\n");
         return 0;
     case FtpCommandReader::Kind::malformed:
         if (!refusedLineLogged_) {
-            TAVU_LOG("Command line from %s with a byte that is no printable ASCII refused "
-                     "(further refused lines of this connection are not logged)",
-                     printable(setup_.controlPeer).c_str());
+            if (mayLog()) {
+                TAVU_LOG("Command line from %s with a byte that is no printable ASCII refused "
+                         "(further refused lines of this connection are not logged)",
+                         printable(setup_.controlPeer).c_str());
+            }
             refusedLineLogged_ = true;
         }
         reply("500 Syntax error, command unrecognized\r\n");
@@ -206,11 +223,18 @@ bool FtpSession::reply(std::string_view text)
     }
     int error = 0;
     if (!sendAll(setup_.controlFd, text, setup_.stopFd, setup_.timeouts.replySendMs, error)) {
-        TAVU_LOG("Send error - %s", std::strerror(error));
+        if (mayLog()) {
+            TAVU_LOG("Send error - %s", std::strerror(error));
+        }
         controlBroken_ = true;
         return false;
     }
     return true;
+}
+
+bool FtpSession::mayLog() const
+{
+    return loggedIn_ || setup_.preLoginLog == nullptr || setup_.preLoginLog->take();
 }
 
 void FtpSession::setLoggedIn(bool loggedIn)
@@ -230,7 +254,9 @@ int FtpSession::onUser(const std::string& argument)
     setLoggedIn(false);
     userAccepted_ = argument == kUserName;
     if (!userAccepted_) {
-        TAVU_LOG("wrong username: %s", printable(argument).c_str());
+        if (mayLog()) {
+            TAVU_LOG("wrong username: %s", printable(argument).c_str());
+        }
         return failLogin();
     }
     reply("331 Anonymous access allowed\r\n");
@@ -253,7 +279,9 @@ int FtpSession::onPass(const std::string& argument)
     setLoggedIn(accepted);
     if (!accepted) {
         // What was typed is never logged: it may be another account's secret.
-        TAVU_LOG(userAccepted_ ? "Wrong password" : "Password before an accepted user name");
+        if (mayLog()) {
+            TAVU_LOG(userAccepted_ ? "Wrong password" : "Password before an accepted user name");
+        }
         return failLogin();
     }
     failedLogins_ = 0;
@@ -272,8 +300,10 @@ int FtpSession::failLogin()
         return 1;
     }
     if (failedLogins_ >= kMaxFailedLogins) {
-        TAVU_LOG("Closing the connection from %s after %d failed logins",
-                 printable(setup_.controlPeer).c_str(), failedLogins_);
+        if (mayLog()) {
+            TAVU_LOG("Closing the connection from %s after %d failed logins",
+                     printable(setup_.controlPeer).c_str(), failedLogins_);
+        }
         reply(kNotLoggedIn);
         return 1;
     }

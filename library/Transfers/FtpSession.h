@@ -6,6 +6,7 @@
 
 #include "SecureBuffer.h"
 #include "Transfers/FtpCommandReader.h"
+#include "Transfers/FtpConnectionLimits.h"
 #include "Transfers/FtpLimits.h"
 #include "Transfers/FtpServedImages.h"
 #include "Transfers/FtpSocket.h"
@@ -34,6 +35,11 @@ struct FtpSessionSetup {
     // Set while the connection is logged in, for the server's connection
     // limits; may be null.
     std::atomic<bool>* loggedIn = nullptr;
+    // Where lines about a connection that has not logged in take their share
+    // (anyone who connects makes the server write them), and the line of a
+    // PASV that finds no free data port; null: every line is written.
+    LineBudget* preLoginLog = nullptr;
+    LineBudget* dataPortLog = nullptr;
 };
 
 class FtpSession {
@@ -66,6 +72,9 @@ private:
     // connection ends) for the last allowed failure or a stop.
     [[nodiscard]] int failLogin();
     void setLoggedIn(bool loggedIn);
+    // Whether a line about this connection may be written now: always once
+    // it has logged in, before that within the server's budget.
+    [[nodiscard]] bool mayLog() const;
     // The wait for the next command ended without one: 1 to end.
     [[nodiscard]] int onNoCommand(WaitResult waited, int error);
     [[nodiscard]] int onPasv();

@@ -1,6 +1,7 @@
 // The data side of a control connection: RETR and LIST.
 #include "Transfers/FtpSession.h"
 
+#include "DataPort.h"
 #include "Platform/Thread.h"
 #include "TavuErrors.h"
 #include "TavuInit.h"
@@ -189,9 +190,18 @@ Fd FtpSession::openDataListener()
 {
     for (int attempt = 0; attempt < kDataPortAttempts; ++attempt) {
         int port = 0;
-        if (getDataPort(p2_, p1_, setup_.ftpPortFirst, setup_.ftpPortLast, port) != TAVU_SUCCESS) {
+        DataPortSearch search;
+        const int found = findDataPort(setup_.ftpPortFirst, setup_.ftpPortLast, port, search);
+        // A full range is one line, and one per window however many ask.
+        if (found == TAVU_SUCCESS || setup_.dataPortLog == nullptr ||
+            setup_.dataPortLog->take()) {
+            logDataPortSearch(found, setup_.ftpPortFirst, setup_.ftpPortLast, port, search);
+        }
+        if (found != TAVU_SUCCESS) {
             return Fd();
         }
+        p1_ = port / 256;
+        p2_ = port % 256;
         ListenStage failed = ListenStage::none;
         int error = 0;
         Fd listener = openListener(static_cast<std::uint16_t>(port), kDataBacklog, failed, error);

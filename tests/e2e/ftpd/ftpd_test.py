@@ -744,6 +744,87 @@ class Limits(ServerTestCase):
                       self.server.log_text())
 
 
+class Floods(ServerTestCase):
+    """Whoever can connect makes the server write lines about connections
+    that never log in; a flood of them costs a bounded number of lines, while
+    a module's own lines are all written."""
+    PRE_LOGIN_LINES = 64
+    LEFT_OUT = "log lines about connections that had not logged in"
+    # Three data ports, which the second test holds.
+    FIRST, LAST = 44100, 44104
+    server_args = {"first": FIRST, "last": LAST}
+
+    def test_a_flood_of_connections_writes_a_bounded_log(self):
+        self.server.write("zvfc.img", b"module image")
+        addresses = ["127.0.35.%d" % i for i in range(1, 21)]
+        flooded = 0
+        for round_ in range(15):
+            for address in addresses:
+                s = socket.create_connection((SERVER_IP, self.server.port), IO_TIMEOUT,
+                                             source_address=(address, 0))
+                if round_ % 3 == 0:
+                    # Some say something wrong first, most only connect.
+                    s.sendall(b"USER nobody\r\n")
+                s.close()
+                flooded += 1
+        module = self.control()
+        module.login()
+        data = self.data(module.pasv())
+        module.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        self.assertEqual(read_all(data), b"module image")
+        module.expect(b"226 Transfer complete\r\n")
+        module.command("QUIT", b"221 Server closing control connection\r\n")
+        self.assertTrue(module.closed())
+        self.assert_clean_stop(within=10)
+        log = self.server.log_text()
+        pre_login = sum(log.count(text) for text in (
+            "Connect from", "handled on thread ID", "Socket read error", "wrong username",
+            "Send error", "FTP server stopping", "Refused connection"))
+        self.assertLessEqual(pre_login, self.PRE_LOGIN_LINES + 2, "%d connections" % flooded)
+        left_out = [int(n) for n in re.findall(r"Left out (\d+) " + self.LEFT_OUT, log)]
+        self.assertTrue(left_out, "no count of the lines left out")
+        self.assertGreater(sum(left_out), flooded)
+        # The module's transfer is logged whole.
+        for text in ["Preparing for download to %s" % SERVER_IP,
+                     "Transferring firmware image zvfc.img", "File zvfc.img transfer completed"]:
+            self.assertIn(text, log)
+        self.assertLess(len(log), 20000)
+
+    def test_a_full_data_port_range_writes_one_line(self):
+        # The server draws from three ports, all held by another program.
+        first, last, server = self.FIRST, self.LAST, self.server
+        held = []
+        for port in range(first + 1, last):
+            sock = socket.socket()
+            self.addCleanup(sock.close)
+            # Another test's connections on the port may still be closing.
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            sock.bind(("0.0.0.0", port))
+            sock.listen()
+            held.append(sock)
+        for _ in range(10):
+            c = Control(server)
+            c.login()
+            c.command("PASV", b"425 Can't open data connection\r\n")
+            self.assertTrue(c.closed())
+            c.close()
+        # Once a port is free, PASV works again.
+        held.pop().close()
+        c = Control(server)
+        self.addCleanup(c.close)
+        c.login()
+        self.assertEqual(c.pasv(), last - 1)
+        c.close()
+        server.stop()
+        log = server.log_text()
+        self.assertEqual(log.count("No free data port between %d and %d after 3 attempts "
+                                   "(3 in use, 0 not checkable)" % (first, last)), 1)
+        self.assertIn("Left out 9 log lines about data ports that could not be had", log)
+        # Not a line per port looked at.
+        self.assertNotIn("could not bind", log)
+        self.assertNotRegex(log, r"Port \d+ in use")
+
+
 class Attack(ServerTestCase):
     """A module fetches its image while the network it is on works against
     the server: 200 idle connections that come back when closed, a stranger

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using tavu::ftp::Admission;
 using tavu::ftp::admitConnection;
+using tavu::ftp::LineBudget;
 using tavu::ftp::OpenConnection;
 using tavu::ftp::RefusalLog;
 
@@ -112,6 +114,92 @@ TEST(FtpConnectionLimitsTest, RefusalLogIsRateLimited)
         SCOPED_TRACE(i);
         EXPECT_TRUE(lines[i].ends_with("] : " + expected[i])) << lines[i];
     }
+}
+
+// A budget of three lines per ten seconds: what each take answers, and the
+// one line that counts what was left out.
+TEST(FtpConnectionLimitsTest, LineBudgetLimitsLinesPerWindow)
+{
+    tavu::platform::FakeClock clock;
+    const tavu::platform::ScopedClock installed(clock);
+    const tavu::test::TempDir dir;
+    const std::string logPath = dir.file("tavu.log");
+    getLogger()->setPath(logPath);
+    LineBudget budget("connections that had not logged in", 3, 10'000);
+    struct Step {
+        int advanceSeconds;
+        int lines;
+        bool allowed;
+    };
+    const Step steps[] = {
+        {0, 1, true},   // a window opens
+        {0, 2, true},   // fills it
+        {0, 1, false},  // left out: 1
+        {9, 1, false},  // still the same window: 2
+        {0, 2, false},  // a record of two lines: 4
+        {1, 2, true},   // a new window reports the 4 first
+        {0, 2, false},  // does not fit in the one line left: 2
+        {0, 1, true},   // the one line left
+        {30, 1, true},  // long after: reports the 2
+        {0, 1, true},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(index++);
+        clock.sleepFor(std::chrono::seconds(step.advanceSeconds));
+        EXPECT_EQ(budget.take(step.lines), step.allowed);
+    }
+    EXPECT_FALSE(budget.take(2));
+    budget.flush();
+    budget.flush();
+    const std::vector<std::string> lines = tavu::test::readLines(logPath);
+    const std::vector<std::string> expected = {
+        "Left out 4 log lines about connections that had not logged in",
+        "Left out 2 log lines about connections that had not logged in",
+        "Left out 2 log lines about connections that had not logged in",
+    };
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(lines[i].ends_with("] : " + expected[i])) << lines[i];
+    }
+}
+
+// Connection threads take from one budget at once: exactly its lines are
+// handed out, and every other one is counted.
+TEST(FtpConnectionLimitsTest, LineBudgetSharedByThreads)
+{
+    tavu::platform::FakeClock clock;
+    const tavu::platform::ScopedClock installed(clock);
+    const tavu::test::TempDir dir;
+    const std::string logPath = dir.file("tavu.log");
+    getLogger()->setPath(logPath);
+    LineBudget budget("data ports that could not be had", 50, 10'000);
+    constexpr int kThreads = 8;
+    constexpr int kTakesEach = 200;
+    std::vector<int> allowed(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&budget, &allowed, t] {
+            for (int i = 0; i < kTakesEach; ++i) {
+                allowed[static_cast<std::size_t>(t)] += budget.take() ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    int total = 0;
+    for (const int count : allowed) {
+        total += count;
+    }
+    EXPECT_EQ(total, 50);
+    budget.flush();
+    const std::vector<std::string> lines = tavu::test::readLines(logPath);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_TRUE(lines[0].ends_with("] : Left out 1550 log lines about data ports that could not "
+                                   "be had"))
+        << lines[0];
 }
 
 } // namespace
