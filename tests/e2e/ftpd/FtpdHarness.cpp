@@ -10,7 +10,8 @@
 // name (milliseconds) for the tests of its expiry. Prints
 // "READY <port> <ftpServerPort> <password>" once the server listens (the
 // run's password, which a test client needs), and
-// "STOPPED threads=<n> fds=<n> baseline_fds=<n>" after the stop.
+// "STOPPED threads=<n> baseline_threads=<n> fds=<n> baseline_fds=<n>" after
+// the stop (the baselines are counted before the server starts).
 #include "Platform/Signals.h"
 #include "TavuContext.h"
 #include "TavuLog.h"
@@ -23,6 +24,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -106,6 +108,11 @@ int main(int argc, char** argv)
     if (!parse(argv[3], context.ftpPortFirst) || !parse(argv[4], context.ftpPortLast)) {
         return 2;
     }
+    // ThreadSanitizer's runtime starts a thread of its own with the first
+    // thread the program makes: one made and joined here puts it in the
+    // baseline.
+    std::thread([] {}).join();
+    const int baselineThreads = countEntries("/proc/self/task");
     const int baselineFds = countEntries("/proc/self/fd");
     {
         tavu::ftp::FtpServer server(timeouts);
@@ -133,8 +140,9 @@ int main(int argc, char** argv)
         }
         server.stop();
     }
-    std::printf("STOPPED threads=%d fds=%d baseline_fds=%d\n", countEntries("/proc/self/task"),
-                countEntries("/proc/self/fd"), baselineFds);
+    std::printf("STOPPED threads=%d baseline_threads=%d fds=%d baseline_fds=%d\n",
+                countEntries("/proc/self/task"), baselineThreads, countEntries("/proc/self/fd"),
+                baselineFds);
     destroyLogger();
     return 0;
 }

@@ -74,7 +74,8 @@ class Server:
         code = self.proc.wait(timeout=limit)
         self.stopped = ()
         took = time.monotonic() - start
-        match = re.fullmatch(r"STOPPED threads=(\d+) fds=(\d+) baseline_fds=(\d+)\n", line)
+        match = re.fullmatch(
+            r"STOPPED threads=(\d+) baseline_threads=(\d+) fds=(\d+) baseline_fds=(\d+)\n", line)
         assert match and code == 0, "harness stop: %r, exit %r" % (line, code)
         self.stopped = tuple(int(x) for x in match.groups())
         return took, self.stopped
@@ -88,9 +89,10 @@ class Server:
         the stop ends cleanly (under the sanitizers: without a leak)."""
         try:
             if self.stopped is None and self.proc.poll() is None:
-                _, (threads, fds, baseline) = self.stop()
-                assert (threads, fds) == (1, baseline), \
-                    "left after stop: %d threads, %d of %d descriptors" % (threads, fds, baseline)
+                _, (threads, base_threads, fds, base_fds) = self.stop()
+                assert (threads, fds) == (base_threads, base_fds), \
+                    "left after stop: %d of %d threads, %d of %d descriptors" % (
+                        threads, base_threads, fds, base_fds)
         finally:
             if self.proc.poll() is None:
                 self.proc.kill()
@@ -202,10 +204,10 @@ class ServerTestCase(unittest.TestCase):
         return sock
 
     def assert_clean_stop(self, within=5):
-        took, (threads, fds, baseline) = self.server.stop()
+        took, (threads, base_threads, fds, base_fds) = self.server.stop()
         self.assertLess(took, within)
-        self.assertEqual(threads, 1, "threads left after stop")
-        self.assertEqual(fds, baseline, "descriptors left after stop")
+        self.assertEqual(threads, base_threads, "threads left after stop")
+        self.assertEqual(fds, base_fds, "descriptors left after stop")
 
 
 class Exchanges(ServerTestCase):
