@@ -1,3 +1,5 @@
+#include "DataPort.h"
+
 #include "FtpPortCheck.h"
 #include "TavuErrors.h"
 #include "TavuInit.h"
@@ -13,6 +15,7 @@ namespace {
 // Enough to find a free port in any range that is not nearly full, few
 // enough that a range that is full answers at once.
 constexpr int maxDataPortAttempts = 256;
+constexpr int highestPort = 65535;
 
 std::mt19937& portGenerator()
 {
@@ -41,29 +44,69 @@ std::vector<int> candidatePorts(int lowest, int highest)
     return ports;
 }
 
+bool rangeHasInnerPort(int first, int last)
+{
+    return first >= 0 && last <= highestPort && last - first >= 2;
+}
+
 } // namespace
+
+int findDataPort(int first, int last, int& port, DataPortSearch& search)
+{
+    search = {};
+    if (!rangeHasInnerPort(first, last)) {
+        return TAVU_INVALID_PARAMETER;
+    }
+    for (const int candidate : candidatePorts(first + 1, last - 1)) {
+        ++search.attempts;
+        int error = 0;
+        switch (probeFtpPort(candidate, error)) {
+        case PortProbe::free:
+            port = candidate;
+            return TAVU_SUCCESS;
+        case PortProbe::inUse:
+            ++search.inUse;
+            break;
+        case PortProbe::noSocket:
+        case PortProbe::bindFailed:
+            ++search.unknown;
+            break;
+        }
+    }
+    return TAVU_FAILED;
+}
+
+void logDataPortSearch(int result, int first, int last, int port, const DataPortSearch& search)
+{
+    if (result == TAVU_INVALID_PARAMETER) {
+        TAVU_LOG("No data port strictly between %d and %d", first, last);
+        return;
+    }
+    if (result != TAVU_SUCCESS) {
+        TAVU_LOG("No free data port between %d and %d after %d attempts (%d in use, %d not "
+                 "checkable)",
+                 first, last, search.attempts, search.inUse, search.unknown);
+        return;
+    }
+    if (search.attempts > 1) {
+        TAVU_LOG("Ports drawn before a free one: %d in use, %d not checkable", search.inUse,
+                 search.unknown);
+    }
+    TAVU_LOG("Got data port %d", port);
+    TAVU_LOG("Port %d not in use. Passing it up.", port);
+}
 
 int getDataPort(int& low, int& high, int first, int last, int& port)
 {
-    constexpr int highestPort = 65535;
-    if (first < 0 || last > highestPort || last - first < 2) {
-        TAVU_LOG("No data port strictly between %d and %d", first, last);
-        return TAVU_INVALID_PARAMETER;
+    DataPortSearch search;
+    int found = 0;
+    const int result = findDataPort(first, last, found, search);
+    logDataPortSearch(result, first, last, found, search);
+    if (result != TAVU_SUCCESS) {
+        return result;
     }
-    const std::vector<int> candidates = candidatePorts(first + 1, last - 1);
-    for (const int candidate : candidates) {
-        TAVU_LOG("Got data port %d", candidate);
-        int inUse = 1;
-        if (check_ftp_inUse(candidate, inUse) == 0 && inUse == 0) {
-            TAVU_LOG("Port %d not in use. Passing it up.", candidate);
-            port = candidate;
-            high = candidate / 256;
-            low = candidate % 256;
-            return TAVU_SUCCESS;
-        }
-        TAVU_LOG("Port %d in use. Getting another.", candidate);
-    }
-    TAVU_LOG("No free data port between %d and %d after %zu attempts", first, last,
-             candidates.size());
-    return TAVU_FAILED;
+    port = found;
+    high = found / 256;
+    low = found % 256;
+    return TAVU_SUCCESS;
 }

@@ -49,15 +49,17 @@ char randomCharacter(char high, char low)
     return result;
 }
 
-int generatePassword(unsigned length, SecureBuffer& out)
+namespace {
+
+// Draws `length` characters, the i-th from classOf(i), into `out`.
+template <typename ClassOf>
+int drawText(unsigned length, SecureBuffer& out, ClassOf classOf)
 {
-    TAVU_ASSERT(length >= 3);
     out.clear();
     std::vector<char> text(length + 1, '\0');
     int result = 0;
     for (unsigned i = 0; i < length && result == 0; ++i) {
-        const CharacterClass& set = i == 0 ? upperCase : i == 1 ? lowerCase : i == 2 ? digit
-                                                                                    : printable;
+        const CharacterClass& set = classOf(i);
         if (!drawCharacter(set.low, set.high, text[i])) {
             TAVU_LOG("The system's random source failed");
             result = 1;
@@ -70,5 +72,23 @@ int generatePassword(unsigned length, SecureBuffer& out)
         }
     }
     OPENSSL_cleanse(text.data(), text.size());
+    if (result != 0) {
+        out.clear();
+    }
     return result;
+}
+
+} // namespace
+
+int generatePassword(unsigned length, SecureBuffer& out)
+{
+    TAVU_ASSERT(length >= 3);
+    return drawText(length, out, [](unsigned i) -> const CharacterClass& {
+        return i == 0 ? upperCase : i == 1 ? lowerCase : i == 2 ? digit : printable;
+    });
+}
+
+int generateLetters(unsigned length, SecureBuffer& out)
+{
+    return drawText(length, out, [](unsigned) -> const CharacterClass& { return lowerCase; });
 }

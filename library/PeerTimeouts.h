@@ -25,6 +25,7 @@ enum class PeerTimeout : int {
     SshCleanup,        // closing a handle, a channel or the session
     SshWriteStall,     // an SFTP or SCP write (or SCP's confirmation) without progress
     FtpControlIdle,    // image FTP server: a control connection without a command
+    FtpLogin,          // image FTP server: a control connection not logged in
     FtpDataAccept,     // image FTP server: the module's data connection after PASV
     FtpDataStall,      // image FTP server: a data transfer without progress
     FtpReplySend,      // image FTP server: room in the control socket for a reply
@@ -52,6 +53,7 @@ inline constexpr PeerTimeoutEntry peerTimeouts[] = {
     {PeerTimeout::SshCleanup, std::chrono::seconds(30)},
     {PeerTimeout::SshWriteStall, std::chrono::seconds(120)},
     {PeerTimeout::FtpControlIdle, std::chrono::seconds(300)},
+    {PeerTimeout::FtpLogin, std::chrono::seconds(30)},
     {PeerTimeout::FtpDataAccept, std::chrono::seconds(60)},
     {PeerTimeout::FtpDataStall, std::chrono::seconds(60)},
     {PeerTimeout::FtpReplySend, std::chrono::seconds(30)},

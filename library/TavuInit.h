@@ -69,7 +69,8 @@ void tavuSignalHandler(int signalNumber);
 // Picks a free TCP port strictly between `first` and `last`, uniformly at
 // random, and hands back the port with its high and low byte. Results: 0;
 // 4 when the range holds no such port; 1 when no free port was found within
-// a bounded number of tries (every port taken, or sockets failing).
+// a bounded number of tries (every port taken, or sockets failing). Logs
+// the port it found, or one line when it found none (DataPort.h).
 [[nodiscard]] int getDataPort(int& low, int& high, int first, int last, int& port);
 
 // Ends the run: logs out of every Bayward and removes the temporary user,

@@ -2,6 +2,8 @@
 
 #include "Transfers/FtpLimits.h"
 
+#include <algorithm>
+
 namespace tavu::ftp {
 
 void FtpCommandReader::append(std::string_view bytes)
@@ -39,7 +41,11 @@ std::optional<FtpCommandReader::Line> FtpCommandReader::next()
         if (text.size() > kMaxCommandLength) {
             return Line{Kind::tooLong, {}};
         }
-        if (text.find('\0') != std::string::npos) {
+        // Commands, account names and file names are printable ASCII; any
+        // other byte (a NUL, a terminal escape, an eight-bit character) is
+        // refused here, so that no peer text brings one into a reply or the
+        // log.
+        if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; })) {
             return Line{Kind::malformed, {}};
         }
         return Line{Kind::command, std::move(text)};

@@ -14,7 +14,7 @@ public:
     enum class Kind {
         command,  // a line, without its CR LF or LF
         tooLong,  // a line longer than kMaxCommandLength; the rest is skipped
-        malformed // a line holding a NUL byte
+        malformed // a line holding a byte other than printable ASCII
     };
     struct Line {
         Kind kind = Kind::command;

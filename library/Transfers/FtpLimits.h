@@ -8,11 +8,21 @@
 
 namespace tavu::ftp {
 
-// The server's time-outs (PeerTimeouts.h); a test may shorten them.
+// The server's limits on its peers (PeerTimeouts.h) and its one pause. A
+// limit is real time, which a test build's time scale leaves whole; a test
+// of a limit's expiry sets a short one here. The pause is the server's own
+// and scales.
 struct FtpTimeouts {
-    // A control connection that sends no command for this long is closed:
-    // a module that died or lost its link must not hold its thread.
+    // A control connection that sends no complete command for this long is
+    // closed: a module that died or lost its link must not hold its thread,
+    // and a byte now and then does not keep a connection.
     std::uint32_t controlIdleMs = peerTimeoutMs(PeerTimeout::FtpControlIdle);
+    // A control connection that has not logged in this long after it was
+    // accepted is closed, whatever it sends: a module logs in at once.
+    std::uint32_t loginMs = peerTimeoutMs(PeerTimeout::FtpLogin);
+    // The pause before a failed login is answered: a guesser gets about one
+    // answer a second per connection. The server's own wait, not a limit.
+    std::uint32_t failedLoginPauseMs = 1000;
     // How long RETR and LIST wait for the module to open the data connection.
     std::uint32_t dataAcceptMs = peerTimeoutMs(PeerTimeout::FtpDataAccept);
     // A data transfer that makes no progress for this long is given up.
@@ -37,6 +47,44 @@ inline constexpr std::size_t kTransferChunkBytes = 256 * 1024;
 // given up: another connection may take the drawn port between the check and
 // the bind.
 inline constexpr int kDataPortAttempts = 8;
+
+// The connections the server keeps at once: from one address, and in all.
+// A run updates at most eight Fibre Channel modules per enclosure, each with
+// one control connection at a time from its own address; the limits leave
+// room for several enclosures and for modules behind one address. When all
+// are taken, a new connection replaces the oldest one that has not logged in.
+inline constexpr int kMaxConnectionsPerPeer = 16;
+inline constexpr int kMaxConnections = 64;
+
+// Connections the kernel queues for the listener. The control port's queue
+// takes a burst (modules and whatever else connects at that moment) without
+// dropping a module's connection attempt, which would cost it a second or
+// more; the data port's is drained as connections come.
+inline constexpr int kControlBacklog = 64;
+inline constexpr int kDataBacklog = 5;
+
+// Connections the listener accepts at one wake-up before it looks at the stop
+// signal and the finished connections again.
+inline constexpr int kAcceptBurst = 16;
+
+// A refused connection is logged in one short line, at most one line in this
+// time; the lines left out are counted in the next one.
+inline constexpr std::uint32_t kRefusalLogIntervalMs = 10'000;
+
+// Lines about connections that have not logged in (their start, failed
+// logins, their end), which anyone who can connect makes the server write:
+// at most this many per window, the rest counted in one line. A run's
+// modules, a few dozen at most, write about two each before they log in.
+inline constexpr int kPreLoginLogLines = 64;
+inline constexpr std::uint32_t kPreLoginLogWindowMs = 60'000;
+
+// A logged-in connection whose PASV finds no free data port (the range is
+// full) costs one line, at most one such line per window.
+inline constexpr std::uint32_t kDataPortFailureLogIntervalMs = 10'000;
+
+// Failed logins (a wrong account name or password) after which a control
+// connection is closed.
+inline constexpr int kMaxFailedLogins = 3;
 
 // Poll step of every wait: a stop request or a deadline is noticed this fast.
 inline constexpr int kPollStepMs = 50;

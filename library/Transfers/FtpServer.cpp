@@ -1,5 +1,6 @@
 #include "Transfers/FtpServer.h"
 
+#include "GetPassword.h"
 #include "Platform/Clock.h"
 #include "Platform/Result.h"
 #include "Platform/Thread.h"
@@ -17,6 +18,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tavu::ftp {
 
@@ -25,11 +27,17 @@ struct FtpServer::Connection {
     std::string peer;
     platform::WorkerThread thread;
     std::atomic<bool> finished = false;
+    std::atomic<bool> loggedIn = false;
+    // Closed by the listener to make room; the listener's alone.
+    bool evicted = false;
 };
 
 namespace {
 
 constexpr std::uint16_t kStandardFtpPort = 21;
+constexpr std::uint32_t kReapIntervalMs = 1000;
+// The password's form: as many lower-case letters as the modules take.
+constexpr unsigned kPasswordLetters = 8;
 constexpr std::string_view kGreeting = "220 (ZV-FC Firmware Update)\n";
 
 // The listener's own failure lines, one per step of opening it.
@@ -47,30 +55,6 @@ void logControlListenFailure(ListenStage stage, int port, int error)
         break;
     case ListenStage::bind:
         TAVU_LOG("Failed to bind to port %d - %s", port, std::strerror(error));
-        break;
-    case ListenStage::listen:
-        TAVU_LOG("Failed to listen - %s", std::strerror(error));
-        break;
-    case ListenStage::none:
-        break;
-    }
-}
-
-void logDataListenFailure(ListenStage stage, int port, int error)
-{
-    switch (stage) {
-    case ListenStage::socket:
-        TAVU_LOG("Failed to create socket");
-        break;
-    case ListenStage::reuseAddress:
-        TAVU_LOG("Failed to set socket options, REUSEADDR: ThreadID: %lu", static_cast<unsigned long>(platform::currentThreadId()));
-        break;
-    case ListenStage::linger:
-        TAVU_LOG("Failed to set socket options, LINGER: ThreadID: %lu", static_cast<unsigned long>(platform::currentThreadId()));
-        break;
-    case ListenStage::bind:
-        TAVU_LOG("Failed to bind to port %d - %s, ThreadID: %lu", port, std::strerror(error),
-                 static_cast<unsigned long>(platform::currentThreadId()));
         break;
     case ListenStage::listen:
         TAVU_LOG("Failed to listen - %s", std::strerror(error));
@@ -112,18 +96,27 @@ int FtpServer::start(TavuContext& context)
     if (openWorkDirectory() != TAVU_SUCCESS) {
         return TAVU_FAILED;
     }
+    {
+        const std::lock_guard<std::mutex> hold(passwordLock_);
+        if (generateLetters(kPasswordLetters, password_) != 0) {
+            TAVU_LOG("FTP server cannot draw its account's password");
+            workDir_.reset();
+            return TAVU_FAILED;
+        }
+    }
     ListenStage failed = ListenStage::none;
     int error = 0;
     const int port = context.ftpServerPort;
-    listener_ = openListener(static_cast<std::uint16_t>(port), failed, error);
+    listener_ = openListener(static_cast<std::uint16_t>(port), kControlBacklog, failed, error);
     if (!listener_.valid()) {
         logControlListenFailure(failed, port, error);
+        stop();
         return failed == ListenStage::socket ? TAVU_SOCKET_NOT_CREATED : TAVU_FAILED;
     }
     int pipeEnds[2] = {-1, -1};
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
         TAVU_LOG("FTP server cannot make its stop signal - %s", std::strerror(errno));
-        listener_.reset();
+        stop();
         return TAVU_FAILED;
     }
     stopRead_.reset(pipeEnds[0]);
@@ -171,11 +164,39 @@ void FtpServer::stop()
         }
     }
     connections_.clear();
+    refusals_.flush();
+    preLoginLog_.flush();
+    dataPortLog_.flush();
     listener_.reset();
     stopRead_.reset();
     stopWrite_.reset();
     workDir_.reset();
     port_ = 0;
+    images_.clear();
+    const std::lock_guard<std::mutex> hold(passwordLock_);
+    password_.clear();
+}
+
+int FtpServer::serveImage(const std::string& relativePath)
+{
+    if (!images_.add(relativePath)) {
+        TAVU_LOG("FTP server will not serve %s: not a path inside the work directory",
+                 printable(relativePath, kMaxReplyLength).c_str());
+        return TAVU_INVALID_PARAMETER;
+    }
+    TAVU_LOG("FTP server serves %s", printable(relativePath, kMaxReplyLength).c_str());
+    return TAVU_SUCCESS;
+}
+
+int FtpServer::accountPassword(SecureBuffer& out) const
+{
+    const std::lock_guard<std::mutex> hold(passwordLock_);
+    if (password_.empty()) {
+        out.clear();
+        return TAVU_FTP_SERVER_NOT_READY;
+    }
+    out.assign(password_.c_str());
+    return out.empty() ? TAVU_FAILED : TAVU_SUCCESS;
 }
 
 void FtpServer::runftpd()
@@ -183,9 +204,12 @@ void FtpServer::runftpd()
     for (;;) {
         reapFinished();
         int error = 0;
-        switch (waitReady(listener_.get(), POLLIN, stopRead_.get(), UINT32_MAX, error)) {
+        // Wakes at least once a second to join the connections that ended.
+        pollfd entry{listener_.get(), POLLIN, 0};
+        switch (waitUntil(&entry, 1, stopRead_.get(), pauseDeadline(kReapIntervalMs), error)) {
         case WaitResult::ready:
-            acceptOne();
+            for (int i = 0; i < kAcceptBurst && acceptOne(); ++i) {
+            }
             break;
         case WaitResult::stopped:
             TAVU_LOG("FTP server on port %u stopped", port_);
@@ -200,36 +224,80 @@ void FtpServer::runftpd()
     }
 }
 
-void FtpServer::acceptOne()
+bool FtpServer::acceptOne()
 {
     Fd control(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (!control.valid()) {
         const int error = errno;
-        if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNABORTED) {
-            return;
+        if (error == EINTR || error == ECONNABORTED) {
+            return true;
+        }
+        if (error == EAGAIN || error == EWOULDBLOCK) {
+            return false;
         }
         TAVU_LOG("Accept failed - %s", std::strerror(error));
         TAVU_LOG("slaveSocket = %d", -1);
         // Out of descriptors, say: pause instead of spinning on the backlog.
         platform::sleepMs(kPollStepMs);
-        return;
+        return false;
     }
     // Closing returns at once; the kernel still delivers the last reply.
     const linger off{0, 0};
     (void)::setsockopt(control.get(), SOL_SOCKET, SO_LINGER, &off, sizeof off);
     const std::string peer = peerAddressOf(control.get());
-    TAVU_LOG("Connect from %s", peer.c_str());
+    if (!admit(control, peer)) {
+        return true;
+    }
+    // Its two lines, "Connect from" and the thread's, come as one record.
+    const bool logged = preLoginLog_.take(2);
+    if (logged) {
+        TAVU_LOG("Connect from %s", peer.c_str());
+    }
     int error = 0;
     if (!sendAll(control.get(), kGreeting, stopRead_.get(), timeouts_.replySendMs, error)) {
         // Only this connection is lost; later modules can still connect.
-        TAVU_LOG("Send error - %s", std::strerror(error));
+        if (logged) {
+            TAVU_LOG("Send error - %s", std::strerror(error));
+        }
         control.abort();
-        return;
+        return true;
     }
-    startConnection(std::move(control), peer);
+    startConnection(std::move(control), peer, logged);
+    return true;
 }
 
-void FtpServer::startConnection(Fd control, const std::string& peer)
+bool FtpServer::admit(Fd& control, const std::string& peer)
+{
+    std::vector<OpenConnection> open;
+    std::vector<Connection*> records;
+    for (const auto& connection : connections_) {
+        if (!connection->finished && !connection->evicted) {
+            open.push_back({connection->peer, connection->loggedIn});
+            records.push_back(connection.get());
+        }
+    }
+    const Admission admission =
+        admitConnection(open, peer, {kMaxConnectionsPerPeer, kMaxConnections});
+    if (!admission.accept) {
+        refusals_.refused(peer, admission.refusal);
+        // One try, never a wait: the refused peer gets no more of our time.
+        constexpr std::string_view refusal = "421 Too many connections, try again later\r\n";
+        (void)::send(control.get(), refusal.data(), refusal.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        control.reset();
+        return false;
+    }
+    if (admission.evict) {
+        Connection& oldest = *records[*admission.evict];
+        oldest.evicted = true;
+        refusals_.refused(oldest.peer, "closed, not logged in, to make room for a new connection");
+        // Its thread sees the end of its control connection and ends; the
+        // descriptor stays open until that thread has been joined.
+        (void)::shutdown(oldest.control.get(), SHUT_RDWR);
+    }
+    return true;
+}
+
+void FtpServer::startConnection(Fd control, const std::string& peer, bool logged)
 {
     auto connection = std::make_unique<Connection>();
     connection->control = std::move(control);
@@ -245,8 +313,10 @@ void FtpServer::startConnection(Fd control, const std::string& peer)
                  std::strerror(error));
         return;
     }
-    TAVU_LOG("Connection from %s handled on thread ID: %lu", peer.c_str(),
-             static_cast<unsigned long>(record.thread.threadId()));
+    if (logged) {
+        TAVU_LOG("Connection from %s handled on thread ID: %lu", peer.c_str(),
+                 static_cast<unsigned long>(record.thread.threadId()));
+    }
     connections_.push_back(std::move(connection));
 }
 
@@ -264,48 +334,25 @@ void FtpServer::reapFinished()
 
 void FtpServer::ftpd_connection_thread(Connection& connection)
 {
-    int p1 = 0;
-    int p2 = 0;
-    Fd dataListener = openDataListener(p1, p2);
-    if (!dataListener.valid()) {
-        connection.control.abort();
-        return;
-    }
     FtpSessionSetup setup;
     setup.controlFd = connection.control.get();
-    setup.dataListenerFd = dataListener.get();
-    setup.p1 = p1;
-    setup.p2 = p2;
+    setup.ftpPortFirst = ftpPortFirst_;
+    setup.ftpPortLast = ftpPortLast_;
     setup.workDirFd = workDir_.get();
     setup.workDirPath = workDirPath_;
     setup.controlPeer = connection.peer;
     setup.stopFd = stopRead_.get();
     setup.timeouts = timeouts_;
+    setup.images = &images_;
+    setup.password = &password_;
+    setup.loggedIn = &connection.loggedIn;
+    setup.preLoginLog = &preLoginLog_;
+    setup.dataPortLog = &dataPortLog_;
     FtpSession session(std::move(setup));
     session.run();
-    connection.control.reset();
-}
-
-Fd FtpServer::openDataListener(int& p1, int& p2)
-{
-    for (int attempt = 0; attempt < kDataPortAttempts; ++attempt) {
-        int port = 0;
-        if (getDataPort(p2, p1, ftpPortFirst_, ftpPortLast_, port) != TAVU_SUCCESS) {
-            return Fd();
-        }
-        ListenStage failed = ListenStage::none;
-        int error = 0;
-        Fd listener = openListener(static_cast<std::uint16_t>(port), failed, error);
-        if (listener.valid()) {
-            return listener;
-        }
-        logDataListenFailure(failed, port, error);
-        // Another connection took the port after it was drawn: draw again.
-        if (error != EADDRINUSE) {
-            return Fd();
-        }
-    }
-    return Fd();
+    // The peer sees the end now; the listener closes the descriptor once it
+    // has joined this thread, so that it never acts on a reused number.
+    (void)::shutdown(connection.control.get(), SHUT_RDWR);
 }
 
 } // namespace tavu::ftp

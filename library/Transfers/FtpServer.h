@@ -1,19 +1,25 @@
 // The FTP server from which the Fibre Channel modules fetch their images:
-// one listener thread and one thread per control connection, serving files
-// of the work directory (the current directory when the server starts).
+// one listener thread and one thread per control connection, serving the
+// images the run hands to its modules from the work directory (the current
+// directory when the server starts), and nothing else of that directory.
 //
 // The owner starts it once per update run and stops it when the run ends;
 // stopping ends the listener and every connection and waits for all threads.
+// The account's password is drawn for each start and wiped at the stop.
 #pragma once
 
 #include "Platform/WorkerThread.h"
+#include "SecureBuffer.h"
+#include "Transfers/FtpConnectionLimits.h"
 #include "Transfers/FtpLimits.h"
+#include "Transfers/FtpServedImages.h"
 #include "Transfers/FtpSocket.h"
 
 #include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 
 struct TavuContext;
@@ -31,16 +37,30 @@ public:
     // Opens the control port and starts the listener thread. The port is
     // the context's ftpServerPort when useGeneratedFtpPort is set, else 21
     // (written back to ftpServerPort); each connection draws its data port
-    // from ftpPortFirst..ftpPortLast. The context is read only here.
+    // from ftpPortFirst..ftpPortLast. The context is read only here. Draws
+    // the account's password for this run.
     // Results: 0; 33 when the socket cannot be created; 4 for a generated
     // port outside 1..65535 or a server already started; 1 when an option,
-    // the bind, the listen, the work directory or the thread fails. Every
-    // failure is logged.
+    // the bind, the listen, the work directory, the random source or the
+    // thread fails. Every failure is logged.
     [[nodiscard]] int start(TavuContext& context);
 
     // Ends the listener and every connection (transfers in progress are cut
-    // off) and waits for their threads. Safe to call more than once.
+    // off) and waits for their threads; wipes the password and forgets the
+    // served images. Safe to call more than once.
     void stop();
+
+    // Serves `relativePath` (relative to the work directory) to the modules
+    // that log in: an image file, or a directory whose files are all served.
+    // Call it for every image name the run writes into a module's blocks.
+    // Thread-safe; before or after start(). 0; 4 (logged) for an absolute
+    // path or one with a ".." step.
+    [[nodiscard]] int serveImage(const std::string& relativePath);
+
+    // Copies the account's password of this run into `out`, for the
+    // module's credentials block. Never logged. Thread-safe. 0; 107 while
+    // the server is not running (`out` is then empty).
+    [[nodiscard]] int accountPassword(SecureBuffer& out) const;
 
     // The control port while the server runs, else 0.
     [[nodiscard]] std::uint16_t port() const { return port_; }
@@ -53,16 +73,25 @@ private:
 
     // The listener thread: accepts and greets connections until stopped.
     void runftpd();
-    void acceptOne();
-    void startConnection(Fd control, const std::string& peer);
-    // A connection thread: sets up its data port and answers commands.
+    // Accepts, admits and greets one connection; false when none waits.
+    [[nodiscard]] bool acceptOne();
+    // Applies the connection limits to a new connection: false when it is
+    // refused (answered and closed); may close an older one to make room.
+    [[nodiscard]] bool admit(Fd& control, const std::string& peer);
+    // `logged`: its start was logged, so its thread's line is too.
+    void startConnection(Fd control, const std::string& peer, bool logged);
+    // A connection thread: answers commands until the connection ends.
     void ftpd_connection_thread(Connection& connection);
-    [[nodiscard]] Fd openDataListener(int& p1, int& p2);
     [[nodiscard]] int openWorkDirectory();
     // Joins the threads of connections that have ended.
     void reapFinished();
 
     FtpTimeouts timeouts_;
+    FtpServedImages images_;
+    // Written by start() and stop() only while no connection thread runs;
+    // the connection threads read it, accountPassword() copies it.
+    mutable std::mutex passwordLock_;
+    SecureBuffer password_;
     int ftpPortFirst_ = 0;
     int ftpPortLast_ = 0;
     std::uint16_t port_ = 0;
@@ -75,6 +104,11 @@ private:
     platform::WorkerThread listenerThread_;
     // Touched by the listener thread only while it runs, by stop() after.
     std::list<std::unique_ptr<Connection>> connections_;
+    RefusalLog refusals_{kRefusalLogIntervalMs};
+    // Shared with the connection threads (LineBudget is thread-safe).
+    LineBudget preLoginLog_{"connections that had not logged in", kPreLoginLogLines,
+                            kPreLoginLogWindowMs};
+    LineBudget dataPortLog_{"data ports that could not be had", 1, kDataPortFailureLogIntervalMs};
 };
 
 } // namespace tavu::ftp

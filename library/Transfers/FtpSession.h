@@ -1,13 +1,17 @@
-// One control connection of the image FTP server: the fixed account, passive
+// One control connection of the image FTP server: the run's account, passive
 // mode on the connection's own data port, a current directory that must name
-// the image directory, retrieval of files of the work directory, a fixed
-// listing, and "502" for every other command.
+// the image directory, retrieval of the run's images, a fixed listing, and
+// "502" for every other command.
 #pragma once
 
+#include "SecureBuffer.h"
 #include "Transfers/FtpCommandReader.h"
+#include "Transfers/FtpConnectionLimits.h"
 #include "Transfers/FtpLimits.h"
+#include "Transfers/FtpServedImages.h"
 #include "Transfers/FtpSocket.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -19,27 +23,42 @@ inline constexpr std::string_view kNotLoggedIn = "530 Not logged in\r\n";
 // What a connection works with; the descriptors stay owned by the caller.
 struct FtpSessionSetup {
     int controlFd = -1;      // the accepted control connection
-    int dataListenerFd = -1; // listening on the connection's data port
-    int p1 = 0;              // data port / 256
-    int p2 = 0;              // data port % 256
+    int ftpPortFirst = 0;    // the data port is drawn strictly between these
+    int ftpPortLast = 0;
     int workDirFd = -1;      // the directory files are served from
     std::string workDirPath; // its real path, for the check that a file lies inside
     std::string controlPeer; // dotted address the data connection must come from
     int stopFd = -1;         // readable once the server stops
     FtpTimeouts timeouts;
+    const FtpServedImages* images = nullptr; // what RETR may hand out
+    const SecureBuffer* password = nullptr;  // the account's password
+    // Set while the connection is logged in, for the server's connection
+    // limits; may be null.
+    std::atomic<bool>* loggedIn = nullptr;
+    // Where lines about a connection that has not logged in take their share
+    // (anyone who connects makes the server write them), and the line of a
+    // PASV that finds no free data port; null: every line is written.
+    LineBudget* preLoginLog = nullptr;
+    LineBudget* dataPortLog = nullptr;
 };
 
 class FtpSession {
 public:
     explicit FtpSession(FtpSessionSetup setup);
+    // Logs how many strangers' data connections were refused.
+    ~FtpSession();
+    FtpSession(const FtpSession&) = delete;
+    FtpSession& operator=(const FtpSession&) = delete;
 
     // Reads and answers commands until QUIT, the peer's close, a read
-    // failure, an idle time-out, a stop, or a command that ends the
-    // connection. The caller closes the sockets afterwards.
+    // failure, an idle or login time-out, a stop, the last failed login, or
+    // a command that ends the connection. The caller closes the sockets
+    // afterwards.
     void run();
 
-    // Answers one command line (without its line end). 0 to go on reading
-    // commands, 1 to end the connection.
+    // Answers one command line (without its line end). Before a login only
+    // USER, PASS and QUIT are answered, everything else gets 530. 0 to go on
+    // reading commands, 1 to end the connection.
     [[nodiscard]] int ftpd_process_command(std::string_view line);
 
 private:
@@ -48,17 +67,34 @@ private:
     bool reply(std::string_view text);
     [[nodiscard]] int onUser(const std::string& argument);
     [[nodiscard]] int onPass(const std::string& argument);
+    [[nodiscard]] bool passwordMatches(const std::string& argument) const;
+    // Counts a failed login: pauses, answers 530 and gives 0, or 1 (the
+    // connection ends) for the last allowed failure or a stop.
+    [[nodiscard]] int failLogin();
+    void setLoggedIn(bool loggedIn);
+    // Whether a line about this connection may be written now: always once
+    // it has logged in, before that within the server's budget.
+    [[nodiscard]] bool mayLog() const;
+    // The wait for the next command ended without one: 1 to end.
+    [[nodiscard]] int onNoCommand(WaitResult waited, int error);
     [[nodiscard]] int onPasv();
     [[nodiscard]] int onCwd(const std::string& argument);
     [[nodiscard]] int onPwd();
     [[nodiscard]] int onRetr(const std::string& argument);
     [[nodiscard]] int onList();
 
+    // The connection's data listener on a port drawn from the range; an
+    // invalid Fd (logged) when none can be had.
+    [[nodiscard]] Fd openDataListener();
+    // Accepts what waits on the data listener: the control peer's connection
+    // is kept for the next transfer, any other is closed at once.
+    void takeDataConnections();
     // Waits for the module's data connection from the control peer's address;
-    // an invalid Fd (logged) when none came in time.
+    // one deadline, whatever else connects meanwhile. An invalid Fd (logged)
+    // when none came in time.
     [[nodiscard]] Fd ftpd_accept_data();
-    // Opens the file RETR names, refusing anything outside the work
-    // directory and anything but a regular file. Invalid Fd (logged) then.
+    // Opens the file RETR names, refusing anything but a served image that
+    // is a regular file inside the work directory. Invalid Fd (logged) then.
     [[nodiscard]] Fd openImage(const std::string& path, long long& sizeOut);
     enum class SendResult { sent, readFailed, sendFailed };
     // Sends `size` bytes of `file` on `data`; failures are logged.
@@ -71,6 +107,18 @@ private:
     bool userAccepted_ = false;
     bool loggedIn_ = false;
     bool controlBroken_ = false;
+    int failedLogins_ = 0;
+    // Refused command lines are logged once per connection.
+    bool refusedLineLogged_ = false;
+    // Opened at the first PASV after login; data connections from the
+    // control peer's address wait in pendingData_ for RETR or LIST.
+    Fd dataListener_;
+    Fd pendingData_;
+    int p1_ = 0; // data port / 256
+    int p2_ = 0; // data port % 256
+    int strangersRefused_ = 0;
+    Deadline loginDeadline_{};
+    Deadline idleDeadline_{};
 };
 
 } // namespace tavu::ftp

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -48,24 +50,54 @@ void Fd::abort()
     reset();
 }
 
-WaitResult waitReady(int fd, short events, int stopFd, std::uint32_t timeoutMs, int& errorOut)
+Deadline peerDeadline(std::uint32_t limitMs)
+{
+    return platform::clock().now() + platform::peerLimit(std::chrono::milliseconds(limitMs));
+}
+
+Deadline pauseDeadline(std::uint32_t pauseMs)
+{
+    return platform::clock().now() + std::chrono::milliseconds(pauseMs);
+}
+
+WaitResult waitUntil(pollfd* entries, std::size_t count, int stopFd, Deadline deadline,
+                     int& errorOut)
 {
     using platform::clock;
-    // The time-out is the client's to act in: a test scale leaves it whole.
-    const auto deadline = clock().now() + platform::peerLimit(std::chrono::milliseconds(timeoutMs));
+    // The caller's entries, then the stop signal.
+    constexpr std::size_t kMaxEntries = 4;
+    if (count >= kMaxEntries) {
+        errorOut = EINVAL;
+        return WaitResult::failed;
+    }
+    pollfd polled[kMaxEntries] = {};
     for (;;) {
-        pollfd entries[2] = {{fd, events, 0}, {stopFd, POLLIN, 0}};
-        const nfds_t count = stopFd >= 0 ? 2 : 1;
-        const int ready = ::poll(entries, count, kPollStepMs);
+        // A pause whose time is up has nothing left to wait for.
+        if (count == 0 && clock().now() >= deadline) {
+            return WaitResult::timedOut;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            polled[i] = {entries[i].fd, entries[i].events, 0};
+        }
+        polled[count] = {stopFd, POLLIN, 0};
+        const nfds_t total = static_cast<nfds_t>(count) + (stopFd >= 0 ? 1 : 0);
+        // Short steps: the clock seam may run faster or slower than the
+        // kernel's, so the deadline is read from it between steps.
+        const int ready = ::poll(polled, total, kPollStepMs);
         if (ready < 0 && errno != EINTR) {
             errorOut = errno;
             return WaitResult::failed;
         }
-        if (ready > 0 && count == 2 && entries[1].revents != 0) {
+        if (ready > 0 && stopFd >= 0 && polled[count].revents != 0) {
             return WaitResult::stopped;
         }
-        if (ready > 0 && entries[0].revents != 0) {
+        bool any = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            entries[i].revents = ready > 0 ? polled[i].revents : 0;
             // Errors and hang-ups count as ready: the next call reports them.
+            any = any || entries[i].revents != 0;
+        }
+        if (any) {
             return WaitResult::ready;
         }
         if (clock().now() >= deadline) {
@@ -74,12 +106,41 @@ WaitResult waitReady(int fd, short events, int stopFd, std::uint32_t timeoutMs, 
     }
 }
 
+WaitResult waitReady(int fd, short events, int stopFd, std::uint32_t timeoutMs, int& errorOut)
+{
+    pollfd entry{fd, events, 0};
+    return waitUntil(&entry, 1, stopFd, peerDeadline(timeoutMs), errorOut);
+}
+
+namespace {
+
+// Bytes in the socket's send queue that the peer has not taken yet (sent and
+// unacknowledged, or not sent); -1 when the kernel does not say.
+int queuedBytes(int fd)
+{
+    int queued = 0;
+    return ::ioctl(fd, SIOCOUTQ, &queued) == 0 ? queued : -1;
+}
+
+} // namespace
+
 bool sendAll(int fd, std::string_view bytes, int stopFd, std::uint32_t timeoutMs, int& errorOut)
 {
+    // Progress is what the peer takes. Waiting for room alone would not do:
+    // the kernel reports room only once a third of the send buffer has
+    // drained, which a slow but steady peer behind a small window may take
+    // longer than the limit to do.
+    // The stall limit is the peer's time to take bytes; the looks at the
+    // send queue are steps within it, so neither shrinks with a test scale.
+    Deadline stallDeadline = peerDeadline(timeoutMs);
+    const std::uint32_t checkMs = std::max<std::uint32_t>(timeoutMs / 8, 1);
+    int lastQueued = queuedBytes(fd);
     while (!bytes.empty()) {
         const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(sent));
+            stallDeadline = peerDeadline(timeoutMs);
+            lastQueued = queuedBytes(fd);
             continue;
         }
         if (sent < 0 && errno == EINTR) {
@@ -89,12 +150,23 @@ bool sendAll(int fd, std::string_view bytes, int stopFd, std::uint32_t timeoutMs
             errorOut = errno;
             return false;
         }
-        switch (waitReady(fd, POLLOUT, stopFd, timeoutMs, errorOut)) {
+        pollfd entry{fd, POLLOUT, 0};
+        switch (waitUntil(&entry, 1, stopFd, std::min(stallDeadline, peerDeadline(checkMs)),
+                          errorOut)) {
         case WaitResult::ready:
             break;
-        case WaitResult::timedOut:
-            errorOut = ETIMEDOUT;
-            return false;
+        case WaitResult::timedOut: {
+            const int queued = queuedBytes(fd);
+            if (queued >= 0 && lastQueued >= 0 && queued < lastQueued) {
+                stallDeadline = peerDeadline(timeoutMs);
+            }
+            lastQueued = queued;
+            if (platform::clock().now() >= stallDeadline) {
+                errorOut = ETIMEDOUT;
+                return false;
+            }
+            break;
+        }
         case WaitResult::stopped:
             errorOut = ECANCELED;
             return false;
@@ -105,7 +177,7 @@ bool sendAll(int fd, std::string_view bytes, int stopFd, std::uint32_t timeoutMs
     return true;
 }
 
-Fd openListener(std::uint16_t port, ListenStage& failedStage, int& errorOut)
+Fd openListener(std::uint16_t port, int backlog, ListenStage& failedStage, int& errorOut)
 {
     Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     const auto fail = [&failedStage, &errorOut](ListenStage stage) {
@@ -133,7 +205,6 @@ Fd openListener(std::uint16_t port, ListenStage& failedStage, int& errorOut)
     if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return fail(ListenStage::bind);
     }
-    constexpr int backlog = 5;
     if (::listen(socket.get(), backlog) != 0) {
         return fail(ListenStage::listen);
     }
@@ -186,7 +257,7 @@ std::string printable(std::string_view text, std::size_t maxLength)
     std::string result(text.substr(0, maxLength));
     std::replace_if(
         result.begin(), result.end(),
-        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, '?');
+        [](char c) { return c < 0x20 || c > 0x7e; }, '?');
     if (text.size() > maxLength) {
         result += "...";
     }

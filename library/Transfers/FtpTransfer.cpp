@@ -1,6 +1,10 @@
 // The data side of a control connection: RETR and LIST.
 #include "Transfers/FtpSession.h"
 
+#include "DataPort.h"
+#include "Platform/Thread.h"
+#include "TavuErrors.h"
+#include "TavuInit.h"
 #include "TavuLog.h"
 
 #include <algorithm>
@@ -8,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,26 +20,6 @@
 
 namespace tavu::ftp {
 namespace {
-
-// A relative path without any ".." step; the only paths RETR may open.
-bool isPlainRelativePath(const std::string& path)
-{
-    if (path.empty() || path.front() == '/') {
-        return false;
-    }
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) {
-            end = path.size();
-        }
-        if (path.compare(start, end - start, "..") == 0) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
 
 // Where an open descriptor really leads, symbolic links resolved.
 std::string openedPath(int fd)
@@ -48,14 +33,37 @@ std::string openedPath(int fd)
     return std::string(target, static_cast<std::size_t>(length));
 }
 
+constexpr std::string_view kUsePasvFirst = "425 Use PASV first\r\n";
+
+void logDataListenFailure(ListenStage stage, int port, int error)
+{
+    const auto thread = static_cast<unsigned long>(platform::currentThreadId());
+    switch (stage) {
+    case ListenStage::socket:
+        TAVU_LOG("Failed to create socket");
+        break;
+    case ListenStage::reuseAddress:
+        TAVU_LOG("Failed to set socket options, REUSEADDR: ThreadID: %lu", thread);
+        break;
+    case ListenStage::linger:
+        TAVU_LOG("Failed to set socket options, LINGER: ThreadID: %lu", thread);
+        break;
+    case ListenStage::bind:
+        TAVU_LOG("Failed to bind to port %d - %s, ThreadID: %lu", port, std::strerror(error),
+                 thread);
+        break;
+    case ListenStage::listen:
+        TAVU_LOG("Failed to listen - %s", std::strerror(error));
+        break;
+    case ListenStage::none:
+        break;
+    }
+}
+
 } // namespace
 
 int FtpSession::onRetr(const std::string& argument)
 {
-    if (!loggedIn_) {
-        reply(kNotLoggedIn);
-        return 0;
-    }
     std::string path = argument;
     if (!directory_.empty()) {
         const std::string base = directory_.substr(1);
@@ -68,6 +76,10 @@ int FtpSession::onRetr(const std::string& argument)
     const Fd file = openImage(path, size);
     if (!file.valid()) {
         return replyFileNotFound(argument);
+    }
+    if (!dataListener_.valid()) {
+        reply(kUsePasvFirst);
+        return 0;
     }
     Fd data = ftpd_accept_data();
     if (!data.valid()) {
@@ -106,14 +118,21 @@ int FtpSession::replyFileNotFound(const std::string& argument)
 Fd FtpSession::openImage(const std::string& path, long long& sizeOut)
 {
     const std::string shown = printable(path, kMaxReplyLength);
-    if (!isPlainRelativePath(path)) {
+    const std::optional<std::string> name = FtpServedImages::normalize(path);
+    if (!name) {
         TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(),
                  "not a path inside the work directory");
         return Fd();
     }
+    if (setup_.images == nullptr || !setup_.images->serves(*name)) {
+        TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(),
+                 "not an image of this run");
+        return Fd();
+    }
     // Non-blocking: a FIFO planted in the work directory must not hold the
     // thread; it is refused below as no regular file.
-    Fd file(::openat(setup_.workDirFd, path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    Fd file(
+        ::openat(setup_.workDirFd, name->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.valid()) {
         TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(), std::strerror(errno));
         return Fd();
@@ -167,20 +186,87 @@ FtpSession::SendResult FtpSession::sendFile(int file, int data, long long size,
     return SendResult::sent;
 }
 
+Fd FtpSession::openDataListener()
+{
+    for (int attempt = 0; attempt < kDataPortAttempts; ++attempt) {
+        int port = 0;
+        DataPortSearch search;
+        const int found = findDataPort(setup_.ftpPortFirst, setup_.ftpPortLast, port, search);
+        // A full range is one line, and one per window however many ask.
+        if (found == TAVU_SUCCESS || setup_.dataPortLog == nullptr ||
+            setup_.dataPortLog->take()) {
+            logDataPortSearch(found, setup_.ftpPortFirst, setup_.ftpPortLast, port, search);
+        }
+        if (found != TAVU_SUCCESS) {
+            return Fd();
+        }
+        p1_ = port / 256;
+        p2_ = port % 256;
+        ListenStage failed = ListenStage::none;
+        int error = 0;
+        Fd listener = openListener(static_cast<std::uint16_t>(port), kDataBacklog, failed, error);
+        if (listener.valid()) {
+            return listener;
+        }
+        logDataListenFailure(failed, port, error);
+        // Another connection took the port after it was drawn: draw again.
+        if (error != EADDRINUSE) {
+            return Fd();
+        }
+    }
+    return Fd();
+}
+
+void FtpSession::takeDataConnections()
+{
+    for (;;) {
+        Fd data(::accept4(dataListener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!data.valid()) {
+            if (errno == EINTR || errno == ECONNABORTED) {
+                continue;
+            }
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                TAVU_LOG("Accept failed - %s", std::strerror(errno));
+            }
+            return;
+        }
+        const std::string from = peerAddressOf(data.get());
+        if (from != setup_.controlPeer) {
+            // Only the module that asked may fetch on this port. One line per
+            // connection: a poller of the ports must not fill the log.
+            if (strangersRefused_++ == 0) {
+                TAVU_LOG("Refused data connection from %s (control connection from %s); further "
+                         "ones are counted",
+                         printable(from).c_str(), printable(setup_.controlPeer).c_str());
+            }
+            data.abort();
+            continue;
+        }
+        // Closing returns at once; the kernel still delivers what is queued.
+        const linger off{0, 0};
+        (void)::setsockopt(data.get(), SOL_SOCKET, SO_LINGER, &off, sizeof off);
+        // The newest is the one the module waits on.
+        if (pendingData_.valid()) {
+            pendingData_.abort();
+        }
+        pendingData_ = std::move(data);
+    }
+}
+
 Fd FtpSession::ftpd_accept_data()
 {
-    if (setup_.dataListenerFd < 0) {
-        TAVU_LOG("Accept failed - %s", std::strerror(EBADF));
-        return Fd();
-    }
-    const std::string expected = setup_.controlPeer;
+    const Deadline deadline = peerDeadline(setup_.timeouts.dataAcceptMs);
     for (;;) {
+        takeDataConnections();
+        if (pendingData_.valid()) {
+            return std::move(pendingData_);
+        }
+        pollfd listener{dataListener_.get(), POLLIN, 0};
         int error = 0;
-        const WaitResult waited = waitReady(setup_.dataListenerFd, POLLIN, setup_.stopFd,
-                                            setup_.timeouts.dataAcceptMs, error);
+        const WaitResult waited = waitUntil(&listener, 1, setup_.stopFd, deadline, error);
         if (waited == WaitResult::timedOut) {
             TAVU_LOG("Accept failed - no data connection from %s within %u s",
-                     printable(expected).c_str(), setup_.timeouts.dataAcceptMs / 1000);
+                     printable(setup_.controlPeer).c_str(), setup_.timeouts.dataAcceptMs / 1000);
             return Fd();
         }
         if (waited != WaitResult::ready) {
@@ -188,34 +274,13 @@ Fd FtpSession::ftpd_accept_data()
                      waited == WaitResult::stopped ? "server stopping" : std::strerror(error));
             return Fd();
         }
-        Fd data(::accept4(setup_.dataListenerFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-        if (!data.valid()) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ||
-                errno == ECONNABORTED) {
-                continue;
-            }
-            TAVU_LOG("Accept failed - %s", std::strerror(errno));
-            return Fd();
-        }
-        const std::string from = peerAddressOf(data.get());
-        if (from != expected) {
-            // Only the module that asked may fetch on this port.
-            TAVU_LOG("Refused data connection from %s (control connection from %s)",
-                     printable(from).c_str(), printable(expected).c_str());
-            data.abort();
-            continue;
-        }
-        // Closing returns at once; the kernel still delivers what is queued.
-        const linger off{0, 0};
-        (void)::setsockopt(data.get(), SOL_SOCKET, SO_LINGER, &off, sizeof off);
-        return data;
     }
 }
 
 int FtpSession::onList()
 {
-    if (!loggedIn_) {
-        reply(kNotLoggedIn);
+    if (!dataListener_.valid()) {
+        reply(kUsePasvFirst);
         return 0;
     }
     if (!reply("150 File status ok\r\n")) {

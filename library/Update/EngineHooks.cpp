@@ -42,10 +42,20 @@ int missingService(const char* name)
 
 // The program's FTP server of the process: once started it serves until the
 // process ends, whatever happens to the run.
+struct ProcessFtpServer {
+    std::mutex guard;
+    std::unique_ptr<tavu::ftp::FtpServer> server; // guarded by guard
+};
+
+ProcessFtpServer& processFtpServer()
+{
+    static ProcessFtpServer instance;
+    return instance;
+}
+
 int startProcessFtpServer(TavuContext& context, unsigned& threadId)
 {
-    static std::mutex guard;
-    static std::unique_ptr<tavu::ftp::FtpServer> server;
+    auto& [guard, server] = processFtpServer();
     const std::lock_guard<std::mutex> hold(guard);
     if (server != nullptr) {
         threadId = server->listenerThreadId();
@@ -58,6 +68,21 @@ int startProcessFtpServer(TavuContext& context, unsigned& threadId)
     threadId = fresh->listenerThreadId();
     server = std::move(fresh);
     return 0;
+}
+
+int offerProcessFtpImage(const std::string& imagePath, SecureBuffer& password)
+{
+    auto& [guard, server] = processFtpServer();
+    const std::lock_guard<std::mutex> hold(guard);
+    if (server == nullptr) {
+        TAVU_LOG("This host's FTP server is not running: %s cannot be served", imagePath.c_str());
+        password.clear();
+        return TAVU_FTP_SERVER_NOT_READY;
+    }
+    if (const int r = server->serveImage(imagePath); r != 0) {
+        return r;
+    }
+    return server->accountPassword(password);
 }
 
 UpdateEngineHooks defaults()
@@ -90,6 +115,7 @@ UpdateEngineHooks defaults()
         getEnclosureUpdatePercent(enclosure, percent);
     };
     hooks.startFtpServer = startProcessFtpServer;
+    hooks.offerLocalFtpImage = offerProcessFtpImage;
     hooks.isAdminOrPowerUser = [] { return isAdminOrPowerUser(); };
     return hooks;
 }

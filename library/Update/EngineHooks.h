@@ -11,9 +11,11 @@
 
 #include "EnclosureRecords.h"
 #include "Platform/WorkerThread.h"
+#include "SecureBuffer.h"
 #include "Update/UpdateContext.h"
 
 #include <functional>
+#include <string>
 
 struct TavuContext;
 
@@ -44,6 +46,10 @@ struct UpdateEngineHooks {
     // context's ftpServerPort when useGeneratedFtpPort is set, else on 21)
     // and hands back the listener thread's id. 0 or a result code.
     std::function<int(TavuContext& context, unsigned& threadId)> startFtpServer;
+    // Has the program's FTP server serve `imagePath` (relative to the work
+    // directory) and hands back its account's password for the module's
+    // credentials block. 0, or 107 when the server is not running.
+    std::function<int(const std::string& imagePath, SecureBuffer& password)> offerLocalFtpImage;
     // Whether this process may listen on port 21.
     std::function<bool()> isAdminOrPowerUser;
 };

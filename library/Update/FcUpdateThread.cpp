@@ -4,6 +4,7 @@
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/UpdateMarkers.h"
+#include "EngineHooks.h"
 #include "EngineLog.h"
 #include "ModuleAccess/ImageStaging.h"
 #include "ModuleAccess/ModuleCommands.h"
@@ -38,9 +39,8 @@ constexpr double fcuSecondGenerationCopyVersion = 1.1;
 constexpr double fcuStagingFtpServiceVersion = 4.10;
 
 // The account of this host's FTP server, served when no staging module
-// offers one of its own.
+// offers one of its own; its password is the server's for the run.
 const char* const fcuLocalFtpUser = "zvfcuser";
-const char* const fcuLocalFtpPassword = "mqrdlowe";
 // What a second-generation module fetches: the staged image directory.
 const char* const fcuSecondGenerationImagePath = "zvfc2";
 const char* const fcuRoadFailedText = "Firmware update failed";
@@ -218,15 +218,19 @@ int fcuFtpRoad(ModuleUpdateContext& context, BayInfo_t& bay, EnclosureInfo_t& pr
             return result;
         }
     }
-    if (user.empty() || password.empty()) {
-        user = fcuLocalFtpUser;
-        password.assign(fcuLocalFtpPassword);
-        serverAddress.clear();
-        port = context.ftpPort;
-    }
     const std::string imagePath = generation.stagingKind == MODULE_TYPE_ZV_FC
                                       ? bay.packageImageName
                                       : std::string(fcuSecondGenerationImagePath);
+    if (user.empty() || password.empty()) {
+        user = fcuLocalFtpUser;
+        serverAddress.clear();
+        port = context.ftpPort;
+        if (const int result = updateEngineHooks().offerLocalFtpImage(imagePath, password);
+            result != 0) {
+            logBay(enclosure, bay.bayNumber, "This host's FTP server cannot serve the image");
+            return result;
+        }
+    }
 
     TransferCredentials credentials;
     if (const int result = get_ftp_server_ip(credentials, user, serverAddress, imagePath,

@@ -1,7 +1,8 @@
 // The FTP server's command loop over a socket pair: the input is what a
 // module sends on its control connection; the replies are drained and
-// dropped. No data connection is ever accepted (the data listener is absent),
-// so RETR and LIST end at the accept as with a module that never connects.
+// dropped. The account's password is "fuzzword", so that inputs get past the
+// login; no data port can be had (the range is empty), so PASV ends the
+// connection and RETR and LIST answer 425 after their checks.
 #include "TavuLog.h"
 #include "Transfers/FtpSession.h"
 
@@ -78,15 +79,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     });
+    static const SecureBuffer password("fuzzword");
+    static tavu::ftp::FtpServedImages images;
+    static const bool imagesAdded = images.add("zvfc.img") && images.add("zvfc2");
+    (void)imagesAdded;
     tavu::ftp::FtpSessionSetup setup;
     setup.controlFd = server;
-    setup.p1 = 156;
-    setup.p2 = 64;
+    setup.ftpPortFirst = 0;
+    setup.ftpPortLast = 0;
+    setup.password = &password;
+    setup.images = &images;
     setup.workDirFd = workDirectory().fd;
     setup.workDirPath = workDirectory().path.string();
     setup.controlPeer = "127.0.0.1";
     setup.timeouts.controlIdleMs = 2000;
+    setup.timeouts.loginMs = 2000;
     setup.timeouts.replySendMs = 2000;
+    setup.timeouts.failedLoginPauseMs = 0;
     tavu::ftp::FtpSession session(setup);
     session.run();
     ::shutdown(server, SHUT_RDWR);

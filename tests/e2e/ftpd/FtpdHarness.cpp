@@ -2,23 +2,29 @@
 // directory until standard input ends, then stops it and reports what is
 // left of threads and descriptors, so that the test can tell a clean stop.
 //
-//   ftpd-harness LOGFILE standard|PORT FIRST LAST [IDLE ACCEPT STALL SEND]
+//   ftpd-harness LOGFILE standard|PORT FIRST LAST [--LIMIT=MS]... [IMAGE...]
 //
-// The four limits, in milliseconds, replace the server's time-outs (control
-// idle, data accept, data stall, reply send) for the tests of their expiry.
-// Prints "READY <port> <ftpServerPort>" once the server listens, and
-// "STOPPED threads=<n> fds=<n> baseline_fds=<n>" after the stop.
+// Serves the IMAGEs (paths relative to the current directory). Each
+// --LIMIT=MS, with LIMIT one of control-idle, login, failed-login-pause,
+// data-accept, data-stall and reply-send, replaces the server's time of that
+// name (milliseconds) for the tests of its expiry. Prints
+// "READY <port> <ftpServerPort> <password>" once the server listens (the
+// run's password, which a test client needs), and
+// "STOPPED threads=<n> baseline_threads=<n> fds=<n> baseline_fds=<n>" after
+// the stop (the baselines are counted before the server starts).
 #include "Platform/Signals.h"
 #include "TavuContext.h"
 #include "TavuLog.h"
 #include "Transfers/FtpServer.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -39,27 +45,54 @@ template <typename Number> bool parse(std::string_view text, Number& value)
     return error == std::errc() && end == text.data() + text.size();
 }
 
-// The limits given after the port range, when there are any.
-bool parseTimeouts(int argc, char** argv, tavu::ftp::FtpTimeouts& timeouts)
+struct LimitOption {
+    std::string_view name;
+    std::uint32_t tavu::ftp::FtpTimeouts::*field;
+};
+
+constexpr LimitOption kLimitOptions[] = {
+    {"control-idle", &tavu::ftp::FtpTimeouts::controlIdleMs},
+    {"login", &tavu::ftp::FtpTimeouts::loginMs},
+    {"failed-login-pause", &tavu::ftp::FtpTimeouts::failedLoginPauseMs},
+    {"data-accept", &tavu::ftp::FtpTimeouts::dataAcceptMs},
+    {"data-stall", &tavu::ftp::FtpTimeouts::dataStallMs},
+    {"reply-send", &tavu::ftp::FtpTimeouts::replySendMs},
+};
+
+// One "--LIMIT=MS" into `timeouts`; false for an unknown name or a bad number.
+bool parseLimit(std::string_view option, tavu::ftp::FtpTimeouts& timeouts)
 {
-    if (argc == 5) {
-        return true;
+    option.remove_prefix(2);
+    const auto equals = option.find('=');
+    if (equals == std::string_view::npos) {
+        return false;
     }
-    return argc == 9 && parse(argv[5], timeouts.controlIdleMs) &&
-           parse(argv[6], timeouts.dataAcceptMs) && parse(argv[7], timeouts.dataStallMs) &&
-           parse(argv[8], timeouts.replySendMs);
+    for (const LimitOption& known : kLimitOptions) {
+        if (option.substr(0, equals) == known.name) {
+            return parse(option.substr(equals + 1), timeouts.*known.field);
+        }
+    }
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    tavu::ftp::FtpTimeouts timeouts;
-    if ((argc != 5 && argc != 9) || !parseTimeouts(argc, argv, timeouts)) {
-        std::fputs(
-            "usage: ftpd-harness LOGFILE standard|PORT FIRST LAST [IDLE ACCEPT STALL SEND]\n",
-            stderr);
+    constexpr const char* kUsage =
+        "usage: ftpd-harness LOGFILE standard|PORT FIRST LAST [--LIMIT=MS]... [IMAGE...]\n";
+    if (argc < 5) {
+        std::fputs(kUsage, stderr);
         return 2;
+    }
+    tavu::ftp::FtpTimeouts timeouts;
+    int firstImage = 5;
+    for (; firstImage < argc && std::string_view(argv[firstImage]).starts_with("--");
+         ++firstImage) {
+        if (!parseLimit(argv[firstImage], timeouts)) {
+            std::fprintf(stderr, "ftpd-harness: bad limit %s\n%s", argv[firstImage], kUsage);
+            return 2;
+        }
     }
     // As the program does at start-up.
     tavu::platform::ignoreBrokenPipe();
@@ -75,23 +108,41 @@ int main(int argc, char** argv)
     if (!parse(argv[3], context.ftpPortFirst) || !parse(argv[4], context.ftpPortLast)) {
         return 2;
     }
+    // ThreadSanitizer's runtime starts a thread of its own with the first
+    // thread the program makes: one made and joined here puts it in the
+    // baseline.
+    std::thread([] {}).join();
+    const int baselineThreads = countEntries("/proc/self/task");
     const int baselineFds = countEntries("/proc/self/fd");
     {
         tavu::ftp::FtpServer server(timeouts);
+        for (int i = firstImage; i < argc; ++i) {
+            if (server.serveImage(argv[i]) != 0) {
+                std::printf("FAILED image %s\n", argv[i]);
+                return 1;
+            }
+        }
         const int result = server.start(context);
         if (result != 0) {
             std::printf("FAILED %d\n", result);
             return 1;
         }
-        std::printf("READY %u %d\n", server.port(), context.ftpServerPort);
+        SecureBuffer password;
+        if (server.accountPassword(password) != 0) {
+            std::printf("FAILED password\n");
+            return 1;
+        }
+        std::printf("READY %u %d %s\n", server.port(), context.ftpServerPort, password.c_str());
+        password.clear();
         std::fflush(stdout);
         std::string line;
         while (std::getline(std::cin, line)) {
         }
         server.stop();
     }
-    std::printf("STOPPED threads=%d fds=%d baseline_fds=%d\n", countEntries("/proc/self/task"),
-                countEntries("/proc/self/fd"), baselineFds);
+    std::printf("STOPPED threads=%d baseline_threads=%d fds=%d baseline_fds=%d\n",
+                countEntries("/proc/self/task"), baselineThreads, countEntries("/proc/self/fd"),
+                baselineFds);
     destroyLogger();
     return 0;
 }

@@ -21,7 +21,9 @@ HARNESS = None
 SERVER_IP = "127.0.30.1"
 CLIENT_IP = "127.0.30.2"
 OTHER_IP = "127.0.30.3"
-USER, PASSWORD = "zvfcuser", "mqrdlowe"
+USER = "zvfcuser"
+# What the run hands to its modules, unless a test says otherwise.
+IMAGES = ("zvfc.img", "zvfc2")
 GREETING = b"220 (ZV-FC Firmware Update)\n"
 IO_TIMEOUT = 20
 
@@ -29,9 +31,12 @@ IO_TIMEOUT = 20
 class Server:
     """The harness serving a scratch work directory."""
 
-    def __init__(self, port="standard", first=40000, last=40100, scale=None, timeouts=None):
-        """`timeouts`: the server's limits in milliseconds (control idle, data
-        accept, data stall, reply send) in place of the real ones."""
+    def __init__(self, port="standard", first=40000, last=40100, scale=None, images=IMAGES,
+                 limits=None):
+        """`limits`: some of the server's times in milliseconds, by the
+        harness's names ("control-idle", "login", "failed-login-pause",
+        "data-accept", "data-stall", "reply-send"), in place of the real
+        ones."""
         self.dir = tempfile.TemporaryDirectory(prefix="ftpd-test-")
         self.work = self.dir.name
         self.log = os.path.join(self.work, "..", os.path.basename(self.work) + ".log")
@@ -39,17 +44,19 @@ class Server:
         env.pop("TAVU_TEST_TIME_SCALE", None)
         if scale:
             env["TAVU_TEST_TIME_SCALE"] = str(scale)
-        limits = [str(ms) for ms in timeouts] if timeouts else []
+        options = ["--%s=%d" % item for item in (limits or {}).items()]
         self.proc = subprocess.Popen(
-            [HARNESS, self.log, str(port), str(first), str(last)] + limits, cwd=self.work,
+            [HARNESS, self.log, str(port), str(first), str(last), *options, *images],
+            cwd=self.work,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
         line = self.proc.stdout.readline().decode()
-        match = re.fullmatch(r"READY (\d+) (-?\d+)\n", line)
+        match = re.fullmatch(r"READY (\d+) (-?\d+) ([a-z]{8})\n", line)
         if not match:
             self.proc.kill()
             self.proc.wait()
             raise AssertionError("harness did not start: %r" % line)
         self.port, self.ftp_server_port = int(match[1]), int(match[2])
+        self.password = match[3]
         self.stopped = None
 
     def write(self, name, data):
@@ -67,7 +74,8 @@ class Server:
         code = self.proc.wait(timeout=limit)
         self.stopped = ()
         took = time.monotonic() - start
-        match = re.fullmatch(r"STOPPED threads=(\d+) fds=(\d+) baseline_fds=(\d+)\n", line)
+        match = re.fullmatch(
+            r"STOPPED threads=(\d+) baseline_threads=(\d+) fds=(\d+) baseline_fds=(\d+)\n", line)
         assert match and code == 0, "harness stop: %r, exit %r" % (line, code)
         self.stopped = tuple(int(x) for x in match.groups())
         return took, self.stopped
@@ -81,9 +89,10 @@ class Server:
         the stop ends cleanly (under the sanitizers: without a leak)."""
         try:
             if self.stopped is None and self.proc.poll() is None:
-                _, (threads, fds, baseline) = self.stop()
-                assert (threads, fds) == (1, baseline), \
-                    "left after stop: %d threads, %d of %d descriptors" % (threads, fds, baseline)
+                _, (threads, base_threads, fds, base_fds) = self.stop()
+                assert (threads, fds) == (base_threads, base_fds), \
+                    "left after stop: %d of %d threads, %d of %d descriptors" % (
+                        threads, base_threads, fds, base_fds)
         finally:
             if self.proc.poll() is None:
                 self.proc.kill()
@@ -99,6 +108,7 @@ class Control:
     """A raw control connection that checks replies byte for byte."""
 
     def __init__(self, server, source=CLIENT_IP, greet=True):
+        self.password = server.password
         self.sock = socket.create_connection((SERVER_IP, server.port), IO_TIMEOUT,
                                              source_address=(source, 0))
         self.buffer = b""
@@ -136,7 +146,7 @@ class Control:
 
     def login(self):
         self.command("USER " + USER, b"331 Anonymous access allowed\r\n")
-        self.command("PASS " + PASSWORD, b"230 Welcome to TAVU ftp server\r\n")
+        self.command("PASS " + self.password, b"230 Welcome to TAVU ftp server\r\n")
 
     def pasv(self):
         self.send(b"PASV\r\n")
@@ -194,10 +204,10 @@ class ServerTestCase(unittest.TestCase):
         return sock
 
     def assert_clean_stop(self, within=5):
-        took, (threads, fds, baseline) = self.server.stop()
+        took, (threads, base_threads, fds, base_fds) = self.server.stop()
         self.assertLess(took, within)
-        self.assertEqual(threads, 1, "threads left after stop")
-        self.assertEqual(fds, baseline, "descriptors left after stop")
+        self.assertEqual(threads, base_threads, "threads left after stop")
+        self.assertEqual(fds, base_fds, "descriptors left after stop")
 
 
 class Exchanges(ServerTestCase):
@@ -252,7 +262,9 @@ class Exchanges(ServerTestCase):
 
     def test_split_and_merged_commands(self):
         c = self.control()
-        for piece in [b"US", b"ER zvfc", b"user\r", b"\nPASS mqrdlowe\r\nSYST\r\nTY", b"PE I\n"]:
+        password = self.server.password.encode()
+        for piece in [b"US", b"ER zvfc", b"user\r", b"\nPASS " + password + b"\r\nSYST\r\nTY",
+                      b"PE I\n"]:
             c.send(piece)
             time.sleep(0.05)
         c.expect(b"331 Anonymous access allowed\r\n230 Welcome to TAVU ftp server\r\n"
@@ -260,11 +272,14 @@ class Exchanges(ServerTestCase):
 
     def test_bad_lines_are_answered_and_the_connection_goes_on(self):
         c = self.control()
+        c.login()
         cases = [
             (b"A" * 256 + b"\r\n", b"500 Command line too long\r\n"),
             (b"RETR " + b"x" * 70000 + b"\r\n", b"500 Command line too long\r\n"),
             (b"SYST\x00RETR x\r\n", b"500 Syntax error, command unrecognized\r\n"),
-            (b"\xff\xf4\xff\xfdQUIT\r\n", b"502 Command not implemented\r\n"),
+            (b"\xff\xf4\xff\xfdQUIT\r\n", b"500 Syntax error, command unrecognized\r\n"),
+            (b"CWD /zvfc2\x1b[2J\r\n", b"500 Syntax error, command unrecognized\r\n"),
+            (b"RETR \xc2\x9b2J.img\r\n", b"500 Syntax error, command unrecognized\r\n"),
             (b"A" * 255 + b"\r\n", b"502 Command not implemented\r\n"),
         ]
         for line, reply in cases:
@@ -272,7 +287,7 @@ class Exchanges(ServerTestCase):
                 c.send(line)
                 c.expect(reply)
                 c.command("SYST", b"215 UNIX Type: L8\r\n")
-        c.login()
+        self.assertEqual(self.server.log_text().count("refused lines of this connection are not logged"), 1)
 
     def test_long_names_get_error_replies(self):
         c = self.control()
@@ -288,33 +303,97 @@ class Exchanges(ServerTestCase):
 
 
 class Login(ServerTestCase):
+    # Ten times faster, the server's pause after a failed login takes 0.1 s.
+    # The login time is the client's and no scale shortens it: the test sets
+    # 3 s in place of 30.
+    server_args = {"scale": 10, "limits": {"login": 3000}}
+
     def test_commands_need_a_login(self):
         self.server.write("zvfc.img", b"secret image")
         for steps in [[], [("USER nobody", b"530 Not logged in\r\n")],
                       [("USER " + USER, b"331 Anonymous access allowed\r\n")],
-                      [("PASS " + PASSWORD, b"530 Not logged in\r\n")],
+                      [("PASS " + self.server.password, b"530 Not logged in\r\n")],
                       [("USER " + USER, b"331 Anonymous access allowed\r\n"),
                        ("PASS wrong", b"530 Not logged in\r\n")],
                       [("USER " + USER, b"331 Anonymous access allowed\r\n"),
-                       ("PASS " + PASSWORD, b"230 Welcome to TAVU ftp server\r\n"),
+                       ("PASS " + self.server.password, b"230 Welcome to TAVU ftp server\r\n"),
                        ("USER " + USER, b"331 Anonymous access allowed\r\n")]]:
             with self.subTest(steps=steps):
                 c = self.control()
                 for text, reply in steps:
                     c.command(text, reply)
-                port = c.pasv()
-                data = self.data(port)
-                for text in ["CWD /zvfc2", "RETR zvfc.img", "LIST"]:
+                for text in ["PASV", "SYST", "TYPE I", "PWD", "CWD /zvfc2", "RETR zvfc.img", "LIST",
+                             "NOOP", "EPSV", "user zvfcuser"]:
                     c.command(text, b"530 Not logged in\r\n")
                 c.command("QUIT", b"221 Server closing control connection\r\n")
-                self.assertEqual(read_all(data), b"")
+                self.assertTrue(c.closed())
         log = self.server.log_text()
+        # No data port was taken for a connection that never logged in.
+        self.assertNotIn("Got data port", log)
         self.assertIn("wrong username: nobody", log)
         self.assertNotIn("PASS wrong", log)
+        self.assertNotIn(self.server.password, log)
         self.assertNotRegex(log, r"Wrong password: ")
+
+    def test_failed_logins_cost_a_pause_and_the_third_closes(self):
+        pw = self.server.password
+        ok_user = ("USER " + USER, b"331 Anonymous access allowed\r\n")
+        for name, steps in [
+                ("wrong passwords", [ok_user, "PASS aaaaaaaa", "PASS bbbbbbbb", "PASS cccccccc"]),
+                ("wrong names", ["USER root", "USER admin", "USER zvfcuser2"]),
+                ("password first", ["PASS " + pw, ok_user, "PASS x", "USER guest"]),
+        ]:
+            with self.subTest(name):
+                c = self.control()
+                c.sock.settimeout(10)
+                failures = 0
+                for step in steps:
+                    if isinstance(step, tuple):
+                        c.command(*step)
+                        continue
+                    failures += 1
+                    start = time.monotonic()
+                    c.command(step, b"530 Not logged in\r\n")
+                    self.assertGreaterEqual(time.monotonic() - start, 0.09, step)
+                self.assertEqual(failures, 3)
+                # The third failure ends the connection.
+                self.assertTrue(c.closed())
+        self.assertEqual(self.server.log_text().count(
+            "Closing the connection from %s after 3 failed logins" % CLIENT_IP), 3)
+        # Two failures, then the right password: the connection goes on.
+        c = self.control()
+        c.command("USER " + USER, b"331 Anonymous access allowed\r\n")
+        c.command("PASS wrong", b"530 Not logged in\r\n")
+        c.command("PASS wrong", b"530 Not logged in\r\n")
+        c.command("PASS " + pw, b"230 Welcome to TAVU ftp server\r\n")
+        c.command("SYST", b"215 UNIX Type: L8\r\n")
+
+    def test_a_connection_that_does_not_log_in_is_closed(self):
+        c = self.control()
+        c.sock.settimeout(10)
+        start = time.monotonic()
+        c.command("USER " + USER, b"331 Anonymous access allowed\r\n")
+        # Commands do not keep it: only a login does.
+        for _ in range(4):
+            time.sleep(0.5)
+            c.command("SYST", b"530 Not logged in\r\n")
+        c.expect(b"421 Login timeout, closing control connection\r\n")
+        self.assertTrue(c.closed())
+        self.assertGreater(time.monotonic() - start, 2.5)
+        # One that logged in stays past the login time.
+        c = self.control()
+        c.login()
+        time.sleep(3.5)
+        c.command("SYST", b"215 UNIX Type: L8\r\n")
+        self.assertIn("No login from %s within 3 s" % CLIENT_IP, self.server.log_text())
 
 
 class Refusals(ServerTestCase):
+    # The planted names are served, so that what refuses them is the check of
+    # what they lead to.
+    server_args = {"images": IMAGES + ("link-out.img", "link-in.img", "fifo.img", "dir.img",
+                                       "missing.img", "zvfc2/out.img")}
+
     def setUp(self):
         super().setUp()
         self.outside = tempfile.NamedTemporaryFile(prefix="ftpd-outside-")
@@ -324,6 +403,7 @@ class Refusals(ServerTestCase):
         self.server.write("zvfc2/zvfc.img", b"good image")
         os.symlink(self.outside.name, os.path.join(self.server.work, "link-out.img"))
         os.symlink("zvfc2/zvfc.img", os.path.join(self.server.work, "link-in.img"))
+        os.symlink(self.outside.name, os.path.join(self.server.work, "zvfc2", "out.img"))
         os.mkfifo(os.path.join(self.server.work, "fifo.img"))
         os.mkdir(os.path.join(self.server.work, "dir.img"))
 
@@ -341,6 +421,7 @@ class Refusals(ServerTestCase):
         for cwd, name in [(None, self.outside.name), (None, "../" + os.path.basename(self.outside.name)),
                           (None, "zvfc2/../../etc/passwd"), ("/zvfc2", "../../etc/passwd"),
                           ("//zvfc2", "zvfc.img"), ("/zvfc2/..", "etc/passwd"), (None, "link-out.img"),
+                          ("/zvfc2", "out.img"),
                           (None, "fifo.img"), (None, "dir.img"), (None, "missing.img")]:
             with self.subTest(cwd=cwd, name=name):
                 c, data = self.retr(cwd, name)
@@ -357,19 +438,48 @@ class Refusals(ServerTestCase):
                 self.assertEqual(read_all(data), b"good image")
                 c.expect(b"226 Transfer complete\r\n")
 
+    def test_work_files_that_are_no_images_are_refused(self):
+        # What else lives in the work directory during a run.
+        names = ["tavu.log", "lockfile.txt", "config.dat", "config.tar", "Config/domain.cfg",
+                 "zvfc.img.sig", "zvenet.img", "PackageDesc.xml", "Minidump.dmp"]
+        for name in names:
+            self.server.write(name, b"not an image")
+        for name in names:
+            with self.subTest(name=name):
+                c, data = self.retr(None, name)
+                c.expect(("550 %s: The system cannot find the specified file\r\n" % name).encode())
+                self.assertTrue(c.closed())
+                self.assertEqual(read_all(data), b"")
+        self.assertIn("Could not open fc image (tavu.log) - not an image of this run",
+                      self.server.log_text())
+
     def test_data_connection_only_from_the_control_peer(self):
         c = self.control()
         c.login()
+        # The data port is taken at PASV, not before.
+        c.command("RETR zvfc2/zvfc.img", b"425 Use PASV first\r\n")
+        self.assertNotIn("Got data port", self.server.log_text())
         port = c.pasv()
-        stranger = self.data(port, source=OTHER_IP)
-        c.send(b"RETR zvfc2/zvfc.img\r\n")
-        # The stranger is dropped without a byte; the module still gets its file.
-        self.assertEqual(read_all(stranger), b"")
+        # Strangers are closed as they come, before any transfer asks for the
+        # port, and however many they are: they do not fill its queue.
+        for _ in range(8):
+            try:
+                stranger = self.data(port, source=OTHER_IP)
+            except ConnectionResetError:
+                # Closed before the client had looked at its connect.
+                continue
+            stranger.settimeout(2)
+            self.assertEqual(read_all(stranger), b"")
         data = self.data(port)
-        c.expect(b"125 Data connection already open; transfer starting\r\n")
+        c.command("RETR zvfc2/zvfc.img", b"125 Data connection already open; transfer starting\r\n")
         self.assertEqual(read_all(data), b"good image")
         c.expect(b"226 Transfer complete\r\n")
-        self.assertIn("Refused data connection from %s" % OTHER_IP, self.server.log_text())
+        c.command("QUIT", b"221 Server closing control connection\r\n")
+        self.assertTrue(c.closed())
+        self.assert_clean_stop()
+        log = self.server.log_text()
+        self.assertEqual(log.count("Refused data connection from %s" % OTHER_IP), 1)
+        self.assertIn("Refused 8 data connections from other addresses than %s" % CLIENT_IP, log)
 
 
 class Failures(ServerTestCase):
@@ -385,11 +495,11 @@ class Failures(ServerTestCase):
             data.close()
             c.close()
         # The server goes on serving.
-        self.server.write("small.img", b"still here")
+        self.server.write("zvfc2/small.img", b"still here")
         c = self.control()
         c.login()
         data = self.data(c.pasv())
-        c.command("RETR small.img", b"125 Data connection already open; transfer starting\r\n")
+        c.command("RETR zvfc2/small.img", b"125 Data connection already open; transfer starting\r\n")
         self.assertEqual(read_all(data), b"still here")
         c.expect(b"226 Transfer complete\r\n")
         deadline = time.monotonic() + 10
@@ -429,12 +539,14 @@ class Failures(ServerTestCase):
 
 
 class Timeouts(ServerTestCase):
-    # The server's limits are minutes; these tests give it about a second
-    # each (the idle limit longer, as every test talks to the server first).
-    # Ten seconds of the server's pauses pass in 20 ms in a test build, which
-    # must not shorten a limit: that is the client's time to act.
-    LIMIT = 1.0
-    server_args = {"scale": 500, "timeouts": (2000, 1000, 1000, 1000)}
+    # The server's limits are minutes; these tests give it a few seconds
+    # for the idle time (every test talks to the server first) and about a
+    # second for the data waits and a reply. Ten seconds of the server's own
+    # pauses pass in 20 ms in a test build, which must not shorten a limit:
+    # that is the client's time to act.
+    IDLE, LIMIT = 3.0, 1.0
+    server_args = {"scale": 500, "limits": {"control-idle": 3000, "data-accept": 1000,
+                                            "data-stall": 1000, "reply-send": 1000}}
 
     def assert_took_the_limit(self, start, limit):
         took = time.monotonic() - start
@@ -442,12 +554,63 @@ class Timeouts(ServerTestCase):
         self.assertLess(took, limit + 8)
 
     def test_idle_control_connection_is_closed(self):
-        start = time.monotonic()
         c = self.control()
         c.sock.settimeout(10)
+        c.login()
+        start = time.monotonic()
         c.expect(b"421 Timeout, closing control connection\r\n")
         self.assertTrue(c.closed())
-        self.assert_took_the_limit(start, 2 * self.LIMIT)
+        self.assert_took_the_limit(start, self.IDLE)
+
+    def test_only_complete_commands_keep_a_connection(self):
+        trickle = self.control()
+        trickle.sock.settimeout(10)
+        trickle.login()
+        steady = self.control()
+        steady.sock.settimeout(10)
+        steady.login()
+        start = time.monotonic()
+        # A byte now and then, never a line end: closed after the idle time.
+        while time.monotonic() - start < 4.5:
+            trickle.send(b"N")
+            steady.command("TYPE I", b"200 command ok\r\n")
+            time.sleep(0.5)
+            if time.monotonic() - start > 2.5:
+                break
+        trickle.expect(b"421 Timeout, closing control connection\r\n")
+        self.assertTrue(trickle.closed())
+        self.assertLess(time.monotonic() - start, 4.5)
+        steady.command("SYST", b"215 UNIX Type: L8\r\n")
+
+    def test_a_transfer_longer_than_the_idle_time_is_no_idle_time(self):
+        # The module reads slowly for longer than the idle time (3 s), then
+        # fast: the server is still sending after the idle time, and the
+        # module's next command comes right after the transfer.
+        content = os.urandom(8 * 1024 * 1024)
+        self.server.write("zvfc.img", content)
+        c = self.control()
+        c.sock.settimeout(10)
+        c.login()
+        port = c.pasv()
+        data = socket.socket()
+        self.addCleanup(data.close)
+        data.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 64 * 1024)
+        data.bind((CLIENT_IP, 0))
+        data.connect((SERVER_IP, port))
+        start = time.monotonic()
+        c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        got = []
+        while True:
+            slow = time.monotonic() - start < 4
+            chunk = data.recv(16 * 1024 if slow else 1 << 20)
+            if not chunk:
+                break
+            got.append(chunk)
+            if slow:
+                time.sleep(0.02)
+        c.expect(b"226 Transfer complete\r\n")
+        self.assertEqual(b"".join(got), content)
+        c.command("SYST", b"215 UNIX Type: L8\r\n")
 
     def test_module_that_never_opens_the_data_connection(self):
         self.server.write("zvfc.img", b"x")
@@ -465,6 +628,63 @@ class Timeouts(ServerTestCase):
                 self.assert_took_the_limit(start, self.LIMIT)
         self.assertIn("Unable to get data socket: -1", self.server.log_text())
 
+    def test_strangers_do_not_stretch_the_wait_for_the_data_connection(self):
+        self.server.write("zvfc.img", b"x")
+        c = self.control()
+        c.sock.settimeout(10)
+        c.login()
+        port = c.pasv()
+        start = time.monotonic()
+        c.send(b"RETR zvfc.img\r\n")
+        # A stranger every 0.1 s for 5 s or until the connection ends: it
+        # ends one wait (1 s) after RETR, not one wait after the last stranger.
+        closed_after = None
+        while time.monotonic() - start < 5:
+            try:
+                data_connect(port, OTHER_IP).close()
+            except OSError:
+                pass
+            if select.select([c.sock], [], [], 0.1)[0]:
+                self.assertTrue(c.closed())
+                closed_after = time.monotonic() - start
+                break
+        self.assertIsNotNone(closed_after)
+        self.assertGreaterEqual(closed_after, 0.9 * self.LIMIT)
+        self.assertLess(closed_after, self.LIMIT + 2)
+        self.assertIn("Accept failed - no data connection from %s within 1 s" % CLIENT_IP,
+                      self.server.log_text())
+
+    def test_slow_but_steady_module_is_not_cut_off(self):
+        # A stall limit of 0.2 s in place of 60. The module takes 16 KiB
+        # every 20 ms through a small receive window: a third of the server's
+        # send buffer takes longer than the limit to drain, but the module
+        # never takes nothing for as long.
+        server = Server(port=45031, first=45100, last=45200, limits={"data-stall": 200})
+        self.addCleanup(server.close)
+        content = os.urandom(2 * 1024 * 1024)
+        server.write("zvfc.img", content)
+        c = Control(server)
+        self.addCleanup(c.close)
+        c.sock.settimeout(10)
+        c.login()
+        port = c.pasv()
+        data = socket.socket()
+        self.addCleanup(data.close)
+        data.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 64 * 1024)
+        data.bind((CLIENT_IP, 0))
+        data.connect((SERVER_IP, port))
+        c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        got = []
+        while True:
+            chunk = data.recv(16 * 1024)
+            if not chunk:
+                break
+            got.append(chunk)
+            time.sleep(0.02)
+        self.assertEqual(len(b"".join(got)), len(content))
+        self.assertEqual(b"".join(got), content)
+        c.expect(b"226 Transfer complete\r\n")
+
     def test_module_that_stops_reading(self):
         self.server.write("zvfc.img", os.urandom(32 * 1024 * 1024))
         c = self.control()
@@ -479,6 +699,276 @@ class Timeouts(ServerTestCase):
         self.assertIn("Error during send - Connection timed out", self.server.log_text())
 
 
+class Limits(ServerTestCase):
+    PER_PEER, TOTAL = 16, 64
+    REFUSAL = b"421 Too many connections, try again later\r\n"
+
+    def test_connections_from_one_address(self):
+        held = [self.control() for _ in range(self.PER_PEER)]
+        for _ in range(20):
+            c = self.control(greet=False)
+            c.expect(self.REFUSAL)
+            self.assertTrue(c.closed())
+        # Another address still gets in, and so does this one once a
+        # connection has ended.
+        self.control(source=OTHER_IP).login()
+        held[0].command("QUIT", b"221 Server closing control connection\r\n")
+        self.assertTrue(held[0].closed())
+        deadline = time.monotonic() + 5
+        while True:
+            c = Control(self.server, greet=False)
+            self.addCleanup(c.close)
+            first = c.read_exactly(len(GREETING))
+            if first == GREETING or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
+        self.assertEqual(first, GREETING)
+        c.login()
+        # Twenty refusals, one line.
+        self.assertEqual(self.server.log_text().count("Refused connection from"), 1)
+
+    def test_a_full_server_makes_room_for_a_module(self):
+        self.server.write("zvfc.img", b"module image")
+        holders = ["127.0.31.%d" % i for i in range(1, 17)]
+        idle = [self.control(source=holders[i % len(holders)]) for i in range(self.TOTAL)]
+        # The oldest connection that has not logged in gives way.
+        module = self.control()
+        module.login()
+        self.assertTrue(idle[0].closed())
+        data = self.data(module.pasv())
+        module.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        self.assertEqual(read_all(data), b"module image")
+        module.expect(b"226 Transfer complete\r\n")
+        # Logged-in connections are never the ones that give way.
+        for c in idle[1:]:
+            c.command("NOOP", b"530 Not logged in\r\n")
+        self.assertIn("closed, not logged in, to make room for a new connection",
+                      self.server.log_text())
+
+
+class Floods(ServerTestCase):
+    """Whoever can connect makes the server write lines about connections
+    that never log in; a flood of them costs a bounded number of lines, while
+    a module's own lines are all written."""
+    PRE_LOGIN_LINES = 64
+    LEFT_OUT = "log lines about connections that had not logged in"
+    # Three data ports, which the second test holds.
+    FIRST, LAST = 44100, 44104
+    server_args = {"first": FIRST, "last": LAST}
+
+    def test_a_flood_of_connections_writes_a_bounded_log(self):
+        self.server.write("zvfc.img", b"module image")
+        addresses = ["127.0.35.%d" % i for i in range(1, 21)]
+        flooded = 0
+        for round_ in range(15):
+            for address in addresses:
+                s = socket.create_connection((SERVER_IP, self.server.port), IO_TIMEOUT,
+                                             source_address=(address, 0))
+                if round_ % 3 == 0:
+                    # Some say something wrong first, most only connect.
+                    s.sendall(b"USER nobody\r\n")
+                s.close()
+                flooded += 1
+        module = self.control()
+        module.login()
+        data = self.data(module.pasv())
+        module.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        self.assertEqual(read_all(data), b"module image")
+        module.expect(b"226 Transfer complete\r\n")
+        module.command("QUIT", b"221 Server closing control connection\r\n")
+        self.assertTrue(module.closed())
+        self.assert_clean_stop(within=10)
+        log = self.server.log_text()
+        pre_login = sum(log.count(text) for text in (
+            "Connect from", "handled on thread ID", "Socket read error", "wrong username",
+            "Send error", "FTP server stopping", "Refused connection"))
+        self.assertLessEqual(pre_login, self.PRE_LOGIN_LINES + 2, "%d connections" % flooded)
+        left_out = [int(n) for n in re.findall(r"Left out (\d+) " + self.LEFT_OUT, log)]
+        self.assertTrue(left_out, "no count of the lines left out")
+        self.assertGreater(sum(left_out), flooded)
+        # The module's transfer is logged whole.
+        for text in ["Preparing for download to %s" % SERVER_IP,
+                     "Transferring firmware image zvfc.img", "File zvfc.img transfer completed"]:
+            self.assertIn(text, log)
+        self.assertLess(len(log), 20000)
+
+    def test_a_full_data_port_range_writes_one_line(self):
+        # The server draws from three ports, all held by another program.
+        first, last, server = self.FIRST, self.LAST, self.server
+        held = []
+        for port in range(first + 1, last):
+            sock = socket.socket()
+            self.addCleanup(sock.close)
+            # Another test's connections on the port may still be closing.
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            sock.bind(("0.0.0.0", port))
+            sock.listen()
+            held.append(sock)
+        for _ in range(10):
+            c = Control(server)
+            c.login()
+            c.command("PASV", b"425 Can't open data connection\r\n")
+            self.assertTrue(c.closed())
+            c.close()
+        # Once a port is free, PASV works again.
+        held.pop().close()
+        c = Control(server)
+        self.addCleanup(c.close)
+        c.login()
+        self.assertEqual(c.pasv(), last - 1)
+        c.close()
+        server.stop()
+        log = server.log_text()
+        self.assertEqual(log.count("No free data port between %d and %d after 3 attempts "
+                                   "(3 in use, 0 not checkable)" % (first, last)), 1)
+        self.assertIn("Left out 9 log lines about data ports that could not be had", log)
+        # Not a line per port looked at.
+        self.assertNotIn("could not bind", log)
+        self.assertNotRegex(log, r"Port \d+ in use")
+
+
+class Attack(ServerTestCase):
+    """A module fetches its image while the network it is on works against
+    the server: 200 idle connections that come back when closed, a stranger
+    polling the data ports and password guessers."""
+    server_args = {"first": 43000, "last": 43050}
+    DURATION = 8
+
+    def setUp(self):
+        super().setUp()
+        self.stop_attack = threading.Event()
+        self.counts = {"guesses": 0, "logins": 0, "held": 0, "data_hits": 0}
+        self.lock = threading.Lock()
+
+    def count(self, key, n=1):
+        with self.lock:
+            self.counts[key] += n
+
+    def hold_idle(self, addresses, per_address):
+        # Each of 200 connections sends nothing; when the server closes one,
+        # it comes back a second later.
+        slots = [(address, None) for address in addresses for _ in range(per_address)]
+        while not self.stop_attack.is_set():
+            for i, (address, sock) in enumerate(slots):
+                if sock is None:
+                    try:
+                        sock = socket.create_connection((SERVER_IP, self.server.port), 2,
+                                                        source_address=(address, 0))
+                        sock.setblocking(False)
+                        self.count("held")
+                    except OSError:
+                        sock = None
+                    slots[i] = (address, sock)
+                    continue
+                try:
+                    if sock.recv(4096) == b"":
+                        raise ConnectionResetError
+                except BlockingIOError:
+                    pass
+                except OSError:
+                    sock.close()
+                    slots[i] = (address, None)
+            self.stop_attack.wait(1)
+        for _, sock in slots:
+            if sock is not None:
+                sock.close()
+
+    def poll_data_ports(self):
+        first, last = self.server_args["first"], self.server_args["last"]
+        while not self.stop_attack.is_set():
+            for port in range(first + 1, last):
+                try:
+                    with socket.create_connection((SERVER_IP, port), 0.5,
+                                                  source_address=(OTHER_IP, 0)) as sock:
+                        sock.settimeout(0.5)
+                        self.count("data_hits")
+                        if sock.recv(100):
+                            raise AssertionError("data sent to a stranger")
+                except (ConnectionRefusedError, ConnectionResetError, socket.timeout):
+                    pass
+            self.stop_attack.wait(0.02)
+
+    def guess_passwords(self, address):
+        while not self.stop_attack.is_set():
+            try:
+                c = Control(self.server, source=address, greet=False)
+            except OSError:
+                continue
+            try:
+                c.sock.settimeout(5)
+                if c.read_line() != GREETING:
+                    continue
+                c.send(b"USER zvfcuser\r\n")
+                c.read_line()
+                for _ in range(3):
+                    c.send(("PASS %08d\r\n" % (time.monotonic_ns() % 10 ** 8)).encode())
+                    reply = c.read_line()
+                    self.count("guesses")
+                    if reply.startswith(b"230"):
+                        self.count("logins")
+            except (OSError, AssertionError):
+                pass
+            finally:
+                c.close()
+
+    def test_module_fetches_while_under_attack(self):
+        content = os.urandom(8 * 1024 * 1024)
+        self.server.write("zvfc.img", content)
+        log_before = len(self.server.log_text())
+        holders = ["127.0.32.%d" % i for i in range(1, 21)]
+        threads = [threading.Thread(target=self.hold_idle, args=(holders, 10)),
+                   threading.Thread(target=self.poll_data_ports)]
+        threads += [threading.Thread(target=self.guess_passwords, args=("127.0.34.%d" % i,))
+                    for i in range(1, 5)]
+        start = time.monotonic()
+        for t in threads:
+            t.start()
+        try:
+            time.sleep(2)
+            out = os.path.join(self.server.work, "..", "attack-%d.out" % os.getpid())
+            self.addCleanup(lambda: os.path.exists(out) and os.unlink(out))
+            fetches = []
+            while time.monotonic() - start < self.DURATION:
+                t0 = time.monotonic()
+                url = "ftp://%s:%s@%s:%d/zvfc.img" % (USER, self.server.password, SERVER_IP,
+                                                       self.server.port)
+                result = subprocess.run(["curl", "-sS", "--max-time", "30", "--interface", CLIENT_IP,
+                                         "-o", out, url], capture_output=True, text=True, timeout=60)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(out, "rb") as got:
+                    self.assertEqual(got.read(), content)
+                fetches.append(time.monotonic() - t0)
+            ftp = ftplib.FTP()
+            ftp.connect(SERVER_IP, self.server.port, timeout=IO_TIMEOUT,
+                        source_address=(CLIENT_IP, 0))
+            ftp.login(USER, self.server.password)
+            got = []
+            ftp.retrbinary("RETR zvfc.img", got.append)
+            ftp.quit()
+            self.assertEqual(b"".join(got), content)
+        finally:
+            self.stop_attack.set()
+            for t in threads:
+                t.join(30)
+        elapsed = time.monotonic() - start
+        log = self.server.log_text()[log_before:]
+        print("\nattack: %.1f s, %d fetches (slowest %.2f s), %d idle connections opened, "
+              "%d guesses, %d data port hits, %d log bytes" %
+              (elapsed, len(fetches), max(fetches), self.counts["held"], self.counts["guesses"],
+               self.counts["data_hits"], len(log)), file=sys.stderr)
+        self.assertGreaterEqual(len(fetches), 2)
+        self.assertLess(max(fetches), 15)
+        self.assertGreaterEqual(self.counts["held"], 200)
+        self.assertEqual(self.counts["logins"], 0)
+        # About one guess a second per guessing connection.
+        self.assertLessEqual(self.counts["guesses"], 4 * (elapsed + 2))
+        self.assertGreater(self.counts["guesses"], 0)
+        # Refusals and evictions: one line per ten seconds.
+        self.assertLessEqual(log.count("Refused connection from"), elapsed / 10 + 2)
+        self.assertNotIn(self.server.password, log)
+        self.assert_clean_stop(within=10)
+
+
 class Clients(ServerTestCase):
     server_args = {"first": 41000, "last": 41012}
 
@@ -489,7 +979,7 @@ class Clients(ServerTestCase):
         ftp.connect(SERVER_IP, self.server.port, timeout=IO_TIMEOUT, source_address=(CLIENT_IP, 0))
         self.addCleanup(ftp.close)
         self.assertEqual(ftp.getwelcome(), GREETING.decode().rstrip("\n"))
-        ftp.login(USER, PASSWORD)
+        ftp.login(USER, self.server.password)
         ftp.cwd("/zvfc2")
         got = []
         self.assertEqual(ftp.retrbinary("RETR zvfc.img", got.append), "226 Transfer complete")
@@ -501,7 +991,7 @@ class Clients(ServerTestCase):
             ftp.retrbinary("RETR ../etc/passwd", got.append)
 
     def curl(self, path, out, port=None):
-        url = "ftp://%s:%s@%s:%d/%s" % (USER, PASSWORD, SERVER_IP, port or self.server.port, path)
+        url = "ftp://%s:%s@%s:%d/%s" % (USER, self.server.password, SERVER_IP, port or self.server.port, path)
         return subprocess.run(["curl", "-sS", "--ftp-method", "nocwd", "--max-time", "60",
                                "--interface", CLIENT_IP, "-o", out, url],
                               capture_output=True, text=True, timeout=90)

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace tavu::test {
 namespace {
@@ -35,6 +36,9 @@ constexpr const char* kStagedFcImage = "/images/archives/zvfc.img";
 constexpr const char* kStagedFc2Image = "/images/archives/zvfc2/zvfc2-part1.bin";
 constexpr const char* kCredentialFile = "/var/zvm/cred/ckpt";
 constexpr int kGeneratedPort = 2121;
+// The password this host's FTP server drew for the run, as the lab's stand-in
+// hands it out.
+constexpr const char* kRunPassword = "labrunpw";
 
 std::string lowerHex(const std::uint8_t* bytes, std::size_t count)
 {
@@ -81,6 +85,15 @@ protected:
             }
             status = 0;
             return enableResult_;
+        };
+        // This host's server as the run starts it: it serves what it is
+        // offered, with the password of the run.
+        updateEngineHooks().offerLocalFtpImage = [this](const std::string& imagePath,
+                                                        SecureBuffer& password) {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            offeredImages_.push_back(imagePath);
+            password.assign(kRunPassword);
+            return localServerResult_;
         };
         workDirectory_ =
             fs::path(labEnvironment("TAVU_SIM_DIR")) /
@@ -252,7 +265,14 @@ protected:
     std::vector<ImageInfo> images_;
     UpdateOptions options_;
     bool zvFcSelected_ = true;
+    std::vector<std::string> takeOfferedImages()
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        return std::exchange(offeredImages_, {});
+    }
     UpdateEngineHooks savedHooks_;
+    std::vector<std::string> offeredImages_; // guarded by mutex_
+    int localServerResult_ = 0;
     fs::path workDirectory_;
     fs::path previousDirectory_;
     std::mutex mutex_;
@@ -433,7 +453,7 @@ TEST_F(FcUpdateLab, SecondGenerationRoads)
         SCOPED_TRACE(d.bay);
         EXPECT_EQ(d.road, "ftp2");
         EXPECT_EQ(d.user, "zvfcuser");
-        EXPECT_EQ(d.password, "mqrdlowe");
+        EXPECT_EQ(d.password, kRunPassword);
         EXPECT_NE(d.server, moduleAddress(2));
         EXPECT_EQ(d.server.rfind("127.", 0), 0U) << d.server;
         EXPECT_EQ(d.path, "zvfc2");
@@ -441,6 +461,8 @@ TEST_F(FcUpdateLab, SecondGenerationRoads)
         EXPECT_TRUE(d.generated);
         EXPECT_EQ(d.progressAtCall, 0);
     }
+    // Both modules fetch the image directory from this host.
+    EXPECT_EQ(takeOfferedImages(), (std::vector<std::string>{"zvfc2", "zvfc2"}));
     // The backup's firmware calls for its service, for modules below 1.1.
     EXPECT_EQ(takeServiceCalls(),
               (std::vector<std::pair<int, int>>{
@@ -549,10 +571,19 @@ TEST_F(FcUpdateLab, FailuresOfTheRoad)
     const std::vector<Delivery> handed = takeDeliveries();
     ASSERT_EQ(handed.size(), 1U);
     EXPECT_EQ(handed[0].user, "zvfcuser");
-    EXPECT_EQ(handed[0].password, "mqrdlowe");
+    EXPECT_EQ(handed[0].password, kRunPassword);
     EXPECT_EQ(handed[0].port, kGeneratedPort);
     EXPECT_EQ(handed[0].path, kFcImage);
     EXPECT_TRUE(takeServiceCalls().empty());
+    EXPECT_EQ(takeOfferedImages(), std::vector<std::string>{kFcImage});
+
+    // This host's server is not running: the module is not sent to it.
+    localServerResult_ = TAVU_FTP_SERVER_NOT_READY;
+    fs::remove(logPath_);
+    EXPECT_EQ(runThread(7), TAVU_FTP_SERVER_NOT_READY);
+    EXPECT_TRUE(logged("[SIM10ENC:7] This host's FTP server cannot serve the image")) << log();
+    EXPECT_EQ(bay(7).resultText.get(), "Firmware update failed");
+    EXPECT_TRUE(takeDeliveries().empty());
 }
 
 // With the Ethernet modules' own FTP service control, the staging module's

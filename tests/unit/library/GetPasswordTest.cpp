@@ -54,6 +54,30 @@ TEST(GetPasswordTest, EveryPrintableCharacterOccursAndNothingElse)
     }
 }
 
+// The FTP account's password of a run: lower-case letters only, each of them
+// drawn, and no two runs alike.
+TEST(GetPasswordTest, LettersAreLowerCaseAndAllOccur)
+{
+    std::array<int, 256> seen{};
+    std::string previous;
+    for (int round = 0; round < 200; ++round) {
+        SecureBuffer word;
+        ASSERT_EQ(generateLetters(8, word), 0);
+        ASSERT_EQ(word.length(), 8U);
+        const std::string text = word.c_str();
+        ASSERT_EQ(text.size(), 8U);
+        EXPECT_NE(text, previous);
+        for (const char c : text) {
+            ++seen[static_cast<unsigned char>(c)];
+        }
+        previous = text;
+    }
+    for (int c = 0; c < 256; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(seen[static_cast<std::size_t>(c)] > 0, c >= 'a' && c <= 'z');
+    }
+}
+
 // 256 byte values over 94 characters: taken modulo, the first 68 characters
 // would come half again as often as the other 26.
 TEST(GetPasswordTest, NoModuloBias)

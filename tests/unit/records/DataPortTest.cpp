@@ -1,12 +1,17 @@
 #include "FtpPortCheck.h"
+#include "ScratchRun.h"
 #include "TavuErrors.h"
 #include "TavuInit.h"
+#include "TavuLog.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <netinet/in.h>
@@ -150,6 +155,90 @@ TEST(DataPort, DrawsReachTheWholeRange)
     }
     EXPECT_TRUE(aboveOldLimit);
     EXPECT_GT(ports.size(), 32U);
+}
+
+// The library log in a scratch file while it lives; the log's path is put
+// back afterwards.
+class LogCapture {
+public:
+    LogCapture() : savedPath_(getLogger()->getPath())
+    {
+        char pattern[] = "/tmp/data-port-log-XXXXXX";
+        if (::mkdtemp(pattern) != nullptr) {
+            directory_ = pattern;
+        }
+        getLogger()->setPath((directory_ / "tavu.log").string());
+    }
+    ~LogCapture()
+    {
+        getLogger()->setPath(savedPath_);
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // The messages written so far, without the record's time and source.
+    [[nodiscard]] std::vector<std::string> messages() const
+    {
+        std::vector<std::string> result;
+        for (const std::string& line : records_test::readLines(directory_ / "tavu.log")) {
+            const auto mark = line.find("] : ");
+            result.push_back(mark == std::string::npos ? line : line.substr(mark + 4));
+        }
+        return result;
+    }
+
+private:
+    std::string savedPath_;
+    std::filesystem::path directory_;
+};
+
+// A search is one line when it finds nothing and the chosen port's lines when
+// it finds one, never a line per port it looked at: a range that is full
+// would otherwise write hundreds of lines for every connection that asks.
+TEST(DataPort, SearchLogsItsOutcomeNotEachPort)
+{
+    {
+        std::vector<std::unique_ptr<Listener>> held;
+        const int first = takeConsecutivePorts(3, held);
+        ASSERT_GT(first, 0);
+        const LogCapture log;
+        int low = -1;
+        int high = -1;
+        int port = -1;
+        ASSERT_EQ(getDataPort(low, high, first - 1, first + 3, port), TAVU_FAILED);
+        const std::vector<std::string> expected = {
+            "No free data port between " + std::to_string(first - 1) + " and " +
+            std::to_string(first + 3) + " after 3 attempts (3 in use, 0 not checkable)"};
+        EXPECT_EQ(log.messages(), expected);
+    }
+    {
+        std::vector<std::unique_ptr<Listener>> held;
+        const int first = takeConsecutivePorts(5, held);
+        ASSERT_GT(first, 0);
+        const int freePort = first + 4;
+        held.pop_back();
+        const LogCapture log;
+        int low = -1;
+        int high = -1;
+        int port = -1;
+        ASSERT_EQ(getDataPort(low, high, first - 1, first + 5, port), TAVU_SUCCESS);
+        ASSERT_EQ(port, freePort);
+        const std::vector<std::string> lines = log.messages();
+        const std::string p = std::to_string(freePort);
+        const std::vector<std::string> chosen = {"Got data port " + p,
+                                                 "Port " + p + " not in use. Passing it up."};
+        // Ports drawn before the free one are counted in one line.
+        ASSERT_GE(lines.size(), 2U);
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), chosen);
+        if (lines.size() == 3) {
+            EXPECT_TRUE(lines[0].starts_with("Ports drawn before a free one: ")) << lines[0];
+            EXPECT_TRUE(lines[0].ends_with(" in use, 0 not checkable")) << lines[0];
+        } else {
+            EXPECT_EQ(lines.size(), 2U);
+        }
+    }
 }
 
 TEST(FtpPortCheck, TellsFreeFromTaken)

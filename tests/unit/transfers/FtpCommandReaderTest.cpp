@@ -44,11 +44,18 @@ std::vector<Case> cases()
          {"C:USER zvfcuser", "C:PASS x", "C:SYST"}},
         {"empty lines stay lines", "\r\n\n", {"C:", "C:"}},
         {"a line without its end waits", "SYST\r\nPWD", {"C:SYST"}},
-        {"a lone cr is part of the line", "A\rB\r\n", {"C:A\rB"}},
+        {"a lone cr makes the line malformed", "A\rB\r\nPWD\r\n", {"M", "C:PWD"}},
         {"longest line", longest + "\r\n", {"C:" + longest}},
         {"one more is too long", longest + "A\r\nSYST\r\n", {"L", "C:SYST"}},
         {"a huge line is reported once", std::string(5000, 'B') + "\nSYST\n", {"L", "C:SYST"}},
         {"nul byte", std::string("SYST\0X\r\nPWD\r\n", 13), {"M", "C:PWD"}},
+        // Peer text reaches replies and the log: nothing but printable ASCII.
+        {"terminal escape", "USER \x1b[2J\x1b]0;x\x07\r\nPWD\r\n", {"M", "C:PWD"}},
+        {"tab", "CWD\t/zvfc2\r\n", {"M"}},
+        {"delete", "RETR a\x7f\r\n", {"M"}},
+        {"telnet interrupt", "\xff\xf4\xff\xfdQUIT\r\n", {"M"}},
+        {"eight-bit control as UTF-8", "USER \xc2\x9b" "2J\r\n", {"M"}},
+        {"printable edges", " ~\r\n", {"C: ~"}},
     };
 }
 

@@ -1,0 +1,205 @@
+#include "Transfers/FtpConnectionLimits.h"
+
+#include "FakeClock.h"
+#include "TavuLog.h"
+#include "TempDir.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using tavu::ftp::Admission;
+using tavu::ftp::admitConnection;
+using tavu::ftp::LineBudget;
+using tavu::ftp::OpenConnection;
+using tavu::ftp::RefusalLog;
+
+TEST(FtpConnectionLimitsTest, Admission)
+{
+    // Limits of two per address and four in all; connections oldest first.
+    struct AdmissionCase {
+        const char* name;
+        std::vector<OpenConnection> open;
+        const char* peer;
+        bool accept;
+        std::optional<std::size_t> evict;
+        const char* refusal;
+    };
+    const AdmissionCase cases[] = {
+        {"first connection", {}, "a", true, std::nullopt, ""},
+        {"second from one address", {{"a", false}}, "a", true, std::nullopt, ""},
+        {"third from one address",
+         {{"a", true}, {"a", false}},
+         "a",
+         false,
+         std::nullopt,
+         "too many connections from this address"},
+        {"another address beside a full one",
+         {{"a", true}, {"a", false}},
+         "b",
+         true,
+         std::nullopt,
+         ""},
+        {"full: the oldest not logged in makes room",
+         {{"a", true}, {"b", false}, {"c", false}, {"d", true}},
+         "e",
+         true,
+         1,
+         ""},
+        {"full: the peer's own waiting one makes room",
+         {{"a", false}, {"b", true}, {"c", true}, {"d", true}},
+         "a",
+         true,
+         0,
+         ""},
+        {"full of logged-in modules",
+         {{"a", true}, {"b", true}, {"c", true}, {"d", true}},
+         "e",
+         false,
+         std::nullopt,
+         "too many connections"},
+        {"a full address is refused before any room is made",
+         {{"a", false}, {"a", false}, {"c", false}, {"d", false}},
+         "a",
+         false,
+         std::nullopt,
+         "too many connections from this address"},
+    };
+    for (const AdmissionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Admission admission = admitConnection(c.open, c.peer, {2, 4});
+        EXPECT_EQ(admission.accept, c.accept);
+        EXPECT_EQ(admission.evict, c.evict);
+        EXPECT_EQ(admission.refusal, c.refusal);
+    }
+}
+
+// A flood of refusals writes one line per interval, and no refusal goes
+// uncounted.
+TEST(FtpConnectionLimitsTest, RefusalLogIsRateLimited)
+{
+    tavu::platform::FakeClock clock;
+    const tavu::platform::ScopedClock installed(clock);
+    const tavu::test::TempDir dir;
+    const std::string logPath = dir.file("tavu.log");
+    getLogger()->setPath(logPath);
+    RefusalLog log(10'000);
+    for (int i = 0; i < 500; ++i) {
+        log.refused("127.0.0.9", "too many connections from this address");
+    }
+    clock.sleepFor(std::chrono::seconds(9));
+    log.refused("127.0.0.8", "too many connections");
+    clock.sleepFor(std::chrono::seconds(1));
+    log.refused("127.0.0.7", "too many connections");
+    log.flush();
+    log.flush();
+    log.refused("127.0.0.6", "too many connections");
+    log.refused("127.0.0.6", "too many connections");
+    log.flush();
+    const std::vector<std::string> lines = tavu::test::readLines(logPath);
+    const std::vector<std::string> expected = {
+        "Refused connection from 127.0.0.9: too many connections from this address",
+        "Refused connection from 127.0.0.7: too many connections (and 500 more since the last "
+        "such line)",
+        "Refused connection from 127.0.0.6: too many connections",
+        "Refused 1 more connections since the last such line",
+    };
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(lines[i].ends_with("] : " + expected[i])) << lines[i];
+    }
+}
+
+// A budget of three lines per ten seconds: what each take answers, and the
+// one line that counts what was left out.
+TEST(FtpConnectionLimitsTest, LineBudgetLimitsLinesPerWindow)
+{
+    tavu::platform::FakeClock clock;
+    const tavu::platform::ScopedClock installed(clock);
+    const tavu::test::TempDir dir;
+    const std::string logPath = dir.file("tavu.log");
+    getLogger()->setPath(logPath);
+    LineBudget budget("connections that had not logged in", 3, 10'000);
+    struct Step {
+        int advanceSeconds;
+        int lines;
+        bool allowed;
+    };
+    const Step steps[] = {
+        {0, 1, true},   // a window opens
+        {0, 2, true},   // fills it
+        {0, 1, false},  // left out: 1
+        {9, 1, false},  // still the same window: 2
+        {0, 2, false},  // a record of two lines: 4
+        {1, 2, true},   // a new window reports the 4 first
+        {0, 2, false},  // does not fit in the one line left: 2
+        {0, 1, true},   // the one line left
+        {30, 1, true},  // long after: reports the 2
+        {0, 1, true},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(index++);
+        clock.sleepFor(std::chrono::seconds(step.advanceSeconds));
+        EXPECT_EQ(budget.take(step.lines), step.allowed);
+    }
+    EXPECT_FALSE(budget.take(2));
+    budget.flush();
+    budget.flush();
+    const std::vector<std::string> lines = tavu::test::readLines(logPath);
+    const std::vector<std::string> expected = {
+        "Left out 4 log lines about connections that had not logged in",
+        "Left out 2 log lines about connections that had not logged in",
+        "Left out 2 log lines about connections that had not logged in",
+    };
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(lines[i].ends_with("] : " + expected[i])) << lines[i];
+    }
+}
+
+// Connection threads take from one budget at once: exactly its lines are
+// handed out, and every other one is counted.
+TEST(FtpConnectionLimitsTest, LineBudgetSharedByThreads)
+{
+    tavu::platform::FakeClock clock;
+    const tavu::platform::ScopedClock installed(clock);
+    const tavu::test::TempDir dir;
+    const std::string logPath = dir.file("tavu.log");
+    getLogger()->setPath(logPath);
+    LineBudget budget("data ports that could not be had", 50, 10'000);
+    constexpr int kThreads = 8;
+    constexpr int kTakesEach = 200;
+    std::vector<int> allowed(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&budget, &allowed, t] {
+            for (int i = 0; i < kTakesEach; ++i) {
+                allowed[static_cast<std::size_t>(t)] += budget.take() ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    int total = 0;
+    for (const int count : allowed) {
+        total += count;
+    }
+    EXPECT_EQ(total, 50);
+    budget.flush();
+    const std::vector<std::string> lines = tavu::test::readLines(logPath);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_TRUE(lines[0].ends_with("] : Left out 1550 log lines about data ports that could not "
+                                   "be had"))
+        << lines[0];
+}
+
+} // namespace
