@@ -1,4 +1,5 @@
 #include "Enclosure/BayPosition.h"
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/Checkpoints.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/ModuleInformation.h"
@@ -27,7 +28,9 @@ int readBackupBay(EnclosureInfo_t& enclosure, BayInfo_t& backup)
 {
     int result = 0;
     for (int reading = 0; reading < failoverBayReadings; ++reading) {
-        result = fillEnetTrayInfo(enclosure, backup, false);
+        result = refreshBay(enclosure, backup, [&enclosure](BayInfo_t& local) {
+            return fillEnetTrayInfo(enclosure, local, false);
+        });
         if (result == 0) {
             return 0;
         }

@@ -1,6 +1,7 @@
 #include "Enclosure/ModuleRoles.h"
 
 #include "Enclosure/BayPosition.h"
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleInformation.h"
 #include "FcChannelIo.h"
@@ -118,7 +119,10 @@ int waitForModuleState(EnclosureInfo_t& enclosure, int index, int expected)
     BayInfo_t* bay = bayAt(enclosure, BayPosition::fromIndex(index));
     TAVU_ASSERT(bay != nullptr);
     for (int reading = 0; reading < roleWaitReadings; ++reading) {
-        if (const int result = fillEnetTrayInfo(enclosure, *bay, false); result != 0) {
+        const int result = refreshBay(enclosure, *bay, [&enclosure](BayInfo_t& local) {
+            return fillEnetTrayInfo(enclosure, local, false);
+        });
+        if (result != 0) {
             return result;
         }
         if (bay->zvmMode == expected) {

@@ -47,6 +47,12 @@ int selectedPercent(const TavuContext& context, int current)
 
 void finalState(const TavuContext& context, ModuleInfo& module)
 {
+    const EnclosureInfo_t* enclosure =
+        findEnclosureBySerial(context.enclosures, module.enclosureSerial);
+    if (enclosure == nullptr) {
+        return;
+    }
+    const auto hold = readBays(*enclosure);
     BayInfo_t* bay = findBayByModuleId(makeModuleId(module.enclosureSerial, module.bay),
                                        context.enclosures);
     if (bay == nullptr || bay->okToUpgrade == 0) {

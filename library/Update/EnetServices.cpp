@@ -1,5 +1,6 @@
 #include "EnetServices.h"
 
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/ModuleRoles.h"
 #include "Enclosure/PreviousUpdate.h"
@@ -164,7 +165,7 @@ int disableEnetFtpServices(UpdateMonitorContext& monitor)
     return 0;
 }
 
-int rebootEnetModule(BayInfo_t& bay)
+int rebootEnetModule(const EnclosureInfo_t& enclosure, BayInfo_t& bay)
 {
     TavuSsh ssh;
     if (ssh.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword) != 0) {
@@ -178,8 +179,10 @@ int rebootEnetModule(BayInfo_t& bay)
         TAVU_LOG("Failed to reboot the module in bay %d", bay.bayNumber);
         return result;
     }
-    bay.imageApplied = false;
-    bay.rebooted = true;
+    updateBay(enclosure, [&bay] {
+        bay.imageApplied = false;
+        bay.rebooted = true;
+    });
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "EnetUpdateThread.h"
 
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleRoles.h"
 #include "Enclosure/UpdateMarkers.h"
@@ -42,14 +43,14 @@ void unmark(const BayInfo_t& bay, const char* word)
 // The checkpoint archive may have changed since the bay was read (the
 // domain manager saves it on every change): the later activation compares
 // against the time stamp of the configuration that goes into the update.
-void refreshCheckpointTime(BayInfo_t& bay)
+void refreshCheckpointTime(const EnclosureInfo_t& enclosure, BayInfo_t& bay)
 {
     const std::int64_t now =
         getRemoteFileTime(checkpointArchive, bay.moduleAddress, bay.modulePassword);
     if (now != bay.configArchiveTime) {
         TAVU_LOG("Warning: Checkpoint has been updated since initialization. So updating the "
                  "saved timestamp of the checkpoint file.");
-        bay.configArchiveTime = now;
+        updateBay(enclosure, [&bay, now] { bay.configArchiveTime = now; });
     }
 }
 
@@ -99,12 +100,12 @@ int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& im
             logModuleLine(*enclosure, bayNumber, "Unable to configure");
             return resultCannotConfigure;
         }
-        refreshCheckpointTime(*bay);
+        refreshCheckpointTime(*enclosure, *bay);
         mark(*bay, "checkpoint");
     }
     mark(*bay, "slave");
     if (!keepRoles && bay->zvmMode == ZVM_MODE_BACKUP) {
-        refreshCheckpointTime(*bay);
+        refreshCheckpointTime(*enclosure, *bay);
         mark(*bay, "checkpoint");
     }
     if ((forceFlags & FORCE_UNSIGNED_PACKAGE) != 0 && touchOverrideSignaturesFile(*bay) != 0) {
@@ -126,8 +127,10 @@ void reportFailure(BayInfo_t& bay, const EnclosureInfo_t& enclosure,
             formatText("Firmware update failed, FW Version: %s", image->build.c_str());
         logModuleLine(enclosure, bay.bayNumber, line.c_str());
     }
-    bay.resultText.set("Firmware update failed");
-    bay.update_result = 1;
+    updateBay(enclosure, [&bay] {
+        bay.resultText.set("Firmware update failed");
+        bay.update_result = 1;
+    });
 }
 
 int runEnetUpdate(ModuleUpdateContext& context)
@@ -143,12 +146,12 @@ int runEnetUpdate(ModuleUpdateContext& context)
     }
     const EnclosureInfo_t& enclosure = *context.enclosure;
     logModuleLine(enclosure, bay->bayNumber, "Started firmware update");
-    const int result = updateEnetModule(*bay, context.enclosures);
+    const int result = updateEnetModule(*context.enclosure, *bay, context.enclosures);
     logModuleLine(enclosure, bay->bayNumber, "Firmware update completed");
     if (result != 0) {
         reportFailure(*bay, enclosure, images, result);
     } else {
-        bay->update_result = 0;
+        updateBay(enclosure, [bay] { bay->update_result = 0; });
     }
     return result;
 }
@@ -156,17 +159,17 @@ int runEnetUpdate(ModuleUpdateContext& context)
 // Runs "apply.update" and checks what the module reports after it; 0 when
 // the image waits for activation. A failure of the apply or of its check
 // clears imageApplied.
-int applyImage(BayInfo_t& bay)
+int applyImage(const EnclosureInfo_t& enclosure, BayInfo_t& bay)
 {
     TavuSsh ssh;
     if (ssh.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword) != 0) {
         TAVU_LOG("command session could not be established");
         return TAVU_NO_SSH_SESSION;
     }
-    bay.updateState = UPDATE_STATE_UPDATING;
+    updateBay(enclosure, [&bay] { bay.updateState = UPDATE_STATE_UPDATING; });
     mark(bay, "updating");
-    const auto notApplied = [&bay](int result) {
-        bay.imageApplied = false;
+    const auto notApplied = [&enclosure, &bay](int result) {
+        updateBay(enclosure, [&bay] { bay.imageApplied = false; });
         return result;
     };
     // The session's reads wait for the module's own end of the apply.
@@ -214,7 +217,8 @@ int zvenetUpdateFwThread(ModuleUpdateContext* context)
     return result;
 }
 
-int updateEnetModule(BayInfo_t& bay, const EnclosureList& enclosures)
+int updateEnetModule(const EnclosureInfo_t& enclosure, BayInfo_t& bay,
+                     const EnclosureList& enclosures)
 {
     const EnclosureInfo_t* primary = getPrimaryEnclosure(enclosures);
     if (primary == nullptr) {
@@ -222,7 +226,7 @@ int updateEnetModule(BayInfo_t& bay, const EnclosureList& enclosures)
         return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     mark(bay, "staging");
-    bay.updateState = UPDATE_STATE_TRANSFERRING;
+    updateBay(enclosure, [&bay] { bay.updateState = UPDATE_STATE_TRANSFERRING; });
     if (!primary->progressReported) {
         TAVU_LOG("Transferring images...");
     }
@@ -234,12 +238,12 @@ int updateEnetModule(BayInfo_t& bay, const EnclosureList& enclosures)
     }
     unmark(bay, "staging");
     mark(bay, "staged");
-    if (const int result = applyImage(bay); result != 0) {
+    if (const int result = applyImage(enclosure, bay); result != 0) {
         return result;
     }
     unmark(bay, "updating");
-    bay.updateState = UPDATE_STATE_ACTIVATING;
+    updateBay(enclosure, [&bay] { bay.updateState = UPDATE_STATE_ACTIVATING; });
     mark(bay, "updated");
-    bay.imageApplied = true;
+    updateBay(enclosure, [&bay] { bay.imageApplied = true; });
     return 0;
 }

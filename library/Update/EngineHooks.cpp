@@ -1,5 +1,6 @@
 #include "Update/EngineHooks.h"
 
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/UpdateProgress.h"
 #include "ProcessServices.h"
 #include "TavuContext.h"
@@ -27,8 +28,10 @@ UpdateEngineHooks::ModuleThreadBody missingThread(const char* kind)
             BayInfo_t* bay =
                 module.enclosure->bays[static_cast<std::size_t>(module.bayNumber - 1)].get();
             if (bay != nullptr) {
-                bay->resultText.set("Update not available in this build");
-                bay->update_result = failed;
+                updateBay(*module.enclosure, [bay] {
+                    bay->resultText.set("Update not available in this build");
+                    bay->update_result = failed;
+                });
             }
         }
     };

@@ -1,6 +1,7 @@
 #include "Update/ModuleThreads.h"
 #include "Update/EngineLog.h"
 
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/PreviousUpdate.h"
 #include "ProcessServices.h"
@@ -29,7 +30,9 @@ void giveBaysRecords(TavuContext& context)
         for (int bayNumber = 1; bayNumber <= bayCount; ++bayNumber) {
             BayInfo_t* bay = enclosure->bays[static_cast<std::size_t>(bayNumber - 1)].get();
             if (bay != nullptr) {
-                bay->updateContext = std::make_unique<ModuleUpdateContext>();
+                updateBay(*enclosure, [bay] {
+                    bay->updateContext = std::make_unique<ModuleUpdateContext>();
+                });
             }
         }
     }
@@ -99,8 +102,11 @@ void startEnclosureThreads(const std::vector<std::string>& moduleIds, TavuContex
         if (bay == nullptr || bay->updateContext == nullptr) {
             continue;
         }
-        bay->toBeUpdated = isUpdateRequired(bay, context.package->components, options.forceFlags);
-        bay->update_result = -1;
+        const bool needed = isUpdateRequired(bay, context.package->components, options.forceFlags);
+        updateBay(enclosure, [bay, needed] {
+            bay->toBeUpdated = needed;
+            bay->update_result = -1;
+        });
         ModuleUpdateContext& record = *bay->updateContext;
         fillRecord(record, context, enclosure, bayNumber, options);
         const bool fibreChannel = isFcModuleType(bay->moduleType);

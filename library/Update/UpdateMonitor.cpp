@@ -2,6 +2,7 @@
 #include "TavuErrors.h"
 #include "Update/EngineLog.h"
 
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "EnclosureRecords.h"
 #include "Platform/Clock.h"
@@ -34,7 +35,12 @@ struct Run {
     EnclosureInfo_t* primary = nullptr;
     bool failure = false;
     // The module locks the wait took; given back once all threads ended.
-    std::vector<std::pair<ModuleUpdateContext*, BayInfo_t*>> taken;
+    struct Taken {
+        ModuleUpdateContext* record;
+        BayInfo_t* bay;
+        const EnclosureInfo_t* enclosure;
+    };
+    std::vector<Taken> taken;
 };
 
 void enableStagingFtp(const Run& run, int index, const char* which)
@@ -93,26 +99,31 @@ void stopModuleThread(Run& run, const EnclosureInfo_t& enclosure, BayInfo_t& bay
 {
     logBay(enclosure, bay.bayNumber,
            "Failed to connect to this bay more than 5 times. Killing thread.");
-    record.threadHandle.requestStop();
-    record.lock.releaseThread();
-    record.result = 1;
-    bay.update_result = 1;
-    bay.resultText.set("Lost communication with module");
+    updateBay(enclosure, [&record, &bay] {
+        record.threadHandle.requestStop();
+        record.lock.releaseThread();
+        record.result = 1;
+        bay.update_result = 1;
+        bay.resultText.set("Lost communication with module");
+    });
     run.failure = true;
 }
 
 // A stopped thread may still be ending while the others are waited for;
 // once it has ended its module is marked lost for good, whatever it wrote
 // on its way out, so the activation leaves it alone.
-void settleStoppedThread(ModuleUpdateContext& record, BayInfo_t& bay)
+void settleStoppedThread(const EnclosureInfo_t& enclosure, ModuleUpdateContext& record,
+                         BayInfo_t& bay)
 {
     if (record.threadHandle.joinable()) {
         (void)record.threadHandle.join();
     }
-    record.result = 1;
-    bay.update_result = 1;
-    bay.imageApplied = false;
-    bay.resultText.set("Lost communication with module");
+    updateBay(enclosure, [&record, &bay] {
+        record.result = 1;
+        bay.update_result = 1;
+        bay.imageApplied = false;
+        bay.resultText.set("Lost communication with module");
+    });
 }
 
 // Visits a bay until its thread has ended (or it has none).
@@ -132,7 +143,7 @@ void waitForBay(Run& run, EnclosureInfo_t& enclosure, BayInfo_t& bay)
         }
         tavu::platform::sleepMs(waitMs);
         if (record->lock.tryTake()) {
-            run.taken.push_back({record, &bay});
+            run.taken.push_back({record, &bay, &enclosure});
             if (!record->threadHandle.stopRequested()) {
                 // It has ended: make the record's thread free for the
                 // activation that may follow.
@@ -160,11 +171,11 @@ void waitForModuleThreads(Run& run)
             }
         }
     }
-    for (const auto& [record, bay] : run.taken) {
-        if (record->threadHandle.stopRequested()) {
-            settleStoppedThread(*record, *bay);
+    for (const Run::Taken& each : run.taken) {
+        if (each.record->threadHandle.stopRequested()) {
+            settleStoppedThread(*each.enclosure, *each.record, *each.bay);
         }
-        record->lock.releaseWaiter();
+        each.record->lock.releaseWaiter();
     }
     run.taken.clear();
 }
@@ -205,8 +216,10 @@ void markNotActivated(const UpdateMonitorContext& monitor)
                 bay->updateContext->result.load() != 0 || bay->update_result.load() == -1) {
                 continue;
             }
-            bay->updateContext->result = 1;
-            bay->resultText.set("Firmware not activated");
+            updateBay(*enclosure, [bay] {
+                bay->updateContext->result = 1;
+                bay->resultText.set("Firmware not activated");
+            });
         }
     }
 }
@@ -232,8 +245,10 @@ void collectResults(const UpdateMonitorContext& monitor)
                 // A stopped thread's late word does not count.
                 record.result = 1;
             }
-            bay->updateThreadStatus = record.result.load();
-            bay->updateContext.reset();
+            updateBay(*enclosure, [bay, &record] {
+                bay->updateThreadStatus = record.result.load();
+                bay->updateContext.reset();
+            });
         }
     }
 }

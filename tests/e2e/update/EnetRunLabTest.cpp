@@ -104,7 +104,7 @@ TEST_F(EnetRun, EthernetModulesFromStartToSummary)
         for (auto& bay : enclosure.bays) {
             if (bay != nullptr && bay->imageApplied) {
                 waitingAtActivation[bay->bayNumber] = true;
-                if (rebootEnetModule(*bay) != 0) {
+                if (rebootEnetModule(enclosure, *bay) != 0) {
                     return 1;
                 }
             }
