@@ -163,7 +163,8 @@ struct BayInfo_t : BayModuleState {
     // SSH sessions that could not be opened while polling the module.
     std::atomic<int> failedAttempts = 0;              // [progress]
     std::atomic<int> updateState = UPDATE_STATE_NONE; // [progress]
-    std::unique_ptr<ModuleUpdateContext> updateContext;
+    // Shared with the module's thread, which keeps it while it runs.
+    std::shared_ptr<ModuleUpdateContext> updateContext;
 };
 
 // One enclosure. Its bays and its Bayward session are owned here, so an

@@ -14,7 +14,7 @@ void storeBayReading(const EnclosureInfo_t& enclosure, BayInfo_t& bay, const Bay
                      const std::string& textBefore)
 {
     std::string text = local.resultText.get();
-    updateBay(enclosure, [&bay, &local, &text, &textBefore] {
+    (void)updateBay(enclosure, [&bay, &local, &text, &textBefore] {
         static_cast<BayModuleState&>(bay) = static_cast<const BayModuleState&>(local);
         if (text != textBefore) {
             bay.resultText.set(std::move(text));

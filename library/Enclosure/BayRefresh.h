@@ -11,15 +11,24 @@
 #pragma once
 
 #include "EnclosureRecords.h"
+#include "Platform/WorkerThread.h"
 
 #include <string>
 #include <utility>
 
-// Runs `write` with the enclosure's bays held exclusively.
-template <typename Write> void updateBay(const EnclosureInfo_t& enclosure, Write&& write)
+// Runs `write` with the enclosure's bays held exclusively, unless the calling
+// worker thread was asked to stop: the run has marked its module lost, and
+// nothing it still has to say reaches the bay. The check and the write are
+// one step under the lock, as is the stop request with the marking of the
+// module (ThreadStop.h). True when `write` ran.
+template <typename Write> bool updateBay(const EnclosureInfo_t& enclosure, Write&& write)
 {
     const auto hold = writeBays(enclosure);
+    if (tavu::platform::currentThreadStopRequested()) {
+        return false;
+    }
     std::forward<Write>(write)();
+    return true;
 }
 
 // A local record to read the bay's module into: the bay's module state and
@@ -29,7 +38,7 @@ template <typename Write> void updateBay(const EnclosureInfo_t& enclosure, Write
                                             BayInfo_t& local);
 
 // Copies the module state of `local` into `bay`, and its result text when it
-// differs from `textBefore`, with the bays held exclusively.
+// differs from `textBefore`, through updateBay.
 void storeBayReading(const EnclosureInfo_t& enclosure, BayInfo_t& bay, const BayInfo_t& local,
                      const std::string& textBefore);
 

@@ -13,7 +13,8 @@
 
 // The enclosure lists the library keeps: the context's (owning) and the update
 // monitor's copy (borrowed). Both are read in order; null entries are skipped.
-using OwnedEnclosureList = std::vector<std::unique_ptr<EnclosureInfo_t>>;
+// Shared: the threads of an update run keep the enclosures they work on.
+using OwnedEnclosureList = std::vector<std::shared_ptr<EnclosureInfo_t>>;
 using EnclosureList = std::vector<EnclosureInfo_t*>;
 
 // "SERIAL:BAY"; empty when the serial is empty or the bay is outside 1 to 8.

@@ -19,7 +19,8 @@ public:
     virtual ~Clock() = default;
     // Monotonic time, for deadlines.
     [[nodiscard]] virtual TimePoint now() = 0;
-    // Blocks the calling thread for the given time.
+    // Blocks the calling thread for the given time. The real clock ends the
+    // pause early for a worker thread asked to stop (WorkerThread.h).
     virtual void sleepFor(Duration duration) = 0;
 };
 
@@ -45,5 +46,10 @@ private:
 // The factor by which the real clock divides every wait: 1 in the product;
 // in a test build, TAVU_TEST_TIME_SCALE when it holds a number > 0.
 [[nodiscard]] double timeScale();
+
+// Clock-seam time that lasts `realTime` of real time whatever the test
+// build's scale: for a wait on something that scale does not speed up, such
+// as a thread finishing the peer call it is in.
+[[nodiscard]] Clock::Duration unscaled(Clock::Duration realTime);
 
 } // namespace tavu::platform

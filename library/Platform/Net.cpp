@@ -1,6 +1,7 @@
 #include "Platform/Net.h"
 
 #include "Platform/Clock.h"
+#include "Platform/WorkerThread.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -66,7 +67,8 @@ int resolve(const std::string& address, std::uint16_t port, int flags, AddressLi
     return kNetOk;
 }
 
-// Waits for a non-blocking connect to finish, in clock-seam time.
+// Waits for a non-blocking connect to finish, in clock-seam time; not at
+// all on a worker thread asked to stop.
 int awaitConnect(int fd, std::uint32_t timeoutMs, int& errorOut)
 {
     const auto deadline = clock().now() + std::chrono::milliseconds(timeoutMs);
@@ -87,7 +89,7 @@ int awaitConnect(int fd, std::uint32_t timeoutMs, int& errorOut)
             return soError == 0 ? kNetOk : kNetConnectFailed;
         }
         const auto left = deadline - clock().now();
-        if (left <= Clock::Duration::zero()) {
+        if (left <= Clock::Duration::zero() || currentThreadStopRequested()) {
             errorOut = ETIMEDOUT;
             return kNetTimedOut;
         }

@@ -8,6 +8,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Result.h"
 #include "TavuLog.h"
+#include "Update/ThreadStop.h"
 #include "Update/UpdateContext.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ void unavailableBody(ModuleUpdateContext& context)
 {
     logModule(context.enclosure != nullptr ? context.enclosure->serialNumber : std::string(),
               context.bayNumber, "Activation of this module type is not available");
-    context.result = notImplementedResult;
+    storeThreadResult(context, notImplementedResult);
 }
 
 ActivationBodies& bodiesInForce()
@@ -81,12 +82,12 @@ std::vector<Member> findMembers(const UpdateMonitorContext& monitor,
     return members;
 }
 
-// What the wait needs of a member: no bay record. An activation thread
-// replaces its bay's record and changes its activation flags while the wait
-// runs, so the wait must not walk the bays again; it takes the members the
-// start found. The context itself moves into the new record unchanged.
+// What the wait needs of a member. An activation thread changes its bay's
+// activation flags while the wait runs, so the wait must not walk the bays
+// again; it takes the members the start found.
 struct WaitEntry {
-    std::string serial;
+    EnclosureInfo_t* enclosure = nullptr;
+    BayInfo_t* bay = nullptr;
     int bayNumber = 0;
     ModuleUpdateContext* context = nullptr;
 };
@@ -108,7 +109,7 @@ std::vector<WaitEntry> waitEntries(const std::vector<Member>& members)
     std::vector<WaitEntry> entries;
     entries.reserve(members.size());
     for (const Member& member : members) {
-        entries.push_back({member.enclosure->serialNumber, member.bayNumber, member.context});
+        entries.push_back({member.enclosure, member.bay, member.bayNumber, member.context});
     }
     return entries;
 }
@@ -155,30 +156,69 @@ void resetModuleLock(ModuleUpdateContext& context)
 
 // Starts the member's thread, which takes the module lock as its first step;
 // returns once it holds it, so a waiter can never find the lock free before
-// the thread has run.
-void startMemberThread(const Member& member, const ActivationBody& body)
+// the thread has run. The thread keeps its record and the run's data alive
+// while it runs.
+void startMemberThread(const Member& member, const ActivationBody& body,
+                       const std::shared_ptr<UpdateRunData>& run)
 {
-    ModuleUpdateContext& context = *member.context;
+    const std::shared_ptr<ModuleUpdateContext> context = member.bay->updateContext;
     auto holding = std::make_shared<std::promise<void>>();
     std::future<void> held = holding->get_future();
     int error = 0;
-    const int started = context.threadHandle.start(
-        [&context, body, holding](tavu::platform::WorkerThread&) {
-            const bool taken = context.lock.takeForThread();
+    const int started = context->threadHandle.start(
+        [context, run, body, holding](tavu::platform::WorkerThread&) {
+            const bool taken = context->lock.takeForThread();
             TAVU_ASSERT(taken);
             holding->set_value();
-            body(context);
-            context.lock.releaseThread();
+            body(*context);
+            context->lock.releaseOwn();
         },
         error);
     if (started != tavu::platform::kOk) {
         TAVU_LOG("Failed to start activation thread! errno = %d", error);
         // Nothing will activate the module or store its result.
-        context.result = 1;
+        context->result = 1;
         return;
     }
-    context.threadId = context.threadHandle.threadId();
+    context->threadId = context->threadHandle.threadId();
     held.wait();
+}
+
+// Waits for the member's thread to end: true once its lock was taken. False
+// when the monitor is asked to stop, or the member outlasts
+// activationThreadLimit: the thread is then stopped with the module marked
+// lost (the caller ends it).
+bool awaitMember(const WaitEntry& entry)
+{
+    ModuleLock& lock = entry.context->lock;
+    const auto limit = tavu::platform::clock().now() + activationThreadLimit;
+    do {
+        if (tavu::platform::currentThreadStopRequested()) {
+            return false;
+        }
+        if (tavu::platform::clock().now() >= limit) {
+            logModule(entry.enclosure->serialNumber, entry.bayNumber,
+                      formatText("Activation did not end within %d minutes",
+                                 static_cast<int>(std::chrono::duration_cast<std::chrono::minutes>(
+                                                      activationThreadLimit)
+                                                      .count()))
+                          .c_str());
+            return false;
+        }
+        tavu::platform::sleepMs(lockPollPauseMs);
+        tavu::platform::sleepMs(lockPollPauseMs);
+    } while (!lock.tryTake());
+    return true;
+}
+
+void stopMember(const WaitEntry& entry)
+{
+    if (entry.context->lock.tryTake()) {
+        // It ended after all: its result stands.
+        entry.context->lock.releaseWaiter();
+        return;
+    }
+    markModuleLost(*entry.enclosure, *entry.bay, *entry.context);
 }
 
 } // namespace
@@ -218,7 +258,7 @@ int startModuleActivation(UpdateMonitorContext& monitor,
         const bool enet = moduleKind == activationKindEnet;
         logModule(serial, member.bayNumber,
                   enet ? "Activating Enet Module" : "Activating FC Module");
-        startMemberThread(member, enet ? bodies.enet : bodies.fc);
+        startMemberThread(member, enet ? bodies.enet : bodies.fc, monitor.run);
     }
     return 0;
 }
@@ -233,18 +273,34 @@ int waitModuleActivation(UpdateMonitorContext& monitor,
         entries = waitEntries(findMembers(monitor, selectionList, moduleKind));
     }
     int failed = 0;
-    for (const WaitEntry& entry : entries) {
-        ModuleLock& lock = entry.context->lock;
-        do {
-            tavu::platform::sleepMs(lockPollPauseMs);
-            tavu::platform::sleepMs(lockPollPauseMs);
-        } while (!lock.tryTake());
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        const WaitEntry& entry = entries[at];
+        const bool ended = awaitMember(entry);
+        if (!ended) {
+            // The members not yet waited for are stopped too when the whole
+            // run ends; all of them get one bound together.
+            const bool ending = tavu::platform::currentThreadStopRequested();
+            const std::size_t last = ending ? entries.size() : at + 1;
+            for (std::size_t each = at; each < last; ++each) {
+                stopMember(entries[each]);
+            }
+            const auto deadline = threadStopDeadline();
+            for (std::size_t each = at; each < last; ++each) {
+                (void)endStoppedThread(*entries[each].enclosure, entries[each].bayNumber,
+                                       *entries[each].context, deadline);
+            }
+            if (ending) {
+                return 1;
+            }
+        }
         if (const int result = entry.context->result; result != 0) {
             const std::string text = formatText("Failed update with error %d", result);
-            logModule(entry.serial, entry.bayNumber, text.c_str());
+            logModule(entry.enclosure->serialNumber, entry.bayNumber, text.c_str());
             failed = 1;
         }
-        lock.releaseWaiter();
+        if (ended) {
+            entry.context->lock.releaseWaiter();
+        }
         tavu::platform::sleepMs(nextMemberPauseMs);
     }
     return failed;

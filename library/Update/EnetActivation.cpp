@@ -8,6 +8,7 @@
 #include "Enclosure/ZvmConfigArchive.h"
 #include "Enclosure/BayRefresh.h"
 #include "EnetServices.h"
+#include "ThreadStop.h"
 #include "EngineLog.h"
 #include "Package/PackageImages.h"
 #include "Platform/Clock.h"
@@ -213,7 +214,7 @@ EnetReading readRestartedModule(EnclosureInfo_t& enclosure, BayInfo_t& bay, int 
 
 void zvenetActivationBody(ModuleUpdateContext& context)
 {
-    context.result = runEnetActivation(context);
+    storeThreadResult(context, runEnetActivation(context));
 }
 
 int zvenetActivateFwThread(ModuleUpdateContext* context)
@@ -226,18 +227,27 @@ int zvenetActivateFwThread(ModuleUpdateContext* context)
     }
     int result = checkEnetActivationTarget(*context);
     if (result != 0) {
-        context->result = result;
+        storeThreadResult(*context, result);
         return 1;
     }
     // The caller hands over a free lock; a thread of the module that still
-    // holds it is waited for, so that only one thread works on the module.
+    // holds it is waited for, so that only one thread works on the module,
+    // but no longer than a stopped thread is given to end.
+    const auto deadline = threadStopDeadline();
     while (!context->lock.takeForThread()) {
+        if (tavu::platform::currentThreadStopRequested() ||
+            tavu::platform::clock().now() >= deadline) {
+            logBay(*context->enclosure, context->bayNumber,
+                   "Another thread still works on the module; it is not activated");
+            storeThreadResult(*context, TAVU_FAILED);
+            return 1;
+        }
         tavu::platform::sleepMs(activationLockPauseMs);
     }
     result = runEnetActivation(*context);
     // Last: a waiter that gets the lock must find the result final.
-    context->result = result;
-    context->lock.releaseThread();
+    storeThreadResult(*context, result);
+    context->lock.releaseOwn();
     return result == 0 ? 0 : 1;
 }
 

@@ -22,11 +22,13 @@ inline constexpr int verifyPauseSeconds = 20;
 inline constexpr int verifyTrayStatusTries = 30;
 
 // The direct road: activates the context's module on the calling thread.
-// Takes the module lock (waiting while another thread holds it), stores the
-// result code in context->result and gives the lock up. 0 when the module
-// was activated and verified, else 1. Result codes: 0; 4 no enclosure or a
-// bay number outside 1..8 (the lock is not taken); the restart's code (52,
-// 50, 1); the verification's code. A null context is the fatal assertion.
+// Takes the module lock (waiting while another thread holds it, at most
+// threadStopBound), stores the result code in context->result and gives the
+// lock up. 0 when the module was activated and verified, else 1. Result
+// codes: 0; 4 no enclosure or a bay number outside 1..8 (the lock is not
+// taken); 1 another thread kept the lock; the restart's code (52, 50, 1); the
+// verification's code. A null context is the fatal assertion. On a thread
+// asked to stop nothing more is stored.
 int zvenetActivateFwThread(ModuleUpdateContext* context);
 
 // The body of a group's activation thread (ActivationBodies::enet): as

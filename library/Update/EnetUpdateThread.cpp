@@ -12,6 +12,7 @@
 #include "Package/PackageImages.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
+#include "ThreadStop.h"
 #include "UpdateRunStart.h"
 
 #include <algorithm>
@@ -208,11 +209,11 @@ int zvenetUpdateFwThread(ModuleUpdateContext* context)
         tavuFatalAssert(sourceBaseName(__FILE__), __LINE__);
     }
     const int result = runEnetUpdate(*context);
-    context->result = result;
+    storeThreadResult(*context, result);
     // Last: a waiter that gets the lock must find the result and the bay
     // fields final.
     if (context->running != 0) {
-        context->lock.releaseThread();
+        context->lock.releaseOwn();
     }
     return result;
 }

@@ -7,6 +7,7 @@
 #include "TavuErrors.h"
 #include "TavuLog.h"
 #include "Transfers/FtpServer.h"
+#include "Update/ThreadStop.h"
 
 #include <memory>
 #include <mutex>
@@ -22,7 +23,7 @@ UpdateEngineHooks::ModuleThreadBody missingThread(const char* kind)
             module.enclosure != nullptr ? module.enclosure->serialNumber : std::string();
         TAVU_LOG("[%s:%d] %s", serial.c_str(), module.bayNumber,
                  (std::string("The ") + kind + " update thread is not part of this build").c_str());
-        module.result = failed;
+        storeThreadResult(module, failed);
         if (module.enclosure != nullptr && module.bayNumber >= 1 &&
             module.bayNumber <= maxInterconnectBays) {
             BayInfo_t* bay =

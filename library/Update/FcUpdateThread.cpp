@@ -17,6 +17,7 @@
 #include "TavuInterface.h"
 #include "TavuLog.h"
 #include "Transfers/FtpLocalIp.h"
+#include "ThreadStop.h"
 #include "UpdateDeciders.h"
 #include "UpdateRunStart.h"
 
@@ -441,7 +442,7 @@ int zvfcUpdateFwThread(ModuleUpdateContext* context)
             });
         }
     }
-    context->result = result;
+    storeThreadResult(*context, result);
     if (bay != nullptr) {
         updateBay(*context->enclosure, [bay, result] {
             bay->update_result = result != 0 ? 1 : 0;
@@ -453,7 +454,7 @@ int zvfcUpdateFwThread(ModuleUpdateContext* context)
     // Last: a waiter that gets the lock must find the result and the bay
     // fields final.
     if (context->running != 0) {
-        context->lock.releaseThread();
+        context->lock.releaseOwn();
     }
     return result;
 }

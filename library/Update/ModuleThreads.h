@@ -14,8 +14,10 @@ struct TavuContext;
 // update thread for each selected module that needs the image (every
 // upgradable module of a known type with the version force), sets the
 // update phase to 2 and starts the monitor with the context's
-// monitorContext, in every case. Returns without waiting for any thread: 0.
-// A null context is the fatal assertion.
+// monitorContext, in every case. The run keeps its own copy of the options,
+// the package images and the enclosures (UpdateRunData), shared by its
+// threads. Returns without waiting for any thread: 0. A null context is the
+// fatal assertion.
 [[nodiscard]] int startModuleUpdates(const std::vector<std::string>& moduleIds,
                                      TavuContext* context, const UpdateOptions& options);
 

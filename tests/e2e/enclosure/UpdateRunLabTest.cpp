@@ -4,12 +4,15 @@
 // activation are fakes that hold each phase until the front end's status
 // query has seen it.
 #include "UpdateRunLab.h"
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/EnclosureLookup.h"
+#include "Enclosure/ModuleIdentity.h"
 #include "Operations/TavuOperations.h"
 #include "Operations/UpdateStart.h"
 #include "ProcessServices.h"
 #include "TavuInit.h"
 #include "Update/EngineHooks.h"
+#include "Update/ThreadStop.h"
 #include "Update/UpdateRunStart.h"
 
 #include <atomic>
@@ -80,9 +83,11 @@ TEST_F(UpdateRun, FromItsStartToItsSummary)
             platform::sleepMs(100);
         }
         BayInfo_t& bay = *module.enclosure->bays[static_cast<std::size_t>(module.bayNumber - 1)];
-        bay.imageApplied = true;
-        bay.update_result = 0;
-        module.result = 0;
+        (void)updateBay(*module.enclosure, [&bay] {
+            bay.imageApplied = true;
+            bay.update_result = 0;
+        });
+        storeThreadResult(module, 0);
     };
     hooks.zvfcUpdateFwThread = hooks.zvenetUpdateFwThread;
     hooks.controlEnetFtpService = [](BayInfo_t&, int, int& exitStatus) {
@@ -91,13 +96,29 @@ TEST_F(UpdateRun, FromItsStartToItsSummary)
     };
     hooks.deleteFcImagesFromEnetModules = [](UpdateMonitorContext&) { return 0; };
     hooks.disableEnetFtpServices = [](UpdateMonitorContext&) { return 0; };
-    hooks.activateEnetModules = [&activatingSeen](UpdateMonitorContext&) {
+    // Each driver activates the modules of its kind whose image waits.
+    const auto activate = [](UpdateMonitorContext& monitor, bool (*kind)(int)) {
+        for (EnclosureInfo_t* each : monitor.enclosures) {
+            for (const auto& bay : each->bays) {
+                if (bay != nullptr && kind(bay->moduleType) && bay->imageApplied) {
+                    const auto hold = writeBays(*each);
+                    bay->imageApplied = false;
+                    bay->updateContext->result = 0;
+                }
+            }
+        }
+    };
+    hooks.activateEnetModules = [&activatingSeen, activate](UpdateMonitorContext& monitor) {
         for (int i = 0; i < 2000 && !activatingSeen.load(); ++i) {
             platform::sleepMs(100);
         }
+        activate(monitor, isEnetModuleType);
         return 0;
     };
-    hooks.activateFcModules = [](UpdateMonitorContext&) { return 0; };
+    hooks.activateFcModules = [activate](UpdateMonitorContext& monitor) {
+        activate(monitor, isFcModuleType);
+        return 0;
+    };
 
     const UpdateOptions options;
     ASSERT_EQ(tavuStartFwUpdate(&context, options, "package.bin", ids), 0) << log();

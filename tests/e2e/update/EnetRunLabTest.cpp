@@ -107,6 +107,9 @@ TEST_F(EnetRun, EthernetModulesFromStartToSummary)
                 if (rebootEnetModule(enclosure, *bay) != 0) {
                     return 1;
                 }
+                // What the module's activation thread would store.
+                const auto hold = writeBays(enclosure);
+                bay->updateContext->result = 0;
             }
         }
         return 0;
@@ -117,8 +120,6 @@ TEST_F(EnetRun, EthernetModulesFromStartToSummary)
         commandMarks[number] = commands(number).size();
     }
 
-    // The run reads the options until it ends: they outlive it here, as the
-    // update action's do.
     const UpdateOptions options;
     ASSERT_EQ(tavuStartFwUpdate(&context, options, "package.bin", ids), 0) << log();
     ASSERT_EQ(context.startedModules.size(), bays.size()) << log();
