@@ -165,17 +165,20 @@ int launchFtpServer(TavuContext& context, const UpdateOptions& options,
     return 0;
 }
 
-void saveDomainFiles(TavuContext& context, const EnclosureInfo_t& primary)
+// The backup password is the run's (-cp): a domain in FIPS mode encrypts
+// both files with it and refuses them without one.
+void saveDomainFiles(TavuContext& context, const EnclosureInfo_t& primary,
+                     const SecureBuffer& backupPassword)
 {
     if (primary.zvMode != 1) {
         return;
     }
     const std::string backupName =
         context.networkFixMode != 0 ? "tavu-" + getProcessIdString() + ".dat" : std::string();
-    if (saveZvConfigFile(&context, backupName, SecureBuffer(context.backupPassword.c_str())) != 0) {
+    if (saveZvConfigFile(&context, backupName, SecureBuffer(backupPassword.c_str())) != 0) {
         TAVU_LOG("Failed to create Virtual Config Backup. Continuing anyway.");
     }
-    if (saveZvSupportFile(&context, "", SecureBuffer(context.backupPassword.c_str())) != 0) {
+    if (saveZvSupportFile(&context, "", SecureBuffer(backupPassword.c_str())) != 0) {
         TAVU_LOG("Failed to download ZV support dump. Continuing anyway.");
     }
 }
@@ -315,7 +318,7 @@ int tavuStartFwUpdate(TavuContext* context, const UpdateOptions& options,
     if (const int r = launchFtpServer(*context, options, moduleIds); r != 0) {
         return r;
     }
-    saveDomainFiles(*context, *primary);
+    saveDomainFiles(*context, *primary, options.backupPassword);
     const int r = startModuleUpdates(moduleIds, context, options);
     if (r != 0) {
         TAVU_LOG("tavuStartFwUpdate failed");

@@ -15,9 +15,11 @@
 #include "Update/ThreadStop.h"
 #include "Update/UpdateRunStart.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace tavu::test {
@@ -120,13 +122,34 @@ TEST_F(UpdateRun, FromItsStartToItsSummary)
         return 0;
     };
 
-    const UpdateOptions options;
-    ASSERT_EQ(tavuStartFwUpdate(&context, options, "package.bin", ids), 0) << log();
+    // A domain in FIPS mode encrypts the backup and the support dump with the
+    // operator's password (-cp); the run starts from a copy of the options
+    // that the update action is about to let go.
+    context.fipsMode = true;
+    auto options = std::make_unique<UpdateOptions>();
+    options->backupPassword.assign("Backup-Pw1");
+    const std::size_t formMark = journalMark();
+    ASSERT_EQ(tavuStartFwUpdate(&context, *options, "package.bin", ids), 0) << log();
+    options.reset();
+    std::map<std::string, std::vector<std::string>> formParts;
+    const std::vector<nlohmann::json> events = journal();
+    for (std::size_t i = formMark; i < events.size(); ++i) {
+        if (events[i].contains("parts")) {
+            formParts[events[i].value("operation", "")] =
+                events[i]["parts"].get<std::vector<std::string>>();
+        }
+    }
+    const auto carries = [&formParts](const std::string& form, const std::string& part) {
+        const auto& parts = formParts[form];
+        return std::find(parts.begin(), parts.end(), part) != parts.end();
+    };
+    EXPECT_TRUE(carries("save_zv_config.cgi", "cryptKeyBackup")) << log();
+    EXPECT_TRUE(carries("dump_zv_info.cgi", "cryptKeyDebugDump")) << log();
     ASSERT_FALSE(context.startedModules.empty()) << log();
     EXPECT_TRUE(fs::exists(root_ / "work" / "lockfile.txt"));
     EXPECT_TRUE(mutexExists(kActiveBayward));
     // A second run against the same Bayward while this one runs.
-    EXPECT_EQ(tavuStartFwUpdate(&context, options, "package.bin", ids), 135);
+    EXPECT_EQ(tavuStartFwUpdate(&context, UpdateOptions(), "package.bin", ids), 135);
     EXPECT_NE(log().find("Another firmware update operation is already running for this BW."),
               std::string::npos);
 
