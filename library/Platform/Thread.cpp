@@ -21,15 +21,20 @@ std::uint32_t currentProcessId() noexcept
 
 bool CriticalSection::enterUnlessStopped()
 {
-    // How often a waiting thread looks at its stop request; the wait itself
-    // ends as soon as the lock is free.
-    constexpr std::chrono::milliseconds stopLook{100};
-    while (!currentThreadStopRequested()) {
-        if (mutex_.try_lock_for(stopLook)) {
+    // A short pause between attempts: a waiting thread takes the lock within
+    // it once the lock is free, and its stop request ends the pause at once.
+    // (A timed lock would do without the pauses, but the thread sanitizer
+    // does not follow the clock-based lock it is made of.)
+    constexpr std::chrono::milliseconds retryPause{2};
+    for (;;) {
+        if (currentThreadStopRequested()) {
+            return false;
+        }
+        if (mutex_.try_lock()) {
             return true;
         }
+        sleepUnlessStopped(retryPause);
     }
-    return false;
 }
 
 void yieldThread() noexcept

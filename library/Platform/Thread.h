@@ -34,7 +34,7 @@ public:
     [[nodiscard]] bool try_lock() { return tryEnter(); }
 
 private:
-    std::recursive_timed_mutex mutex_;
+    std::recursive_mutex mutex_;
 };
 
 // Gives up the rest of the calling thread's time slice.
