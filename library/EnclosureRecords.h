@@ -3,6 +3,7 @@
 
 #include "BwWrap.h"
 #include "ModuleModels.h"
+#include "Platform/SharedLock.h"
 #include "SecureBuffer.h"
 #include "Update/UpdateContext.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -69,12 +71,11 @@ inline constexpr int presencePresent = 3;
 inline constexpr int powerOn = 2;
 inline constexpr int powerOff = 3;
 
-// One interconnect bay. The bay's update thread (and the monitor) write the
-// progress fields, marked [progress], while the main thread polls them
-// every few seconds: they are atomics, or a SharedText. Every other field is
-// written before the bay's update thread starts, or only by that thread and
-// read by others after it has ended.
-struct BayInfo_t {
+// What a reading of the module and of its bay on the Bayward fills in: the
+// part of a bay record that re-reading a module replaces. Values that copy,
+// so a reading can go into a local record first and be copied into the
+// shared one in a single step (Enclosure/BayRefresh.h).
+struct BayModuleValues {
     int moduleType = 0;
     int bayNumber = 0;
     std::string moduleName;
@@ -90,32 +91,13 @@ struct BayInfo_t {
     int operationalStatus = 0;
     int powerState = 1;
     std::string moduleAddress;
-    SecureBuffer modulePassword;
     std::string partNumber;
-    int firmwareSupportedInEnclosure = 0;
-    int packageSupportsModule = 0;
-    // The package image for this module, relative to the work directory.
-    std::string packageImageName;
-    int applicationSupportsModule = 0;
     int ftpPortUsable = 0;
-    int okToUpgrade = 0;
     int moduleInfoAvailable = 0;
-    bool toBeUpdated = false;
-    bool imageApplied = false;
-    // Set by the module's activation while the status poll reads it.
-    std::atomic<bool> rebooted = false; // [progress]
     int checkpointValid = 0;
     std::int64_t configArchiveTime = 0;
-    std::atomic<int> update_result = 0;      // [progress]
-    std::atomic<int> updateThreadStatus = 1; // [progress]
-    SharedText resultText;                   // [progress]
     int zvmMode = 0;
     int previousUpdateComplete = 0;
-    std::atomic<int> percent = 0; // [progress]
-    // SSH sessions that could not be opened while polling the module.
-    std::atomic<int> failedAttempts = 0; // [progress]
-    int hardResetRequired = 0;
-    std::atomic<int> updateState = UPDATE_STATE_NONE; // [progress]
     int modelGeneration = 0;
     int discoveryGeneration = 0;
     bool generatedFtpPortSupported = false;
@@ -124,10 +106,65 @@ struct BayInfo_t {
     bool createDomain = false;
     int altDiscoveryGeneration = 0;
     bool firmwareIncompatible = false;
-    std::unique_ptr<ModuleUpdateContext> updateContext;
     bool missingModule = false;
     int ipv6AddressKind = 11;
     bool fipsBit = false;
+};
+
+struct BayModuleState : BayModuleValues {
+    SecureBuffer modulePassword;
+
+    BayModuleState() = default;
+    ~BayModuleState() = default;
+    // A copy of the password goes with the rest: a local reading holds one
+    // while it runs, wiped when it goes.
+    BayModuleState(const BayModuleState& other) : BayModuleValues(other)
+    {
+        modulePassword.assign(other.modulePassword.c_str());
+    }
+    BayModuleState& operator=(const BayModuleState& other)
+    {
+        if (this != &other) {
+            BayModuleValues::operator=(other);
+            modulePassword.assign(other.modulePassword.c_str());
+        }
+        return *this;
+    }
+    BayModuleState(BayModuleState&&) = delete;
+    BayModuleState& operator=(BayModuleState&&) = delete;
+};
+
+// One interconnect bay: what the module reports (BayModuleState), what the
+// run decided about it, and its progress.
+//
+// Once an update run has started, the record is shared by the run's threads
+// and the main thread's status poll. Its place in the enclosure's `bays` never
+// changes during the run, and every write of a plain field holds the
+// enclosure's baysLock exclusively (a module is re-read through
+// Enclosure/BayRefresh.h); readers on other threads hold it shared. The
+// fields marked [progress] are atomics, or a SharedText, so that a single
+// value may also be read or written without the lock.
+struct BayInfo_t : BayModuleState {
+    int firmwareSupportedInEnclosure = 0;
+    int packageSupportsModule = 0;
+    // The package image for this module, relative to the work directory.
+    std::string packageImageName;
+    int applicationSupportsModule = 0;
+    int okToUpgrade = 0;
+    bool toBeUpdated = false;
+    bool imageApplied = false;
+    int hardResetRequired = 0;
+    // Set by the module's activation while the status poll reads it.
+    std::atomic<bool> rebooted = false;      // [progress]
+    std::atomic<int> update_result = 0;      // [progress]
+    std::atomic<int> updateThreadStatus = 1; // [progress]
+    SharedText resultText;                   // [progress]
+    std::atomic<int> percent = 0;            // [progress]
+    // SSH sessions that could not be opened while polling the module.
+    std::atomic<int> failedAttempts = 0;              // [progress]
+    std::atomic<int> updateState = UPDATE_STATE_NONE; // [progress]
+    // Shared with the module's thread, which keeps it while it runs.
+    std::shared_ptr<ModuleUpdateContext> updateContext;
 };
 
 // One enclosure. Its bays and its Bayward session are owned here, so an
@@ -162,17 +199,22 @@ struct EnclosureInfo_t {
     EnclosureInfo_t(const EnclosureInfo_t&) = delete;
     EnclosureInfo_t& operator=(const EnclosureInfo_t&) = delete;
 
-    // Keeps a bay record that a fresh one has replaced in `bays` until the
-    // enclosure goes: activation re-reads a module into a new record while
-    // other threads of the run (a partner's activation, the monitor, the
-    // status poll) may still hold the old one.
-    void retireBay(std::unique_ptr<BayInfo_t> bay)
-    {
-        const std::lock_guard<std::mutex> hold(retiredMutex_);
-        retiredBays_.push_back(std::move(bay));
-    }
-
-private:
-    std::mutex retiredMutex_;
-    std::vector<std::unique_ptr<BayInfo_t>> retiredBays_; // guarded by retiredMutex_
+    // Guards the slots of `bays` and the plain fields of their records
+    // while an update run may be going: exclusive for every write, shared for
+    // a read on a thread that does not write them (see BayInfo_t).
+    mutable tavu::platform::SharedLock baysLock;
 };
+
+// The enclosure's bays held for reading on a thread that does not write them.
+[[nodiscard]] inline std::shared_lock<tavu::platform::SharedLock>
+readBays(const EnclosureInfo_t& enclosure)
+{
+    return std::shared_lock<tavu::platform::SharedLock>(enclosure.baysLock);
+}
+
+// The enclosure's bays held for writing.
+[[nodiscard]] inline std::unique_lock<tavu::platform::SharedLock>
+writeBays(const EnclosureInfo_t& enclosure)
+{
+    return std::unique_lock<tavu::platform::SharedLock>(enclosure.baysLock);
+}

@@ -1,5 +1,6 @@
 #include "BwWrap.h"
 #include "FileUtil.h"
+#include "Platform/Clock.h"
 #include "PackageFiles.h"
 #include "ProcessServices.h"
 #include "ProcessUtil.h"
@@ -10,6 +11,7 @@
 #include "TavuLog.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -75,6 +77,42 @@ void leaveWorkDirectory()
     }
 }
 
+// How long the library's end waits for a run that still goes: the monitor
+// gives its own threads threadStopBound, and itself as much again to write
+// the summary and let go of the records.
+constexpr int runStopBounds = 2;
+constexpr std::chrono::milliseconds runEndLook{50};
+
+// Ends an update run that still goes (the front end returned early): its
+// monitor is asked to stop, stops the module threads, writes the summary and
+// marks the run finished. One that does not end in time is let go, with
+// what it keeps alive.
+void endLiveRun(const std::shared_ptr<TavuContext>& context)
+{
+    UpdateMonitorContext* monitor = context->monitorContext.get();
+    if (monitor == nullptr || !monitor->threadHandle.joinable()) {
+        return;
+    }
+    if (!monitor->threadHandle.finished()) {
+        TAVU_LOG("Ending the update run that is still going");
+        monitor->threadHandle.requestStop();
+    }
+    const auto deadline =
+        tavu::platform::clock().now() + tavu::platform::peerLimit(runStopBounds * threadStopBound);
+    while (!monitor->threadHandle.waitFinished(runEndLook) &&
+           tavu::platform::clock().now() < deadline) {
+    }
+    if (monitor->threadHandle.finished()) {
+        (void)monitor->threadHandle.join();
+        return;
+    }
+    TAVU_LOG("The update monitor did not end within %d s; it is left to end by itself",
+             static_cast<int>((runStopBounds * threadStopBound).count()));
+    // What it still writes (the run's end) lands in a context nobody reads.
+    monitor->libraryContext = context;
+    (void)monitor->threadHandle.abandon();
+}
+
 bool sessionLoggedIn(const EnclosureInfo_t& enclosure)
 {
     const std::lock_guard<tavu::platform::CriticalSection> hold(bwSoapLock);
@@ -85,18 +123,34 @@ bool sessionLoggedIn(const EnclosureInfo_t& enclosure)
 
 void terminateLibrary(TavuInterface& interface)
 {
-    std::unique_ptr<TavuContext> context = interface.releaseContext();
-    if (!context) {
+    std::unique_ptr<TavuContext> released = interface.releaseContext();
+    if (!released) {
         return;
     }
+    const std::shared_ptr<TavuContext> context(std::move(released));
+    // First the run, if one still goes: nothing it uses may go before it.
+    endLiveRun(context);
+    context->monitorContext.reset();
     const bool bwInitialised = context->bwInitialised;
     bool anyFailed = false;
-    for (std::unique_ptr<EnclosureInfo_t>& enclosure : context->enclosures) {
+    for (std::shared_ptr<EnclosureInfo_t>& enclosure : context->enclosures) {
         if (enclosure && enclosure->bwSession) {
             // A start-up that failed after the temporary user was added left
             // the session logged in: that user goes too.
-            const int status = tavuCleanUp(context->bwPassword, enclosure.get(), context->bwUser,
-                                           bwInitialised || sessionLoggedIn(*enclosure));
+            const bool loggedIn = bwInitialised || sessionLoggedIn(*enclosure);
+            int status = TAVU_SUCCESS;
+            if (enclosure.use_count() == 1) {
+                status = tavuCleanUp(context->bwPassword, enclosure.get(), context->bwUser,
+                                     loggedIn);
+            } else {
+                // A thread of the run that was let go still holds the
+                // enclosure (it makes no more calls): the users go, the
+                // records stay for that thread and go with it.
+                TAVU_LOG("[%s] A stopped thread of the update run still holds the enclosure",
+                         enclosure->serialNumber.c_str());
+                status = tavuLogOutOfBayward(context->bwPassword, enclosure.get(),
+                                             context->bwUser, loggedIn);
+            }
             anyFailed = anyFailed || status != TAVU_SUCCESS;
         }
         enclosure.reset();
@@ -104,16 +158,16 @@ void terminateLibrary(TavuInterface& interface)
     if (anyFailed) {
         TAVU_LOG("Cleanup failed for one or more reasons");
     }
+    context->enclosures.clear();
+    context->package.reset();
     TavuLog* logger = getLogger();
     TAVU_ASSERT(logger != nullptr);
     tavuMergeLogs(logger->getPath(), *context);
     destroyLogger();
-    context->package.reset();
-    context->monitorContext.reset();
 }
 
-int tavuCleanUp(const SecureBuffer& password, EnclosureInfo_t* enclosure, const std::string& user,
-                bool bwInitialised)
+int tavuLogOutOfBayward(const SecureBuffer& password, EnclosureInfo_t* enclosure,
+                        const std::string& user, bool bwInitialised)
 {
     TAVU_ASSERT(enclosure != nullptr);
     bw_info_t* session = enclosure->bwSession.get();
@@ -151,6 +205,14 @@ int tavuCleanUp(const SecureBuffer& password, EnclosureInfo_t* enclosure, const 
             }
         }
     }
+    return result;
+}
+
+int tavuCleanUp(const SecureBuffer& password, EnclosureInfo_t* enclosure, const std::string& user,
+                bool bwInitialised)
+{
+    TAVU_ASSERT(enclosure != nullptr);
+    const int result = tavuLogOutOfBayward(password, enclosure, user, bwInitialised);
     enclosure->bwSession.reset();
     freeEnclosureBays(enclosure);
     return result;

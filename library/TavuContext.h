@@ -83,9 +83,12 @@ struct TavuContext {
     std::vector<std::string> selectedModuleIds;
     // The modules whose update thread a run started.
     std::vector<std::string> startedModules;
-    std::unique_ptr<UpdateMonitorContext> monitorContext;
-    // Index 0 is the target's enclosure.
-    std::vector<std::unique_ptr<EnclosureInfo_t>> enclosures;
+    // Index 0 is the target's enclosure. Shared with the threads of an update
+    // run, which keep what they work on.
+    std::vector<std::shared_ptr<EnclosureInfo_t>> enclosures;
+    // The run's monitor. Declared after the model and the package: members
+    // go in the reverse order, and the run ends before what it uses goes.
+    std::shared_ptr<UpdateMonitorContext> monitorContext;
     bool fcStagingSetting = false;
     bool fc2ModuleSelected = false;
     bool ftpOnPrimaryNeeded = false;

@@ -73,14 +73,20 @@ void tavuSignalHandler(int signalNumber);
 // the port it found, or one line when it found none (DataPort.h).
 [[nodiscard]] int getDataPort(int& low, int& high, int first, int last, int& port);
 
-// Ends the run: logs out of every Bayward and removes the temporary user,
-// merges the library log, removes the work directory and frees the context.
-// Does nothing when the interface holds no context.
+// Ends the library session, in this order: an update run that still goes
+// (its monitor is asked to stop, within a bound), the Bayward sessions
+// (logged out, the temporary user removed), the model, the package, the work
+// directory (after the library log was merged) and the log. Does nothing
+// when the interface holds no context.
 void terminateLibrary(TavuInterface& interface);
 
 // Logs out of the enclosure's Bayward session and, when the session was the
-// temporary user's, logs in as the operator and removes that user; then frees
-// the session and the bays. 0, or the result code of the failing step.
+// temporary user's, logs in as the operator and removes that user. 0, or the
+// result code of the failing step.
+[[nodiscard]] int tavuLogOutOfBayward(const SecureBuffer& password, EnclosureInfo_t* enclosure,
+                                      const std::string& user, bool bwInitialised);
+
+// tavuLogOutOfBayward, then frees the session and the bays.
 [[nodiscard]] int tavuCleanUp(const SecureBuffer& password, EnclosureInfo_t* enclosure,
                               const std::string& user, bool bwInitialised);
 

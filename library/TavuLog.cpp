@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <shared_mutex>
 #include <new>
 #include <sstream>
 
@@ -18,6 +19,10 @@ constexpr std::size_t formatBufferSize = 1024;
 TavuLog* theLogger = nullptr;
 // Only the building and destroying of the logger; records take the log's own lock.
 std::mutex theLoggerGuard;
+// Held shared while a record is written, exclusively while the logger goes:
+// a thread that writes while the library ends finishes its record first.
+// Taken before theLoggerGuard.
+std::shared_mutex theLoggerLife;
 
 __attribute__((format(printf, 1, 0))) std::string formatInto(const char* format,
                                                               va_list arguments)
@@ -36,6 +41,7 @@ TavuLog::TavuLog() : enabled_(true) {}
 
 TavuLog::~TavuLog()
 {
+    const std::unique_lock life(theLoggerLife);
     {
         std::lock_guard loggerGuard(theLoggerGuard);
         if (theLogger == this) {
@@ -88,6 +94,13 @@ TavuLog* getLogger()
         }
     }
     return theLogger;
+}
+
+LoggerHold holdLogger()
+{
+    std::shared_lock life(theLoggerLife);
+    TavuLog* logger = getLogger();
+    return LoggerHold(std::move(life), logger);
 }
 
 void destroyLogger()

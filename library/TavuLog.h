@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <shared_mutex>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -62,8 +63,24 @@ private:
 [[nodiscard]] TavuLog* getLogger();
 
 // Destroys the process's logger (library clean-up); a later getLogger builds
-// a fresh one with an empty path.
+// a fresh one with an empty path. A record that another thread is writing at
+// that moment is completed first.
 void destroyLogger();
+
+// The process's logger, kept from going while the holder writes a record.
+class LoggerHold {
+public:
+    LoggerHold(std::shared_lock<std::shared_mutex> life, TavuLog* logger)
+        : life_(std::move(life)), logger_(logger)
+    {
+    }
+    [[nodiscard]] TavuLog* get() const { return logger_; }
+
+private:
+    std::shared_lock<std::shared_mutex> life_;
+    TavuLog* logger_;
+};
+[[nodiscard]] LoggerHold holdLogger();
 
 // Builds "[time] (thread)[file:line] : message" and appends it. The message
 // is taken up to its first NUL.
@@ -95,13 +112,13 @@ const char* formatString(std::string& out, const char* format, ...)
 // line; a missing logger is the fatal assertion.
 #define TAVU_LOG(...)                                                                              \
     do {                                                                                           \
-        TavuLog* tavuLogger_ = getLogger();                                                        \
-        if (tavuLogger_ == nullptr) {                                                              \
+        std::string tavuLogText_;                                                                  \
+        (void)formatString(tavuLogText_, __VA_ARGS__);                                             \
+        const LoggerHold tavuLogger_ = holdLogger();                                               \
+        if (tavuLogger_.get() == nullptr) {                                                        \
             tavuFatalAssert(sourceBaseName(__FILE__), __LINE__);                                   \
         }                                                                                          \
-        std::string tavuLogText_;                                                                  \
-        writeLogRecord(tavuLogger_, formatString(tavuLogText_, __VA_ARGS__),                       \
-                       sourceBaseName(__FILE__), __LINE__);                                        \
+        writeLogRecord(tavuLogger_.get(), tavuLogText_, sourceBaseName(__FILE__), __LINE__);      \
     } while (false)
 
 // Ends the process through the fatal assertion when `condition` is false.

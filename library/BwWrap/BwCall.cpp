@@ -2,6 +2,7 @@
 
 #include "StringUtil.h"
 #include "TavuInit.h"
+#include "Platform/WorkerThread.h"
 #include "TavuLog.h"
 
 #include <mutex>
@@ -39,7 +40,15 @@ BwCallOutcome bwCallOnce(bw_info_t* session, const BwOperation& operation)
 {
     TAVU_ASSERT(session != nullptr && session->soap != nullptr);
     BwCallOutcome outcome;
-    const std::lock_guard<tavu::platform::CriticalSection> hold(bwSoapLock);
+    // Another thread's call may hold the lock for as long as the Bayward
+    // takes to answer; a thread asked to stop does not wait for it.
+    if (!bwSoapLock.enterUnlessStopped()) {
+        TAVU_LOG("BW Soap Call not made: the thread was asked to stop");
+        outcome.result = SOAP_EOF;
+        outcome.stopped = true;
+        return outcome;
+    }
+    const std::lock_guard<tavu::platform::CriticalSection> hold(bwSoapLock, std::adopt_lock);
     // Installed for every call: a reply without a header must not strip the
     // key from the next request.
     (void)fw_bw_setSecurityHeader(session);
@@ -48,6 +57,7 @@ BwCallOutcome bwCallOnce(bw_info_t* session, const BwOperation& operation)
     session->soap->fault = nullptr;
     outcome.result = operation(session->soap, session->endpoint.c_str());
     session->lastSoapError = outcome.result;
+    outcome.stopped = outcome.result != SOAP_OK && tavu::platform::currentThreadStopRequested();
     if (outcome.result != SOAP_OK) {
         TAVU_LOG("BW Soap Call failed with error %d", outcome.result);
         if (const char* value = faultSubcode(session->soap)) {
@@ -82,6 +92,9 @@ int bwCall(bw_info_t* session, const BwOperation& operation)
     const BwCallOutcome first = bwCallOnce(session, operation);
     if (first.result == SOAP_OK) {
         return 0;
+    }
+    if (first.stopped) {
+        return bwResultSoapFailed;
     }
     if (!first.subcode.empty()) {
         if (first.subcode != bwAuthenticationSubcode) {

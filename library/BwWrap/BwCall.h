@@ -23,6 +23,9 @@ struct BwCallOutcome {
     int result = 0;      // the runtime's code
     std::string keyUsed; // the session key the request carried
     std::string subcode; // SOAP 1.2 fault subcode, empty when there was none
+    // The calling worker thread was asked to stop: the call was not made, or
+    // its wait was given up. Nothing is repeated and nobody logs in again.
+    bool stopped = false;
 };
 
 // One exchange under bwSoapLock with the session header installed; logs a
@@ -31,7 +34,8 @@ struct BwCallOutcome {
 
 // The full discipline: one re-login and a repeated call after an
 // authentication fault, a re-login without repeat after a closed connection,
-// 73 for every other failure. 0, 73 or the login's result.
+// 73 for every other failure (and for a worker thread asked to stop). 0, 73
+// or the login's result.
 [[nodiscard]] int bwCall(bw_info_t* session, const BwOperation& operation);
 
 // Logs out and in again with the re-login credentials, unless another thread
@@ -46,9 +50,6 @@ void bwReleaseCallMemory(struct soap* context);
 {
     return text == nullptr ? std::string() : std::string(text);
 }
-
-// A copy of the session's address, taken under bwSoapLock.
-[[nodiscard]] std::string bwAddress(const bw_info_t* session);
 
 // Logs "Invalid bay number: %d" and answers false for a bay outside 1..8.
 [[nodiscard]] bool bwTrayBayValid(int bay);

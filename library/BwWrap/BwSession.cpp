@@ -3,6 +3,7 @@
 #include "AddressUtil.h"
 #include "BwCall.h"
 #include "PeerTimeouts.h"
+#include "SoapWaits.h"
 #include "TavuInit.h"
 #include "TavuLog.h"
 
@@ -24,6 +25,8 @@ void setTimeouts(struct soap* context)
     context->recv_timeout = seconds;
     context->send_timeout = seconds;
     context->connect_timeout = seconds;
+    // The module threads that call the Bayward may be asked to stop.
+    makeSoapWaitsStoppable(context);
 }
 
 // TLS without server authentication: the Bayward's certificate is

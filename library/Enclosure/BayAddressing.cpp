@@ -125,7 +125,7 @@ int getBayAddress(EnclosureInfo_t& enclosure, BayInfo_t& bay)
     return 0;
 }
 
-bool isIpv6InUse(const std::vector<std::unique_ptr<EnclosureInfo_t>>& enclosures)
+bool isIpv6InUse(const std::vector<std::shared_ptr<EnclosureInfo_t>>& enclosures)
 {
     for (const auto& enclosure : enclosures) {
         if (enclosure == nullptr) {

@@ -43,7 +43,7 @@ inline constexpr int enetProbePort = 443;
 
 // True when some bay of some enclosure is reached through an IPv6 address
 // (kinds 1 to 9).
-[[nodiscard]] bool isIpv6InUse(const std::vector<std::unique_ptr<EnclosureInfo_t>>& enclosures);
+[[nodiscard]] bool isIpv6InUse(const std::vector<std::shared_ptr<EnclosureInfo_t>>& enclosures);
 
 // Replaces `host` by the numeric text of the first address the system's
 // lookup gives (IPv4 or IPv6). 0, or 1 (logged) with `host` unchanged.

@@ -1,4 +1,5 @@
 #include "Enclosure/BayPosition.h"
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/Checkpoints.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/ModuleInformation.h"
@@ -8,6 +9,7 @@
 #include "Platform/Clock.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
+#include "Update/EngineLog.h"
 #include "ZvmWrap.h"
 
 #include <algorithm>
@@ -27,7 +29,9 @@ int readBackupBay(EnclosureInfo_t& enclosure, BayInfo_t& backup)
 {
     int result = 0;
     for (int reading = 0; reading < failoverBayReadings; ++reading) {
-        result = fillEnetTrayInfo(enclosure, backup, false);
+        result = refreshBay(enclosure, backup, [&enclosure](BayInfo_t& local) {
+            return fillEnetTrayInfo(enclosure, local, false);
+        });
         if (result == 0) {
             return 0;
         }
@@ -77,10 +81,10 @@ int forceFailover(int index, EnclosureInfo_t* enclosure)
     }
     TAVU_LOG("Forcing failover of Primary");
     if (fw_set_failover_force(primary->moduleAddress, primary->modulePassword) != 0) {
-        logModuleLine(*enclosure, index + 1, "Force failover failed. Will not continue");
+        logBay(*enclosure, index + 1, "Force failover failed. Will not continue");
         return resultFailoverFailed;
     }
-    logModuleLine(*enclosure, index + 1, "Force failover started");
+    logBay(*enclosure, index + 1, "Force failover started");
     if (const int result = waitForSwap(*enclosure, index, backup->bayNumber - 1); result != 0) {
         return result;
     }
@@ -127,7 +131,7 @@ int waitForDomainRecovery(const EnclosureList& enclosures)
                 continue;
             }
             if (!waitForAnswer(*bay)) {
-                logModuleLine(*enclosure, bay->bayNumber, "Timed out waiting for domain recovery");
+                logBay(*enclosure, bay->bayNumber, "Timed out waiting for domain recovery");
                 result = 1;
             }
         }

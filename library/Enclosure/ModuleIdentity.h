@@ -13,7 +13,8 @@
 
 // The enclosure lists the library keeps: the context's (owning) and the update
 // monitor's copy (borrowed). Both are read in order; null entries are skipped.
-using OwnedEnclosureList = std::vector<std::unique_ptr<EnclosureInfo_t>>;
+// Shared: the threads of an update run keep the enclosures they work on.
+using OwnedEnclosureList = std::vector<std::shared_ptr<EnclosureInfo_t>>;
 using EnclosureList = std::vector<EnclosureInfo_t*>;
 
 // "SERIAL:BAY"; empty when the serial is empty or the bay is outside 1 to 8.
@@ -69,8 +70,9 @@ using EnclosureList = std::vector<EnclosureInfo_t*>;
 [[nodiscard]] int getModulePortNumber(const ModuleInfo& module, int& port);
 [[nodiscard]] int getBayPortNumber(const BayInfo_t& bay, int& port);
 
-// Marks every bay of the monitor's enclosures whose module is of `type` as
-// updated successfully (its update context's result 0), for the modules the
-// manual activation order leaves to the operator. Bays without a record or
-// without an update context are passed over.
+// Marks every bay of the monitor's enclosures whose module is of `type` and
+// whose image waits for activation as updated successfully (its update
+// context's result 0), for the modules the manual activation order leaves to
+// the operator. A module whose update failed keeps its result; bays without
+// a record or without an update context are passed over.
 void clearActivationPending(UpdateMonitorContext& monitor, int type);

@@ -1,5 +1,6 @@
 #include "ModuleAccess/SshSocket.h"
 
+#include "Platform/WorkerThread.h"
 #include "TavuLog.h"
 
 #include <algorithm>
@@ -30,12 +31,13 @@ int pollMilliseconds(Clock::Duration left)
     return static_cast<int>(std::clamp(real, std::chrono::milliseconds(1), pollStep).count());
 }
 
-// Polls until one of `events` (or an error) shows, or the deadline passes.
+// Polls until one of `events` (or an error) shows, or the deadline passes,
+// or the calling worker thread is asked to stop.
 bool pollUntil(int fd, short events, Clock::TimePoint deadline)
 {
     for (;;) {
         const auto left = deadline - platform::clock().now();
-        if (left <= Clock::Duration::zero()) {
+        if (left <= Clock::Duration::zero() || platform::currentThreadStopRequested()) {
             return false;
         }
         pollfd entry{fd, events, 0};

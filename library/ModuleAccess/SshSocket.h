@@ -17,7 +17,8 @@ namespace tavu::moduleaccess {
                                 platform::Clock::Duration limit);
 
 // Waits until the socket is readable (`inbound`), writable (`outbound`) or
-// shows an error, for at most `limit`. True when it is ready.
+// shows an error, for at most `limit`, and not at all on a worker thread
+// asked to stop. True when it is ready.
 bool waitSocketReady(int fd, bool inbound, bool outbound, platform::Clock::Duration limit);
 
 } // namespace tavu::moduleaccess

@@ -3,6 +3,7 @@
 #include "ModuleAccess/SshMethods.h"
 #include "ModuleAccess/SshSocket.h"
 #include "TavuInit.h"
+#include "Platform/WorkerThread.h"
 #include "TavuLog.h"
 
 #include <openssl/evp.h>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 using tavu::platform::Clock;
@@ -43,7 +45,12 @@ std::string TavuSsh::lastErrorText() const
     return message == nullptr ? std::string() : std::string(message, static_cast<std::size_t>(length));
 }
 
-bool TavuSsh::pastDeadline() const { return tavu::platform::clock().now() >= callDeadline_; }
+// A thread asked to stop has no time left either: its calls end at once.
+bool TavuSsh::pastDeadline() const
+{
+    return tavu::platform::currentThreadStopRequested() ||
+           tavu::platform::clock().now() >= callDeadline_;
+}
 
 TavuSsh::CallTimeLimit::CallTimeLimit(TavuSsh& ssh, Clock::Duration limit)
     : ssh_(ssh), previous_(ssh.callDeadline_)
@@ -93,7 +100,7 @@ void TavuSsh::WriteStall::progress()
 bool TavuSsh::WriteStall::wait(TavuSsh& ssh)
 {
     ++tries_;
-    if (tries_ >= limits::writeStallTries ||
+    if (tavu::platform::currentThreadStopRequested() || tries_ >= limits::writeStallTries ||
         tavu::platform::clock().now() - since_ >=
             tavu::platform::peerLimit(peerTimeout(PeerTimeout::SshWriteStall))) {
         return false;
@@ -227,6 +234,7 @@ void TavuSsh::logHostKey(const std::string& address)
 int TavuSsh::closeSession()
 {
     if (session_ != nullptr) {
+        abandonPeerOnStop();
         finishChannel();
         const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SshCleanup));
         (void)retryCall(limits::sshCallTries, [this] {
@@ -321,6 +329,16 @@ int TavuSsh::readOutput(OutputBuffer& output)
     return 0;
 }
 
+// A thread asked to stop does not wait for the module to take the goodbyes:
+// with the connection shut, every call below fails at once instead of waiting
+// for an answer, and the channel and the session are still freed.
+void TavuSsh::abandonPeerOnStop()
+{
+    if (socket_ >= 0 && tavu::platform::currentThreadStopRequested()) {
+        ::shutdown(socket_, SHUT_RDWR);
+    }
+}
+
 // Closes and frees the exec channel when one is open; a clean close gives the
 // command's exit status.
 void TavuSsh::finishChannel()
@@ -328,6 +346,7 @@ void TavuSsh::finishChannel()
     if (channel_ == nullptr) {
         return;
     }
+    abandonPeerOnStop();
     const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SshCleanup));
     const int rc = retryCall(limits::sshCallTries, [this] { return libssh2_channel_close(channel_); });
     if (rc == 0) {

@@ -4,7 +4,8 @@
 //
 // Every library call is non-blocking; a call that answers "would block" is
 // repeated after waiting for the session's socket, a bounded number of times
-// and, for the start-up, within a time-out. Each task makes its own object;
+// and, for the start-up, within a time-out. On a worker thread asked to stop
+// (Platform/WorkerThread.h) no call waits any more: each fails at once. Each task makes its own object;
 // objects are never shared between threads.
 #pragma once
 
@@ -138,6 +139,7 @@ protected:
     [[nodiscard]] int lastErrno() const;
     [[nodiscard]] std::string lastErrorText() const;
 
+    // True past the call deadline, and on a worker thread asked to stop.
     [[nodiscard]] bool pastDeadline() const;
     // While it lives, no wait or retry of the session runs past `limit` from
     // its construction (nor past an earlier limit already in force): for the
@@ -180,6 +182,7 @@ private:
     void logHostKey(const std::string& address);
     [[nodiscard]] int readOutput(OutputBuffer& output);
     void finishChannel();
+    void abandonPeerOnStop();
 
     LIBSSH2_SESSION* session_ = nullptr; // null when no session exists
     LIBSSH2_CHANNEL* channel_ = nullptr; // the exec channel while a command runs

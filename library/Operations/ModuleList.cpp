@@ -55,21 +55,20 @@ int generationMatch(const BayInfo_t& bay, const ModelGenerationInfo& g)
 // 1 when a primary module's partner bay holds a present, powered module of
 // its type; 2 when it does not (or the partner bay is not known); 3 for
 // every module that is not the primary.
-int partnerState(const BayInfo_t& bay, const EnclosureInfo_t& enclosure, TavuContext& context)
+int partnerState(const BayInfo_t& bay, const EnclosureInfo_t& enclosure)
 {
     if (bay.zvmMode != ZVM_MODE_PRIMARY) {
         return 3;
     }
-    const BayPosition partner = BayPosition::fromBayNumber(bay.bayNumber).partner();
-    const BayInfo_t* other = findBayByModuleId(
-        makeModuleId(enclosure.serialNumber, partner.bayNumber()), context.enclosures);
+    const BayInfo_t* other =
+        bayAt(enclosure, BayPosition::fromBayNumber(bay.bayNumber).partner());
     const bool paired = other != nullptr && other->presence == presencePresent &&
                         other->powerState == powerOn && other->moduleType == bay.moduleType;
     return paired ? 1 : 2;
 }
 
 ModuleInfo moduleRecord(const BayInfo_t& bay, const EnclosureInfo_t& enclosure,
-                        TavuContext& context, const ModelGenerationInfo& generations)
+                        const ModelGenerationInfo& generations)
 {
     ModuleInfo module;
     module.moduleId = makeModuleId(enclosure.serialNumber, bay.bayNumber);
@@ -98,7 +97,7 @@ ModuleInfo moduleRecord(const BayInfo_t& bay, const EnclosureInfo_t& enclosure,
     module.statusText = bay.resultText.get();
     module.rebooted = bay.rebooted;
     module.enclosureName = enclosure.name;
-    module.partnerState = partnerState(bay, enclosure, context);
+    module.partnerState = partnerState(bay, enclosure);
     if (isEnetModuleType(bay.moduleType)) {
         module.zvmRole = zvmRole(bay.zvmMode);
         if (module.zvmRole == 0 || module.zvmRole == 1) {
@@ -121,6 +120,8 @@ int getEnclosureModuleList(std::vector<ModuleInfo>& modules, TavuContext& contex
     if (enclosure == nullptr) {
         return 0;
     }
+    // An update run may be writing these records.
+    const auto hold = readBays(*enclosure);
     for (int bayNumber = 1; bayNumber <= enclosure->bayCount; ++bayNumber) {
         const BayInfo_t* bay = bayByNumber(*enclosure, bayNumber);
         if (bay == nullptr) {
@@ -136,7 +137,7 @@ int getEnclosureModuleList(std::vector<ModuleInfo>& modules, TavuContext& contex
             modules.push_back(unknown);
             continue;
         }
-        modules.push_back(moduleRecord(*bay, *enclosure, context, generations));
+        modules.push_back(moduleRecord(*bay, *enclosure, generations));
     }
     return 0;
 }
@@ -148,6 +149,7 @@ int getPrimaryModelGenerationInfo(ModelGenerationInfo& info, TavuContext& contex
         TAVU_LOG("Unable to find Primary Enclosure");
         return TAVU_NO_PRIMARY_ENCLOSURE;
     }
+    const auto hold = readBays(*enclosure);
     for (int bayNumber = 1; bayNumber <= enclosure->bayCount; ++bayNumber) {
         const BayInfo_t* bay = bayByNumber(*enclosure, bayNumber);
         if (bay != nullptr && bay->zvmMode == ZVM_MODE_PRIMARY) {

@@ -1,5 +1,6 @@
 #include "Operations/UpdateStart.h"
 
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/UpdateProgress.h"
@@ -45,8 +46,32 @@ int selectedPercent(const TavuContext& context, int current)
     return count == 0 ? current : static_cast<int>(sum / count);
 }
 
+// Every module of every enclosure of a multi-enclosure domain, in list and
+// bay order: the run goes over all of them.
+std::vector<std::string> everyModuleOfTheDomain(const TavuContext& context)
+{
+    std::vector<std::string> ids;
+    for (const auto& enclosure : context.enclosures) {
+        if (enclosure == nullptr || enclosure->serialNumber.empty()) {
+            continue;
+        }
+        for (int bayNumber = 1; bayNumber <= enclosure->bayCount; ++bayNumber) {
+            if (bayByNumber(*enclosure, bayNumber) != nullptr) {
+                ids.push_back(makeModuleId(enclosure->serialNumber, bayNumber));
+            }
+        }
+    }
+    return ids;
+}
+
 void finalState(const TavuContext& context, ModuleInfo& module)
 {
+    const EnclosureInfo_t* enclosure =
+        findEnclosureBySerial(context.enclosures, module.enclosureSerial);
+    if (enclosure == nullptr) {
+        return;
+    }
+    const auto hold = readBays(*enclosure);
     BayInfo_t* bay = findBayByModuleId(makeModuleId(module.enclosureSerial, module.bay),
                                        context.enclosures);
     if (bay == nullptr || bay->okToUpgrade == 0) {
@@ -61,6 +86,10 @@ void finalState(const TavuContext& context, ModuleInfo& module)
                  "updateState= %d",
                  module.enclosureSerial.c_str(), module.bay, bay->update_result.load(),
                  bay->updateThreadStatus.load(), module.updateState);
+    } else if (context.multiEnclosure && !bay->toBeUpdated) {
+        // The run goes over every module of the domain and leaves out those
+        // that already run the package's firmware: nothing was to be done.
+        return;
     } else if (isModulePresent(bay) && bay->applicationSupportsModule != 0) {
         module.updateState = stateNotAttempted;
         module.statusText = "Not Attempted";
@@ -96,6 +125,7 @@ int updateFirmware(const std::vector<std::string>& moduleIds, TavuInterface& ifa
     std::vector<std::string> ids;
     if (context->multiEnclosure) {
         TAVU_LOG("It is a multi-enclosure domain, will update all the modules in the domain");
+        ids = everyModuleOfTheDomain(*context);
     } else {
         std::string firstSerial;
         for (const std::string& id : moduleIds) {
@@ -112,6 +142,9 @@ int updateFirmware(const std::vector<std::string>& moduleIds, TavuInterface& ifa
             }
         }
     }
+    // What the status poll follows: the modules of the run, whatever the
+    // engine's start answers.
+    context->selectedModuleIds = ids;
     return updateEngineStart()(*context, ids, packagePath, *options);
 }
 

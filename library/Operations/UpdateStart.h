@@ -19,7 +19,10 @@ using UpdateEngineStart = std::function<int(TavuContext&, const std::vector<std:
 [[nodiscard]] UpdateEngineStart& updateEngineStart();
 
 // Checks the selection (4 empty, 133 a bay outside 1 to 8, 138 two
-// enclosures outside a multi-enclosure domain) and starts the engine.
+// enclosures outside a multi-enclosure domain) and starts the engine with the
+// selected modules, or in a multi-enclosure domain with every module of every
+// enclosure; that list becomes the context's selectedModuleIds, the modules
+// the status poll reports.
 [[nodiscard]] int updateFirmware(const std::vector<std::string>& moduleIds, TavuInterface& iface,
                                  const UpdateOptions* options, std::string packagePath);
 

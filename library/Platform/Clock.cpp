@@ -1,7 +1,8 @@
 #include "Platform/Clock.h"
 
+#include "Platform/WorkerThread.h"
+
 #include <atomic>
-#include <thread>
 
 #ifdef TAVU_TEST_TIME_SCALE
 #include <cstdlib>
@@ -51,11 +52,12 @@ public:
         if (duration <= Duration::zero()) {
             return;
         }
+        // A worker thread asked to stop has nothing left to wait for.
         if (scale_ == 1.0) {
-            std::this_thread::sleep_for(duration);
+            sleepUnlessStopped(duration);
             return;
         }
-        std::this_thread::sleep_for(
+        sleepUnlessStopped(
             std::chrono::duration_cast<Duration>(std::chrono::duration<double>(duration) / scale_));
     }
 

@@ -27,7 +27,8 @@ public:
     virtual ~Clock() = default;
     // Monotonic time, for deadlines.
     [[nodiscard]] virtual TimePoint now() = 0;
-    // Blocks the calling thread for the given time.
+    // Blocks the calling thread for the given time. The real clock ends the
+    // pause early for a worker thread asked to stop (WorkerThread.h).
     virtual void sleepFor(Duration duration) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "Platform/Net.h"
 
 #include "Platform/Clock.h"
+#include "Platform/WorkerThread.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -66,9 +67,10 @@ int resolve(const std::string& address, std::uint16_t port, int flags, AddressLi
     return kNetOk;
 }
 
-// Waits for a non-blocking connect to finish, on the clock seam. The time-out
-// and the steps between looks are the peer's time to answer, which a test
-// scale leaves whole (a scaled step would only make the loop spin).
+// Waits for a non-blocking connect to finish, on the clock seam; not at all on
+// a worker thread asked to stop. The time-out and the steps between looks are
+// the peer's time to answer, which a test scale leaves whole (a scaled step
+// would only make the loop spin).
 int awaitConnect(int fd, std::uint32_t timeoutMs, int& errorOut)
 {
     const auto deadline = clock().now() + peerLimit(std::chrono::milliseconds(timeoutMs));
@@ -90,7 +92,7 @@ int awaitConnect(int fd, std::uint32_t timeoutMs, int& errorOut)
             return soError == 0 ? kNetOk : kNetConnectFailed;
         }
         const auto left = deadline - clock().now();
-        if (left <= Clock::Duration::zero()) {
+        if (left <= Clock::Duration::zero() || currentThreadStopRequested()) {
             errorOut = ETIMEDOUT;
             return kNetTimedOut;
         }

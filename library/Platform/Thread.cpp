@@ -1,5 +1,8 @@
 #include "Platform/Thread.h"
 
+#include "Platform/WorkerThread.h"
+
+#include <chrono>
 #include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,6 +17,24 @@ std::uint32_t currentThreadId() noexcept
 std::uint32_t currentProcessId() noexcept
 {
     return static_cast<std::uint32_t>(::getpid());
+}
+
+bool CriticalSection::enterUnlessStopped()
+{
+    // A short pause between attempts: a waiting thread takes the lock within
+    // it once the lock is free, and its stop request ends the pause at once.
+    // (A timed lock would do without the pauses, but the thread sanitizer
+    // does not follow the clock-based lock it is made of.)
+    constexpr std::chrono::milliseconds retryPause{2};
+    for (;;) {
+        if (currentThreadStopRequested()) {
+            return false;
+        }
+        if (mutex_.try_lock()) {
+            return true;
+        }
+        sleepUnlessStopped(retryPause);
+    }
 }
 
 void yieldThread() noexcept

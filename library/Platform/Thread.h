@@ -23,6 +23,9 @@ public:
 
     void enter() { mutex_.lock(); }
     [[nodiscard]] bool tryEnter() { return mutex_.try_lock(); }
+    // Enters, waiting as long as another thread holds it, unless the calling
+    // worker thread is asked to stop first: false then, without entering.
+    [[nodiscard]] bool enterUnlessStopped();
     void leave() { mutex_.unlock(); }
 
     // BasicLockable, so std::lock_guard and std::unique_lock work.

@@ -1,6 +1,7 @@
 #include "Transfers/StreamSocket.h"
 
 #include "Platform/Clock.h"
+#include "Platform/WorkerThread.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -65,6 +66,11 @@ Wait StreamSocket::waitFor(bool forWrite, std::uint32_t timeoutMs)
         if (left.count() <= 0) {
             lastError_ = ETIMEDOUT;
             return Wait::TimedOut;
+        }
+        // A worker thread asked to stop waits for no peer.
+        if (platform::currentThreadStopRequested()) {
+            lastError_ = ECANCELED;
+            return Wait::Failed;
         }
         pollfd entry{fd_, static_cast<short>(forWrite ? POLLOUT : POLLIN), 0};
         const int step = static_cast<int>(std::min<std::int64_t>(left.count(), kPollStepMs));

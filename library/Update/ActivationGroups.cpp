@@ -1,13 +1,16 @@
 #include "ActivationGroups.h"
 
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/PreviousUpdate.h"
 #include "EnclosureRecords.h"
+#include "EngineLog.h"
 #include "EnetActivation.h"
 #include "Platform/Clock.h"
 #include "Platform/Result.h"
 #include "TavuLog.h"
+#include "Update/ThreadStop.h"
 #include "Update/UpdateContext.h"
 
 #include <algorithm>
@@ -23,16 +26,13 @@ constexpr std::uint32_t lockPollPauseMs = 1000;
 constexpr std::uint32_t nextMemberPauseMs = 5000;
 constexpr int notImplementedResult = 28;
 
-void logModule(const std::string& serial, int bayNumber, const char* text)
-{
-    TAVU_LOG("[%s:%d] %s", serial.c_str(), bayNumber, text);
-}
-
 void unavailableBody(ModuleUpdateContext& context)
 {
-    logModule(context.enclosure != nullptr ? context.enclosure->serialNumber : std::string(),
-              context.bayNumber, "Activation of this module type is not available");
-    context.result = notImplementedResult;
+    if (context.enclosure != nullptr) {
+        logBay(*context.enclosure, context.bayNumber,
+               "Activation of this module type is not available");
+    }
+    storeThreadResult(context, notImplementedResult);
 }
 
 ActivationBodies& bodiesInForce()
@@ -64,11 +64,11 @@ std::vector<Member> findMembers(const UpdateMonitorContext& monitor,
         TAVU_ASSERT(enclosure != nullptr);
         const int bayCount = std::min(enclosure->bayCount, maxInterconnectBays);
         for (int bayNumber = 1; bayNumber <= bayCount; ++bayNumber) {
-            const std::string moduleId = enclosure->serialNumber + ":" + std::to_string(bayNumber);
+            const std::string moduleId = makeModuleId(enclosure->serialNumber, bayNumber);
             if (!isModuleSelected(moduleId, selectionList)) {
                 continue;
             }
-            BayInfo_t* bay = enclosure->bays[static_cast<std::size_t>(bayNumber - 1)].get();
+            BayInfo_t* bay = bayByNumber(*enclosure, bayNumber);
             if (bay == nullptr || !kindAdmits(moduleKind, bay->moduleType) ||
                 bay->okToUpgrade == 0 || !(bay->imageApplied || bay->rebooted)) {
                 continue;
@@ -81,12 +81,12 @@ std::vector<Member> findMembers(const UpdateMonitorContext& monitor,
     return members;
 }
 
-// What the wait needs of a member: no bay record. An activation thread
-// replaces its bay's record and changes its activation flags while the wait
-// runs, so the wait must not walk the bays again; it takes the members the
-// start found. The context itself moves into the new record unchanged.
+// What the wait needs of a member. An activation thread changes its bay's
+// activation flags while the wait runs, so the wait must not walk the bays
+// again; it takes the members the start found.
 struct WaitEntry {
-    std::string serial;
+    EnclosureInfo_t* enclosure = nullptr;
+    BayInfo_t* bay = nullptr;
     int bayNumber = 0;
     ModuleUpdateContext* context = nullptr;
 };
@@ -108,7 +108,7 @@ std::vector<WaitEntry> waitEntries(const std::vector<Member>& members)
     std::vector<WaitEntry> entries;
     entries.reserve(members.size());
     for (const Member& member : members) {
-        entries.push_back({member.enclosure->serialNumber, member.bayNumber, member.context});
+        entries.push_back({member.enclosure, member.bay, member.bayNumber, member.context});
     }
     return entries;
 }
@@ -155,30 +155,69 @@ void resetModuleLock(ModuleUpdateContext& context)
 
 // Starts the member's thread, which takes the module lock as its first step;
 // returns once it holds it, so a waiter can never find the lock free before
-// the thread has run.
-void startMemberThread(const Member& member, const ActivationBody& body)
+// the thread has run. The thread keeps its record and the run's data alive
+// while it runs.
+void startMemberThread(const Member& member, const ActivationBody& body,
+                       const std::shared_ptr<UpdateRunData>& run)
 {
-    ModuleUpdateContext& context = *member.context;
+    const std::shared_ptr<ModuleUpdateContext> context = member.bay->updateContext;
     auto holding = std::make_shared<std::promise<void>>();
     std::future<void> held = holding->get_future();
     int error = 0;
-    const int started = context.threadHandle.start(
-        [&context, body, holding](tavu::platform::WorkerThread&) {
-            const bool taken = context.lock.takeForThread();
+    const int started = context->threadHandle.start(
+        [context, run, body, holding](tavu::platform::WorkerThread&) {
+            const bool taken = context->lock.takeForThread();
             TAVU_ASSERT(taken);
             holding->set_value();
-            body(context);
-            context.lock.releaseThread();
+            body(*context);
+            context->lock.releaseOwn();
         },
         error);
     if (started != tavu::platform::kOk) {
         TAVU_LOG("Failed to start activation thread! errno = %d", error);
         // Nothing will activate the module or store its result.
-        context.result = 1;
+        context->result = 1;
         return;
     }
-    context.threadId = context.threadHandle.threadId();
+    context->threadId = context->threadHandle.threadId();
     held.wait();
+}
+
+// Waits for the member's thread to end: true once its lock was taken. False
+// when the monitor is asked to stop, or the member outlasts
+// activationThreadLimit: the thread is then stopped with the module marked
+// lost (the caller ends it).
+bool awaitMember(const WaitEntry& entry)
+{
+    ModuleLock& lock = entry.context->lock;
+    const auto limit = tavu::platform::clock().now() + activationThreadLimit;
+    do {
+        if (tavu::platform::currentThreadStopRequested()) {
+            return false;
+        }
+        if (tavu::platform::clock().now() >= limit) {
+            logBay(*entry.enclosure, entry.bayNumber,
+                   formatText("Activation did not end within %d minutes",
+                              static_cast<int>(
+                                  std::chrono::duration_cast<std::chrono::minutes>(
+                                      activationThreadLimit)
+                                      .count())));
+            return false;
+        }
+        tavu::platform::sleepMs(lockPollPauseMs);
+        tavu::platform::sleepMs(lockPollPauseMs);
+    } while (!lock.tryTake());
+    return true;
+}
+
+void stopMember(const WaitEntry& entry)
+{
+    if (entry.context->lock.tryTake()) {
+        // It ended after all: its result stands.
+        entry.context->lock.releaseWaiter();
+        return;
+    }
+    markModuleLost(*entry.enclosure, *entry.bay, *entry.context);
 }
 
 } // namespace
@@ -205,9 +244,8 @@ int startModuleActivation(UpdateMonitorContext& monitor,
     rememberGroup(monitor, selectionList, moduleKind, waitEntries(members));
     const ActivationBodies& bodies = activationBodies();
     for (const Member& member : members) {
-        const std::string& serial = member.enclosure->serialNumber;
         if (!checkModuleAccessible(member.bay, static_cast<unsigned>(monitor.forceFlags))) {
-            logModule(serial, member.bayNumber, "Skipping module activation");
+            logBay(*member.enclosure, member.bayNumber, "Skipping module activation");
             continue;
         }
         ModuleUpdateContext& context = *member.context;
@@ -216,9 +254,9 @@ int startModuleActivation(UpdateMonitorContext& monitor,
         context.enclosure = member.enclosure;
         context.bwAddressText = monitor.bwAddress;
         const bool enet = moduleKind == activationKindEnet;
-        logModule(serial, member.bayNumber,
-                  enet ? "Activating Enet Module" : "Activating FC Module");
-        startMemberThread(member, enet ? bodies.enet : bodies.fc);
+        logBay(*member.enclosure, member.bayNumber,
+               enet ? "Activating Enet Module" : "Activating FC Module");
+        startMemberThread(member, enet ? bodies.enet : bodies.fc, monitor.run);
     }
     return 0;
 }
@@ -233,18 +271,34 @@ int waitModuleActivation(UpdateMonitorContext& monitor,
         entries = waitEntries(findMembers(monitor, selectionList, moduleKind));
     }
     int failed = 0;
-    for (const WaitEntry& entry : entries) {
-        ModuleLock& lock = entry.context->lock;
-        do {
-            tavu::platform::sleepMs(lockPollPauseMs);
-            tavu::platform::sleepMs(lockPollPauseMs);
-        } while (!lock.tryTake());
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        const WaitEntry& entry = entries[at];
+        const bool ended = awaitMember(entry);
+        if (!ended) {
+            // The members not yet waited for are stopped too when the whole
+            // run ends; all of them get one bound together.
+            const bool ending = tavu::platform::currentThreadStopRequested();
+            const std::size_t last = ending ? entries.size() : at + 1;
+            for (std::size_t each = at; each < last; ++each) {
+                stopMember(entries[each]);
+            }
+            const auto deadline = threadStopDeadline();
+            for (std::size_t each = at; each < last; ++each) {
+                (void)endStoppedThread(*entries[each].enclosure, entries[each].bayNumber,
+                                       *entries[each].context, deadline);
+            }
+            if (ending) {
+                return 1;
+            }
+        }
         if (const int result = entry.context->result; result != 0) {
             const std::string text = formatText("Failed update with error %d", result);
-            logModule(entry.serial, entry.bayNumber, text.c_str());
+            logBay(*entry.enclosure, entry.bayNumber, text);
             failed = 1;
         }
-        lock.releaseWaiter();
+        if (ended) {
+            entry.context->lock.releaseWaiter();
+        }
         tavu::platform::sleepMs(nextMemberPauseMs);
     }
     return failed;

@@ -22,7 +22,8 @@ inline constexpr int activationKindFc = 1;
 // What an activation thread does for one module. A body runs on the module's
 // activation thread while that thread holds the module lock (taken before the
 // body starts); it stores the module's result code in context.result (0
-// activated) and returns. It neither takes nor gives up the lock: the thread
+// activated; through storeThreadResult, so that a body that was stopped
+// leaves the lost module's result alone) and returns. It neither takes nor gives up the lock: the thread
 // gives it up after the body has returned, so a waiter that gets the lock
 // reads the stored result.
 using ActivationBody = std::function<void(ModuleUpdateContext& context)>;
@@ -65,7 +66,10 @@ private:
 // attempts, 5 s after each member), and logs "Failed update with error %d"
 // for every member whose result is not 0. 0 when every member's result was 0,
 // 1 otherwise. Called after startModuleActivation with the same selection and
-// kind; it waits for the members that the start skipped as well.
+// kind; it waits for the members that the start skipped as well. A member
+// still running after activationThreadLimit is stopped and reads as lost (its
+// result 1); when the calling monitor is asked to stop, every member not yet
+// done is stopped so, and the wait ends with 1 (each within threadStopBound).
 [[nodiscard]] int waitModuleActivation(UpdateMonitorContext& monitor,
                                        const std::vector<std::string>& selectionList,
                                        int moduleKind);

@@ -6,7 +6,10 @@
 #include "Enclosure/ModuleInformation.h"
 #include "Enclosure/ModuleRoles.h"
 #include "Enclosure/ZvmConfigArchive.h"
+#include "Enclosure/BayPosition.h"
+#include "Enclosure/BayRefresh.h"
 #include "EnetServices.h"
+#include "ThreadStop.h"
 #include "EngineLog.h"
 #include "Package/PackageImages.h"
 #include "Platform/Clock.h"
@@ -16,14 +19,12 @@
 #include "TavuLog.h"
 
 #include <mutex>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int resultEnetNoMemory = 31;
 constexpr std::uint32_t activationLockPauseMs = 1000;
 constexpr std::uint32_t restartedTrayPauseMs = 1000;
 
@@ -41,11 +42,6 @@ const char* enetPackageBuildOf(const ModuleUpdateContext& context, int moduleTyp
     }
     const ImageInfo* image = getImageInfo(*context.packageImages, moduleType);
     return image != nullptr ? image->build.c_str() : nullptr;
-}
-
-BayInfo_t* enetBayRecord(EnclosureInfo_t& enclosure, int bayNumber)
-{
-    return enclosure.bays[static_cast<std::size_t>(bayNumber - 1)].get();
 }
 
 // Behind a Helmsor rack manager the restart outlasts the session: it is
@@ -93,12 +89,12 @@ int activateEnetModule(ModuleUpdateContext& context)
 {
     EnclosureInfo_t& enclosure = *context.enclosure;
     const int bayNumber = context.bayNumber;
-    BayInfo_t* bay = enetBayRecord(enclosure, bayNumber);
+    BayInfo_t* bay = bayByNumber(enclosure, bayNumber);
     if (bay == nullptr) {
         TAVU_LOG("%s is null!!\n", "bay");
         return TAVU_INVALID_PARAMETER;
     }
-    if (const int result = rebootEnetModule(*bay); result != 0) {
+    if (const int result = rebootEnetModule(enclosure, *bay); result != 0) {
         if (const char* build = enetPackageBuildOf(context, bay->moduleType); build != nullptr) {
             logBay(enclosure, bayNumber,
                    formatText("Firmware activation failed (FW Version: %s)", build));
@@ -107,10 +103,8 @@ int activateEnetModule(ModuleUpdateContext& context)
     }
     pauseForEnetRestart(enclosure);
     const int result = verifyEnetActivation(&enclosure, bayNumber);
-    // The verification replaced the bay's record.
-    bay = enetBayRecord(enclosure, bayNumber);
     if (result != 0) {
-        const int moduleType = bay != nullptr ? bay->moduleType : MODULE_TYPE_NONE;
+        const int moduleType = bay->moduleType;
         if (!isEnetModuleType(moduleType)) {
             TAVU_LOG("Error: Wrong bay type!");
         }
@@ -133,36 +127,22 @@ int runEnetActivation(ModuleUpdateContext& context)
     return activateEnetModule(context);
 }
 
-// A fresh record for the restarted module, with what the run knows of it
-// and what it was before the restart. Null when there is no memory.
-std::unique_ptr<BayInfo_t> freshEnetRecord(BayInfo_t& old, int bayNumber)
+// The restarted module is read afresh: a local record with what the run
+// knows of the module and what it was before the restart; everything else
+// starts as a new record would.
+std::string freshEnetReading(const EnclosureInfo_t& enclosure, const BayInfo_t& bay,
+                             int bayNumber, BayInfo_t& local)
 {
-    std::unique_ptr<BayInfo_t> fresh(new (std::nothrow) BayInfo_t);
-    if (fresh == nullptr) {
-        return nullptr;
-    }
-    initBayInfo(*fresh, bayNumber);
-    fresh->moduleType = old.moduleType;
-    fresh->moduleName = old.moduleName;
-    fresh->partNumber = old.partNumber;
-    fresh->applicationSupportsModule = old.applicationSupportsModule;
-    fresh->firmwareSupportedInEnclosure = old.firmwareSupportedInEnclosure;
-    fresh->packageSupportsModule = old.packageSupportsModule;
-    fresh->okToUpgrade = old.okToUpgrade;
-    fresh->toBeUpdated = old.toBeUpdated;
-    fresh->imageApplied = old.imageApplied;
-    fresh->rebooted = old.rebooted.load();
-    fresh->updateContext = std::move(old.updateContext);
-    fresh->ipv6AddressKind = old.ipv6AddressKind;
-    fresh->previousFirmwareRevision = old.firmwareRevision;
-    fresh->previousFirmwareVersion = old.firmwareVersion;
-    // The update's outcome stays what the update thread left: the status
-    // poll and the summary read it, and activation reports only through
-    // its result.
-    fresh->updateState = old.updateState.load();
-    fresh->update_result = old.update_result.load();
-    fresh->percent = old.percent.load();
-    return fresh;
+    BayInfo_t current;
+    const std::string textBefore = copyBayForReading(enclosure, bay, current);
+    initBayInfo(local, bayNumber);
+    local.moduleType = current.moduleType;
+    local.moduleName = current.moduleName;
+    local.partNumber = current.partNumber;
+    local.ipv6AddressKind = current.ipv6AddressKind;
+    local.previousFirmwareRevision = current.firmwareRevision;
+    local.previousFirmwareVersion = current.firmwareVersion;
+    return textBefore;
 }
 
 // The tray status into the record, up to verifyTrayStatusTries tries; 0 or
@@ -200,7 +180,7 @@ EnetReading readRestartedModule(EnclosureInfo_t& enclosure, BayInfo_t& bay, int 
     if (result != 0) {
         TAVU_LOG("count = %d", remaining);
         TAVU_LOG("fillEnetTrayInfo failed.");
-        TAVU_LOG("ErrorCode :%d  Error :%s", result, tavuErrorText(result).c_str());
+        logErrorCode(result);
         return EnetReading::again;
     }
     result = readRestartedTrayStatus(enclosure, bay);
@@ -230,7 +210,7 @@ EnetReading readRestartedModule(EnclosureInfo_t& enclosure, BayInfo_t& bay, int 
 
 void zvenetActivationBody(ModuleUpdateContext& context)
 {
-    context.result = runEnetActivation(context);
+    storeThreadResult(context, runEnetActivation(context));
 }
 
 int zvenetActivateFwThread(ModuleUpdateContext* context)
@@ -243,18 +223,27 @@ int zvenetActivateFwThread(ModuleUpdateContext* context)
     }
     int result = checkEnetActivationTarget(*context);
     if (result != 0) {
-        context->result = result;
+        storeThreadResult(*context, result);
         return 1;
     }
     // The caller hands over a free lock; a thread of the module that still
-    // holds it is waited for, so that only one thread works on the module.
+    // holds it is waited for, so that only one thread works on the module,
+    // but no longer than a stopped thread is given to end.
+    const auto deadline = threadStopDeadline();
     while (!context->lock.takeForThread()) {
+        if (tavu::platform::currentThreadStopRequested() ||
+            tavu::platform::clock().now() >= deadline) {
+            logBay(*context->enclosure, context->bayNumber,
+                   "Another thread still works on the module; it is not activated");
+            storeThreadResult(*context, TAVU_FAILED);
+            return 1;
+        }
         tavu::platform::sleepMs(activationLockPauseMs);
     }
     result = runEnetActivation(*context);
     // Last: a waiter that gets the lock must find the result final.
-    context->result = result;
-    context->lock.releaseThread();
+    storeThreadResult(*context, result);
+    context->lock.releaseOwn();
     return result == 0 ? 0 : 1;
 }
 
@@ -265,27 +254,25 @@ int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber)
         TAVU_LOG("Invalid bay number: %d", bayNumber);
         return TAVU_INVALID_PARAMETER;
     }
-    std::unique_ptr<BayInfo_t>& slot = enclosure->bays[static_cast<std::size_t>(bayNumber - 1)];
-    if (slot == nullptr) {
+    BayInfo_t* bay = bayByNumber(*enclosure, bayNumber);
+    if (bay == nullptr) {
         TAVU_LOG("%s is null!!\n", "bay");
         return TAVU_INVALID_PARAMETER;
     }
     logBay(*enclosure, bayNumber, "Module is resetting");
-    std::unique_ptr<BayInfo_t> fresh = freshEnetRecord(*slot, bayNumber);
-    if (fresh == nullptr) {
-        TAVU_LOG("malloc failed for upgraded,BayInfo_t");
-        return resultEnetNoMemory;
-    }
-    // The old record stays alive: other threads of the run may hold it.
-    enclosure->retireBay(std::exchange(slot, std::move(fresh)));
-    BayInfo_t& bay = *slot;
+    // Read into a local record and stored into the bay after each reading:
+    // the status poll and the other threads of the run keep the bay's record
+    // and only ever see whole readings in it.
+    BayInfo_t local;
+    const std::string textBefore = freshEnetReading(*enclosure, *bay, bayNumber, local);
 
     int result = 0;
     bool configured = false;
     for (int remaining = verifyAttempts; remaining > 0;) {
         --remaining;
         const EnetReading reading =
-            readRestartedModule(*enclosure, bay, remaining, result, configured);
+            readRestartedModule(*enclosure, local, remaining, result, configured);
+        storeBayReading(*enclosure, *bay, local, textBefore);
         if (reading != EnetReading::again) {
             break;
         }
@@ -295,8 +282,9 @@ int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber)
         logBay(*enclosure, bayNumber, "This activated module is not yet configured by the ZVM");
     }
     if (result != 0) {
-        bay.moduleInfoAvailable = 0;
-        bay.resultText.set("Verification failed");
+        local.moduleInfoAvailable = 0;
+        local.resultText.set("Verification failed");
+        storeBayReading(*enclosure, *bay, local, textBefore);
     }
     return result;
 }

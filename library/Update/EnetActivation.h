@@ -22,11 +22,13 @@ inline constexpr int verifyPauseSeconds = 20;
 inline constexpr int verifyTrayStatusTries = 30;
 
 // The direct road: activates the context's module on the calling thread.
-// Takes the module lock (waiting while another thread holds it), stores the
-// result code in context->result and gives the lock up. 0 when the module
-// was activated and verified, else 1. Result codes: 0; 4 no enclosure or a
-// bay number outside 1..8 (the lock is not taken); the restart's code (52,
-// 50, 1); the verification's code. A null context is the fatal assertion.
+// Takes the module lock (waiting while another thread holds it, at most
+// threadStopBound), stores the result code in context->result and gives the
+// lock up. 0 when the module was activated and verified, else 1. Result
+// codes: 0; 4 no enclosure or a bay number outside 1..8 (the lock is not
+// taken); 1 another thread kept the lock; the restart's code (52, 50, 1); the
+// verification's code. A null context is the fatal assertion. On a thread
+// asked to stop nothing more is stored.
 int zvenetActivateFwThread(ModuleUpdateContext* context);
 
 // The body of a group's activation thread (ActivationBodies::enet): as
@@ -34,16 +36,15 @@ int zvenetActivateFwThread(ModuleUpdateContext* context);
 // lock, which it neither takes nor gives up. Stores the result code.
 void zvenetActivationBody(ModuleUpdateContext& context);
 
-// Reads the restarted module in bay `bayNumber` into a fresh record that
-// replaces the bay's record (the old one is deleted: callers re-read the
-// bay from the enclosure). The fresh record keeps what the run knows of the
-// module (type, tray texts, support and activation flags, the update
-// context, the update's state and result) and holds the old firmware
-// version texts as its previous ones. Up to verifyAttempts readings, until
-// the module reads back and, in a ZV domain, is configured and in a role; a
-// module that stays unconfigured or unintegrated is no failure. 0; 4 a bay
-// number outside 1..8 or a bay without a record; 31 no memory; the code of
-// the tray-status read after its last try, or of the last reading. On a
-// failure the fresh record is marked without contact, its text
-// "Verification failed".
+// Reads the restarted module in bay `bayNumber` afresh: starting from what
+// a new record would hold, with what the run knows of the module (type, tray
+// texts, address kind) and its old firmware version texts as the previous
+// ones. Each reading goes into the bay's record in place, in one step (the
+// record stays the bay's: its run fields, update context and progress are
+// untouched). Up to verifyAttempts readings, until the module reads back and,
+// in a ZV domain, is configured and in a role; a module that stays
+// unconfigured or unintegrated is no failure. 0; 4 a bay number outside 1..8
+// or a bay without a record; the code of the tray-status read after its last
+// try, or of the last reading. On a failure the bay is marked without
+// contact, its text "Verification failed".
 [[nodiscard]] int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber);

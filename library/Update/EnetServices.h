@@ -28,13 +28,13 @@
 // call's code (the backup is then left as it was).
 [[nodiscard]] int disableEnetFtpServices(UpdateMonitorContext& monitor);
 
-// Restarts the bay's module into its staged firmware: "restart_system" from
+// Restarts the module in `bay` of `enclosure` into its staged firmware: "restart_system" from
 // firmware 3.3 on, else the model-generation change that disables every port
 // and restarts. On success the bay's image is no longer waiting for
 // activation and the bay counts as restarted. 0; 52 no command session; 50
 // a command could not be run; 1 the module did not take the model
 // generation. A failure leaves the bay record as it was.
-[[nodiscard]] int rebootEnetModule(BayInfo_t& bay);
+[[nodiscard]] int rebootEnetModule(const EnclosureInfo_t& enclosure, BayInfo_t& bay);
 
 // Removes the staged Fibre Channel images ("zvfc.img" and the tree "zvfc2"
 // in "/images/archives/") from the staging modules that findFcStagingModule

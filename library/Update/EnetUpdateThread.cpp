@@ -1,5 +1,7 @@
 #include "EnetUpdateThread.h"
 
+#include "Enclosure/BayPosition.h"
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleRoles.h"
 #include "Enclosure/UpdateMarkers.h"
@@ -11,6 +13,8 @@
 #include "Package/PackageImages.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
+#include "EngineLog.h"
+#include "ThreadStop.h"
 #include "UpdateRunStart.h"
 
 #include <algorithm>
@@ -42,14 +46,14 @@ void unmark(const BayInfo_t& bay, const char* word)
 // The checkpoint archive may have changed since the bay was read (the
 // domain manager saves it on every change): the later activation compares
 // against the time stamp of the configuration that goes into the update.
-void refreshCheckpointTime(BayInfo_t& bay)
+void refreshCheckpointTime(const EnclosureInfo_t& enclosure, BayInfo_t& bay)
 {
     const std::int64_t now =
         getRemoteFileTime(checkpointArchive, bay.moduleAddress, bay.modulePassword);
     if (now != bay.configArchiveTime) {
         TAVU_LOG("Warning: Checkpoint has been updated since initialization. So updating the "
                  "saved timestamp of the checkpoint file.");
-        bay.configArchiveTime = now;
+        updateBay(enclosure, [&bay, now] { bay.configArchiveTime = now; });
     }
 }
 
@@ -71,20 +75,20 @@ int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& im
     }
     const int bayNumber = context.bayNumber;
     if (bayNumber < 1 || bayNumber > std::min(enclosure->bayCount, maxInterconnectBays)) {
-        logModuleLine(*enclosure, bayNumber, "Invalid bay number");
+        logBay(*enclosure, bayNumber, "Invalid bay number");
         return TAVU_INVALID_PARAMETER;
     }
-    BayInfo_t* bay = enclosure->bays[static_cast<std::size_t>(bayNumber - 1)].get();
+    BayInfo_t* bay = bayByNumber(*enclosure, bayNumber);
     if (!checkModuleAccessible(bay, forceFlags)) {
-        logModuleLine(*enclosure, bayNumber, "Module not present");
+        logBay(*enclosure, bayNumber, "Module not present");
         return TAVU_MODULE_NOT_PRESENT;
     }
     if (bay->okToUpgrade == 0) {
-        logModuleLine(*enclosure, bayNumber, "Module cannot be upgraded");
+        logBay(*enclosure, bayNumber, "Module cannot be upgraded");
         return resultNotUpgradable;
     }
     if (!isUpdateRequired(bay, images, static_cast<int>(forceFlags))) {
-        logModuleLine(*enclosure, bayNumber, "Update is not Required");
+        logBay(*enclosure, bayNumber, "Update is not Required");
         return resultUpdateNotRequired;
     }
     const EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
@@ -96,15 +100,15 @@ int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& im
     if (!keepRoles && isPrimaryDomainManager(*bay, *enclosure, *primary)) {
         bool partnerWasAuto = false;
         if (setModuleSlaveMode(*enclosure, bayNumber, partnerWasAuto, forceFlags) != 0) {
-            logModuleLine(*enclosure, bayNumber, "Unable to configure");
+            logBay(*enclosure, bayNumber, "Unable to configure");
             return resultCannotConfigure;
         }
-        refreshCheckpointTime(*bay);
+        refreshCheckpointTime(*enclosure, *bay);
         mark(*bay, "checkpoint");
     }
     mark(*bay, "slave");
     if (!keepRoles && bay->zvmMode == ZVM_MODE_BACKUP) {
-        refreshCheckpointTime(*bay);
+        refreshCheckpointTime(*enclosure, *bay);
         mark(*bay, "checkpoint");
     }
     if ((forceFlags & FORCE_UNSIGNED_PACKAGE) != 0 && touchOverrideSignaturesFile(*bay) != 0) {
@@ -117,17 +121,19 @@ int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& im
 void reportFailure(BayInfo_t& bay, const EnclosureInfo_t& enclosure,
                    const std::vector<ImageInfo>& images, int result)
 {
-    TAVU_LOG("ErrorCode :%d  Error :%s", result, tavuErrorText(result).c_str());
+    logErrorCode(result);
     if (!isEnetModuleType(bay.moduleType)) {
         TAVU_LOG("Error: updating wrong module type, this should never happen!");
     }
     if (const ImageInfo* image = getImageInfo(images, bay.moduleType); image != nullptr) {
         const std::string line =
             formatText("Firmware update failed, FW Version: %s", image->build.c_str());
-        logModuleLine(enclosure, bay.bayNumber, line.c_str());
+        logBay(enclosure, bay.bayNumber, line.c_str());
     }
-    bay.resultText.set("Firmware update failed");
-    bay.update_result = 1;
+    updateBay(enclosure, [&bay] {
+        bay.resultText.set("Firmware update failed");
+        bay.update_result = 1;
+    });
 }
 
 int runEnetUpdate(ModuleUpdateContext& context)
@@ -142,13 +148,13 @@ int runEnetUpdate(ModuleUpdateContext& context)
         return result;
     }
     const EnclosureInfo_t& enclosure = *context.enclosure;
-    logModuleLine(enclosure, bay->bayNumber, "Started firmware update");
-    const int result = updateEnetModule(*bay, context.enclosures);
-    logModuleLine(enclosure, bay->bayNumber, "Firmware update completed");
+    logBay(enclosure, bay->bayNumber, "Started firmware update");
+    const int result = updateEnetModule(*context.enclosure, *bay, context.enclosures);
+    logBay(enclosure, bay->bayNumber, "Firmware update completed");
     if (result != 0) {
         reportFailure(*bay, enclosure, images, result);
     } else {
-        bay->update_result = 0;
+        updateBay(enclosure, [bay] { bay->update_result = 0; });
     }
     return result;
 }
@@ -156,17 +162,17 @@ int runEnetUpdate(ModuleUpdateContext& context)
 // Runs "apply.update" and checks what the module reports after it; 0 when
 // the image waits for activation. A failure of the apply or of its check
 // clears imageApplied.
-int applyImage(BayInfo_t& bay)
+int applyImage(const EnclosureInfo_t& enclosure, BayInfo_t& bay)
 {
     TavuSsh ssh;
     if (ssh.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword) != 0) {
         TAVU_LOG("command session could not be established");
         return TAVU_NO_SSH_SESSION;
     }
-    bay.updateState = UPDATE_STATE_UPDATING;
+    updateBay(enclosure, [&bay] { bay.updateState = UPDATE_STATE_UPDATING; });
     mark(bay, "updating");
-    const auto notApplied = [&bay](int result) {
-        bay.imageApplied = false;
+    const auto notApplied = [&enclosure, &bay](int result) {
+        updateBay(enclosure, [&bay] { bay.imageApplied = false; });
         return result;
     };
     // The session's reads wait for the module's own end of the apply.
@@ -205,16 +211,17 @@ int zvenetUpdateFwThread(ModuleUpdateContext* context)
         tavuFatalAssert(sourceBaseName(__FILE__), __LINE__);
     }
     const int result = runEnetUpdate(*context);
-    context->result = result;
+    storeThreadResult(*context, result);
     // Last: a waiter that gets the lock must find the result and the bay
     // fields final.
     if (context->running != 0) {
-        context->lock.releaseThread();
+        context->lock.releaseOwn();
     }
     return result;
 }
 
-int updateEnetModule(BayInfo_t& bay, const EnclosureList& enclosures)
+int updateEnetModule(const EnclosureInfo_t& enclosure, BayInfo_t& bay,
+                     const EnclosureList& enclosures)
 {
     const EnclosureInfo_t* primary = getPrimaryEnclosure(enclosures);
     if (primary == nullptr) {
@@ -222,7 +229,7 @@ int updateEnetModule(BayInfo_t& bay, const EnclosureList& enclosures)
         return TAVU_NO_PRIMARY_ENCLOSURE;
     }
     mark(bay, "staging");
-    bay.updateState = UPDATE_STATE_TRANSFERRING;
+    updateBay(enclosure, [&bay] { bay.updateState = UPDATE_STATE_TRANSFERRING; });
     if (!primary->progressReported) {
         TAVU_LOG("Transferring images...");
     }
@@ -234,12 +241,12 @@ int updateEnetModule(BayInfo_t& bay, const EnclosureList& enclosures)
     }
     unmark(bay, "staging");
     mark(bay, "staged");
-    if (const int result = applyImage(bay); result != 0) {
+    if (const int result = applyImage(enclosure, bay); result != 0) {
         return result;
     }
     unmark(bay, "updating");
-    bay.updateState = UPDATE_STATE_ACTIVATING;
+    updateBay(enclosure, [&bay] { bay.updateState = UPDATE_STATE_ACTIVATING; });
     mark(bay, "updated");
-    bay.imageApplied = true;
+    updateBay(enclosure, [&bay] { bay.imageApplied = true; });
     return 0;
 }

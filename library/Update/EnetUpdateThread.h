@@ -20,11 +20,12 @@
 // resultText "Firmware update failed". A null record is the fatal assertion.
 int zvenetUpdateFwThread(ModuleUpdateContext* context);
 
-// Copies and applies the image on the bay's module; `enclosures` only
-// serves to find the primary enclosure. On success the bay's updateState is
+// Copies and applies the image on the module in `bay` of `enclosure`;
+// `enclosures` only serves to find the primary enclosure. On success the bay's updateState is
 // 3 (activating) and imageApplied is set. 0; 85 no primary enclosure;
 // transfer_imagefiles' code; 52 no command session; fw_exec_applyUpdate's
 // code; 128 "apply.update" ended with a non-zero status; the progress read's
 // code; 1 the module did not report its progress as exactly "100" after the
 // apply. Every failure after the copy clears imageApplied.
-[[nodiscard]] int updateEnetModule(BayInfo_t& bay, const EnclosureList& enclosures);
+[[nodiscard]] int updateEnetModule(const EnclosureInfo_t& enclosure, BayInfo_t& bay,
+                                   const EnclosureList& enclosures);

@@ -1,11 +1,14 @@
 #include "Update/EngineHooks.h"
 
+#include "Enclosure/BayPosition.h"
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/UpdateProgress.h"
 #include "ProcessServices.h"
 #include "TavuContext.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
 #include "Transfers/FtpServer.h"
+#include "Update/ThreadStop.h"
 
 #include <memory>
 #include <mutex>
@@ -21,14 +24,15 @@ UpdateEngineHooks::ModuleThreadBody missingThread(const char* kind)
             module.enclosure != nullptr ? module.enclosure->serialNumber : std::string();
         TAVU_LOG("[%s:%d] %s", serial.c_str(), module.bayNumber,
                  (std::string("The ") + kind + " update thread is not part of this build").c_str());
-        module.result = failed;
+        storeThreadResult(module, failed);
         if (module.enclosure != nullptr && module.bayNumber >= 1 &&
             module.bayNumber <= maxInterconnectBays) {
-            BayInfo_t* bay =
-                module.enclosure->bays[static_cast<std::size_t>(module.bayNumber - 1)].get();
+            BayInfo_t* bay = bayByNumber(*module.enclosure, module.bayNumber);
             if (bay != nullptr) {
-                bay->resultText.set("Update not available in this build");
-                bay->update_result = failed;
+                updateBay(*module.enclosure, [bay] {
+                    bay->resultText.set("Update not available in this build");
+                    bay->update_result = failed;
+                });
             }
         }
     };

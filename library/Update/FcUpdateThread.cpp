@@ -1,6 +1,8 @@
 #include "FcUpdateThread.h"
 
 #include "BwWrap.h"
+#include "Enclosure/BayPosition.h"
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/UpdateMarkers.h"
@@ -17,6 +19,7 @@
 #include "TavuInterface.h"
 #include "TavuLog.h"
 #include "Transfers/FtpLocalIp.h"
+#include "ThreadStop.h"
 #include "UpdateDeciders.h"
 #include "UpdateRunStart.h"
 
@@ -77,19 +80,6 @@ FcDeliveryRoutines& fcuRoutinesInForce()
     return routines;
 }
 
-// The Bayward's address as this enclosure's session holds it; another
-// thread may re-target the session, so it is read under the session lock.
-std::string fcuBaywardAddress(const bw_info_t& session)
-{
-    const std::lock_guard<tavu::platform::CriticalSection> hold(bwSoapLock);
-    return session.address;
-}
-
-void fcuLogCode(int code)
-{
-    TAVU_LOG("ErrorCode :%d  Error :%s", code, tavuErrorText(code).c_str());
-}
-
 // What differs between the roads of the two Ferlo generations.
 struct FcuGeneration {
     int stagingKind;          // image kind staged for it
@@ -121,7 +111,7 @@ BayInfo_t* fcuBay(const ModuleUpdateContext& context)
     TAVU_ASSERT(context.enclosure != nullptr);
     const int number = context.bayNumber;
     TAVU_ASSERT(number >= 1 && number <= maxInterconnectBays);
-    BayInfo_t* bay = context.enclosure->bays[static_cast<std::size_t>(number - 1)].get();
+    BayInfo_t* bay = bayByNumber(*context.enclosure, number);
     TAVU_ASSERT(bay != nullptr);
     return bay;
 }
@@ -142,7 +132,7 @@ void fcuReportRoadFailure(const ModuleUpdateContext& context, BayInfo_t& bay,
             : formatText("%s Firmware update failed. The package holds no %s image",
                          generation.failureLine, generation.failureLine);
     logBay(*context.enclosure, bay.bayNumber, line);
-    bay.resultText.set(fcuRoadFailedText);
+    updateBay(*context.enclosure, [&bay] { bay.resultText.set(fcuRoadFailedText); });
 }
 
 // Switches the staging module's FTP service on where the module's firmware
@@ -192,9 +182,9 @@ int fcuFtpRoad(ModuleUpdateContext& context, BayInfo_t& bay, EnclosureInfo_t& pr
     if (findFcStagingModule(stagingIndex, primary, generation.stagingKind, context.zvFcSelected) !=
         0) {
         TAVU_LOG("Failed to identify the module for FC staging");
-        fcuLogCode(TAVU_FAILED);
-    } else if (stagingIndex >= 0 && stagingIndex < maxInterconnectBays) {
-        staging = primary.bays[static_cast<std::size_t>(stagingIndex)].get();
+        logErrorCode(TAVU_FAILED);
+    } else {
+        staging = bayAt(primary, BayPosition::fromIndex(stagingIndex));
     }
 
     if (staging != nullptr) {
@@ -234,15 +224,15 @@ int fcuFtpRoad(ModuleUpdateContext& context, BayInfo_t& bay, EnclosureInfo_t& pr
 
     TransferCredentials credentials;
     if (const int result = get_ftp_server_ip(credentials, user, serverAddress, imagePath,
-                                             fcuBaywardAddress(*session), password, getlocalip);
+                                             bwAddress(session), password, getlocalip);
         result != 0) {
         TAVU_LOG("Unable to transfer image to module");
-        bay.resultText.set("Unable to transfer image");
+        updateBay(enclosure, [&bay] { bay.resultText.set("Unable to transfer image"); });
         return result;
     }
     const FcDeliveryRoutines& deliveries = fcDeliveryRoutines();
     if (generation.progressBeforeFetch) {
-        bay.percent = 5;
+        updateBay(enclosure, [&bay] { bay.percent = 5; });
     }
     if (generation.stagingKind == MODULE_TYPE_ZV_FC) {
         return deliveries.fcUpdateOverFtp(session, credentials, bay.bayNumber, bay,
@@ -284,7 +274,7 @@ int fcuModuleRoad(ModuleUpdateContext& context, const FcuGeneration& generation)
         return fail(TAVU_FAILED);
     }
     if (generation.resetProgress) {
-        bay.percent = 0;
+        updateBay(enclosure, [&bay] { bay.percent = 0; });
     }
 
     int result = 0;
@@ -306,7 +296,7 @@ int fcuModuleRoad(ModuleUpdateContext& context, const FcuGeneration& generation)
         return fail(result);
     }
     if (generation.stagingKind != MODULE_TYPE_ZV_FC) {
-        bay.imageApplied = true;
+        updateBay(enclosure, [&bay] { bay.imageApplied = true; });
     }
     return 0;
 }
@@ -327,31 +317,31 @@ int fcuPrepare(ModuleUpdateContext& context, BayInfo_t*& bayOut)
     }
     BayInfo_t* bay = fcuBay(context);
     bayOut = bay;
-    bay->percent = 0;
+    const auto refuse = [enclosure, bay](const char* text, int result) {
+        updateBay(*enclosure, [bay, text] { bay->resultText.set(text); });
+        return result;
+    };
+    updateBay(*enclosure, [bay] { bay->percent = 0; });
     const int forceFlags = context.options != nullptr ? context.options->forceFlags : 0;
     if (!checkModuleAccessible(bay, static_cast<unsigned>(forceFlags))) {
         logBay(*enclosure, number, "Module not present");
-        bay->resultText.set("Module not present");
-        return TAVU_MODULE_NOT_PRESENT;
+        return refuse("Module not present", TAVU_MODULE_NOT_PRESENT);
     }
     if (bay->okToUpgrade == 0) {
         logBay(*enclosure, number, "Module cannot be upgraded");
-        bay->resultText.set("Module cannot be upgraded");
-        return fcuNotUpgradable;
+        return refuse("Module cannot be upgraded", fcuNotUpgradable);
     }
     static const std::vector<ImageInfo> noImages;
     const std::vector<ImageInfo>& images =
         context.packageImages != nullptr ? *context.packageImages : noImages;
     if (!isUpdateRequired(bay, images, forceFlags)) {
         logBay(*enclosure, number, "Update is not Required");
-        bay->resultText.set("Update not needed");
-        return fcuUpdateNotRequired;
+        return refuse("Update not needed", fcuUpdateNotRequired);
     }
     logBay(*enclosure, number, "Starting firmware update");
     if (fcUpdateRoad(bay->moduleType, bay->firmwareRevision) == FcRoad::none) {
         logBay(*enclosure, number, "Unknown or unsupported FC module type");
-        bay->resultText.set("Unknown or unsupported FC module");
-        return TAVU_MODULES_NOT_SUPPORTED;
+        return refuse("Unknown or unsupported FC module", TAVU_MODULES_NOT_SUPPORTED);
     }
     return 0;
 }
@@ -435,26 +425,28 @@ int zvfcUpdateFwThread(ModuleUpdateContext* context)
         const EnclosureInfo_t& enclosure = *context->enclosure;
         if (result != 0) {
             logBay(enclosure, bay->bayNumber, "Firmware update failed.");
-            fcuLogCode(result);
+            logErrorCode(result);
         } else {
             logBay(enclosure, bay->bayNumber, "Firmware update completed");
-            bay->percent = 100;
-            bay->updateState = UPDATE_STATE_ACTIVATING;
+            updateBay(enclosure, [bay] {
+                bay->percent = 100;
+                bay->updateState = UPDATE_STATE_ACTIVATING;
+            });
         }
     }
-    context->result = result;
+    storeThreadResult(*context, result);
     if (bay != nullptr) {
-        if (result != 0) {
-            bay->update_result = 1;
-            bay->percent = -1;
-        } else {
-            bay->update_result = 0;
-        }
+        updateBay(*context->enclosure, [bay, result] {
+            bay->update_result = result != 0 ? 1 : 0;
+            if (result != 0) {
+                bay->percent = -1;
+            }
+        });
     }
     // Last: a waiter that gets the lock must find the result and the bay
     // fields final.
     if (context->running != 0) {
-        context->lock.releaseThread();
+        context->lock.releaseOwn();
     }
     return result;
 }

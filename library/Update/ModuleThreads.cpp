@@ -1,6 +1,7 @@
 #include "Update/ModuleThreads.h"
 #include "Update/EngineLog.h"
 
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/PreviousUpdate.h"
 #include "ProcessServices.h"
@@ -12,13 +13,33 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
 
+// What the run keeps for as long as any of its threads runs: the model, the
+// package images and its own copy of the options (the caller's go when the
+// update action returns, which may be long before the run ends).
+std::shared_ptr<UpdateRunData> makeRunData(const TavuContext& context,
+                                           const UpdateOptions& options)
+{
+    auto run = std::make_shared<UpdateRunData>();
+    run->enclosures = context.enclosures;
+    run->packageImages = context.package->components;
+    run->options.enetOrderOption = options.enetOrderOption;
+    run->options.enetWaitMinutes = options.enetWaitMinutes;
+    run->options.fcOrderOption = options.fcOrderOption;
+    run->options.fcWaitMinutes = options.fcWaitMinutes;
+    run->options.ftpPortFirst = options.ftpPortFirst;
+    run->options.ftpPortLast = options.ftpPortLast;
+    run->options.forceFlags = options.forceFlags;
+    run->options.backupPassword.assign(options.backupPassword.c_str());
+    return run;
+}
 
 // Fresh records for every bay that holds a module; the previous run's
-// records go (their threads are waited for).
+// records go.
 void giveBaysRecords(TavuContext& context)
 {
     for (const auto& enclosure : context.enclosures) {
@@ -29,23 +50,24 @@ void giveBaysRecords(TavuContext& context)
         for (int bayNumber = 1; bayNumber <= bayCount; ++bayNumber) {
             BayInfo_t* bay = enclosure->bays[static_cast<std::size_t>(bayNumber - 1)].get();
             if (bay != nullptr) {
-                bay->updateContext = std::make_unique<ModuleUpdateContext>();
+                const auto hold = writeBays(*enclosure);
+                bay->updateContext = std::make_shared<ModuleUpdateContext>();
             }
         }
     }
 }
 
-void fillRecord(ModuleUpdateContext& record, TavuContext& context, EnclosureInfo_t& enclosure,
-                int bayNumber, const UpdateOptions& options)
+void fillRecord(ModuleUpdateContext& record, const TavuContext& context,
+                EnclosureInfo_t& enclosure, int bayNumber, const UpdateRunData& run)
 {
     record.bayNumber = bayNumber;
     record.enclosure = &enclosure;
-    record.packageImages = &context.package->components;
+    record.packageImages = &run.packageImages;
     record.enclosures.clear();
-    for (const auto& each : context.enclosures) {
+    for (const auto& each : run.enclosures) {
         record.enclosures.push_back(each.get());
     }
-    record.options = &options;
+    record.options = &run.options;
     record.generatedFtpPort = context.useGeneratedFtpPort;
     record.ftpPort = context.ftpServerPort;
     record.zvFcSelected = context.fcStagingSetting;
@@ -53,42 +75,44 @@ void fillRecord(ModuleUpdateContext& record, TavuContext& context, EnclosureInfo
 }
 
 // Starts the module's update thread with its lock held for it; the thread
-// gives the lock up after its body, on every path.
-void startModuleThread(ModuleUpdateContext& record, const EnclosureInfo_t& enclosure,
-                       bool fibreChannel)
+// gives the lock up after its body, on every path. The thread keeps its
+// record and the run's data alive while it runs.
+void startModuleThread(const std::shared_ptr<ModuleUpdateContext>& record,
+                       const std::shared_ptr<UpdateRunData>& run,
+                       const EnclosureInfo_t& enclosure, bool fibreChannel)
 {
     UpdateEngineHooks& hooks = updateEngineHooks();
     UpdateEngineHooks::ModuleThreadBody body =
         fibreChannel ? hooks.zvfcUpdateFwThread : hooks.zvenetUpdateFwThread;
-    if (!record.lock.takeForThread()) {
+    if (!record->lock.takeForThread()) {
         // A fresh record's lock is free: reaching here is a programming error.
         TAVU_ASSERT(false);
     }
-    record.running = 1;
-    ModuleUpdateContext* const module = &record;
+    record->running = 1;
     int error = 0;
-    const int r = record.threadHandle.start(
-        [module, body](tavu::platform::WorkerThread& self) {
-            body(*module, self);
-            if (module->running == 1) {
-                module->lock.releaseThread();
+    const int r = record->threadHandle.start(
+        [record, run, body](tavu::platform::WorkerThread& self) {
+            body(*record, self);
+            if (record->running == 1) {
+                record->lock.releaseOwn();
             }
         },
         error);
     if (r != 0) {
-        logBay(enclosure, record.bayNumber,
+        logBay(enclosure, record->bayNumber,
                fibreChannel ? "Failed to start FC update thread!"
                             : "Failed to start ENET update thread!");
         TAVU_LOG("Thread start: %s", std::strerror(error));
-        record.lock.releaseThread();
+        record->lock.releaseThread();
         return;
     }
-    record.threadId = record.threadHandle.threadId();
+    record->threadId = record->threadHandle.threadId();
 }
 
 void startEnclosureThreads(const std::vector<std::string>& moduleIds, TavuContext& context,
-                           EnclosureInfo_t& enclosure, const UpdateOptions& options)
+                           EnclosureInfo_t& enclosure, const std::shared_ptr<UpdateRunData>& run)
 {
+    const int forceFlags = run->options.forceFlags;
     const int bayCount = std::min(enclosure.bayCount, maxInterconnectBays);
     for (int bayNumber = 1; bayNumber <= bayCount; ++bayNumber) {
         const std::string id = makeModuleId(enclosure.serialNumber, bayNumber);
@@ -99,24 +123,27 @@ void startEnclosureThreads(const std::vector<std::string>& moduleIds, TavuContex
         if (bay == nullptr || bay->updateContext == nullptr) {
             continue;
         }
-        bay->toBeUpdated = isUpdateRequired(bay, context.package->components, options.forceFlags);
-        bay->update_result = -1;
-        ModuleUpdateContext& record = *bay->updateContext;
-        fillRecord(record, context, enclosure, bayNumber, options);
+        const bool needed = isUpdateRequired(bay, run->packageImages, forceFlags);
+        {
+            const auto hold = writeBays(enclosure);
+            bay->toBeUpdated = needed;
+            bay->update_result = -1;
+        }
+        const std::shared_ptr<ModuleUpdateContext> record = bay->updateContext;
+        fillRecord(*record, context, enclosure, bayNumber, *run);
         const bool fibreChannel = isFcModuleType(bay->moduleType);
         if (!fibreChannel && !isEnetModuleType(bay->moduleType)) {
-            TAVU_LOG("[%s:%d] Unknown module type: %d", enclosure.serialNumber.c_str(), bayNumber,
-                     bay->moduleType);
+            logBay(enclosure, bayNumber, formatText("Unknown module type: %d", bay->moduleType));
             continue;
         }
         if (bay->okToUpgrade == 0) {
             continue;
         }
-        if (!bay->toBeUpdated && (options.forceFlags & forceSameVersion) == 0) {
+        if (!needed && (forceFlags & forceSameVersion) == 0) {
             continue;
         }
         context.startedModules.push_back(id);
-        startModuleThread(record, enclosure, fibreChannel);
+        startModuleThread(record, run, enclosure, fibreChannel);
     }
 }
 
@@ -128,6 +155,9 @@ void fillMonitor(UpdateMonitorContext& monitor, TavuContext& context,
     // The monitor's summary closes the file; the context no longer does.
     monitor.lockFile = context.lockFile;
     context.lockFile = nullptr;
+    std::error_code noDirectory;
+    const std::filesystem::path directory = std::filesystem::current_path(noDirectory);
+    monitor.lockFilePath = noDirectory ? "lockfile.txt" : (directory / "lockfile.txt").string();
     monitor.runFinished = &context.updateFinished;
     monitor.bwAddress = context.bwAddress;
     monitor.domainUser = context.zvmUser;
@@ -139,7 +169,7 @@ void fillMonitor(UpdateMonitorContext& monitor, TavuContext& context,
     monitor.fcOrder = activationOrderOf(options.fcOrderOption, monitor.fcOrder);
     monitor.moduleIds = moduleIds;
     monitor.updatePhase = &context.updatePhase;
-    for (const auto& each : context.enclosures) {
+    for (const auto& each : monitor.run->enclosures) {
         monitor.enclosures.push_back(each.get());
     }
     monitor.downgradePresent = context.downgradeRequested;
@@ -150,26 +180,29 @@ void fillMonitor(UpdateMonitorContext& monitor, TavuContext& context,
     monitor.fcStagingOnBackup = context.ftpOnBackupNeeded;
     monitor.fipsMode = context.fipsMode;
     monitor.repairMode430 = context.networkFixMode;
-    monitor.backupPassword.assign(context.backupPassword.c_str());
+    monitor.backupPassword.assign(options.backupPassword.c_str());
 }
 
 void startMonitor(TavuContext& context, const std::vector<std::string>& moduleIds,
-                  const UpdateOptions& options)
+                  const std::shared_ptr<UpdateRunData>& run)
 {
     // A previous run's monitor (finished: its run was) goes with its record.
-    context.monitorContext = std::make_unique<UpdateMonitorContext>();
-    UpdateMonitorContext* const monitor = context.monitorContext.get();
-    fillMonitor(*monitor, context, moduleIds, options);
+    auto monitor = std::make_shared<UpdateMonitorContext>();
+    monitor->run = run;
+    fillMonitor(*monitor, context, moduleIds, run->options);
+    context.monitorContext = monitor;
     int error = 0;
     const int r = monitor->threadHandle.start(
-        [monitor](tavu::platform::WorkerThread& /*self*/) { (void)updateMonitorThread(monitor); },
+        [monitor](tavu::platform::WorkerThread& /*self*/) {
+            (void)updateMonitorThread(monitor.get());
+        },
         error);
     if (r != 0) {
         // Without a monitor the run would never end for the front end: carry
         // it on this thread instead.
         TAVU_LOG("Failed to start the update monitor thread (%s); monitoring on this thread",
                  std::strerror(error));
-        (void)updateMonitorThread(monitor);
+        (void)updateMonitorThread(monitor.get());
         return;
     }
     monitor->threadId = monitor->threadHandle.threadId();
@@ -197,19 +230,20 @@ int startModuleUpdates(const std::vector<std::string>& moduleIds, TavuContext* c
     } else {
         TAVU_LOG("update fw for multi-enclosure domain");
     }
+    const std::shared_ptr<UpdateRunData> run = makeRunData(*context, options);
     // The image-staging locks are process-wide and always exist; the module
     // lock cannot fail to be created, so no bay ends with 141 here.
     for (const auto& enclosure : context->enclosures) {
         if (enclosure != nullptr) {
-            startEnclosureThreads(moduleIds, *context, *enclosure, options);
+            startEnclosureThreads(moduleIds, *context, *enclosure, run);
         }
     }
     context->updatePhase = 2;
-    startMonitor(*context, moduleIds, options);
+    startMonitor(*context, moduleIds, run);
     return 0;
 }
 
-int reportUpdateSummary(int result, std::FILE*& lockFile)
+int reportUpdateSummary(int result, std::FILE*& lockFile, const std::string& lockFilePath)
 {
     if (result != 0) {
         TAVU_LOG("Firmware update failed on one or more modules");
@@ -220,7 +254,7 @@ int reportUpdateSummary(int result, std::FILE*& lockFile)
         (void)std::fclose(lockFile);
         lockFile = nullptr;
     }
-    (void)std::remove("lockfile.txt");
+    (void)std::remove(lockFilePath.c_str());
     releaseUpdateMutex();
     return result;
 }

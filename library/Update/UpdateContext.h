@@ -9,13 +9,39 @@
 #include "SecureBuffer.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 struct EnclosureInfo_t;
+
+// How long a thread of an update run is given to end once it is asked to
+// stop (its module went silent, or the run is ended early). Its waits notice
+// the request within a fraction of a second; one stuck in a peer call it
+// cannot leave early (a connect) is abandoned after this bound and runs on
+// by itself on what it keeps alive. Real time in every build: the test
+// build's time scale does not speed up a peer.
+inline constexpr std::chrono::seconds threadStopBound{30};
+
+// The longest an activation group waits for one member's thread before it
+// stops it as lost: far beyond what a restart, the pause after it and every
+// reading of the module take when the module answers at all.
+inline constexpr std::chrono::hours activationThreadLimit{2};
+
+// What an update run owns for as long as any of its threads runs: the
+// enclosures it works on (the model stays alive for a thread that had to be
+// abandoned, even after the library has let it go), the package images and
+// the run's own copy of the options. Every thread of the run holds it.
+struct UpdateRunData {
+    std::vector<std::shared_ptr<EnclosureInfo_t>> enclosures;
+    std::vector<PackageComponent> packageImages;
+    // The backup password in it is wiped when the run ends.
+    UpdateOptions options;
+};
 
 // Tells whether a module's thread still runs. It is taken on the thread's
 // behalf before the thread starts (or by the thread itself), and given up by
@@ -45,6 +71,16 @@ public:
     void releaseThread() { release(Holder::thread); }
     // Gives up a waiter's hold taken by tryTake.
     void releaseWaiter() { release(Holder::waiter); }
+    // The module's thread gives its own hold up as it ends. A thread that was
+    // asked to stop leaves that to whoever stopped it (who gives it up on its
+    // behalf at once): by the time such a thread ends, the lock may be held
+    // for the module's next thread.
+    void releaseOwn()
+    {
+        if (!tavu::platform::currentThreadStopRequested()) {
+            releaseThread();
+        }
+    }
 
     [[nodiscard]] Holder holder() const
     {
@@ -74,10 +110,10 @@ private:
     Holder holder_ = Holder::none; // guarded by mutex_
 };
 
-// One module's update or activation thread. One per bay and run, pointed to
-// by the bay's updateContext; the monitor frees it at the end of the run.
-// Fields are written before the thread starts and read by it, except where
-// a field says otherwise.
+// One module's update or activation thread. One per bay and run, held by
+// the bay's updateContext and by the module's thread while it runs; the
+// monitor lets go of it at the end of the run. Fields are written before the
+// thread starts and read by it, except where a field says otherwise.
 struct ModuleUpdateContext {
     int bayNumber = 0;
     EnclosureInfo_t* enclosure = nullptr;
@@ -91,11 +127,12 @@ struct ModuleUpdateContext {
     std::atomic<int> result = 1;
     // 1 once the lock was taken for a thread about to start; never cleared.
     int running = 0;
-    // The loaded package's images; not owned.
+    // The run's package images (UpdateRunData); not owned.
     const std::vector<PackageComponent>* packageImages = nullptr;
     // The Bayward address for an activation thread; empty while updating.
     std::string bwAddressText;
     std::vector<EnclosureInfo_t*> enclosures;
+    // The run's own options (UpdateRunData); not owned.
     const UpdateOptions* options = nullptr;
     // The program's FTP server listens on the generated port.
     bool generatedFtpPort = false;
@@ -105,15 +142,21 @@ struct ModuleUpdateContext {
     bool zvFc2Selected = false;
 };
 
-// The monitor of one update run; owned by the context's monitorContext until
-// the library's clean-up.
+// The monitor of one update run; held by the context's monitorContext until
+// the library's clean-up, and by the monitor's thread while it runs.
 struct UpdateMonitorContext {
+    // What the run's threads keep alive; `enclosures` below lists the same.
+    std::shared_ptr<UpdateRunData> run;
+    // The library context, kept for a monitor that the library's end had to
+    // let go: runFinished and updatePhase point into it.
+    std::shared_ptr<void> libraryContext;
     tavu::platform::WorkerThread threadHandle;
     std::uint32_t threadId = 0;
     int targetKind = 2;
     bool multiEnclosure = false;
-    // "lockfile.txt", closed by the run's summary.
+    // "lockfile.txt", closed and removed by the run's summary, and where it is.
     std::FILE* lockFile = nullptr;
+    std::string lockFilePath = "lockfile.txt";
     // The context's flag that ends the front end's status poll.
     std::atomic<bool>* runFinished = nullptr;
     std::string bwAddress;

@@ -1,17 +1,18 @@
 #include "Update/UpdateMonitor.h"
-#include "TavuErrors.h"
-#include "Update/EngineLog.h"
 
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "EnclosureRecords.h"
 #include "Platform/Clock.h"
+#include "TavuErrors.h"
 #include "TavuLog.h"
 #include "Update/EngineHooks.h"
+#include "Update/EngineLog.h"
 #include "Update/ModuleThreads.h"
+#include "Update/ThreadStop.h"
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -22,11 +23,28 @@ constexpr int waitMs = 1000;
 // A module thread is stopped at its module's sixth failed poll.
 constexpr int maxFailedPolls = 5;
 
-BayInfo_t* monitoredBay(const EnclosureInfo_t& enclosure, int index)
+// One bay of the run with a record, in walk order.
+struct RunBay {
+    EnclosureInfo_t* enclosure;
+    BayInfo_t* bay;
+};
+
+std::vector<RunBay> runBays(const UpdateMonitorContext& monitor)
 {
-    return index >= 0 && index < maxInterconnectBays
-               ? enclosure.bays[static_cast<std::size_t>(index)].get()
-               : nullptr;
+    std::vector<RunBay> bays;
+    for (EnclosureInfo_t* enclosure : monitor.enclosures) {
+        if (enclosure == nullptr) {
+            continue;
+        }
+        const int bayCount = std::min(enclosure->bayCount, maxInterconnectBays);
+        for (int bayNumber = 1; bayNumber <= bayCount; ++bayNumber) {
+            BayInfo_t* bay = bayByNumber(*enclosure, bayNumber);
+            if (bay != nullptr && bay->updateContext != nullptr) {
+                bays.push_back({enclosure, bay});
+            }
+        }
+    }
+    return bays;
 }
 
 struct Run {
@@ -34,21 +52,25 @@ struct Run {
     EnclosureInfo_t* primary = nullptr;
     bool failure = false;
     // The module locks the wait took; given back once all threads ended.
-    std::vector<std::pair<ModuleUpdateContext*, BayInfo_t*>> taken;
+    std::vector<ModuleUpdateContext*> taken;
 };
 
-void enableStagingFtp(const Run& run, int index, const char* which)
+// The monitor itself is asked to stop when the library ends while the run
+// goes on.
+bool monitorStopped()
 {
-    if (run.primary == nullptr) {
-        return;
-    }
-    BayInfo_t* bay = monitoredBay(*run.primary, index);
+    return tavu::platform::currentThreadStopRequested();
+}
+
+void enableStagingFtp(const Run& run, BayPosition position, const char* which)
+{
+    BayInfo_t* bay = bayAt(*run.primary, position);
     if (bay == nullptr) {
         return;
     }
     int exitStatus = 0;
     const int r = updateEngineHooks().controlEnetFtpService(*bay, 0, exitStatus);
-    logBay(*run.primary, index + 1,
+    logBay(*run.primary, position.bayNumber(),
            (r == 0 ? std::string("Enabled the ftp service on the ")
                    : std::string("Failed to enable ftp service on the ")) +
                which + " ZV Enet module");
@@ -60,14 +82,14 @@ void keepStagingFtpOn(const Run& run)
         return;
     }
     if (run.monitor.fcStagingOnPrimary) {
-        enableStagingFtp(run, run.primary->primaryModuleIndex, "primary");
+        enableStagingFtp(run, primaryModulePosition(*run.primary), "primary");
     }
     if (run.monitor.fcStagingOnBackup) {
-        enableStagingFtp(run, run.primary->backupModuleIndex, "backup");
+        enableStagingFtp(run, backupModulePosition(*run.primary), "backup");
     }
 }
 
-void pollProgress(Run& run, EnclosureInfo_t& enclosure, BayInfo_t& bay)
+void pollProgress(const Run& run, EnclosureInfo_t& enclosure, BayInfo_t& bay)
 {
     UpdateEngineHooks& hooks = updateEngineHooks();
     if (run.monitor.multiEnclosure) {
@@ -86,87 +108,112 @@ void pollProgress(Run& run, EnclosureInfo_t& enclosure, BayInfo_t& bay)
     enclosure.progressReported = true;
 }
 
-// The module stopped answering: its thread is asked to end and its lock is
-// given up on its behalf, so the wait takes it at once.
-void stopModuleThread(Run& run, const EnclosureInfo_t& enclosure, BayInfo_t& bay,
-                      ModuleUpdateContext& record)
+// The module stopped answering: its thread is stopped and the module marked
+// lost; the run goes on without it.
+void stopLostModule(Run& run, const EnclosureInfo_t& enclosure, BayInfo_t& bay,
+                    ModuleUpdateContext& record)
 {
     logBay(enclosure, bay.bayNumber,
            "Failed to connect to this bay more than 5 times. Killing thread.");
-    record.threadHandle.requestStop();
-    record.lock.releaseThread();
-    record.result = 1;
-    bay.update_result = 1;
-    bay.resultText.set("Lost communication with module");
+    markModuleLost(enclosure, bay, record);
+    (void)endStoppedThread(enclosure, bay.bayNumber, record, threadStopDeadline());
     run.failure = true;
 }
 
-// A stopped thread may still be ending while the others are waited for;
-// once it has ended its module is marked lost for good, whatever it wrote
-// on its way out, so the activation leaves it alone.
-void settleStoppedThread(ModuleUpdateContext& record, BayInfo_t& bay)
+// Visits a bay until its thread has ended (or it has none). A thread that was
+// started runs until its lock is free, whatever the module's need of the
+// image said. False when the monitor was asked to stop meanwhile.
+bool waitForBay(Run& run, EnclosureInfo_t& enclosure, BayInfo_t& bay)
 {
-    if (record.threadHandle.joinable()) {
-        (void)record.threadHandle.join();
-    }
-    record.result = 1;
-    bay.update_result = 1;
-    bay.imageApplied = false;
-    bay.resultText.set("Lost communication with module");
-}
-
-// Visits a bay until its thread has ended (or it has none).
-void waitForBay(Run& run, EnclosureInfo_t& enclosure, BayInfo_t& bay)
-{
+    ModuleUpdateContext* record = bay.updateContext.get();
     for (;;) {
+        if (monitorStopped()) {
+            return false;
+        }
         keepStagingFtpOn(run);
-        ModuleUpdateContext* record = bay.updateContext.get();
-        if (!bay.toBeUpdated || record == nullptr || record->running != 1) {
-            return;
+        if (record->running != 1 || record->threadHandle.stopRequested()) {
+            return true;
         }
         tavu::platform::sleepMs(waitMs);
         pollProgress(run, enclosure, bay);
         if (bay.failedAttempts.load() > maxFailedPolls &&
             record->lock.holder() == ModuleLock::Holder::thread) {
-            stopModuleThread(run, enclosure, bay, *record);
+            stopLostModule(run, enclosure, bay, *record);
+            return true;
         }
         tavu::platform::sleepMs(waitMs);
         if (record->lock.tryTake()) {
-            run.taken.push_back({record, &bay});
-            if (!record->threadHandle.stopRequested()) {
-                // It has ended: make the record's thread free for the
-                // activation that may follow.
-                (void)record->threadHandle.join();
-            }
+            run.taken.push_back(record);
+            // It has ended: its thread is free for the activation that may
+            // follow.
+            (void)record->threadHandle.join();
             if (bay.update_result.load() == 1) {
                 run.failure = true;
             }
-            return;
+            return true;
         }
     }
 }
 
-void waitForModuleThreads(Run& run)
+void giveBackTakenLocks(Run& run)
 {
-    for (EnclosureInfo_t* enclosure : run.monitor.enclosures) {
-        if (enclosure == nullptr) {
-            continue;
-        }
-        const int bayCount = std::min(enclosure->bayCount, maxInterconnectBays);
-        for (int bayNumber = 1; bayNumber <= bayCount; ++bayNumber) {
-            BayInfo_t* bay = monitoredBay(*enclosure, bayNumber - 1);
-            if (bay != nullptr) {
-                waitForBay(run, *enclosure, *bay);
-            }
-        }
-    }
-    for (const auto& [record, bay] : run.taken) {
-        if (record->threadHandle.stopRequested()) {
-            settleStoppedThread(*record, *bay);
-        }
+    for (ModuleUpdateContext* record : run.taken) {
         record->lock.releaseWaiter();
     }
     run.taken.clear();
+}
+
+// The run is ended early: every module thread still running is stopped at
+// once, its module marked lost, and all of them get one bound together.
+void stopRunningThreads(Run& run)
+{
+    std::vector<RunBay> stopped;
+    for (const RunBay& each : runBays(run.monitor)) {
+        ModuleUpdateContext& record = *each.bay->updateContext;
+        if (record.threadHandle.joinable() && !record.threadHandle.finished()) {
+            logBay(*each.enclosure, each.bay->bayNumber, "Stopping the module's thread");
+            markModuleLost(*each.enclosure, *each.bay, record);
+            stopped.push_back(each);
+            run.failure = true;
+        }
+    }
+    const auto deadline = threadStopDeadline();
+    for (const RunBay& each : stopped) {
+        (void)endStoppedThread(*each.enclosure, each.bay->bayNumber, *each.bay->updateContext,
+                               deadline);
+    }
+}
+
+// False when the monitor was asked to stop before every thread was waited
+// for.
+bool waitForModuleThreads(Run& run)
+{
+    bool complete = true;
+    for (const RunBay& each : runBays(run.monitor)) {
+        if (!waitForBay(run, *each.enclosure, *each.bay)) {
+            complete = false;
+            break;
+        }
+    }
+    giveBackTakenLocks(run);
+    return complete;
+}
+
+// Every module whose image waits for activation counts as failed until an
+// activation stores its outcome, and a road that skips activation leaves it
+// so; on a road that ends the run before activation the bay says why.
+void markWaitingForActivation(const UpdateMonitorContext& monitor, const char* text)
+{
+    for (const RunBay& each : runBays(monitor)) {
+        const auto hold = writeBays(*each.enclosure);
+        if (!each.bay->imageApplied) {
+            continue;
+        }
+        each.bay->updateContext->result = 1;
+        if (text != nullptr) {
+            each.bay->resultText.set(text);
+        }
+    }
 }
 
 void activate(Run& run)
@@ -176,6 +223,7 @@ void activate(Run& run)
     *run.monitor.updatePhase = 3;
     run.primary->updatePercent = 0;
     run.primary->runStage = 3;
+    markWaitingForActivation(run.monitor, nullptr);
     if (run.primary->primaryModuleIndex >= 0 && hooks.activateEnetModules(run.monitor) == 1) {
         TAVU_LOG("ZV Enet Activation Failed");
         run.failure = true;
@@ -195,55 +243,65 @@ void activate(Run& run)
 // un-activated, which must not read as a success.
 void markNotActivated(const UpdateMonitorContext& monitor)
 {
-    for (EnclosureInfo_t* enclosure : monitor.enclosures) {
-        if (enclosure == nullptr) {
-            continue;
-        }
-        for (int index = 0; index < std::min(enclosure->bayCount, maxInterconnectBays); ++index) {
-            BayInfo_t* bay = monitoredBay(*enclosure, index);
-            if (bay == nullptr || bay->updateContext == nullptr ||
-                bay->updateContext->result.load() != 0 || bay->update_result.load() == -1) {
-                continue;
-            }
-            bay->updateContext->result = 1;
-            bay->resultText.set("Firmware not activated");
-        }
-    }
+    markWaitingForActivation(monitor, "Firmware not activated");
 }
 
-// Copies every module's result into its bay and frees the records (each
-// waits for its thread, if one still runs).
-void collectResults(const UpdateMonitorContext& monitor)
+// Copies every module's result into its bay and lets go of the records. A
+// thread of the run that still runs (an activation that outlasted its order)
+// is stopped first, within the bound. True when a module that took part in
+// the run ends with a result other than 0.
+bool collectResults(const UpdateMonitorContext& monitor)
 {
-    for (EnclosureInfo_t* enclosure : monitor.enclosures) {
-        if (enclosure == nullptr) {
-            continue;
+    bool anyFailed = false;
+    for (const RunBay& each : runBays(monitor)) {
+        const std::shared_ptr<ModuleUpdateContext> record = each.bay->updateContext;
+        if (record->threadHandle.joinable() && record->threadHandle.finished()) {
+            (void)record->threadHandle.join();
+        } else if (record->threadHandle.joinable()) {
+            markModuleLost(*each.enclosure, *each.bay, *record);
+            (void)endStoppedThread(*each.enclosure, each.bay->bayNumber, *record,
+                                   threadStopDeadline());
         }
-        for (int index = 0; index < std::min(enclosure->bayCount, maxInterconnectBays); ++index) {
-            BayInfo_t* bay = monitoredBay(*enclosure, index);
-            if (bay == nullptr || bay->updateContext == nullptr) {
-                continue;
-            }
-            ModuleUpdateContext& record = *bay->updateContext;
-            if (record.threadHandle.joinable()) {
-                (void)record.threadHandle.join();
-            }
-            if (record.threadHandle.stopRequested()) {
-                // A stopped thread's late word does not count.
-                record.result = 1;
-            }
-            bay->updateThreadStatus = record.result.load();
-            bay->updateContext.reset();
-        }
+        const int result = record->result.load();
+        anyFailed = anyFailed || (record->running == 1 && result != 0);
+        const auto hold = writeBays(*each.enclosure);
+        each.bay->updateThreadStatus = result;
+        each.bay->updateContext.reset();
     }
+    return anyFailed;
 }
 
+// Every end of the run, early ones included: the results go into the bays,
+// the summary is written (releasing the run's locks) and the front end learns
+// that the run is over. `result` 0 turns into 140 when a module that took part
+// did not end well.
 int finish(Run& run, int result)
 {
-    collectResults(run.monitor);
-    (void)reportUpdateSummary(result, run.monitor.lockFile);
+    const bool anyFailed = collectResults(run.monitor);
+    if (result == 0 && (run.failure || anyFailed)) {
+        result = activationFailed;
+    }
+    (void)reportUpdateSummary(result, run.monitor.lockFile, run.monitor.lockFilePath);
+    // The run is over: its copies of the passwords go now.
+    run.monitor.backupPassword.clear();
+    run.monitor.domainPassword.clear();
+    if (run.monitor.run != nullptr) {
+        run.monitor.run->options.backupPassword.clear();
+    }
     *run.monitor.runFinished = true;
     return result;
+}
+
+// The monitor was asked to stop (the library ends while the run goes on):
+// what still runs is stopped, and an image that waits for activation stays
+// un-activated.
+int finishStopped(Run& run)
+{
+    TAVU_LOG("The update run was ended before it completed");
+    stopRunningThreads(run);
+    giveBackTakenLocks(run);
+    markNotActivated(run.monitor);
+    return finish(run, activationFailed);
 }
 
 } // namespace
@@ -256,12 +314,16 @@ int updateMonitorThread(UpdateMonitorContext* monitor)
     run.primary = getPrimaryEnclosure(monitor->enclosures);
     if (run.primary == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");
-        waitForModuleThreads(run);
+        if (!waitForModuleThreads(run)) {
+            return finishStopped(run);
+        }
         markNotActivated(*monitor);
         return finish(run, TAVU_NO_PRIMARY_ENCLOSURE);
     }
     run.primary->runStage = 2;
-    waitForModuleThreads(run);
+    if (!waitForModuleThreads(run)) {
+        return finishStopped(run);
+    }
     UpdateEngineHooks& hooks = updateEngineHooks();
     if (const int r = hooks.deleteFcImagesFromEnetModules(*monitor); r != 0 && r != noEnetModules) {
         TAVU_LOG("Failed to remove the staged FC images from the ZV Enet modules");
@@ -271,6 +333,12 @@ int updateMonitorThread(UpdateMonitorContext* monitor)
         markNotActivated(*monitor);
         return finish(run, r);
     }
+    if (monitorStopped()) {
+        return finishStopped(run);
+    }
     activate(run);
+    if (monitorStopped()) {
+        return finishStopped(run);
+    }
     return finish(run, run.failure ? activationFailed : 0);
 }

@@ -1,5 +1,6 @@
 #include "Update/UpdateRunStart.h"
 
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/BaywardChecks.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/PreviousUpdate.h"
@@ -30,13 +31,6 @@ constexpr int downgradeFrom210 = 137;
 constexpr int signatureInvalid = 157;
 constexpr int startPauseMs = 3000;
 constexpr const char* lockFileName = "lockfile.txt";
-
-const BayInfo_t* bayAt(const EnclosureInfo_t& enclosure, int index)
-{
-    return index >= 0 && index < maxInterconnectBays
-               ? enclosure.bays[static_cast<std::size_t>(index)].get()
-               : nullptr;
-}
 
 // Takes the per-Bayward lock and "lockfile.txt". 0 or 135; both stay taken
 // on failure (see tavuStartFwUpdate).
@@ -115,7 +109,7 @@ int checkMultiEnclosureDowngrade(const TavuContext& context, const EnclosureInfo
     if (primary.zvMode != 1 || !context.multiEnclosure) {
         return 0;
     }
-    const BayInfo_t* manager = bayAt(primary, primary.primaryModuleIndex);
+    const BayInfo_t* manager = bayAt(primary, primaryModulePosition(primary));
     if (manager == nullptr || manager->firmwareRevision != "2.10") {
         return 0;
     }
@@ -165,17 +159,20 @@ int launchFtpServer(TavuContext& context, const UpdateOptions& options,
     return 0;
 }
 
-void saveDomainFiles(TavuContext& context, const EnclosureInfo_t& primary)
+// The backup password is the run's (-cp): a domain in FIPS mode encrypts
+// both files with it and refuses them without one.
+void saveDomainFiles(TavuContext& context, const EnclosureInfo_t& primary,
+                     const SecureBuffer& backupPassword)
 {
     if (primary.zvMode != 1) {
         return;
     }
     const std::string backupName =
         context.networkFixMode != 0 ? "tavu-" + getProcessIdString() + ".dat" : std::string();
-    if (saveZvConfigFile(&context, backupName, SecureBuffer(context.backupPassword.c_str())) != 0) {
+    if (saveZvConfigFile(&context, backupName, SecureBuffer(backupPassword.c_str())) != 0) {
         TAVU_LOG("Failed to create Virtual Config Backup. Continuing anyway.");
     }
-    if (saveZvSupportFile(&context, "", SecureBuffer(context.backupPassword.c_str())) != 0) {
+    if (saveZvSupportFile(&context, "", SecureBuffer(backupPassword.c_str())) != 0) {
         TAVU_LOG("Failed to download ZV support dump. Continuing anyway.");
     }
 }
@@ -315,7 +312,7 @@ int tavuStartFwUpdate(TavuContext* context, const UpdateOptions& options,
     if (const int r = launchFtpServer(*context, options, moduleIds); r != 0) {
         return r;
     }
-    saveDomainFiles(*context, *primary);
+    saveDomainFiles(*context, *primary, options.backupPassword);
     const int r = startModuleUpdates(moduleIds, context, options);
     if (r != 0) {
         TAVU_LOG("tavuStartFwUpdate failed");

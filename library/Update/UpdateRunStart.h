@@ -21,8 +21,8 @@ struct TavuContext;
 // multi-enclosure domain from 2.10; 122 no right to port 21; the FTP
 // server's start; 141 a module lock. After a failure the per-Bayward lock
 // and "lockfile.txt" stay taken until the process ends (the library's
-// clean-up removes the work directory). The options must outlive the run:
-// the module threads read them. A null context is the fatal assertion.
+// clean-up removes the work directory). The run keeps its own copy of the
+// options. A null context is the fatal assertion.
 [[nodiscard]] int tavuStartFwUpdate(TavuContext* context, const UpdateOptions& options,
                                     const std::string& packagePath,
                                     std::vector<std::string> moduleIds);

@@ -1,5 +1,6 @@
 #include "ZvmConfigSync.h"
 
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/Checkpoints.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleInformation.h"
@@ -41,7 +42,12 @@ int getModuleConfigState(const EnclosureInfo_t* primaryEnclosure, EnclosureInfo_
         if (!configStateExaminable(bay)) {
             continue;
         }
-        if (const int result = fillEnetTrayInfo(*enclosure, *bay, enclosure->zvMode == 1);
+        const bool inDomain = enclosure->zvMode == 1;
+        if (const int result = refreshBay(*enclosure, *bay,
+                                          [enclosure, inDomain](BayInfo_t& reading) {
+                                              return fillEnetTrayInfo(*enclosure, reading,
+                                                                      inDomain);
+                                          });
             result != 0) {
             TAVU_LOG("Failed to read Enet Information for bay %d", bayNumber);
             return result;

@@ -3,6 +3,7 @@
 #include "AddressUtil.h"
 #include "EnclosureRecords.h"
 #include "PeerTimeouts.h"
+#include "SoapWaits.h"
 #include "ZvmCall.h"
 #include "ZvmGlobal.h"
 #include "zvmH.h"
@@ -36,6 +37,7 @@ struct soap* newContext(const std::string& address, std::string& endpoint)
     soap->recv_timeout = seconds;
     soap->send_timeout = seconds;
     soap->connect_timeout = seconds;
+    makeSoapWaitsStoppable(soap);
     return soap;
 }
 

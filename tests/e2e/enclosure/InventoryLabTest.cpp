@@ -120,7 +120,7 @@ TEST_F(Inventory, ModelFieldByField)
         EXPECT_EQ(bay.resultText.get(), "");
     }
     EXPECT_FALSE(isIpv6InUse([&] {
-        std::vector<std::unique_ptr<EnclosureInfo_t>> list;
+        std::vector<std::shared_ptr<EnclosureInfo_t>> list;
         list.push_back(std::move(enclosure));
         return list;
     }()));

@@ -4,17 +4,22 @@
 // activation are fakes that hold each phase until the front end's status
 // query has seen it.
 #include "UpdateRunLab.h"
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/EnclosureLookup.h"
+#include "Enclosure/ModuleIdentity.h"
 #include "Operations/TavuOperations.h"
 #include "Operations/UpdateStart.h"
 #include "ProcessServices.h"
 #include "TavuInit.h"
 #include "Update/EngineHooks.h"
+#include "Update/ThreadStop.h"
 #include "Update/UpdateRunStart.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace tavu::test {
@@ -80,9 +85,11 @@ TEST_F(UpdateRun, FromItsStartToItsSummary)
             platform::sleepMs(100);
         }
         BayInfo_t& bay = *module.enclosure->bays[static_cast<std::size_t>(module.bayNumber - 1)];
-        bay.imageApplied = true;
-        bay.update_result = 0;
-        module.result = 0;
+        (void)updateBay(*module.enclosure, [&bay] {
+            bay.imageApplied = true;
+            bay.update_result = 0;
+        });
+        storeThreadResult(module, 0);
     };
     hooks.zvfcUpdateFwThread = hooks.zvenetUpdateFwThread;
     hooks.controlEnetFtpService = [](BayInfo_t&, int, int& exitStatus) {
@@ -91,21 +98,58 @@ TEST_F(UpdateRun, FromItsStartToItsSummary)
     };
     hooks.deleteFcImagesFromEnetModules = [](UpdateMonitorContext&) { return 0; };
     hooks.disableEnetFtpServices = [](UpdateMonitorContext&) { return 0; };
-    hooks.activateEnetModules = [&activatingSeen](UpdateMonitorContext&) {
+    // Each driver activates the modules of its kind whose image waits.
+    const auto activate = [](UpdateMonitorContext& monitor, bool (*kind)(int)) {
+        for (EnclosureInfo_t* each : monitor.enclosures) {
+            for (const auto& bay : each->bays) {
+                if (bay != nullptr && kind(bay->moduleType) && bay->imageApplied) {
+                    const auto hold = writeBays(*each);
+                    bay->imageApplied = false;
+                    bay->updateContext->result = 0;
+                }
+            }
+        }
+    };
+    hooks.activateEnetModules = [&activatingSeen, activate](UpdateMonitorContext& monitor) {
         for (int i = 0; i < 2000 && !activatingSeen.load(); ++i) {
             platform::sleepMs(100);
         }
+        activate(monitor, isEnetModuleType);
         return 0;
     };
-    hooks.activateFcModules = [](UpdateMonitorContext&) { return 0; };
+    hooks.activateFcModules = [activate](UpdateMonitorContext& monitor) {
+        activate(monitor, isFcModuleType);
+        return 0;
+    };
 
-    const UpdateOptions options;
-    ASSERT_EQ(tavuStartFwUpdate(&context, options, "package.bin", ids), 0) << log();
+    // A domain in FIPS mode encrypts the backup and the support dump with the
+    // operator's password (-cp); the run starts from a copy of the options
+    // that the update action is about to let go.
+    context.fipsMode = true;
+    auto options = std::make_unique<UpdateOptions>();
+    options->backupPassword.assign("Backup-Pw1");
+    const std::size_t formMark = journalMark();
+    ASSERT_EQ(tavuStartFwUpdate(&context, *options, "package.bin", ids), 0) << log();
+    options.reset();
+    std::map<std::string, std::vector<std::string>> formParts;
+    const std::vector<nlohmann::json> events = journal();
+    for (std::size_t i = formMark; i < events.size(); ++i) {
+        if (events[i].contains("parts")) {
+            formParts[events[i].value("operation", "")] =
+                events[i]["parts"].get<std::vector<std::string>>();
+        }
+    }
+    const auto carries = [&formParts](const std::string& form, const std::string& part) {
+        const auto& parts = formParts[form];
+        return std::find(parts.begin(), parts.end(), part) != parts.end();
+    };
+    EXPECT_TRUE(carries("save_zv_config.cgi", "cryptKeyBackup")) << log();
+    EXPECT_TRUE(carries("dump_zv_info.cgi", "cryptKeyDebugDump")) << log();
     ASSERT_FALSE(context.startedModules.empty()) << log();
     EXPECT_TRUE(fs::exists(root_ / "work" / "lockfile.txt"));
     EXPECT_TRUE(mutexExists(kActiveBayward));
     // A second run against the same Bayward while this one runs.
-    EXPECT_EQ(tavuStartFwUpdate(&context, options, "package.bin", ids), 135);
+    EXPECT_EQ(tavuStartFwUpdate(&context, UpdateOptions(), "package.bin", ids), 135);
     EXPECT_NE(log().find("Another firmware update operation is already running for this BW."),
               std::string::npos);
 

@@ -123,14 +123,15 @@ TEST_F(EnetActivationLab, RestartsIntoTheStagedFirmware)
     // poll) holds while this one re-reads the module: it must stay readable.
     const BayInfo_t* const heldByAnother = &bay(5);
     EXPECT_EQ(zvenetActivateFwThread(context), 0);
-    EXPECT_EQ(heldByAnother->bayNumber, 5);
+    // Read afresh into the same record, never a replacement of it.
+    EXPECT_EQ(&bay(5), heldByAnother);
     EXPECT_EQ(context->result.load(), 0);
     EXPECT_EQ(context->running, 1);
     EXPECT_EQ(context->lock.holder(), ModuleLock::Holder::none);
     EXPECT_TRUE(ranCommandContaining(commands(5), "restart_system"));
     EXPECT_EQ(countOf(clock_->take(), 40000), 1U);
 
-    // A fresh record: read from the module, with what the run knew of it.
+    // Read afresh: from the module, with what the run knew of it.
     const BayInfo_t& now = bay(5);
     EXPECT_EQ(now.updateContext.get(), context);
     EXPECT_EQ(now.firmwareRevision, "4.50");

@@ -4,7 +4,7 @@
 // service on while it waits and has it switched off at the end. Activation
 // is a stand-in that restarts each module whose image waits for it, so the
 // modules come back on the package's version.
-#include "../enclosure/UpdateRunLab.h"
+#include "EngineRunLab.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "EnetHooks.h"
 #include "EnetLab.h"
@@ -27,9 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPackageVersion = "9.90";
-constexpr const char* kPackageBuild = "2026-03-01";
-
 // The module in the farm once it is back from the restart that activation
 // asked for, on the package's version; as it stands after 20 s otherwise.
 // The restart takes the module away only shortly after answering, so a
@@ -47,53 +44,7 @@ nlohmann::json restartedModule(int number)
     return module;
 }
 
-class EnetRun : public UpdateRunLab {
-protected:
-    void SetUp() override
-    {
-        UpdateRunLab::SetUp();
-        setState("/moduleTimes/restartAwayMs", 20000);
-    }
-
-    // A package with an image of a newer version for every kind of module
-    // the enclosure holds, its Ethernet images and descriptor in the work
-    // directory as the package's extraction leaves them.
-    static void givePackage(TavuContext& context)
-    {
-        context.package = std::make_unique<FirmwarePackageInfo>();
-        std::string descriptor = "<PackageDesc><Images>";
-        for (const auto& bay : context.enclosures[0]->bays) {
-            if (bay == nullptr) {
-                continue;
-            }
-            PackageComponent* image = nullptr;
-            for (PackageComponent& each : context.package->components) {
-                image = each.moduleType == bay->moduleType ? &each : image;
-            }
-            if (image == nullptr) {
-                context.package->components.emplace_back();
-                image = &context.package->components.back();
-                image->moduleType = bay->moduleType;
-                image->version = kPackageVersion;
-                image->build = kPackageBuild;
-                image->imageLocation = "image-" + std::to_string(bay->moduleType) + ".img";
-                std::ofstream(image->imageLocation) << "image of type " << bay->moduleType;
-                const char* const typeNames[] = {"ZV-ENET",   "ZV-FC",        "ZV-FC2",
-                                                 "ZV-FC3",    "ZV-ENETFCOE",  "ZV-RACK",
-                                                 "ZV-G2ENET", "ZV-G2ENETFCOE"};
-                descriptor += std::string("<Image><ImageType>") + typeNames[bay->moduleType] +
-                              "</ImageType><ImageLocation>" + image->imageLocation +
-                              "</ImageLocation><Version><VersionID>" + kPackageVersion +
-                              "</VersionID><BuildID>" + kPackageBuild +
-                              "</BuildID></Version></Image>";
-            }
-            image->partNumbers.push_back(bay->partNumber);
-        }
-        std::ofstream("PackageDesc.xml") << descriptor << "</Images></PackageDesc>";
-        context.packageLoaded = true;
-        context.packageSignatureValid = true;
-    }
-};
+class EnetRun : public EngineRunLab {};
 
 TEST_F(EnetRun, EthernetModulesFromStartToSummary)
 {
@@ -123,9 +74,12 @@ TEST_F(EnetRun, EthernetModulesFromStartToSummary)
         for (auto& bay : enclosure.bays) {
             if (bay != nullptr && bay->imageApplied) {
                 waitingAtActivation[bay->bayNumber] = true;
-                if (rebootEnetModule(*bay) != 0) {
+                if (rebootEnetModule(enclosure, *bay) != 0) {
                     return 1;
                 }
+                // What the module's activation thread would store.
+                const auto hold = writeBays(enclosure);
+                bay->updateContext->result = 0;
             }
         }
         return 0;
@@ -136,8 +90,6 @@ TEST_F(EnetRun, EthernetModulesFromStartToSummary)
         commandMarks[number] = commands(number).size();
     }
 
-    // The run reads the options until it ends: they outlive it here, as the
-    // update action's do.
     const UpdateOptions options;
     ASSERT_EQ(tavuStartFwUpdate(&context, options, "package.bin", ids), 0) << log();
     ASSERT_EQ(context.startedModules.size(), bays.size()) << log();

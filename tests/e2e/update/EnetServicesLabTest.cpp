@@ -180,7 +180,7 @@ TEST_F(EnetServices, RestartOnEitherRoad)
         module.imageApplied = true;
         module.rebooted = false;
         const std::size_t mark = commands(6).size();
-        EXPECT_EQ(rebootEnetModule(module), 0);
+        EXPECT_EQ(rebootEnetModule(*enclosure_, module), 0);
         EXPECT_FALSE(module.imageApplied);
         EXPECT_TRUE(module.rebooted);
         const std::vector<std::string> ran = commandsSince(6, mark);
@@ -237,7 +237,7 @@ TEST_F(EnetServices, RestartFailuresLeaveTheBayAsItWas)
                      {"count", 1}});
         }
         const std::size_t mark = commands(5).size();
-        EXPECT_EQ(rebootEnetModule(module), c.result);
+        EXPECT_EQ(rebootEnetModule(*enclosure_, module), c.result);
         EXPECT_TRUE(module.imageApplied);
         EXPECT_FALSE(module.rebooted);
         EXPECT_TRUE(logged(c.line)) << log();

@@ -196,7 +196,7 @@ TEST_F(EnetUpdateLab, FullRoadOnTwoModulesAtOnce)
 
     // The restart that activation does takes the module into the image the
     // thread delivered.
-    ASSERT_EQ(rebootEnetModule(bay(5)), 0);
+    ASSERT_EQ(rebootEnetModule(*enclosure_, bay(5)), 0);
     bool activated = false;
     for (int poll = 0; poll < 200 && !activated; ++poll) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -71,7 +71,7 @@ TEST(AddressKind, OnlyReachedIpv6KindsCountAsInUse)
 {
     for (int kind = -1; kind <= 12; ++kind) {
         SCOPED_TRACE(kind);
-        std::vector<std::unique_ptr<EnclosureInfo_t>> enclosures;
+        std::vector<std::shared_ptr<EnclosureInfo_t>> enclosures;
         enclosures.push_back(tavu::test::makeEnclosure("A", 4, {tavu::test::bay(1)}));
         enclosures.push_back(tavu::test::makeEnclosure("B", 2, {tavu::test::bay(2)}));
         enclosures[1]->bays[1]->ipv6AddressKind = kind;

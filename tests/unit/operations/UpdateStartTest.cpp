@@ -69,9 +69,15 @@ TEST(UpdateStart, SelectionChecksAndTheEngineSeam)
     };
     EXPECT_EQ(updateFirmware({"S1:1", "S1:2"}, run.iface, &options, "pkg"), 0);
     EXPECT_EQ(handed, (std::vector<std::string>{"S1:1", "S1:2"}));
+    // What the status poll reports afterwards.
+    EXPECT_EQ(run.context->selectedModuleIds, handed);
+    // A multi-enclosure run goes over every module of every enclosure, and
+    // reports on all of them.
     run.context->multiEnclosure = true;
+    run.context->enclosures.push_back(makeEnclosure("S2", 4, {bay(2)}));
     EXPECT_EQ(updateFirmware({"S1:1", "S2:9"}, run.iface, &options, "pkg"), 0);
-    EXPECT_TRUE(handed.empty());
+    EXPECT_EQ(handed, (std::vector<std::string>{"S1:1", "S1:2", "S1:3", "S2:2"}));
+    EXPECT_EQ(run.context->selectedModuleIds, handed);
     updateEngineStart() = saved;
 
     run.context->bwSessionKey.clear();
@@ -138,4 +144,29 @@ TEST(UpdateStatus, FinalStatesOfAFinishedRun)
     EXPECT_EQ(status.modules[3].bay, 4);
     EXPECT_EQ(status.modules[3].updateState, 8);
     EXPECT_TRUE(log.contains("[S1:2] Update Status: update_result= 1, updateThreadStatus= 1"));
+}
+
+// A multi-enclosure run goes over every module of the domain: one that
+// needed nothing is not reported as a module the run failed to attempt, while
+// one that needed the image and was never started still is.
+TEST(UpdateStatus, MultiEnclosureRunLeavesModulesThatNeededNothingAlone)
+{
+    UpdateRun run;
+    run.context->multiEnclosure = true;
+    run.context->selectedModuleIds = {"S1:1", "S1:2"};
+    for (int b = 1; b <= 2; ++b) {
+        run.bayRecord(b).okToUpgrade = 1;
+        run.bayRecord(b).applicationSupportsModule = 1;
+        run.bayRecord(b).presence = presencePresent;
+        run.bayRecord(b).update_result = -1;
+    }
+    run.bayRecord(2).toBeUpdated = true;
+    run.context->updateFinished = true;
+    UpdateStatus status;
+    ASSERT_EQ(getUpdateStatus(run.iface, status), 0);
+    ASSERT_EQ(status.modules.size(), 2u);
+    EXPECT_NE(status.modules[0].updateState, 8);
+    EXPECT_NE(status.modules[0].statusText, "Not Attempted");
+    EXPECT_EQ(status.modules[1].updateState, 8);
+    EXPECT_EQ(status.modules[1].statusText, "Not Attempted");
 }

@@ -5,6 +5,10 @@
 #include "Platform/Thread.h"
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -103,6 +107,107 @@ TEST(WorkerThreadTest, OwnerGoingAwayWaitsForTheThread)
                   kOk);
     }
     EXPECT_TRUE(finished.load());
+}
+
+CriticalSection& heldLock()
+{
+    static CriticalSection lock;
+    return lock;
+}
+
+// A stop request reaches the thread's waits: the real clock's pause, a lock
+// waited for, the thread's own question; no other thread is affected.
+TEST(WorkerThreadTest, StopEndsTheThreadsWaits)
+{
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread holder([&held, &release] {
+        heldLock().enter();
+        held = true;
+        while (!release.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        heldLock().leave();
+    });
+    while (!held.load()) {
+        yieldThread();
+    }
+    const struct {
+        const char* name;
+        std::function<void()> wait;
+    } cases[] = {
+        {"a pause on the clock",
+         [] { clock().sleepFor(std::chrono::hours(1)); }},
+        {"a pause of real time", [] { sleepUnlessStopped(std::chrono::hours(1)); }},
+        {"a lock another thread holds", [] { EXPECT_FALSE(heldLock().enterUnlessStopped()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkerThread worker;
+        std::atomic<bool> waiting{false};
+        std::atomic<bool> sawStop{false};
+        int error = 0;
+        const auto wait = c.wait;
+        ASSERT_EQ(worker.start(
+                      [&waiting, &sawStop, wait](WorkerThread&) {
+                          waiting = true;
+                          wait();
+                          sawStop = currentThreadStopRequested();
+                      },
+                      error),
+                  kOk);
+        while (!waiting.load()) {
+            yieldThread();
+        }
+        EXPECT_FALSE(currentThreadStopRequested());
+        const auto asked = std::chrono::steady_clock::now();
+        worker.requestStop();
+        EXPECT_TRUE(worker.waitFinished(std::chrono::seconds(10)));
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
+        EXPECT_TRUE(sawStop.load());
+        EXPECT_EQ(worker.join(), kOk);
+    }
+    release = true;
+    holder.join();
+    // Off a worker thread a stop is nobody's: the pause is a pause.
+    const auto before = std::chrono::steady_clock::now();
+    sleepUnlessStopped(std::chrono::milliseconds(20));
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(20));
+}
+
+// A thread that was let go runs on after its owner is gone and releases
+// itself; what it uses it keeps alive on its own.
+TEST(WorkerThreadTest, AbandonedThreadOutlivesItsOwner)
+{
+    auto kept = std::make_shared<std::atomic<int>>(0);
+    std::atomic<bool> go{false};
+    std::atomic<bool> done{false};
+    {
+        auto owner = std::make_unique<WorkerThread>();
+        int error = 0;
+        ASSERT_EQ(owner->start(
+                      [kept, &go, &done](WorkerThread&) {
+                          while (!go.load()) {
+                              yieldThread();
+                          }
+                          *kept = 7;
+                          done = true;
+                      },
+                      error),
+                  kOk);
+        EXPECT_FALSE(owner->waitFinished(std::chrono::milliseconds(20)));
+        EXPECT_EQ(owner->abandon(), kOk);
+        EXPECT_FALSE(owner->joinable());
+        EXPECT_EQ(owner->abandon(), kInvalidArgument);
+        EXPECT_EQ(owner->join(), kInvalidArgument);
+        // The owner goes without waiting for the thread.
+    }
+    EXPECT_FALSE(done.load());
+    go = true;
+    while (!done.load()) {
+        yieldThread();
+    }
+    EXPECT_EQ(kept->load(), 7);
 }
 
 TEST(WorkerThreadTest, InterruptIsBlockedInWorkers)

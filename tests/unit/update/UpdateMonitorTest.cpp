@@ -47,8 +47,10 @@ TEST_F(UpdateRunTest, WaitsForEveryThreadAndLeavesEachResultInItsBay)
         int threadStatus;
         const char* text;
     } expected[] = {
-        {1, 0, 0, "Update needed (newer firmware version)"},
-        {2, 0, 0, "Update needed (newer firmware version)"},
+        // Updated, but nothing activated them (the primary domain manager's
+        // bay is unknown, so no Ethernet activation ran): no success.
+        {1, 0, 1, "Update needed (newer firmware version)"},
+        {2, 0, 1, "Update needed (newer firmware version)"},
         {3, 1, 1, "Update needed (newer firmware version)"},
         {4, -1, 1, "No update needed (same version)"},
         {5, -1, 1, "Update needed (newer firmware version)"},
@@ -83,19 +85,26 @@ TEST_F(UpdateRunTest, ThreadStoppedAtTheSixthFailedPoll)
     context_->enclosures.front()->primaryModuleIndex = 0;
     failingPolls_ = true;
     std::atomic<bool> stopSeen{false};
-    bodies_[1] = [&stopSeen](ModuleUpdateContext& module, const platform::WorkerThread& self) {
+    std::atomic<bool> lateWordWritten{true};
+    bodies_[1] = [&stopSeen, &lateWordWritten](ModuleUpdateContext& module,
+                                               const platform::WorkerThread& self) {
         while (!self.stopRequested()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         stopSeen = true;
         // A late word from a stopped thread does not count.
         BayInfo_t& bay = *module.enclosure->bays[0];
-        bay.imageApplied = true;
-        bay.update_result = 0;
-        module.result = 0;
+        lateWordWritten = updateBay(*module.enclosure, [&bay] {
+            bay.imageApplied = true;
+            bay.update_result = 0;
+            bay.resultText.set("Firmware update completed");
+        });
+        storeThreadResult(module, 0);
     };
     ASSERT_EQ(run(ids({1, 2})), 0);
     EXPECT_TRUE(stopSeen.load());
+    EXPECT_FALSE(lateWordWritten.load());
+    EXPECT_TRUE(logged("[ENC0001:1] The module's thread has stopped"));
     EXPECT_EQ(countEvents("poll 1"), 6U);
     EXPECT_EQ(loggedTimes("[ENC0001:1] Failed to connect to this bay more than 5 times. "
                           "Killing thread."),
@@ -110,6 +119,140 @@ TEST_F(UpdateRunTest, ThreadStoppedAtTheSixthFailedPoll)
     EXPECT_EQ(pendingAtActivation_, std::vector<int>{2});
     EXPECT_EQ(countEvents("activate fc"), 1U);
     EXPECT_TRUE(logged("Firmware update failed on one or more modules"));
+}
+
+// A stopped thread that does not end in time is left behind: the run goes
+// on without it and ends, the module reads as lost, and what the thread does
+// later (writing, reading its records after the library let go of them)
+// reaches nothing and harms nothing.
+TEST_F(UpdateRunTest, AThreadThatDoesNotStopIsLeftBehind)
+{
+    makeContext({{1}, {2}});
+    context_->enclosures.front()->primaryModuleIndex = 0;
+    failingPolls_ = true;
+    // The bound passes a thousand times faster than real time.
+    clock_.setSpeed(1000);
+    std::atomic<bool> stopSeen{false};
+    std::atomic<bool> goOn{false};
+    std::atomic<bool> lateWordWritten{true};
+    std::atomic<bool> ended{false};
+    std::string partNumberSeen;
+    bodies_[1] = [&](ModuleUpdateContext& module, const platform::WorkerThread& self) {
+        while (!self.stopRequested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        stopSeen = true;
+        // Stuck where no stop reaches it, long past the bound.
+        while (!goOn.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        BayInfo_t& bay = *module.enclosure->bays[0];
+        partNumberSeen = bay.partNumber;
+        lateWordWritten = updateBay(*module.enclosure, [&bay] {
+            bay.imageApplied = true;
+            bay.update_result = 0;
+        });
+        storeThreadResult(module, 0);
+        ended = true;
+    };
+    bay(1).partNumber = "P-0001";
+    ASSERT_EQ(run(ids({1, 2})), 0);
+    EXPECT_TRUE(stopSeen.load());
+    EXPECT_FALSE(ended.load());
+    EXPECT_TRUE(logged("[ENC0001:1] The module's thread did not stop within 30 s; it is left to "
+                       "end by itself"));
+    EXPECT_EQ(bay(1).resultText.get(), "Lost communication with module");
+    EXPECT_EQ(bay(1).updateThreadStatus.load(), 1);
+    EXPECT_EQ(bay(2).updateThreadStatus.load(), 0);
+    EXPECT_EQ(countEvents("activate enet"), 1U);
+    EXPECT_TRUE(context_->updateFinished.load());
+    // The library lets go of everything while the thread still runs.
+    context_.reset();
+    goOn = true;
+    for (int i = 0; i < 10000 && !ended.load(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(ended.load());
+    EXPECT_FALSE(lateWordWritten.load());
+    EXPECT_EQ(partNumberSeen, "P-0001");
+}
+
+// What each module's final result is, and what the run's outcome is, after
+// the activation drivers have done what they do. A module is successful only
+// when an activation stored that (or, under the manual order, its image
+// waits for the operator); whatever skips or stops activation leaves a
+// waiting module failed, and one failed module fails the run whatever the
+// drivers answered.
+TEST_F(UpdateRunTest, ResultRules)
+{
+    constexpr int none = -2; // the module is not part of the row
+    const struct {
+        const char* name;
+        int enetOrder; // options' order indexes: 0 odd-even, 1 parallel,
+        int fcOrder;   // 2 serial, 3 manual
+        int primaryIndex;
+        int enetReturns;
+        int enetActivates; // result stored in the activated modules; -1 none
+        int fcReturns;
+        int fcActivates;
+        bool failedUpdate; // bay 3: an Ethernet module whose update failed
+        int enetFinal;     // bay 1, Ethernet
+        int fcFinal;       // bay 2, ZV-FC2
+        int failedFinal;   // bay 3
+        bool succeeded;
+    } cases[] = {
+        {"parallel orders activate every module", 1, 1, 0, 0, 0, 0, 0, false, 0, 0, none, true},
+        {"odd-even and serial: an Ethernet activation fails, its driver answers 0", 0, 2, 0, 0,
+         119, 0, 0, false, 119, 0, none, false},
+        {"the Ethernet driver stops activation: Fibre Channel not activated", 0, 2, 0, 1, 0, 0, 0,
+         false, 0, 1, none, false},
+        {"the Fibre Channel driver fails before activating", 0, 2, 0, 0, 0, 1, -1, false, 0, 1,
+         none, false},
+        {"the Fibre Channel driver answers 0 but activated nothing", 1, 1, 0, 0, 0, 0, -1, false,
+         0, 1, none, false},
+        {"no Ethernet activation: the domain manager's bay is unknown", 0, 2, -1, 0, 0, 0, 0,
+         false, 1, 0, none, false},
+        {"manual orders leave the images to the operator", 3, 3, 0, 0, 0, 0, 0, false, 0, 0, none,
+         true},
+        {"manual order with a failed update: it stays failed", 3, 3, 0, 0, 0, 0, 0, true, 0, 0,
+         128, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir_.file("tavu.log"), "");
+        clearEvents();
+        std::vector<ModuleSketch> modules{{1}, {2, MODULE_TYPE_ZV_FC2, "1.10 1"}};
+        std::vector<int> bays{1, 2};
+        bodies_.clear();
+        if (c.failedUpdate) {
+            modules.push_back({3});
+            bays.push_back(3);
+            bodies_[3] = finishing(128);
+        }
+        makeContext(modules);
+        context_->enclosures.front()->primaryModuleIndex = c.primaryIndex;
+        enetActivation_ = c.enetReturns;
+        enetActivated_ = c.enetActivates;
+        fcActivation_ = c.fcReturns;
+        fcActivated_ = c.fcActivates;
+        UpdateOptions options;
+        options.enetOrderOption = c.enetOrder;
+        options.fcOrderOption = c.fcOrder;
+        ASSERT_EQ(run(ids(bays), options), 0);
+        EXPECT_EQ(bay(1).updateThreadStatus.load(), c.enetFinal);
+        EXPECT_EQ(bay(2).updateThreadStatus.load(), c.fcFinal);
+        if (c.failedUpdate) {
+            EXPECT_EQ(bay(3).updateThreadStatus.load(), c.failedFinal);
+        }
+        EXPECT_EQ(logged("SUCCESS: All firmware update operations completed successfully"),
+                  c.succeeded)
+            << log();
+        EXPECT_EQ(logged("Firmware update failed on one or more modules"), !c.succeeded);
+        EXPECT_TRUE(context_->updateFinished.load());
+        context_.reset();
+    }
+    enetActivated_ = 0;
+    fcActivated_ = 0;
 }
 
 // Which activation runs, and what the run's outcome is.
@@ -145,12 +288,14 @@ TEST_F(UpdateRunTest, ActivationRoads)
          {"activate enet", "activate fc"},
          "Firmware update failed on one or more modules",
          100},
+        // The Ethernet module's image waits for an activation that never
+        // came: the run did not succeed.
         {"no primary domain-manager bay",
          -1,
          0,
          0,
          {"activate fc"},
-         "SUCCESS: All firmware update operations completed successfully",
+         "Firmware update failed on one or more modules",
          100},
     };
     for (const auto& c : cases) {
@@ -248,17 +393,34 @@ TEST_F(UpdateRunTest, FtpSwitchOffFailureEndsTheRunWithoutActivation)
 }
 
 // With the version force a module whose version equals the package's is
-// started, but the monitor does not wait for it; a multi-enclosure run logs
-// one start line and polls whole enclosures.
+// started, and the monitor waits for it like for any other: activation never
+// restarts a module whose image is still on its way. A multi-enclosure run
+// logs one start line and polls whole enclosures.
 TEST_F(UpdateRunTest, ForcedModulesAndMultiEnclosureRuns)
 {
     makeContext({{1, MODULE_TYPE_ZV_ENET, "4.45 200"}, {2}});
     context_->multiEnclosure = true;
+    context_->enclosures.front()->primaryModuleIndex = 0;
     UpdateOptions options;
     options.forceFlags = 1;
     options.enetOrderOption = 1;
     options.fcOrderOption = 3;
-    ASSERT_EQ(run({}, options), 0);
+    std::atomic<bool> release{false};
+    bodies_[1] = [&release](ModuleUpdateContext& module, const platform::WorkerThread& self) {
+        while (!release.load() && !self.stopRequested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        finishing(0)(module, self);
+    };
+    ASSERT_EQ(tavuStartFwUpdate(context_.get(), options, "package.bin", {}), 0);
+    for (int i = 0; i < 10000 && countEvents("enclosure poll") < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(countEvents("enclosure poll"), 3U);
+    EXPECT_FALSE(context_->updateFinished.load());
+    EXPECT_EQ(countEvents("activate enet") + countEvents("activate fc"), 0U);
+    release = true;
+    waitForMonitor();
     EXPECT_EQ(countEvents("thread 1"), 1U);
     EXPECT_EQ(countEvents("thread 2"), 1U);
     EXPECT_EQ(loggedTimes("update fw for multi-enclosure domain"), 1U);

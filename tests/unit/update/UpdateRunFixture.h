@@ -9,7 +9,10 @@
 #include "TavuContext.h"
 #include "TavuLog.h"
 #include "TempDir.h"
+#include "Enclosure/BayRefresh.h"
+#include "Enclosure/ModuleIdentity.h"
 #include "Update/EngineHooks.h"
+#include "Update/ThreadStop.h"
 #include "Update/UpdateRunStart.h"
 
 #include <atomic>
@@ -27,10 +30,16 @@
 namespace tavu::test {
 
 // Records each pause and lets it pass in a fraction of a millisecond, so
-// the run's threads still take turns.
+// the run's threads still take turns. Its time may also run faster than real
+// time (speed), for the waits that only end at a deadline.
 class QuickClock final : public platform::Clock {
 public:
-    TimePoint now() override { return std::chrono::steady_clock::now(); }
+    TimePoint now() override
+    {
+        const auto real = std::chrono::steady_clock::now();
+        return origin_ + (real - origin_) * speed_.load();
+    }
+    void setSpeed(int speed) { speed_ = speed; }
     void sleepFor(Duration duration) override
     {
         {
@@ -50,6 +59,8 @@ public:
     }
 
 private:
+    const TimePoint origin_ = std::chrono::steady_clock::now();
+    std::atomic<int> speed_{1};
     std::mutex mutex_;
     std::vector<std::chrono::milliseconds> pauses_;
 };
@@ -115,15 +126,18 @@ protected:
         events_.push_back(event);
     }
 
-    // A module thread that ends with `result` (0 success).
+    // A module thread that ends with `result` (0 success), writing as the
+    // real ones do.
     static Body finishing(int result)
     {
         return [result](ModuleUpdateContext& module, const platform::WorkerThread&) {
             BayInfo_t* bay =
                 module.enclosure->bays[static_cast<std::size_t>(module.bayNumber - 1)].get();
-            bay->imageApplied = result == 0;
-            bay->update_result = result == 0 ? 0 : 1;
-            module.result = result;
+            (void)updateBay(*module.enclosure, [bay, result] {
+                bay->imageApplied = result == 0;
+                bay->update_result = result == 0 ? 0 : 1;
+            });
+            storeThreadResult(module, result);
         };
     }
 
@@ -161,10 +175,20 @@ protected:
                 }
             }
             phaseSeen_ = monitor.updatePhase->load();
+            if (monitor.enetOrder == ACTIVATION_MANUAL) {
+                leaveToTheOperator(monitor, isEnetModuleType);
+            } else {
+                activateWaiting(monitor, isEnetModuleType, enetActivated_);
+            }
             return enetActivation_;
         };
-        hooks.activateFcModules = [this](UpdateMonitorContext&) {
+        hooks.activateFcModules = [this](UpdateMonitorContext& monitor) {
             note("activate fc");
+            if (monitor.fcOrder == ACTIVATION_MANUAL) {
+                leaveToTheOperator(monitor, isFcModuleType);
+            } else {
+                activateWaiting(monitor, isFcModuleType, fcActivated_);
+            }
             return fcActivation_;
         };
         hooks.getModuleUpdateProgress = [this](BayInfo_t& bay, int& progress) {
@@ -189,6 +213,38 @@ protected:
         hooks.isAdminOrPowerUser = [this] { return admin_; };
     }
 
+    // What a driver does to the modules of its kind that wait for
+    // activation: with `outcome` >= 0 each is restarted and stores it as its
+    // result; with -1 none is touched.
+    static void activateWaiting(UpdateMonitorContext& monitor, bool (*kind)(int), int outcome)
+    {
+        if (outcome < 0) {
+            return;
+        }
+        for (EnclosureInfo_t* enclosure : monitor.enclosures) {
+            for (const auto& each : enclosure->bays) {
+                if (each == nullptr || !kind(each->moduleType) || !each->imageApplied) {
+                    continue;
+                }
+                const auto hold = writeBays(*enclosure);
+                each->imageApplied = false;
+                each->rebooted = true;
+                each->updateContext->result = outcome;
+            }
+        }
+    }
+
+    // The manual order restarts nothing: its modules' results are cleared
+    // for the operator, type by type.
+    static void leaveToTheOperator(UpdateMonitorContext& monitor, bool (*kind)(int))
+    {
+        for (int type = MODULE_TYPE_ZV_ENET; type < MODULE_TYPE_NONE; ++type) {
+            if (kind(type)) {
+                clearActivationPending(monitor, type);
+            }
+        }
+    }
+
     // A context as the library leaves it before a run: one primary
     // enclosure of eight bays with the sketched modules, the package
     // loaded and verified, the domain manager initialised.
@@ -210,7 +266,7 @@ protected:
             image.build = build;
             context.package->components.push_back(image);
         }
-        auto enclosure = std::make_unique<EnclosureInfo_t>();
+        auto enclosure = std::make_shared<EnclosureInfo_t>();
         enclosure->serialNumber = kSerial;
         enclosure->primary = true;
         enclosure->bayCount = 8;
@@ -237,6 +293,10 @@ protected:
     }
 
     static std::vector<std::string> ids(std::initializer_list<int> bays)
+    {
+        return ids(std::vector<int>(bays));
+    }
+    static std::vector<std::string> ids(const std::vector<int>& bays)
     {
         std::vector<std::string> out;
         for (const int each : bays) {
@@ -291,6 +351,10 @@ protected:
     int disableResult_ = 0;
     int enetActivation_ = 0;
     int fcActivation_ = 0;
+    // The result each driver leaves in the modules it activates; -1: it
+    // activates none.
+    int enetActivated_ = 0;
+    int fcActivated_ = 0;
     int activationPercentSeen_ = -1;
     int phaseSeen_ = -1;
     // The bays whose image waited for activation when the Enet driver ran.
