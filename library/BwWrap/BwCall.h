@@ -51,9 +51,6 @@ void bwReleaseCallMemory(struct soap* context);
     return text == nullptr ? std::string() : std::string(text);
 }
 
-// A copy of the session's address, taken under bwSoapLock.
-[[nodiscard]] std::string bwAddress(const bw_info_t* session);
-
 // Logs "Invalid bay number: %d" and answers false for a bay outside 1..8.
 [[nodiscard]] bool bwTrayBayValid(int bay);
 
