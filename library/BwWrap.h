@@ -78,12 +78,12 @@ void fw_bw_free(bw_info_t* session);
 // new one) and forgets the session key.
 void fw_bw_setTarget(bw_info_t* session, const std::string& address, const std::string& user,
                      const SecureBuffer& password);
-// Builds the endpoint URL from the address; 0 or 21. Call with bwSoapLock
-// held once the session is shared.
-[[nodiscard]] int createEndPoint(bw_info_t* session);
 // A copy of the session's address, taken under bwSoapLock: another thread
 // may re-target a shared session.
 [[nodiscard]] std::string bwAddress(const bw_info_t* session);
+// Builds the endpoint URL from the address; 0 or 21. Call with bwSoapLock
+// held once the session is shared.
+[[nodiscard]] int createEndPoint(bw_info_t* session);
 // Re-targets the session to the Bayward in `bay` (1 or 2) at `address`; not
 // logged in afterwards. 0, 1, 4 or 21.
 [[nodiscard]] int fw_bw_initForBay(int bay, bw_info_t* session, const std::string& address);

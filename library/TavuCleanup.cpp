@@ -87,9 +87,9 @@ constexpr std::chrono::milliseconds runEndLook{50};
 // monitor is asked to stop, stops the module threads, writes the summary and
 // marks the run finished. One that does not end in time is let go, with
 // what it keeps alive.
-void endLiveRun(TavuContext& context)
+void endLiveRun(const std::shared_ptr<TavuContext>& context)
 {
-    UpdateMonitorContext* monitor = context.monitorContext.get();
+    UpdateMonitorContext* monitor = context->monitorContext.get();
     if (monitor == nullptr || !monitor->threadHandle.joinable()) {
         return;
     }
@@ -108,6 +108,8 @@ void endLiveRun(TavuContext& context)
     }
     TAVU_LOG("The update monitor did not end within %d s; it is left to end by itself",
              static_cast<int>((runStopBounds * threadStopBound).count()));
+    // What it still writes (the run's end) lands in a context nobody reads.
+    monitor->libraryContext = context;
     (void)monitor->threadHandle.abandon();
 }
 
@@ -121,12 +123,13 @@ bool sessionLoggedIn(const EnclosureInfo_t& enclosure)
 
 void terminateLibrary(TavuInterface& interface)
 {
-    std::unique_ptr<TavuContext> context = interface.releaseContext();
-    if (!context) {
+    std::unique_ptr<TavuContext> released = interface.releaseContext();
+    if (!released) {
         return;
     }
+    const std::shared_ptr<TavuContext> context(std::move(released));
     // First the run, if one still goes: nothing it uses may go before it.
-    endLiveRun(*context);
+    endLiveRun(context);
     context->monitorContext.reset();
     const bool bwInitialised = context->bwInitialised;
     bool anyFailed = false;

@@ -151,6 +151,8 @@ int readVendorBlock(bw_info_t* session, int bay, int block, int count, unsigned 
     const int decoded = exact && !whole
                             ? resultBadBlock
                             : bwDecodeBlock(present ? hex.c_str() : nullptr, count, out);
+    // Some blocks carry a password (the FTP account of block 25).
+    wipeString(hex);
     if (decoded != 0) {
         TAVU_LOG("Invalid vendor info block 0x%x from bay %d", block, bay);
     }
@@ -184,11 +186,14 @@ int fw_set_vendor_info_block(bw_info_t* session, int bay, int block, int count,
         std::snprintf(digits, sizeof digits, "%02X", data[i]);
         hex += digits;
     }
-    return bwCall(session, [&](struct soap* context, const char* endpoint) {
+    const int result = bwCall(session, [&](struct soap* context, const char* endpoint) {
         _qvbw__setInterconnectTrayVendorInfoBlockResponse answer{};
         return soap_call_qvbw__setInterconnectTrayVendorInfoBlock(
             context, endpoint, "", bay, block, const_cast<char*>(hex.c_str()), &answer);
     });
+    // The FTP credentials block (25) carries the account's password.
+    wipeString(hex);
+    return result;
 }
 
 namespace {

@@ -34,11 +34,7 @@ EnclosureInfo_t* bySerial(const List& enclosures, const std::string& serialNumbe
 
 std::string sessionAddress(const EnclosureInfo_t& enclosure)
 {
-    if (enclosure.bwSession == nullptr) {
-        return {};
-    }
-    const std::lock_guard<tavu::platform::CriticalSection> hold(bwSoapLock);
-    return enclosure.bwSession->address;
+    return enclosure.bwSession == nullptr ? std::string() : bwAddress(enclosure.bwSession.get());
 }
 
 // The address that runs the domain, as the module at `moduleAddress` sees it

@@ -9,6 +9,7 @@
 #include "Platform/Clock.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
+#include "Update/EngineLog.h"
 #include "ZvmWrap.h"
 
 #include <algorithm>
@@ -80,10 +81,10 @@ int forceFailover(int index, EnclosureInfo_t* enclosure)
     }
     TAVU_LOG("Forcing failover of Primary");
     if (fw_set_failover_force(primary->moduleAddress, primary->modulePassword) != 0) {
-        logModuleLine(*enclosure, index + 1, "Force failover failed. Will not continue");
+        logBay(*enclosure, index + 1, "Force failover failed. Will not continue");
         return resultFailoverFailed;
     }
-    logModuleLine(*enclosure, index + 1, "Force failover started");
+    logBay(*enclosure, index + 1, "Force failover started");
     if (const int result = waitForSwap(*enclosure, index, backup->bayNumber - 1); result != 0) {
         return result;
     }
@@ -130,7 +131,7 @@ int waitForDomainRecovery(const EnclosureList& enclosures)
                 continue;
             }
             if (!waitForAnswer(*bay)) {
-                logModuleLine(*enclosure, bay->bayNumber, "Timed out waiting for domain recovery");
+                logBay(*enclosure, bay->bayNumber, "Timed out waiting for domain recovery");
                 result = 1;
             }
         }

@@ -115,7 +115,11 @@ void clearActivationPending(UpdateMonitorContext& monitor, int type)
         }
         for (int bayNumber = 1; bayNumber <= enclosure->bayCount; ++bayNumber) {
             BayInfo_t* bay = bayByNumber(*enclosure, bayNumber);
-            if (bay != nullptr && bay->moduleType == type && bay->updateContext != nullptr) {
+            const auto hold = writeBays(*enclosure);
+            // Only an image that waits for the operator's activation: an
+            // update that failed stays failed.
+            if (bay != nullptr && bay->moduleType == type && bay->updateContext != nullptr &&
+                bay->imageApplied) {
                 bay->updateContext->result = 0;
             }
         }

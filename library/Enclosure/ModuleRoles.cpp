@@ -9,6 +9,7 @@
 #include "Package/PackagePolicy.h"
 #include "Platform/Clock.h"
 #include "TavuLog.h"
+#include "Update/EngineLog.h"
 
 #include <chrono>
 #include "EnclosureRecords.h"
@@ -26,20 +27,15 @@ bool presentAndPowered(const BayInfo_t* bay)
 
 int setAuto(const EnclosureInfo_t& enclosure, const BayInfo_t& bay)
 {
-    logModuleLine(enclosure, bay.bayNumber, "Setting bay to auto");
+    logBay(enclosure, bay.bayNumber, "Setting bay to auto");
     const int result = fw_set_auto_mode(bay.moduleAddress, bay.modulePassword);
     if (result != 0) {
-        logModuleLine(enclosure, bay.bayNumber, "Not able to set the module from slave to auto");
+        logBay(enclosure, bay.bayNumber, "Not able to set the module from slave to auto");
     }
     return result;
 }
 
 } // namespace
-
-void logModuleLine(const EnclosureInfo_t& enclosure, int bayNumber, const char* text)
-{
-    TAVU_LOG("[%s:%d] %s", enclosure.serialNumber.c_str(), bayNumber, text);
-}
 
 void pauseSeconds(int seconds)
 {
@@ -91,7 +87,7 @@ int setModuleSlaveMode(EnclosureInfo_t& enclosure, int bayNumber, bool& partnerW
     BayInfo_t* bay = bayAt(enclosure, position);
     TAVU_ASSERT(bay != nullptr);
     if (fw_set_slave_mode(bay->moduleAddress, bay->modulePassword) != 0) {
-        logModuleLine(enclosure, bayNumber, "WARNING: Failed to set to slave mode");
+        logBay(enclosure, bayNumber, "WARNING: Failed to set to slave mode");
     }
     BayInfo_t* partner = bayAt(enclosure, position.partner());
     if (!checkModuleAccessible(partner, updateFlags)) {
@@ -105,7 +101,7 @@ int setModuleSlaveMode(EnclosureInfo_t& enclosure, int bayNumber, bool& partnerW
     partnerWasAuto = isAuto;
     if (const int result = fw_set_slave_mode(partner->moduleAddress, partner->modulePassword);
         result != 0) {
-        logModuleLine(enclosure, partner->bayNumber, "WARNING: Failed to set to slave mode");
+        logBay(enclosure, partner->bayNumber, "WARNING: Failed to set to slave mode");
         return result;
     }
     return 0;
@@ -151,18 +147,18 @@ int waitForBackup(EnclosureInfo_t& enclosure, const BayInfo_t& first, const BayI
     TAVU_LOG("Waiting for module to become backup");
     const int result = waitForModuleState(enclosure, second.bayNumber - 1, ZVM_MODE_BACKUP);
     if (first.firmwareRevision != second.firmwareRevision) {
-        logModuleLine(
+        logBay(
             enclosure, second.bayNumber,
             "Backup module has a different firmware version than primary. Proceeding with "
             "the activation.");
         return 0;
     }
     if (result != 0) {
-        logModuleLine(enclosure, second.bayNumber,
+        logBay(enclosure, second.bayNumber,
                       "Module did not come back as backup in 5 Min after setting it to auto");
         return result;
     }
-    logModuleLine(enclosure, second.bayNumber, "Enet module came back as backup");
+    logBay(enclosure, second.bayNumber, "Enet module came back as backup");
     return 0;
 }
 
@@ -191,18 +187,18 @@ int setBayAutoAndWaitForRole(EnclosureInfo_t& enclosure, int index)
         if (const int result =
                 waitForModuleState(enclosure, first->bayNumber - 1, ZVM_MODE_PRIMARY);
             result != 0) {
-            logModuleLine(
+            logBay(
                 enclosure, first->bayNumber,
                 "Module did not come back as primary in 5 Min after setting it from slave to "
                 "auto");
             return result;
         }
-        logModuleLine(enclosure, first->bayNumber, "Enet module came back as primary");
+        logBay(enclosure, first->bayNumber, "Enet module came back as primary");
         setPrimaryModulePosition(enclosure, BayPosition::fromIndex(first->bayNumber - 1));
     }
     if (!presentAndPowered(second)) {
         const int secondNumber = oddFirst ? position.bayNumber() : position.partner().bayNumber();
-        logModuleLine(enclosure, secondNumber,
+        logBay(enclosure, secondNumber,
                       "No backup module present. Skipping setting backup bay to auto action");
         return 0;
     }

@@ -10,8 +10,6 @@
 inline constexpr int roleWaitReadings = 10;
 inline constexpr int roleWaitPauseSeconds = 30;
 
-// "[serial:bay] text": the log line about one module.
-void logModuleLine(const EnclosureInfo_t& enclosure, int bayNumber, const char* text);
 // A pause of whole seconds on the clock.
 void pauseSeconds(int seconds);
 

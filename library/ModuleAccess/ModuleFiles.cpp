@@ -65,7 +65,7 @@ int deleteRemoteFile(const std::string& fileName, const std::string& directory,
     return session->removeFile(path);
 }
 
-std::int32_t getRemoteFileTime(const std::string& remotePath, const std::string& address,
+std::int64_t getRemoteFileTime(const std::string& remotePath, const std::string& address,
                                const SecureBuffer& password)
 {
     ModuleSftpSession session;
@@ -77,8 +77,7 @@ std::int32_t getRemoteFileTime(const std::string& remotePath, const std::string&
     if (session->statFile(remotePath, seconds) != 0) {
         return 0;
     }
-    // The callers keep 32-bit time stamps and only compare them for change.
-    return static_cast<std::int32_t>(seconds);
+    return seconds;
 }
 
 int renameRemoteCheckpoint(const std::string& sourcePath, const std::string& destinationPath,

@@ -20,7 +20,7 @@
 
 // The file's modification time in seconds since 1970, or 0 when there is no
 // session, no file or no attributes: this never fails visibly.
-[[nodiscard]] std::int32_t getRemoteFileTime(const std::string& remotePath,
+[[nodiscard]] std::int64_t getRemoteFileTime(const std::string& remotePath,
                                              const std::string& address,
                                              const SecureBuffer& password);
 

@@ -1,9 +1,11 @@
 #include "ActivationGroups.h"
 
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/PreviousUpdate.h"
 #include "EnclosureRecords.h"
+#include "EngineLog.h"
 #include "EnetActivation.h"
 #include "Platform/Clock.h"
 #include "Platform/Result.h"
@@ -24,15 +26,12 @@ constexpr std::uint32_t lockPollPauseMs = 1000;
 constexpr std::uint32_t nextMemberPauseMs = 5000;
 constexpr int notImplementedResult = 28;
 
-void logModule(const std::string& serial, int bayNumber, const char* text)
-{
-    TAVU_LOG("[%s:%d] %s", serial.c_str(), bayNumber, text);
-}
-
 void unavailableBody(ModuleUpdateContext& context)
 {
-    logModule(context.enclosure != nullptr ? context.enclosure->serialNumber : std::string(),
-              context.bayNumber, "Activation of this module type is not available");
+    if (context.enclosure != nullptr) {
+        logBay(*context.enclosure, context.bayNumber,
+               "Activation of this module type is not available");
+    }
     storeThreadResult(context, notImplementedResult);
 }
 
@@ -65,11 +64,11 @@ std::vector<Member> findMembers(const UpdateMonitorContext& monitor,
         TAVU_ASSERT(enclosure != nullptr);
         const int bayCount = std::min(enclosure->bayCount, maxInterconnectBays);
         for (int bayNumber = 1; bayNumber <= bayCount; ++bayNumber) {
-            const std::string moduleId = enclosure->serialNumber + ":" + std::to_string(bayNumber);
+            const std::string moduleId = makeModuleId(enclosure->serialNumber, bayNumber);
             if (!isModuleSelected(moduleId, selectionList)) {
                 continue;
             }
-            BayInfo_t* bay = enclosure->bays[static_cast<std::size_t>(bayNumber - 1)].get();
+            BayInfo_t* bay = bayByNumber(*enclosure, bayNumber);
             if (bay == nullptr || !kindAdmits(moduleKind, bay->moduleType) ||
                 bay->okToUpgrade == 0 || !(bay->imageApplied || bay->rebooted)) {
                 continue;
@@ -197,12 +196,12 @@ bool awaitMember(const WaitEntry& entry)
             return false;
         }
         if (tavu::platform::clock().now() >= limit) {
-            logModule(entry.enclosure->serialNumber, entry.bayNumber,
-                      formatText("Activation did not end within %d minutes",
-                                 static_cast<int>(std::chrono::duration_cast<std::chrono::minutes>(
-                                                      activationThreadLimit)
-                                                      .count()))
-                          .c_str());
+            logBay(*entry.enclosure, entry.bayNumber,
+                   formatText("Activation did not end within %d minutes",
+                              static_cast<int>(
+                                  std::chrono::duration_cast<std::chrono::minutes>(
+                                      activationThreadLimit)
+                                      .count())));
             return false;
         }
         tavu::platform::sleepMs(lockPollPauseMs);
@@ -245,9 +244,8 @@ int startModuleActivation(UpdateMonitorContext& monitor,
     rememberGroup(monitor, selectionList, moduleKind, waitEntries(members));
     const ActivationBodies& bodies = activationBodies();
     for (const Member& member : members) {
-        const std::string& serial = member.enclosure->serialNumber;
         if (!checkModuleAccessible(member.bay, static_cast<unsigned>(monitor.forceFlags))) {
-            logModule(serial, member.bayNumber, "Skipping module activation");
+            logBay(*member.enclosure, member.bayNumber, "Skipping module activation");
             continue;
         }
         ModuleUpdateContext& context = *member.context;
@@ -256,8 +254,8 @@ int startModuleActivation(UpdateMonitorContext& monitor,
         context.enclosure = member.enclosure;
         context.bwAddressText = monitor.bwAddress;
         const bool enet = moduleKind == activationKindEnet;
-        logModule(serial, member.bayNumber,
-                  enet ? "Activating Enet Module" : "Activating FC Module");
+        logBay(*member.enclosure, member.bayNumber,
+               enet ? "Activating Enet Module" : "Activating FC Module");
         startMemberThread(member, enet ? bodies.enet : bodies.fc, monitor.run);
     }
     return 0;
@@ -295,7 +293,7 @@ int waitModuleActivation(UpdateMonitorContext& monitor,
         }
         if (const int result = entry.context->result; result != 0) {
             const std::string text = formatText("Failed update with error %d", result);
-            logModule(entry.enclosure->serialNumber, entry.bayNumber, text.c_str());
+            logBay(*entry.enclosure, entry.bayNumber, text);
             failed = 1;
         }
         if (ended) {

@@ -171,7 +171,7 @@ std::string rollbackConfigName(const std::string& firmwareVersion, const std::st
 
 int restoreStaleConfig(const BayInfo_t& primaryBay)
 {
-    const std::int32_t staleTime =
+    const std::int64_t staleTime =
         getRemoteFileTime(staleArchive, primaryBay.moduleAddress, primaryBay.modulePassword);
     // Time 0 is no stale copy at all: there is nothing to put back, also when
     // the active archive had no time stamp either.

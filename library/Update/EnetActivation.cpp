@@ -7,6 +7,7 @@
 #include "Enclosure/ModuleInformation.h"
 #include "Enclosure/ModuleRoles.h"
 #include "Enclosure/ZvmConfigArchive.h"
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/BayRefresh.h"
 #include "EnetServices.h"
 #include "ThreadStop.h"
@@ -42,11 +43,6 @@ const char* enetPackageBuildOf(const ModuleUpdateContext& context, int moduleTyp
     }
     const ImageInfo* image = getImageInfo(*context.packageImages, moduleType);
     return image != nullptr ? image->build.c_str() : nullptr;
-}
-
-BayInfo_t* enetBayRecord(EnclosureInfo_t& enclosure, int bayNumber)
-{
-    return enclosure.bays[static_cast<std::size_t>(bayNumber - 1)].get();
 }
 
 // Behind a Helmsor rack manager the restart outlasts the session: it is
@@ -94,7 +90,7 @@ int activateEnetModule(ModuleUpdateContext& context)
 {
     EnclosureInfo_t& enclosure = *context.enclosure;
     const int bayNumber = context.bayNumber;
-    BayInfo_t* bay = enetBayRecord(enclosure, bayNumber);
+    BayInfo_t* bay = bayByNumber(enclosure, bayNumber);
     if (bay == nullptr) {
         TAVU_LOG("%s is null!!\n", "bay");
         return TAVU_INVALID_PARAMETER;
@@ -185,7 +181,7 @@ EnetReading readRestartedModule(EnclosureInfo_t& enclosure, BayInfo_t& bay, int 
     if (result != 0) {
         TAVU_LOG("count = %d", remaining);
         TAVU_LOG("fillEnetTrayInfo failed.");
-        TAVU_LOG("ErrorCode :%d  Error :%s", result, tavuErrorText(result).c_str());
+        logErrorCode(result);
         return EnetReading::again;
     }
     result = readRestartedTrayStatus(enclosure, bay);
@@ -261,7 +257,7 @@ int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber)
         TAVU_LOG("Invalid bay number: %d", bayNumber);
         return TAVU_INVALID_PARAMETER;
     }
-    BayInfo_t* bay = enetBayRecord(*enclosure, bayNumber);
+    BayInfo_t* bay = bayByNumber(*enclosure, bayNumber);
     if (bay == nullptr) {
         TAVU_LOG("%s is null!!\n", "bay");
         return TAVU_INVALID_PARAMETER;

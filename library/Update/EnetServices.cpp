@@ -1,5 +1,6 @@
 #include "EnetServices.h"
 
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/BayRefresh.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/ModuleRoles.h"
@@ -12,6 +13,7 @@
 #include "StringUtil.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
+#include "EngineLog.h"
 #include "UpdateDeciders.h"
 
 #include <array>
@@ -28,18 +30,6 @@ constexpr int ftpDisableSettleSeconds = 2;
 
 const char* const stagedFcImage = "/images/archives/zvfc.img";
 const char* const stagedFc2Tree = "/images/archives/zvfc2";
-
-void logCode(int code)
-{
-    TAVU_LOG("ErrorCode :%d  Error :%s", code, tavuErrorText(code).c_str());
-}
-
-BayInfo_t* bayAt(EnclosureInfo_t& enclosure, int index)
-{
-    return index >= 0 && index < maxInterconnectBays
-               ? enclosure.bays[static_cast<std::size_t>(index)].get()
-               : nullptr;
-}
 
 // One member of the domain-manager pair whose FTP service the run switched on.
 struct FtpServiceHolder {
@@ -61,27 +51,27 @@ const std::array<FtpServiceHolder, 2> ftpServiceHolders{{
 int disableFtpService(EnclosureInfo_t& primary, const FtpServiceHolder& holder)
 {
     const int index = primary.*holder.position;
-    BayInfo_t* bay = bayAt(primary, index);
+    BayInfo_t* bay = bayAt(primary, BayPosition::fromIndex(index));
     if (bay == nullptr) {
         // The flag was set from this pair: without its bay the run's records
         // disagree, which is reported rather than guessed around.
         TAVU_LOG("Invalid bay number: %d", index + 1);
-        logModuleLine(primary, index + 1, holder.disableFailed);
+        logBay(primary, index + 1, holder.disableFailed);
         return TAVU_INVALID_PARAMETER;
     }
     std::int32_t status = -1;
     if (const int result = controlEnetFtpService(*bay, ftpDisable, status); result != 0) {
-        logModuleLine(primary, bay->bayNumber, holder.disableFailed);
+        logBay(primary, bay->bayNumber, holder.disableFailed);
         return result;
     }
     pauseSeconds(ftpDisableSettleSeconds);
     status = -1;
     if (const int result = controlEnetFtpService(*bay, ftpStatus, status); result != 0) {
-        logModuleLine(primary, bay->bayNumber, holder.checkFailed);
+        logBay(primary, bay->bayNumber, holder.checkFailed);
         return result;
     }
     if (status != 0) {
-        logModuleLine(primary, bay->bayNumber, holder.disableFailed);
+        logBay(primary, bay->bayNumber, holder.disableFailed);
     }
     return 0;
 }
@@ -109,7 +99,7 @@ bool removeStagedImage(EnclosureInfo_t& primary, const StagedFcImage& image, boo
     if (findFcStagingModule(index, primary, image.kind, fcSelected) != 0) {
         return true;
     }
-    BayInfo_t* bay = bayAt(primary, index);
+    BayInfo_t* bay = bayAt(primary, BayPosition::fromIndex(index));
     if (bay == nullptr) {
         return true;
     }
@@ -123,7 +113,7 @@ bool removeStagedImage(EnclosureInfo_t& primary, const StagedFcImage& image, boo
     if (present) {
         const int result =
             image.tree ? session->removeTree(image.path) : session->removeFile(image.path);
-        logModuleLine(primary, index + 1, result != 0 ? image.removeFailed : image.removed);
+        logBay(primary, index + 1, result != 0 ? image.removeFailed : image.removed);
     }
     return true;
 }
@@ -136,12 +126,12 @@ int controlEnetFtpService(BayInfo_t& bay, std::int32_t operation, std::int32_t& 
     if (const int result = ssh.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword);
         result != 0) {
         TAVU_LOG("Unable to create session");
-        logCode(result);
+        logErrorCode(result);
         return TAVU_NO_SSH_SESSION;
     }
     if (const int result = ftp_service_control(ssh, operation, exitStatus); result != 0) {
         TAVU_LOG("Failed to check the FTP Status");
-        logCode(result);
+        logErrorCode(result);
         return result;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "EnetUpdateThread.h"
 
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/BayRefresh.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleRoles.h"
@@ -12,6 +13,7 @@
 #include "Package/PackageImages.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
+#include "EngineLog.h"
 #include "ThreadStop.h"
 #include "UpdateRunStart.h"
 
@@ -73,20 +75,20 @@ int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& im
     }
     const int bayNumber = context.bayNumber;
     if (bayNumber < 1 || bayNumber > std::min(enclosure->bayCount, maxInterconnectBays)) {
-        logModuleLine(*enclosure, bayNumber, "Invalid bay number");
+        logBay(*enclosure, bayNumber, "Invalid bay number");
         return TAVU_INVALID_PARAMETER;
     }
-    BayInfo_t* bay = enclosure->bays[static_cast<std::size_t>(bayNumber - 1)].get();
+    BayInfo_t* bay = bayByNumber(*enclosure, bayNumber);
     if (!checkModuleAccessible(bay, forceFlags)) {
-        logModuleLine(*enclosure, bayNumber, "Module not present");
+        logBay(*enclosure, bayNumber, "Module not present");
         return TAVU_MODULE_NOT_PRESENT;
     }
     if (bay->okToUpgrade == 0) {
-        logModuleLine(*enclosure, bayNumber, "Module cannot be upgraded");
+        logBay(*enclosure, bayNumber, "Module cannot be upgraded");
         return resultNotUpgradable;
     }
     if (!isUpdateRequired(bay, images, static_cast<int>(forceFlags))) {
-        logModuleLine(*enclosure, bayNumber, "Update is not Required");
+        logBay(*enclosure, bayNumber, "Update is not Required");
         return resultUpdateNotRequired;
     }
     const EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
@@ -98,7 +100,7 @@ int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& im
     if (!keepRoles && isPrimaryDomainManager(*bay, *enclosure, *primary)) {
         bool partnerWasAuto = false;
         if (setModuleSlaveMode(*enclosure, bayNumber, partnerWasAuto, forceFlags) != 0) {
-            logModuleLine(*enclosure, bayNumber, "Unable to configure");
+            logBay(*enclosure, bayNumber, "Unable to configure");
             return resultCannotConfigure;
         }
         refreshCheckpointTime(*enclosure, *bay);
@@ -119,14 +121,14 @@ int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& im
 void reportFailure(BayInfo_t& bay, const EnclosureInfo_t& enclosure,
                    const std::vector<ImageInfo>& images, int result)
 {
-    TAVU_LOG("ErrorCode :%d  Error :%s", result, tavuErrorText(result).c_str());
+    logErrorCode(result);
     if (!isEnetModuleType(bay.moduleType)) {
         TAVU_LOG("Error: updating wrong module type, this should never happen!");
     }
     if (const ImageInfo* image = getImageInfo(images, bay.moduleType); image != nullptr) {
         const std::string line =
             formatText("Firmware update failed, FW Version: %s", image->build.c_str());
-        logModuleLine(enclosure, bay.bayNumber, line.c_str());
+        logBay(enclosure, bay.bayNumber, line.c_str());
     }
     updateBay(enclosure, [&bay] {
         bay.resultText.set("Firmware update failed");
@@ -146,9 +148,9 @@ int runEnetUpdate(ModuleUpdateContext& context)
         return result;
     }
     const EnclosureInfo_t& enclosure = *context.enclosure;
-    logModuleLine(enclosure, bay->bayNumber, "Started firmware update");
+    logBay(enclosure, bay->bayNumber, "Started firmware update");
     const int result = updateEnetModule(*context.enclosure, *bay, context.enclosures);
-    logModuleLine(enclosure, bay->bayNumber, "Firmware update completed");
+    logBay(enclosure, bay->bayNumber, "Firmware update completed");
     if (result != 0) {
         reportFailure(*bay, enclosure, images, result);
     } else {

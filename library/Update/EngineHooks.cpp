@@ -1,5 +1,6 @@
 #include "Update/EngineHooks.h"
 
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/BayRefresh.h"
 #include "Enclosure/UpdateProgress.h"
 #include "ProcessServices.h"
@@ -27,8 +28,7 @@ UpdateEngineHooks::ModuleThreadBody missingThread(const char* kind)
         storeThreadResult(module, failed);
         if (module.enclosure != nullptr && module.bayNumber >= 1 &&
             module.bayNumber <= maxInterconnectBays) {
-            BayInfo_t* bay =
-                module.enclosure->bays[static_cast<std::size_t>(module.bayNumber - 1)].get();
+            BayInfo_t* bay = bayByNumber(*module.enclosure, module.bayNumber);
             if (bay != nullptr) {
                 updateBay(*module.enclosure, [bay] {
                     bay->resultText.set("Update not available in this build");

@@ -1,8 +1,10 @@
-// The update engine's log lines about one module ("[serial:bay] text") and
-// about one enclosure ("[serial] text").
+// The log lines about one module ("[serial:bay] text"), about one enclosure
+// ("[serial] text") and about a result code ("ErrorCode :%d  Error :%s", the
+// code and its text from the error table).
 #pragma once
 
 #include "EnclosureRecords.h"
+#include "TavuInterface.h"
 #include "TavuLog.h"
 
 #include <string>
@@ -15,4 +17,9 @@ inline void logBay(const EnclosureInfo_t& enclosure, int bayNumber, const std::s
 inline void logEnclosure(const EnclosureInfo_t& enclosure, const std::string& text)
 {
     TAVU_LOG("[%s] %s", enclosure.serialNumber.c_str(), text.c_str());
+}
+
+inline void logErrorCode(int code)
+{
+    TAVU_LOG("ErrorCode :%d  Error :%s", code, tavuErrorText(code).c_str());
 }

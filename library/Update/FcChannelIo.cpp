@@ -1,4 +1,6 @@
 #include "FcChannelIo.h"
+
+#include "EngineLog.h"
 #include "BwWrap.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
@@ -23,7 +25,7 @@ bool fcBayValid(int bay)
 
 void fcLogCode(int code)
 {
-    TAVU_LOG("ErrorCode :%d  Error :%s", code, tavuErrorText(code).c_str());
+    logErrorCode(code);
 }
 
 int fcReadBlock(bw_info_t* session, int bay, int block, int count, unsigned char* out)

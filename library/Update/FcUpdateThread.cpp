@@ -1,6 +1,7 @@
 #include "FcUpdateThread.h"
 
 #include "BwWrap.h"
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/BayRefresh.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleIdentity.h"
@@ -79,19 +80,6 @@ FcDeliveryRoutines& fcuRoutinesInForce()
     return routines;
 }
 
-// The Bayward's address as this enclosure's session holds it; another
-// thread may re-target the session, so it is read under the session lock.
-std::string fcuBaywardAddress(const bw_info_t& session)
-{
-    const std::lock_guard<tavu::platform::CriticalSection> hold(bwSoapLock);
-    return session.address;
-}
-
-void fcuLogCode(int code)
-{
-    TAVU_LOG("ErrorCode :%d  Error :%s", code, tavuErrorText(code).c_str());
-}
-
 // What differs between the roads of the two Ferlo generations.
 struct FcuGeneration {
     int stagingKind;          // image kind staged for it
@@ -123,7 +111,7 @@ BayInfo_t* fcuBay(const ModuleUpdateContext& context)
     TAVU_ASSERT(context.enclosure != nullptr);
     const int number = context.bayNumber;
     TAVU_ASSERT(number >= 1 && number <= maxInterconnectBays);
-    BayInfo_t* bay = context.enclosure->bays[static_cast<std::size_t>(number - 1)].get();
+    BayInfo_t* bay = bayByNumber(*context.enclosure, number);
     TAVU_ASSERT(bay != nullptr);
     return bay;
 }
@@ -194,9 +182,9 @@ int fcuFtpRoad(ModuleUpdateContext& context, BayInfo_t& bay, EnclosureInfo_t& pr
     if (findFcStagingModule(stagingIndex, primary, generation.stagingKind, context.zvFcSelected) !=
         0) {
         TAVU_LOG("Failed to identify the module for FC staging");
-        fcuLogCode(TAVU_FAILED);
-    } else if (stagingIndex >= 0 && stagingIndex < maxInterconnectBays) {
-        staging = primary.bays[static_cast<std::size_t>(stagingIndex)].get();
+        logErrorCode(TAVU_FAILED);
+    } else {
+        staging = bayAt(primary, BayPosition::fromIndex(stagingIndex));
     }
 
     if (staging != nullptr) {
@@ -232,7 +220,7 @@ int fcuFtpRoad(ModuleUpdateContext& context, BayInfo_t& bay, EnclosureInfo_t& pr
 
     TransferCredentials credentials;
     if (const int result = get_ftp_server_ip(credentials, user, serverAddress, imagePath,
-                                             fcuBaywardAddress(*session), password, getlocalip);
+                                             bwAddress(session), password, getlocalip);
         result != 0) {
         TAVU_LOG("Unable to transfer image to module");
         updateBay(enclosure, [&bay] { bay.resultText.set("Unable to transfer image"); });
@@ -433,7 +421,7 @@ int zvfcUpdateFwThread(ModuleUpdateContext* context)
         const EnclosureInfo_t& enclosure = *context->enclosure;
         if (result != 0) {
             logBay(enclosure, bay->bayNumber, "Firmware update failed.");
-            fcuLogCode(result);
+            logErrorCode(result);
         } else {
             logBay(enclosure, bay->bayNumber, "Firmware update completed");
             updateBay(enclosure, [bay] {

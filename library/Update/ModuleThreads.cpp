@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -154,6 +155,9 @@ void fillMonitor(UpdateMonitorContext& monitor, TavuContext& context,
     // The monitor's summary closes the file; the context no longer does.
     monitor.lockFile = context.lockFile;
     context.lockFile = nullptr;
+    std::error_code noDirectory;
+    const std::filesystem::path directory = std::filesystem::current_path(noDirectory);
+    monitor.lockFilePath = noDirectory ? "lockfile.txt" : (directory / "lockfile.txt").string();
     monitor.runFinished = &context.updateFinished;
     monitor.bwAddress = context.bwAddress;
     monitor.domainUser = context.zvmUser;
@@ -239,7 +243,7 @@ int startModuleUpdates(const std::vector<std::string>& moduleIds, TavuContext* c
     return 0;
 }
 
-int reportUpdateSummary(int result, std::FILE*& lockFile)
+int reportUpdateSummary(int result, std::FILE*& lockFile, const std::string& lockFilePath)
 {
     if (result != 0) {
         TAVU_LOG("Firmware update failed on one or more modules");
@@ -250,7 +254,7 @@ int reportUpdateSummary(int result, std::FILE*& lockFile)
         (void)std::fclose(lockFile);
         lockFile = nullptr;
     }
-    (void)std::remove("lockfile.txt");
+    (void)std::remove(lockFilePath.c_str());
     releaseUpdateMutex();
     return result;
 }

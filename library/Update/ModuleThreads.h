@@ -25,7 +25,9 @@ struct TavuContext;
 // 1 parallel, 2 serial, 3 manual; `fallback` for any other index.
 [[nodiscard]] int activationOrderOf(int orderIndex, int fallback);
 
-// Ends a run: logs its outcome, closes and deletes "lockfile.txt" in the
-// current directory (lockFile is closed and cleared) and gives up the
-// per-Bayward lock. Returns `result`.
-[[nodiscard]] int reportUpdateSummary(int result, std::FILE*& lockFile);
+// Ends a run: logs its outcome, closes and deletes the lock file
+// ("lockfile.txt" in the current directory, or where `lockFilePath` says:
+// the run's directory, for a summary written after the library may have left
+// it), clears lockFile and gives up the per-Bayward lock. Returns `result`.
+[[nodiscard]] int reportUpdateSummary(int result, std::FILE*& lockFile,
+                                      const std::string& lockFilePath = "lockfile.txt");

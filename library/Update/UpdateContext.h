@@ -147,12 +147,16 @@ struct ModuleUpdateContext {
 struct UpdateMonitorContext {
     // What the run's threads keep alive; `enclosures` below lists the same.
     std::shared_ptr<UpdateRunData> run;
+    // The library context, kept for a monitor that the library's end had to
+    // let go: runFinished and updatePhase point into it.
+    std::shared_ptr<void> libraryContext;
     tavu::platform::WorkerThread threadHandle;
     std::uint32_t threadId = 0;
     int targetKind = 2;
     bool multiEnclosure = false;
-    // "lockfile.txt", closed by the run's summary.
+    // "lockfile.txt", closed and removed by the run's summary, and where it is.
     std::FILE* lockFile = nullptr;
+    std::string lockFilePath = "lockfile.txt";
     // The context's flag that ends the front end's status poll.
     std::atomic<bool>* runFinished = nullptr;
     std::string bwAddress;

@@ -1,23 +1,12 @@
 #include "UpdateDeciders.h"
 
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/PreviousUpdate.h"
 #include "ModuleModels.h"
 #include "TavuContext.h"
 #include "TavuLog.h"
 #include "EnclosureRecords.h"
-
-namespace {
-
-
-const BayInfo_t* bayAt(const EnclosureInfo_t& enclosure, int index)
-{
-    return index >= 0 && index < maxInterconnectBays
-               ? enclosure.bays[static_cast<std::size_t>(index)].get()
-               : nullptr;
-}
-
-} // namespace
 
 int IsFtpServiceRequired(TavuContext& context, const std::vector<std::string>& selection,
                          bool& required)
@@ -32,8 +21,8 @@ int IsFtpServiceRequired(TavuContext& context, const std::vector<std::string>& s
         TAVU_LOG("Failed to get Primary ZVM bay pair");
         return 0;
     }
-    const BayInfo_t* backup = bayAt(*primary, primary->backupModuleIndex);
-    if (bayAt(*primary, primary->primaryModuleIndex) != nullptr && backup != nullptr &&
+    const BayInfo_t* backup = bayAt(*primary, backupModulePosition(*primary));
+    if (bayAt(*primary, primaryModulePosition(*primary)) != nullptr && backup != nullptr &&
         backup->powerState == powerOn) {
         required = false;
         return 0;
@@ -51,8 +40,8 @@ int findFcStagingModule(int& index, const EnclosureInfo_t& primary, int kind, bo
         TAVU_LOG("Failed to get Primary ZVM bay pair");
         return 1;
     }
-    const BayInfo_t* p = bayAt(primary, primary.primaryModuleIndex);
-    const BayInfo_t* b = bayAt(primary, primary.backupModuleIndex);
+    const BayInfo_t* p = bayAt(primary, primaryModulePosition(primary));
+    const BayInfo_t* b = bayAt(primary, backupModulePosition(primary));
     if (kind == MODULE_TYPE_ZV_FC && p != nullptr) {
         index = primary.primaryModuleIndex;
         return 0;

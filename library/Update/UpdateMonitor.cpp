@@ -281,7 +281,7 @@ int finish(Run& run, int result)
     if (result == 0 && (run.failure || anyFailed)) {
         result = activationFailed;
     }
-    (void)reportUpdateSummary(result, run.monitor.lockFile);
+    (void)reportUpdateSummary(result, run.monitor.lockFile, run.monitor.lockFilePath);
     // The run is over: its copies of the passwords go now.
     run.monitor.backupPassword.clear();
     run.monitor.domainPassword.clear();

@@ -1,5 +1,6 @@
 #include "Update/UpdateRunStart.h"
 
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/BaywardChecks.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/PreviousUpdate.h"
@@ -30,13 +31,6 @@ constexpr int downgradeFrom210 = 137;
 constexpr int signatureInvalid = 157;
 constexpr int startPauseMs = 3000;
 constexpr const char* lockFileName = "lockfile.txt";
-
-const BayInfo_t* bayAt(const EnclosureInfo_t& enclosure, int index)
-{
-    return index >= 0 && index < maxInterconnectBays
-               ? enclosure.bays[static_cast<std::size_t>(index)].get()
-               : nullptr;
-}
 
 // Takes the per-Bayward lock and "lockfile.txt". 0 or 135; both stay taken
 // on failure (see tavuStartFwUpdate).
@@ -115,7 +109,7 @@ int checkMultiEnclosureDowngrade(const TavuContext& context, const EnclosureInfo
     if (primary.zvMode != 1 || !context.multiEnclosure) {
         return 0;
     }
-    const BayInfo_t* manager = bayAt(primary, primary.primaryModuleIndex);
+    const BayInfo_t* manager = bayAt(primary, primaryModulePosition(primary));
     if (manager == nullptr || manager->firmwareRevision != "2.10") {
         return 0;
     }

@@ -65,6 +65,11 @@ TEST_F(ModuleFilesLab, TimeStampOrZero)
     const auto stamp = std::chrono::sys_seconds(std::chrono::seconds(1700000123));
     fs::last_write_time(farmTreeFile(sourceModule, path), std::chrono::file_clock::from_sys(stamp));
     EXPECT_EQ(getRemoteFileTime(path, sourceModule.address, SecureBuffer(sourceModule.password)), 1700000123);
+    // A time past 2038 stays itself (a 32-bit cut would make it negative).
+    const auto later = std::chrono::sys_seconds(std::chrono::seconds(4102444800LL));
+    fs::last_write_time(farmTreeFile(sourceModule, path), std::chrono::file_clock::from_sys(later));
+    EXPECT_EQ(getRemoteFileTime(path, sourceModule.address, SecureBuffer(sourceModule.password)),
+              4102444800LL);
     EXPECT_EQ(getRemoteFileTime("/images/archives/absent.tgz", sourceModule.address,
                                 SecureBuffer(sourceModule.password)),
               0);

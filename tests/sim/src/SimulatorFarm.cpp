@@ -19,7 +19,8 @@ int Simulator::startFarm(const SimulatorOptions& options, std::string& error)
 }
 
 // moduleFault {kind, ...} plants a module fault; clearModuleFaults drops
-// them; moduleBack {address} ends a restart that a "stayDown" fault kept.
+// them; moduleBack {address} ends a restart that a "stayDown" fault kept, or
+// a hang of a "silent" one.
 std::optional<nlohmann::json> Simulator::farmCommand(const std::string& command,
                                                      const nlohmann::json& request)
 {

@@ -211,23 +211,28 @@ TEST(ModulePort, FollowsTypeAndFirmware)
     EXPECT_TRUE(log.contains("Unsupported part number PN-77 "));
 }
 
-TEST(ActivationPending, ClearsOnlyTheGivenType)
+TEST(ActivationPending, ClearsOnlyTheGivenTypeWaitingForActivation)
 {
-    auto first = makeEnclosure("A", 4, {bay(1), bay(2, MODULE_TYPE_ZV_FC2), bay(3)});
+    auto first = makeEnclosure("A", 4, {bay(1), bay(2, MODULE_TYPE_ZV_FC2), bay(3), bay(4)});
     auto second = makeEnclosure("B", 4, {bay(4)});
     for (auto* enclosure : {first.get(), second.get()}) {
         for (auto& record : enclosure->bays) {
             if (record != nullptr) {
                 record->updateContext = std::make_unique<ModuleUpdateContext>();
+                record->imageApplied = true;
             }
         }
     }
     first->bays[2]->updateContext.reset(); // a bay without a context is passed over
+    // An update that failed left no image waiting: it stays failed.
+    first->bays[3]->imageApplied = false;
+    first->bays[3]->updateContext->result = 128;
     UpdateMonitorContext monitor;
     monitor.enclosures = {first.get(), nullptr, second.get()};
     clearActivationPending(monitor, MODULE_TYPE_ZV_ENET);
     EXPECT_EQ(first->bays[0]->updateContext->result, 0);
     EXPECT_EQ(first->bays[1]->updateContext->result, 1);
+    EXPECT_EQ(first->bays[3]->updateContext->result, 128);
     EXPECT_EQ(second->bays[3]->updateContext->result, 0);
 }
 

@@ -177,6 +177,84 @@ TEST_F(UpdateRunTest, AThreadThatDoesNotStopIsLeftBehind)
     EXPECT_EQ(partNumberSeen, "P-0001");
 }
 
+// What each module's final result is, and what the run's outcome is, after
+// the activation drivers have done what they do. A module is successful only
+// when an activation stored that (or, under the manual order, its image
+// waits for the operator); whatever skips or stops activation leaves a
+// waiting module failed, and one failed module fails the run whatever the
+// drivers answered.
+TEST_F(UpdateRunTest, ResultRules)
+{
+    constexpr int none = -2; // the module is not part of the row
+    const struct {
+        const char* name;
+        int enetOrder; // options' order indexes: 0 odd-even, 1 parallel,
+        int fcOrder;   // 2 serial, 3 manual
+        int primaryIndex;
+        int enetReturns;
+        int enetActivates; // result stored in the activated modules; -1 none
+        int fcReturns;
+        int fcActivates;
+        bool failedUpdate; // bay 3: an Ethernet module whose update failed
+        int enetFinal;     // bay 1, Ethernet
+        int fcFinal;       // bay 2, ZV-FC2
+        int failedFinal;   // bay 3
+        bool succeeded;
+    } cases[] = {
+        {"parallel orders activate every module", 1, 1, 0, 0, 0, 0, 0, false, 0, 0, none, true},
+        {"odd-even and serial: an Ethernet activation fails, its driver answers 0", 0, 2, 0, 0,
+         119, 0, 0, false, 119, 0, none, false},
+        {"the Ethernet driver stops activation: Fibre Channel not activated", 0, 2, 0, 1, 0, 0, 0,
+         false, 0, 1, none, false},
+        {"the Fibre Channel driver fails before activating", 0, 2, 0, 0, 0, 1, -1, false, 0, 1,
+         none, false},
+        {"the Fibre Channel driver answers 0 but activated nothing", 1, 1, 0, 0, 0, 0, -1, false,
+         0, 1, none, false},
+        {"no Ethernet activation: the domain manager's bay is unknown", 0, 2, -1, 0, 0, 0, 0,
+         false, 1, 0, none, false},
+        {"manual orders leave the images to the operator", 3, 3, 0, 0, 0, 0, 0, false, 0, 0, none,
+         true},
+        {"manual order with a failed update: it stays failed", 3, 3, 0, 0, 0, 0, 0, true, 0, 0,
+         128, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir_.file("tavu.log"), "");
+        clearEvents();
+        std::vector<ModuleSketch> modules{{1}, {2, MODULE_TYPE_ZV_FC2, "1.10 1"}};
+        std::vector<int> bays{1, 2};
+        bodies_.clear();
+        if (c.failedUpdate) {
+            modules.push_back({3});
+            bays.push_back(3);
+            bodies_[3] = finishing(128);
+        }
+        makeContext(modules);
+        context_->enclosures.front()->primaryModuleIndex = c.primaryIndex;
+        enetActivation_ = c.enetReturns;
+        enetActivated_ = c.enetActivates;
+        fcActivation_ = c.fcReturns;
+        fcActivated_ = c.fcActivates;
+        UpdateOptions options;
+        options.enetOrderOption = c.enetOrder;
+        options.fcOrderOption = c.fcOrder;
+        ASSERT_EQ(run(ids(bays), options), 0);
+        EXPECT_EQ(bay(1).updateThreadStatus.load(), c.enetFinal);
+        EXPECT_EQ(bay(2).updateThreadStatus.load(), c.fcFinal);
+        if (c.failedUpdate) {
+            EXPECT_EQ(bay(3).updateThreadStatus.load(), c.failedFinal);
+        }
+        EXPECT_EQ(logged("SUCCESS: All firmware update operations completed successfully"),
+                  c.succeeded)
+            << log();
+        EXPECT_EQ(logged("Firmware update failed on one or more modules"), !c.succeeded);
+        EXPECT_TRUE(context_->updateFinished.load());
+        context_.reset();
+    }
+    enetActivated_ = 0;
+    fcActivated_ = 0;
+}
+
 // Which activation runs, and what the run's outcome is.
 TEST_F(UpdateRunTest, ActivationRoads)
 {

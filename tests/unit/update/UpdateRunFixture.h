@@ -175,12 +175,20 @@ protected:
                 }
             }
             phaseSeen_ = monitor.updatePhase->load();
-            activateWaiting(monitor, isEnetModuleType, enetActivated_);
+            if (monitor.enetOrder == ACTIVATION_MANUAL) {
+                leaveToTheOperator(monitor, isEnetModuleType);
+            } else {
+                activateWaiting(monitor, isEnetModuleType, enetActivated_);
+            }
             return enetActivation_;
         };
         hooks.activateFcModules = [this](UpdateMonitorContext& monitor) {
             note("activate fc");
-            activateWaiting(monitor, isFcModuleType, fcActivated_);
+            if (monitor.fcOrder == ACTIVATION_MANUAL) {
+                leaveToTheOperator(monitor, isFcModuleType);
+            } else {
+                activateWaiting(monitor, isFcModuleType, fcActivated_);
+            }
             return fcActivation_;
         };
         hooks.getModuleUpdateProgress = [this](BayInfo_t& bay, int& progress) {
@@ -222,6 +230,17 @@ protected:
                 each->imageApplied = false;
                 each->rebooted = true;
                 each->updateContext->result = outcome;
+            }
+        }
+    }
+
+    // The manual order restarts nothing: its modules' results are cleared
+    // for the operator, type by type.
+    static void leaveToTheOperator(UpdateMonitorContext& monitor, bool (*kind)(int))
+    {
+        for (int type = MODULE_TYPE_ZV_ENET; type < MODULE_TYPE_NONE; ++type) {
+            if (kind(type)) {
+                clearActivationPending(monitor, type);
             }
         }
     }
@@ -274,6 +293,10 @@ protected:
     }
 
     static std::vector<std::string> ids(std::initializer_list<int> bays)
+    {
+        return ids(std::vector<int>(bays));
+    }
+    static std::vector<std::string> ids(const std::vector<int>& bays)
     {
         std::vector<std::string> out;
         for (const int each : bays) {

@@ -11,6 +11,8 @@ constexpr int kCommandNotFound = 127;
 // operator of a Bayward or a user of the domain manager.
 constexpr const char* kModuleAccount = "zvmadm_";
 constexpr int kBadUsage = 1;
+// How often a hung command looks whether its module is back (simulated ms).
+constexpr int kHangLookMs = 500;
 
 using Getter = std::function<std::string(const Scenario&, int, int, const Module&)>;
 
@@ -234,6 +236,34 @@ bool ModuleCli::hasNoCommandLine(const std::string& address)
     return module != nullptr && !isEthernetModuleType(module->moduleType);
 }
 
+void ModuleCli::hang(const std::string& address)
+{
+    {
+        const std::lock_guard<std::mutex> hold(state_.mutex);
+        int enclosure = 0;
+        int bay = 0;
+        Module* module = findModule(state_.scenario, address, enclosure, bay);
+        if (module == nullptr) {
+            return;
+        }
+        module->cli.away = true;
+    }
+    host_.goSilent(address);
+    // Until moduleBack (which ends "away") or the simulator's end.
+    for (;;) {
+        if (!scheduler_.wait(kHangLookMs)) {
+            return;
+        }
+        const std::lock_guard<std::mutex> hold(state_.mutex);
+        int enclosure = 0;
+        int bay = 0;
+        const Module* module = findModule(state_.scenario, address, enclosure, bay);
+        if (module == nullptr || !module->cli.away) {
+            return;
+        }
+    }
+}
+
 nlohmann::json ModuleCli::handle(const nlohmann::json& request)
 {
     const auto text = [&request](const char* key) {
@@ -263,6 +293,12 @@ nlohmann::json ModuleCli::handle(const nlohmann::json& request)
     const auto matchesLine = [&line](const ModuleFault& f) {
         return line.find(f.command) != std::string::npos;
     };
+    if (faults_.take(ModuleFaultKind::Silent, address, matchesLine)) {
+        event["outcome"] = "silent";
+        journal_.record(std::move(event));
+        hang(address);
+        return {{"ok", false}, {"error", "the module hung on the command"}};
+    }
     if (faults_.take(ModuleFaultKind::Cut, address, matchesLine)) {
         // The connection goes before the command is answered.
         event["outcome"] = "cut";

@@ -27,6 +27,10 @@ public:
     // Cuts every open connection to the module, as a module that fails in
     // the middle of a session would; new logins are taken as before.
     virtual void cutConnections(const std::string& address) = 0;
+    // Takes the module off the network for new connections, as setAway
+    // does, but leaves the open ones alone: they stay up and carry nothing
+    // more from the module, as when it hangs. setAway(address, false) ends it.
+    virtual void goSilent(const std::string& address) = 0;
 };
 
 struct CliReply {
@@ -61,6 +65,9 @@ public:
 
 private:
     [[nodiscard]] bool hasNoCommandLine(const std::string& address);
+    // The module hangs on the command: away for new connections until it is
+    // brought back (or the simulator stops); the command is never answered.
+    void hang(const std::string& address);
     CliReply runOne(const std::string& address, const std::string& command);
     CliReply cli(const std::string& address, const std::string& inner);
     CliReply show(const std::string& address, const std::string& inner);

@@ -288,6 +288,22 @@ void ModuleFarm::cutConnectionsLocked(const std::string& address)
     });
 }
 
+void ModuleFarm::goSilent(const std::string& address)
+{
+    if (options_.onAway) {
+        options_.onAway(address, true);
+    }
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        for (Peer& peer : peers_) {
+            if (peer.address == address) {
+                peer.listener.reset();
+            }
+        }
+    }
+    wake();
+}
+
 void ModuleFarm::setAway(const std::string& address, bool away)
 {
     if (options_.onAway) {

@@ -80,6 +80,7 @@ public:
     [[nodiscard]] std::string rootOf(const std::string& address) override;
     void setAway(const std::string& address, bool away) override;
     void cutConnections(const std::string& address) override;
+    void goSilent(const std::string& address) override;
 
     // Brings a module back that a "stayDown" fault kept away.
     [[nodiscard]] bool bringBack(const std::string& address);

@@ -29,7 +29,8 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     ObjectReader r(request, "", error);
     r.text("command", ignored);
     r.oneOf("kind", kind,
-            {"refuseLogin", "drop", "exitStatus", "value", "stayDown", "cut", "sftpDeny"}, true);
+            {"refuseLogin", "drop", "exitStatus", "value", "stayDown", "cut", "sftpDeny", "silent"},
+            true);
     r.text("address", fault.address);
     r.text("match", fault.command);
     r.text("property", fault.property);
@@ -49,15 +50,16 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
         {"refuseLogin", ModuleFaultKind::RefuseLogin}, {"drop", ModuleFaultKind::Drop},
         {"exitStatus", ModuleFaultKind::ExitStatus},   {"value", ModuleFaultKind::Value},
         {"stayDown", ModuleFaultKind::StayDown},       {"cut", ModuleFaultKind::Cut},
-        {"sftpDeny", ModuleFaultKind::SftpDeny}};
+        {"sftpDeny", ModuleFaultKind::SftpDeny},       {"silent", ModuleFaultKind::Silent}};
     for (const auto& [name, code] : kinds) {
         if (name == kind) {
             fault.kind = code;
         }
     }
-    if ((fault.kind == ModuleFaultKind::ExitStatus || fault.kind == ModuleFaultKind::Cut) &&
+    if ((fault.kind == ModuleFaultKind::ExitStatus || fault.kind == ModuleFaultKind::Cut ||
+         fault.kind == ModuleFaultKind::Silent) &&
         fault.command.empty()) {
-        error = "match: an exitStatus or cut fault needs the text of the command it fails";
+        error = "match: an exitStatus, cut or silent fault needs the text of the command it fails";
         return 1;
     }
     // The names go into the server's configuration: request names only.

@@ -2,9 +2,9 @@
 // ("moduleFault"): refuse the next logins, cut the next connection after some
 // bytes from the client, fail the next matching command with an exit status,
 // answer a property read with another value or reply, stay away after the
-// next restart, cut the connection when a matching command arrives, refuse
-// SFTP requests on the next connections. Each applies to the next `count`
-// matching events.
+// next restart, cut the connection when a matching command arrives, go
+// silent when a matching command arrives, refuse SFTP requests on the next
+// connections. Each applies to the next `count` matching events.
 #pragma once
 
 #include <mutex>
@@ -15,12 +15,21 @@
 
 namespace tavu::sim {
 
-enum class ModuleFaultKind { RefuseLogin, Drop, ExitStatus, Value, StayDown, Cut, SftpDeny };
+enum class ModuleFaultKind {
+    RefuseLogin,
+    Drop,
+    ExitStatus,
+    Value,
+    StayDown,
+    Cut,
+    SftpDeny,
+    Silent
+};
 
 struct ModuleFault {
     ModuleFaultKind kind = ModuleFaultKind::ExitStatus;
     std::string address;  // the module's address; empty for any
-    std::string command;  // ExitStatus, Cut: a text the command line contains
+    std::string command;  // ExitStatus, Cut, Silent: a text the command line contains
     std::string property; // Value: the property name
     std::optional<std::string> value; // Value: the value answered
     std::optional<std::string> reply; // Value: the whole reply instead

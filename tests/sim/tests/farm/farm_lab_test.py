@@ -470,6 +470,25 @@ class Faults(unittest.TestCase):
         control({"command": "moduleBack", "address": OTHER})
         self.assertEqual(ssh(OTHER, 'cli "show / dip_switches"')[0], 0)
 
+    def test_hangs_on_a_command_until_brought_back(self):
+        control({"command": "moduleFault", "kind": "silent", "address": OTHER,
+                 "match": "apply.update"})
+        env = client_env(PASSWORDS[OTHER])
+        hung = subprocess.Popen(["ssh", *SSH_OPTIONS, f"zvmadm_@{OTHER}", "apply.update x.img"],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, env=env)
+        wait_for(lambda: module_state(OTHER)["cli"]["away"], "the module to hang")
+        journal_entry(service="ssh", address=OTHER, event="command", outcome="silent")
+        # The open session stays up and says nothing; new ones are refused.
+        time.sleep(1.0)
+        self.assertIsNone(hung.poll())
+        self.assertEqual(ssh(OTHER, 'cli "show / dip_switches"', timeout=20)[0], 255)
+        control({"command": "moduleBack", "address": OTHER})
+        self.assertNotEqual(hung.wait(timeout=30), 0)
+        with hung.stdout:
+            self.assertEqual(hung.stdout.read(), b"")
+        self.assertEqual(ssh(OTHER, 'cli "show / dip_switches"')[0], 0)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
