@@ -17,6 +17,7 @@
 #include "EnetHooks.h"
 #include "EnetLab.h"
 #include "Operations/TavuOperations.h"
+#include "TavuErrors.h"
 #include "Update/ModuleThreads.h"
 #include "Update/ThreadStop.h"
 
@@ -44,7 +45,6 @@ constexpr const char* kEnetStopped = "ZV Enet Activation Failed";
 constexpr const char* kRunFailed = "Firmware update failed on one or more modules";
 constexpr const char* kRunSucceeded =
     "SUCCESS: All firmware update operations completed successfully";
-constexpr const char* kKeptArchive = "/images/archives/zvmConfig-4.45-SIM10ENC.tgz";
 constexpr const char* kActiveArchive = "/images/archives/zvmConfig.tgz";
 
 // What a case does to the domain before the run, or while it runs.
@@ -71,201 +71,173 @@ enum class Pace {
     allTogether,
 };
 
+// The configuration archives on the domain-manager pair before the run, and
+// what the run must leave of them.
+enum class Archives {
+    // None planted, none looked at.
+    notLookedAt,
+    // An active and a kept archive on both: on a rollback the kept one
+    // becomes the lower module's active archive, the other module keeps
+    // neither.
+    keptRestored,
+    // Active archives only: a rollback finds nothing to restore and deletes
+    // nothing.
+    nothingKeptNothingDeleted,
+    // An active and an old kept archive on both, outside a domain: the kept
+    // ones go, the active ones stay.
+    oldKeptCleared,
+};
+
 struct OrderCase {
     const char* name;
     // -oe as an option index: 0 odd-even, 1 parallel, 2 serial, 3 manual.
-    int enetOrderOption;
-    Fault fault;
-    bool rollback;
-    bool keptArchive;
+    int enetOrderOption = 0;
+    Fault fault = Fault::none;
+    bool rollback = false;
+    Archives archives = Archives::notLookedAt;
+    // The run repairs the domain's 4.30 archive and saves a new
+    // configuration backup, encrypted with the run's -cp password.
+    bool repaired = false;
     // The domain's steps in journal order; the modules of one step restart
     // in any order among themselves. "failover M" is the forced failover of
     // the domain manager on module M.
-    std::vector<std::vector<std::string>> steps;
-    Pace pace;
+    std::vector<std::vector<std::string>> steps = {};
+    Pace pace = Pace::any;
     // The updated modules that end with result 0; every other updated
     // module ends failed.
-    std::set<std::string> activated;
+    std::set<std::string> activated = {};
     // The modules that run the package's version after the run.
-    std::set<std::string> onNewFirmware;
-    bool succeeded;
-    bool fcActivated;
-    std::vector<std::string> lines; // logged, in this order
-    std::vector<std::string> absent;
+    std::set<std::string> onNewFirmware = {};
+    bool succeeded = false;
+    bool fcActivated = false;
+    std::vector<std::string> lines = {}; // logged, in this order
+    std::vector<std::string> absent = {};
 };
 
-const std::vector<std::string> kAllOneEnclosure = {"SIM10ENC:1", "SIM10ENC:2", "SIM10ENC:5",
-                                                   "SIM10ENC:6"};
+const std::set<std::string> kDomainModules = {"SIM10ENC:1", "SIM10ENC:2", "SIM10ENC:5",
+                                              "SIM10ENC:6"};
+const std::vector<std::vector<std::string>> kOddEvenSteps = {
+    {"SIM10ENC:2"}, {"failover SIM10ENC:1"}, {"SIM10ENC:1"}, {"SIM10ENC:5"}, {"SIM10ENC:6"}};
 
 const OrderCase kCases[] = {
-    {"OddEvenKeepsTheDomainUp",
-     0,
-     Fault::none,
-     false,
-     false,
-     {{"SIM10ENC:2"}, {"failover SIM10ENC:1"}, {"SIM10ENC:1"}, {"SIM10ENC:5"}, {"SIM10ENC:6"}},
-     Pace::any,
-     {kAllOneEnclosure.begin(), kAllOneEnclosure.end()},
-     {kAllOneEnclosure.begin(), kAllOneEnclosure.end()},
-     true,
-     true,
-     {"Enet Activation order is Odd-Even", "Force Failover to Backup Module Succeeded",
-      "Checkpointing is Successful", "Checkpointing is Successful", kRunSucceeded},
-     {kAbort}},
-    {"OddEvenLeavesThePairOutInThePrimaryEnclosureOnly",
-     0,
-     Fault::none,
-     false,
-     false,
-     {{"SIM10ENC:2"}, {"failover SIM10ENC:1"}, {"SIM10ENC:1"}, {"SIM20ENC:1"}, {"SIM20ENC:2"}},
-     Pace::any,
-     {"SIM10ENC:1", "SIM10ENC:2", "SIM20ENC:1", "SIM20ENC:2"},
-     {"SIM10ENC:1", "SIM10ENC:2", "SIM20ENC:1", "SIM20ENC:2"},
-     true,
-     true,
-     {"Enet Activation order is Odd-Even", kRunSucceeded},
-     {kAbort}},
-    {"SerialRestartsEachModuleOnceThePreviousIsBack",
-     2,
-     Fault::none,
-     false,
-     false,
-     {{"SIM10ENC:2"}, {"failover SIM10ENC:1"}, {"SIM10ENC:1"}, {"SIM10ENC:5"}, {"SIM10ENC:6"}},
-     Pace::oneAfterAnother,
-     {kAllOneEnclosure.begin(), kAllOneEnclosure.end()},
-     {kAllOneEnclosure.begin(), kAllOneEnclosure.end()},
-     true,
-     true,
-     {"Enet Activation order is Serial", kRunSucceeded},
-     {kAbort}},
-    {"ParallelRestartsAllBeforeTheFirstIsVerified",
-     1,
-     Fault::none,
-     false,
-     false,
-     {{"SIM10ENC:1", "SIM10ENC:2", "SIM10ENC:5", "SIM10ENC:6"}},
-     Pace::allTogether,
-     {kAllOneEnclosure.begin(), kAllOneEnclosure.end()},
-     {kAllOneEnclosure.begin(), kAllOneEnclosure.end()},
-     true,
-     true,
-     {"Enet Activation order is Parallel", kRunSucceeded},
-     {kAbort}},
-    {"ManualRestartsNone",
-     3,
-     Fault::none,
-     false,
-     false,
-     {},
-     Pace::any,
-     {kAllOneEnclosure.begin(), kAllOneEnclosure.end()},
-     {},
-     true,
-     true,
-     {"Enet Activation order is Manual",
-      "ZV-Enet Module Firmware Updates have been completed. Please refer to the users guide for "
-      "activation steps.",
-      kRunSucceeded},
-     {}},
-    {"CheckpointNeverValid",
-     0,
-     Fault::checkpointLost,
-     false,
-     false,
-     {{"SIM10ENC:2"}},
-     Pace::any,
-     {"SIM10ENC:2"},
-     {"SIM10ENC:2"},
-     false,
-     false,
-     {"Checkpoint validation failed between primary and backup module", kPairFailed, kAbort,
-      kEnetStopped, kRunFailed},
-     {"Force failover started"}},
-    {"FailoverNeverHappens",
-     0,
-     Fault::failoverNeverHappens,
-     false,
-     false,
-     {{"SIM10ENC:2"}, {"failover SIM10ENC:1"}},
-     Pace::any,
-     {"SIM10ENC:2"},
-     {"SIM10ENC:2"},
-     false,
-     false,
-     {"Fail over to backup module failed", "Failover not successful to activate primary module",
-      kAbort, kPairFailed, kAbort, kEnetStopped, kRunFailed},
-     {}},
-    {"PrimaryComesBackInTheWrongRole",
-     0,
-     Fault::primaryInWrongRole,
-     false,
-     false,
-     {{"SIM10ENC:2"}, {"failover SIM10ENC:1"}, {"SIM10ENC:1"}},
-     Pace::any,
-     {"SIM10ENC:1", "SIM10ENC:2"},
-     {"SIM10ENC:1", "SIM10ENC:2"},
-     false,
-     false,
-     {"Module did not come up with proper role", kPairFailed, kAbort, kEnetStopped, kRunFailed},
-     {}},
-    {"OddModuleDoesNotComeBack",
-     0,
-     Fault::oddModuleStaysDown,
-     false,
-     false,
-     {{"SIM10ENC:2"}, {"failover SIM10ENC:1"}, {"SIM10ENC:1"}, {"SIM10ENC:5"}, {"SIM10ENC:6"}},
-     Pace::any,
-     {"SIM10ENC:1", "SIM10ENC:2", "SIM10ENC:6"},
-     {"SIM10ENC:1", "SIM10ENC:2", "SIM10ENC:6"},
-     false,
-     true,
-     {"[SIM10ENC:5] Failed update with error",
-      "Failed to activate some of the Enet modules in the Odd Side", kRunFailed},
-     {kAbort, kEnetStopped}},
-    {"RollbackRestoresTheKeptArchive",
-     0,
-     Fault::none,
-     true,
-     true,
-     {{"SIM10ENC:5"}, {"SIM10ENC:1"}, {"SIM10ENC:2", "SIM10ENC:6"}},
-     Pace::any,
-     {kAllOneEnclosure.begin(), kAllOneEnclosure.end()},
-     {kAllOneEnclosure.begin(), kAllOneEnclosure.end()},
-     true,
-     true,
-     {"Restoring the config info for Rollback Activation",
-      "Odd-Even activation successfully completed for Rollback Downgrade", kRunSucceeded},
-     {"Error in Restroing", "Force failover started"}},
-    {"RollbackWithoutAKeptArchiveRestartsNothing",
-     0,
-     Fault::none,
-     true,
-     false,
-     {},
-     Pace::any,
-     {},
-     {},
-     false,
-     true,
-     {"Restoring the config info for Rollback Activation",
-      "Failed to get the Rollback Checkpoint Version and Enclosure Serial Number from Primary "
-      "module",
-      "Error in Restroing the config information for Rollback Activation", kRunFailed},
-     {kEnetStopped}},
-    {"MissingBackupModuleKeepsThePrimaryUp",
-     0,
-     Fault::backupPoweredOff,
-     false,
-     false,
-     {},
-     Pace::any,
-     {},
-     {},
-     false,
-     false,
-     {"[SIM10ENC:2] No backup domain-manager module in this bay",
-      "the primary module is not restarted alone", kPairFailed, kAbort, kEnetStopped, kRunFailed},
-     {}},
+    {.name = "OddEvenKeepsTheDomainUp",
+     .steps = kOddEvenSteps,
+     .activated = kDomainModules,
+     .onNewFirmware = kDomainModules,
+     .succeeded = true,
+     .fcActivated = true,
+     .lines = {"Enet Activation order is Odd-Even", "Force Failover to Backup Module Succeeded",
+               "Checkpointing is Successful", "Checkpointing is Successful", kRunSucceeded},
+     .absent = {kAbort}},
+    {.name = "OddEvenLeavesThePairOutInThePrimaryEnclosureOnly",
+     .steps =
+         {{"SIM10ENC:2"}, {"failover SIM10ENC:1"}, {"SIM10ENC:1"}, {"SIM20ENC:1"}, {"SIM20ENC:2"}},
+     .activated = {"SIM10ENC:1", "SIM10ENC:2", "SIM20ENC:1", "SIM20ENC:2"},
+     .onNewFirmware = {"SIM10ENC:1", "SIM10ENC:2", "SIM20ENC:1", "SIM20ENC:2"},
+     .succeeded = true,
+     .fcActivated = true,
+     .lines = {"Enet Activation order is Odd-Even", kRunSucceeded},
+     .absent = {kAbort}},
+    {.name = "SerialRestartsEachModuleOnceThePreviousIsBack",
+     .enetOrderOption = 2,
+     .steps = kOddEvenSteps,
+     .pace = Pace::oneAfterAnother,
+     .activated = kDomainModules,
+     .onNewFirmware = kDomainModules,
+     .succeeded = true,
+     .fcActivated = true,
+     .lines = {"Enet Activation order is Serial", kRunSucceeded},
+     .absent = {kAbort}},
+    {.name = "ParallelRestartsAllBeforeTheFirstIsVerified",
+     .enetOrderOption = 1,
+     .steps = {{"SIM10ENC:1", "SIM10ENC:2", "SIM10ENC:5", "SIM10ENC:6"}},
+     .pace = Pace::allTogether,
+     .activated = kDomainModules,
+     .onNewFirmware = kDomainModules,
+     .succeeded = true,
+     .fcActivated = true,
+     .lines = {"Enet Activation order is Parallel", kRunSucceeded},
+     .absent = {kAbort}},
+    {.name = "ManualRestartsNoneAfterTheRepairedBackup",
+     .enetOrderOption = 3,
+     .repaired = true,
+     .activated = kDomainModules,
+     .succeeded = true,
+     .fcActivated = true,
+     .lines = {"Fixing ZV 4.30 upgrade issue with the network configuration",
+               "Enet Activation order is Manual",
+               "ZV-Enet Module Firmware Updates have been completed. Please refer to the users "
+               "guide for activation steps.",
+               kRunSucceeded},
+     .absent = {"Warning: Failed to save the new Zevrin configuration backup"}},
+    {.name = "OutsideADomainOldKeptArchivesGoAndNothingWaitsForTheDomain",
+     .archives = Archives::oldKeptCleared,
+     .steps = {{"SIM10SML:2"}, {"SIM10SML:1"}},
+     .activated = {"SIM10SML:1", "SIM10SML:2"},
+     .onNewFirmware = {"SIM10SML:1", "SIM10SML:2"},
+     .succeeded = true,
+     .fcActivated = true,
+     .lines = {"Enet Activation order is Odd-Even", kRunSucceeded},
+     .absent = {"Error in deleting old backedup zvmConfig file",
+                "Waiting for checkpoint to become valid", "Force failover started",
+                "Timed out waiting for domain recovery"}},
+    {.name = "CheckpointNeverValid",
+     .fault = Fault::checkpointLost,
+     .steps = {{"SIM10ENC:2"}},
+     .activated = {"SIM10ENC:2"},
+     .onNewFirmware = {"SIM10ENC:2"},
+     .lines = {"Checkpoint validation failed between primary and backup module", kPairFailed,
+               kAbort, kEnetStopped, kRunFailed},
+     .absent = {"Force failover started"}},
+    {.name = "FailoverNeverHappens",
+     .fault = Fault::failoverNeverHappens,
+     .steps = {{"SIM10ENC:2"}, {"failover SIM10ENC:1"}},
+     .activated = {"SIM10ENC:2"},
+     .onNewFirmware = {"SIM10ENC:2"},
+     .lines = {"Fail over to backup module failed",
+               "Failover not successful to activate primary module", kAbort, kPairFailed, kAbort,
+               kEnetStopped, kRunFailed}},
+    {.name = "PrimaryComesBackInTheWrongRole",
+     .fault = Fault::primaryInWrongRole,
+     .steps = {{"SIM10ENC:2"}, {"failover SIM10ENC:1"}, {"SIM10ENC:1"}},
+     .activated = {"SIM10ENC:1", "SIM10ENC:2"},
+     .onNewFirmware = {"SIM10ENC:1", "SIM10ENC:2"},
+     .lines = {"Module did not come up with proper role", kPairFailed, kAbort, kEnetStopped,
+               kRunFailed}},
+    {.name = "OddModuleDoesNotComeBack",
+     .fault = Fault::oddModuleStaysDown,
+     .steps = kOddEvenSteps,
+     .activated = {"SIM10ENC:1", "SIM10ENC:2", "SIM10ENC:6"},
+     .onNewFirmware = {"SIM10ENC:1", "SIM10ENC:2", "SIM10ENC:6"},
+     .fcActivated = true,
+     .lines = {"[SIM10ENC:5] Failed update with error",
+               "Failed to activate some of the Enet modules in the Odd Side", kRunFailed},
+     .absent = {kAbort, kEnetStopped}},
+    {.name = "RollbackRestoresTheKeptArchive",
+     .rollback = true,
+     .archives = Archives::keptRestored,
+     .steps = {{"SIM10ENC:5"}, {"SIM10ENC:1"}, {"SIM10ENC:2", "SIM10ENC:6"}},
+     .activated = kDomainModules,
+     .onNewFirmware = kDomainModules,
+     .succeeded = true,
+     .fcActivated = true,
+     .lines = {"Restoring the config info for Rollback Activation",
+               "Odd-Even activation successfully completed for Rollback Downgrade", kRunSucceeded},
+     .absent = {"Error in Restroing", "Force failover started"}},
+    {.name = "RollbackWithoutAKeptArchiveRestartsNothing",
+     .rollback = true,
+     .archives = Archives::nothingKeptNothingDeleted,
+     .fcActivated = true,
+     .lines = {"Restoring the config info for Rollback Activation",
+               "Failed to get the Rollback Checkpoint Version and Enclosure Serial Number from "
+               "Primary module",
+               "Error in Restroing the config information for Rollback Activation", kRunFailed},
+     .absent = {kEnetStopped}},
+    {.name = "MissingBackupModuleKeepsThePrimaryUp",
+     .fault = Fault::backupPoweredOff,
+     .lines = {"[SIM10ENC:2] No backup domain-manager module in this bay",
+               "the primary module is not restarted alone", kPairFailed, kAbort, kEnetStopped,
+               kRunFailed}},
 };
 
 // A module of the run as the farm knows it.
@@ -466,18 +438,72 @@ protected:
         }
     }
 
-    // The active and the kept archive on the domain-manager pair, as an
-    // earlier run that updated the primary left them.
-    void plantArchives(bool kept)
+    // The domain-manager pair of the first enclosure (bays 1 and 2), and the
+    // name under which an earlier run kept the active archive for rollback.
+    struct Pair {
+        std::string lower;
+        std::string higher;
+        std::string keptPath;
+    };
+    [[nodiscard]] static Pair domainPair()
     {
-        for (const char* id : {"SIM10ENC:1", "SIM10ENC:2"}) {
-            plantText(id, kActiveArchive, std::string("active of ") + id);
+        const nlohmann::json enclosure = farmState()["enclosures"][0];
+        const std::string serial = enclosure["serialNumber"].get<std::string>();
+        const std::string version = enclosure["modules"][0].value("firmwareVersion", "");
+        return {serial + ":1", serial + ":2",
+                "/images/archives/zvmConfig-" + version + "-" + serial + ".tgz"};
+    }
+
+    void plantArchives(Archives archives)
+    {
+        if (archives == Archives::notLookedAt) {
+            return;
         }
-        if (kept) {
-            plantText("SIM10ENC:1", kKeptArchive, "kept for rollback");
-            plantText("SIM10ENC:2", kKeptArchive, "kept for rollback");
+        const Pair pair = domainPair();
+        for (const std::string& id : {pair.lower, pair.higher}) {
+            plantText(id, kActiveArchive, "active of " + id);
+            if (archives != Archives::nothingKeptNothingDeleted) {
+                plantText(id, pair.keptPath, "kept for rollback");
+            }
         }
     }
+
+    void expectArchives(Archives archives) const
+    {
+        const Pair pair = domainPair();
+        switch (archives) {
+        case Archives::notLookedAt:
+            break;
+        case Archives::keptRestored:
+            EXPECT_EQ(moduleFile(pair.lower, kActiveArchive), "kept for rollback");
+            EXPECT_FALSE(moduleHas(pair.lower, pair.keptPath));
+            EXPECT_FALSE(moduleHas(pair.higher, kActiveArchive));
+            EXPECT_FALSE(moduleHas(pair.higher, pair.keptPath));
+            break;
+        case Archives::nothingKeptNothingDeleted:
+        case Archives::oldKeptCleared:
+            for (const std::string& id : {pair.lower, pair.higher}) {
+                EXPECT_EQ(moduleFile(id, kActiveArchive), "active of " + id);
+                EXPECT_FALSE(moduleHas(id, pair.keptPath)) << id;
+            }
+            break;
+        }
+    }
+
+    // The configuration backups that the domain manager handed out, as
+    // saved in the directory the program was started in.
+    [[nodiscard]] std::vector<std::string> savedBackups() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root_ / "start")) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("zvConfig-RUN", 0) == 0) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
     void plantText(const std::string& id, const std::string& path, const std::string& text)
     {
         const fs::path local = farmTreeFile(farmModule(id).address, path);
@@ -504,11 +530,14 @@ protected:
         if (farmState()["enclosures"].size() > 1) {
             EXPECT_EQ(detectZvmDomainMode(*context, kZvmAdmin, SecureBuffer(kZvmAdminPassword)), 0);
         }
+        // Outside a domain the first Ethernet module stands for the primary.
         std::string managerAddress;
-        EXPECT_EQ(getPrimaryZvmAddress(*context->enclosures[0], managerAddress), 0);
+        const int found = getPrimaryZvmAddress(*context->enclosures[0], managerAddress);
+        EXPECT_TRUE(found == 0 || (found == TAVU_NO_ZVM_DOMAIN && !context->inZvDomain)) << found;
         context->rollbackRequested = rollback;
         context->package = std::make_unique<FirmwarePackageInfo>();
-        for (const int type : {MODULE_TYPE_ZV_G2ENET, MODULE_TYPE_ZV_ENETFCOE}) {
+        for (const int type :
+             {MODULE_TYPE_ZV_ENET, MODULE_TYPE_ZV_G2ENET, MODULE_TYPE_ZV_ENETFCOE}) {
             PackageComponent image;
             image.moduleType = type;
             image.version = kNewVersion;
@@ -641,14 +670,17 @@ TEST_P(EnetOrdersLab, Run)
     TavuOperations operations;
     operations.adoptContext(prepareContext(c.rollback));
     TavuContext& context = *operations.context();
-    if (c.rollback) {
-        plantArchives(c.keptArchive);
-    }
+    plantArchives(c.archives);
     const std::vector<std::string> ids = selectModules(context);
     context.selectedModuleIds = ids;
     plugStagingThreads();
     UpdateOptions options;
     options.enetOrderOption = c.enetOrderOption;
+    if (c.repaired) {
+        context.networkFixMode = 1;
+        options.backupPassword.assign("Backup-Pw1");
+    }
+    const std::size_t journalStart = journalMark();
 
     ASSERT_EQ(startModuleUpdates(ids, &context, options), 0);
     for (int poll = 0; poll < 6000 && !context.updateFinished.load(); ++poll) {
@@ -685,18 +717,22 @@ TEST_P(EnetOrdersLab, Run)
     for (const std::string& line : c.absent) {
         EXPECT_EQ(text.find(line), std::string::npos) << line;
     }
-    if (c.rollback) {
-        // The kept archive became the primary's active one, and the other
-        // module keeps neither; without a kept archive nothing was deleted.
-        if (c.keptArchive) {
-            EXPECT_EQ(moduleFile("SIM10ENC:1", kActiveArchive), "kept for rollback");
-            EXPECT_FALSE(moduleHas("SIM10ENC:1", kKeptArchive));
-            EXPECT_FALSE(moduleHas("SIM10ENC:2", kActiveArchive));
-            EXPECT_FALSE(moduleHas("SIM10ENC:2", kKeptArchive));
-        } else {
-            EXPECT_EQ(moduleFile("SIM10ENC:1", kActiveArchive), "active of SIM10ENC:1");
-            EXPECT_EQ(moduleFile("SIM10ENC:2", kActiveArchive), "active of SIM10ENC:2");
+    expectArchives(c.archives);
+    if (c.repaired) {
+        // Saved once, and encrypted with the run's password.
+        EXPECT_EQ(savedBackups().size(), 1U);
+        bool encrypted = false;
+        const std::vector<nlohmann::json> events = journal();
+        for (std::size_t i = journalStart; i < events.size(); ++i) {
+            if (events[i].value("operation", "") == "save_zv_config.cgi" &&
+                events[i].contains("parts")) {
+                const auto parts = events[i]["parts"].get<std::vector<std::string>>();
+                encrypted = std::find(parts.begin(), parts.end(), "cryptKeyBackup") != parts.end();
+            }
         }
+        EXPECT_TRUE(encrypted);
+    } else {
+        EXPECT_TRUE(savedBackups().empty());
     }
 }
 
