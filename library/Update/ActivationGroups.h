@@ -34,7 +34,8 @@ struct ActivationBodies {
 };
 
 // The bodies in force for the process: the Ethernet modules' activation
-// (zvenetActivationBody); a kind whose activation is not built in stores 28
+// (zvenetActivationBody, which the direct road of zvenetActivateFwThread runs
+// too); a kind whose activation is not built in stores 28
 // ("not currently implemented"): a module is never reported activated when
 // nothing activated it.
 [[nodiscard]] const ActivationBodies& activationBodies();

@@ -229,9 +229,14 @@ int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition, int p
     }
     // The lower bay receives the kept archive, whichever of the two is the
     // domain's primary now.
-    const BayInfo_t* lower = bayAtPosition(enclosure, std::min(primaryPosition, partnerPosition));
+    const int lowerPosition = std::min(primaryPosition, partnerPosition);
+    const BayInfo_t* lower = bayAtPosition(enclosure, lowerPosition);
     const BayInfo_t* higher = bayAtPosition(enclosure, std::max(primaryPosition, partnerPosition));
-    TAVU_ASSERT(lower != nullptr);
+    if (lower == nullptr) {
+        // An empty bay keeps no archive to restore; nothing is deleted.
+        TAVU_LOG("No module in bay %d to restore the kept configuration on", lowerPosition + 1);
+        return invalidBayResult;
+    }
     const bool higherTakesPart = presentAndPowered(higher);
 
     std::string keptPath;

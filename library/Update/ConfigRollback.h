@@ -45,7 +45,8 @@ struct UpdateMonitorContext;
 // primary now, and leaves the higher module (when present and powered on)
 // without an active or a kept archive. The kept archive is located before any
 // active archive is deleted, so a module without a usable copy loses nothing.
-// 0; 4 a position outside bays 1 to 8; otherwise the failing step's code
-// (7 no kept copy on the lower module, 123 the rename failed).
+// 0; 4 a position outside bays 1 to 8, or no module record in the lower bay;
+// otherwise the failing step's code (7 no kept copy on the lower module, 123
+// the rename failed).
 [[nodiscard]] int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition,
                                         int partnerPosition);

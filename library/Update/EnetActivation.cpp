@@ -1,5 +1,6 @@
 #include "EnetActivation.h"
 
+#include "ActivationGroups.h"
 #include "Enclosure/BaywardChecks.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleIdentity.h"
@@ -240,9 +241,11 @@ int zvenetActivateFwThread(ModuleUpdateContext* context)
         }
         tavu::platform::sleepMs(activationLockPauseMs);
     }
-    result = runEnetActivation(*context);
-    // Last: a waiter that gets the lock must find the result final.
-    storeThreadResult(*context, result);
+    // The body in force for Ethernet modules (zvenetActivationBody), as a
+    // group's thread runs it: it stores the result before the lock goes, so
+    // a waiter that gets the lock finds it final.
+    activationBodies().enet(*context);
+    result = context->result.load();
     context->lock.releaseOwn();
     return result == 0 ? 0 : 1;
 }

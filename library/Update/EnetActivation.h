@@ -21,8 +21,9 @@ inline constexpr int verifyPauseSeconds = 20;
 // Tries of the tray status within one attempt, one second apart.
 inline constexpr int verifyTrayStatusTries = 30;
 
-// The direct road: activates the context's module on the calling thread.
-// Takes the module lock (waiting while another thread holds it, at most
+// The direct road: activates the context's module on the calling thread,
+// with the body in force for Ethernet modules (ActivationBodies::enet, by
+// default zvenetActivationBody). Takes the module lock (waiting while another thread holds it, at most
 // threadStopBound), stores the result code in context->result and gives the
 // lock up. 0 when the module was activated and verified, else 1. Result
 // codes: 0; 4 no enclosure or a bay number outside 1..8 (the lock is not

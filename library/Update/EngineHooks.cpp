@@ -8,6 +8,7 @@
 #include "TavuErrors.h"
 #include "TavuLog.h"
 #include "Transfers/FtpServer.h"
+#include "Update/ActivationDrivers.h"
 #include "Update/ThreadStop.h"
 
 #include <memory>
@@ -42,6 +43,17 @@ int missingService(const char* name)
 {
     TAVU_LOG("%s is not part of this build", name);
     return TAVU_NOT_IMPLEMENTED;
+}
+
+// Each order answers 28 and activates nothing: its modules keep the failed
+// result they wait with.
+UpdateEngineHooks::FcOrders missingFcOrders()
+{
+    const auto missing = [](const char* name) {
+        return [name](UpdateMonitorContext&) { return missingService(name); };
+    };
+    return {missing("The ZV-FC parallel activation"), missing("The ZV-FC odd-even activation"),
+            missing("The ZV-FC serial activation"), missing("The ZV-FC manual activation")};
 }
 
 // The program's FTP server of the process: once started it serves until the
@@ -104,14 +116,9 @@ UpdateEngineHooks defaults()
     hooks.disableEnetFtpServices = [](UpdateMonitorContext&) {
         return missingService("The FTP service control of Ethernet modules");
     };
-    hooks.activateEnetModules = [](UpdateMonitorContext&) {
-        (void)missingService("The ZV-Enet activation");
-        return failed;
-    };
-    hooks.activateFcModules = [](UpdateMonitorContext&) {
-        (void)missingService("The ZV-FC activation");
-        return failed;
-    };
+    hooks.activateEnetModules = activateEnetModules;
+    hooks.activateFcModules = activateFcModules;
+    hooks.fcOrders = missingFcOrders();
     hooks.getModuleUpdateProgress = [](BayInfo_t& bay, int& progress) {
         return getModuleUpdateProgress(bay, progress);
     };

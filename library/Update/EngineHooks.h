@@ -36,9 +36,20 @@ struct UpdateEngineHooks {
     // 0, 228 when the domain has no Ethernet module, or a result code.
     std::function<int(UpdateMonitorContext& monitor)> deleteFcImagesFromEnetModules;
     std::function<int(UpdateMonitorContext& monitor)> disableEnetFtpServices;
-    // 1 stops further activation, else 0.
+    // The activation drivers (by default those of ActivationDrivers.h): 1
+    // stops further activation, else 0.
     std::function<int(UpdateMonitorContext& monitor)> activateEnetModules;
     std::function<int(UpdateMonitorContext& monitor)> activateFcModules;
+    // The Fibre Channel activation orders that activateFcModules runs, one
+    // per -of order: 0 when every module of the order was activated.
+    using FcOrder = std::function<int(UpdateMonitorContext& monitor)>;
+    struct FcOrders {
+        FcOrder activateFcParallel;
+        FcOrder activateFcOddEven;
+        FcOrder activateFcSerial;
+        FcOrder activateFcManual;
+    };
+    FcOrders fcOrders;
     // The polls of the monitor (by default the enclosure core's).
     std::function<int(BayInfo_t& bay, int& progress)> getModuleUpdateProgress;
     std::function<void(EnclosureInfo_t& enclosure, int& percent)> getEnclosureUpdatePercent;

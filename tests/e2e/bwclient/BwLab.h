@@ -8,6 +8,7 @@
 #include "Platform/Clock.h"
 #include "TavuLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -102,8 +103,10 @@ protected:
     {
         ASSERT_FALSE(environment("TAVU_SIM_CONTROL").empty()) << "run through tests/sim/lab";
         control({{"command", "clearFaults"}});
-        logPath_ = environment("TAVU_SIM_DIR") + "/bwclient-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
+        // A parameterised test's name holds a "/", which is no file name.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        logPath_ = environment("TAVU_SIM_DIR") + "/bwclient-" + name + ".log";
         std::remove(logPath_.c_str());
         getLogger()->setPath(logPath_);
     }

@@ -26,7 +26,8 @@ protected:
         context->bwPassword = SecureBuffer(kAdministratorPassword);
         context->zvmUser = kZvmAdmin;
         context->zvmPassword = SecureBuffer(kZvmAdminPassword);
-        context->zvmVersion = state()["domain"].value("firmwareVersion", "");
+        const nlohmann::json domain = state()["domain"];
+        context->zvmVersion = domain.is_object() ? domain.value("firmwareVersion", "") : "";
         context->enclosures.push_back(inventory());
         for (std::size_t i = 1; i < contextEnclosureCount; ++i) {
             context->enclosures.push_back(std::make_unique<EnclosureInfo_t>());

@@ -1,6 +1,6 @@
-// A lab for whole update runs against the simulated domain: the process
+// A lab for whole update runs against the simulator: the process
 // starts in a directory of its own and works in another, as the front end
-// does; the domain has a backup and a support dump to save; the engine's
+// does; a domain has a backup and a support dump to save; the engine's
 // hooks and the run's locks are given back after each test.
 #pragma once
 
@@ -29,8 +29,11 @@ protected:
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(root_ / "work");
         initialDirectory = (root_ / "start").string();
-        setState("/domain/configBackup", {{"fileName", "zvConfig-RUN.dat"}, {"text", "backup"}});
-        setState("/domain/supportDump", {{"fileName", "zvSupport-RUN"}, {"text", "dump"}});
+        if (state()["domain"].is_object()) {
+            setState("/domain/configBackup",
+                     {{"fileName", "zvConfig-RUN.dat"}, {"text", "backup"}});
+            setState("/domain/supportDump", {{"fileName", "zvSupport-RUN"}, {"text", "dump"}});
+        }
     }
     void TearDown() override
     {

@@ -1,0 +1,240 @@
+// The modules that the Ethernet orders activate one at a time on the
+// monitor's thread: the domain-manager pair, and on a rollback downgrade the
+// lowest Ethernet bay that must bring the domain back as its primary.
+#include "Enclosure/Checkpoints.h"
+#include "Enclosure/EnclosureLookup.h"
+#include "Enclosure/ModuleIdentity.h"
+#include "Enclosure/ModuleRoles.h"
+#include "EnclosureRecords.h"
+#include "EnetOrderSteps.h"
+#include "EnetOrders.h"
+#include "EngineLog.h"
+#include "TavuErrors.h"
+#include "TavuLog.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// The pair's module flags, read on this thread while no activation of the run
+// writes them.
+struct PairState {
+    bool primaryPending = false;
+    bool backupPending = false;
+    bool backupRecord = false;
+    bool backupPresent = false;
+    bool backupUsable = false;
+};
+
+PairState readPair(const EnclosureInfo_t& enclosure, BayPosition primary, BayPosition backup)
+{
+    const auto hold = readBays(enclosure);
+    const BayInfo_t* backupBay = bayAt(enclosure, backup);
+    PairState state;
+    state.primaryPending = isPendingEnet(bayAt(enclosure, primary));
+    state.backupPending = isPendingEnet(backupBay);
+    state.backupRecord = backupBay != nullptr;
+    state.backupPresent = backupBay != nullptr && backupBay->presence == presencePresent;
+    state.backupUsable = backupBay != nullptr && backupBay->presence == presencePresent &&
+                         backupBay->powerState == powerOn;
+    return state;
+}
+
+// Both validations of the pair's checkpoint log the same failure line.
+int validatePairCheckpoint(EnclosureInfo_t& enclosure, BayPosition position,
+                           const UpdateMonitorContext& monitor)
+{
+    const int result = validateCheckpointWithRetry(position.index(), &enclosure, monitor);
+    if (result != 0) {
+        TAVU_LOG("Checkpoint validation failed between primary and backup module");
+    }
+    return result;
+}
+
+// Before the primary restarts, the domain moves to the restarted backup:
+// the checkpoint is validated on the primary, the primary role is forced
+// over to the backup, and the checkpoint is validated there.
+int handDomainToBackup(EnclosureInfo_t& enclosure, BayPosition primary, BayPosition backup,
+                       const UpdateMonitorContext& monitor)
+{
+    if (const int result = validatePairCheckpoint(enclosure, primary, monitor); result != 0) {
+        return result;
+    }
+    TAVU_LOG("Checkpoint Validation Succeeded between primary and backup module");
+    if (const int result = forceFailover(primary.index(), &enclosure); result != 0) {
+        TAVU_LOG("Failover not successful to activate primary module");
+        TAVU_LOG("Aborting further activations as this would destroy the ZV Domain "
+                 "configuration.");
+        return result;
+    }
+    TAVU_LOG("Force Failover to Backup Module Succeeded");
+    if (const int result = validatePairCheckpoint(enclosure, backup, monitor); result != 0) {
+        return result;
+    }
+    TAVU_LOG("Checkpoint Validation Succeeded between primary and backup module");
+    return 0;
+}
+
+// 0 when the primary domain manager was found again (or the enclosure has
+// no domain), else 150.
+int findPrimaryAgain(EnclosureInfo_t& enclosure)
+{
+    std::string address;
+    const int result = getPrimaryZvmAddress(enclosure, address);
+    if (result != 0 && result != TAVU_NO_ZVM_DOMAIN) {
+        TAVU_LOG("Primary ZVM not found, aborting further activations.");
+        return TAVU_NO_PRIMARY_ZVM;
+    }
+    return 0;
+}
+
+// The first position, ascending, with a present Ethernet module; none when
+// the enclosure has none.
+BayPosition lowestEnetBay(const EnclosureInfo_t& enclosure)
+{
+    const auto hold = readBays(enclosure);
+    const int bayCount = std::min(enclosure.bayCount, maxInterconnectBays);
+    for (int index = 0; index < bayCount; ++index) {
+        const BayInfo_t* bay = bayAt(enclosure, BayPosition::fromIndex(index));
+        if (bay != nullptr && bay->presence == presencePresent &&
+            isEnetModuleType(bay->moduleType)) {
+            return BayPosition::fromIndex(index);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+int activatePrimaryAndBackup(EnclosureInfo_t& enclosure, UpdateMonitorContext& monitor)
+{
+    const BayPosition primary = primaryModulePosition(enclosure);
+    const BayPosition backup = backupModulePosition(enclosure);
+    if (bayAt(enclosure, primary) == nullptr) {
+        // The run only activates with a known primary; without its record
+        // nothing of the pair can be done safely.
+        TAVU_LOG("Primary ZVM not found, aborting further activations.");
+        return TAVU_NO_PRIMARY_ZVM;
+    }
+    const bool inDomain = enclosure.zvMode == 1;
+    PairState pair = readPair(enclosure, primary, backup);
+    if (inDomain && pair.primaryPending && !pair.backupUsable) {
+        // Restarting the primary alone takes the whole domain down with it.
+        logBay(enclosure, backup.valid() ? backup.bayNumber() : primary.partner().bayNumber(),
+               "No backup domain-manager module in this bay (empty, not present or powered "
+               "off): the primary module is not restarted alone, as that would take the "
+               "domain down");
+        return TAVU_NO_VALID_BACKUP;
+    }
+    if (pair.backupPending) {
+        if (activateEnetDirectly(enclosure, backup) != 0) {
+            TAVU_LOG("Failed to activate the backup module.");
+            return 1;
+        }
+        sleepEnetDelay(monitor);
+        pair = readPair(enclosure, primary, backup);
+    }
+    bool failedOver = false;
+    if (inDomain && pair.backupPresent && pair.primaryPending) {
+        if (const int result = handDomainToBackup(enclosure, primary, backup, monitor);
+            result != 0) {
+            return result;
+        }
+        failedOver = true;
+    }
+    if (pair.primaryPending) {
+        if (activateEnetDirectly(enclosure, primary) != 0) {
+            TAVU_LOG("Failed to activate the primary module");
+            return 1;
+        }
+        sleepEnetDelay(monitor);
+    }
+    if (inDomain) {
+        const int expected = failedOver ? ZVM_MODE_BACKUP : ZVM_MODE_PRIMARY;
+        if (waitForModuleState(enclosure, primary.index(), expected) != 0) {
+            TAVU_LOG("Module did not come up with proper role");
+            return TAVU_WRONG_ROLE_AFTER_FAILOVER;
+        }
+        // Without a backup module there is no checkpoint between the two to
+        // validate.
+        if (pair.backupRecord) {
+            if (const int result = validatePairCheckpoint(enclosure, backup, monitor);
+                result != 0) {
+                return result;
+            }
+        }
+    }
+    return findPrimaryAgain(enclosure);
+}
+
+int activateLowestEnetBay(EnclosureInfo_t& enclosure)
+{
+    const BayPosition lowest = lowestEnetBay(enclosure);
+    if (!lowest.valid()) {
+        TAVU_LOG("Wrong lowest bay Index");
+        return 1;
+    }
+    bool pending = false;
+    {
+        const auto hold = readBays(enclosure);
+        pending = isPendingEnet(bayAt(enclosure, lowest));
+    }
+    if (pending && activateEnetDirectly(enclosure, lowest) != 0) {
+        logBay(enclosure, lowest.bayNumber(), "Failed to activate the module");
+        return 1;
+    }
+    if (enclosure.zvMode == 1) {
+        if (const int result = waitForModuleState(enclosure, lowest.index(), ZVM_MODE_PRIMARY);
+            result != 0) {
+            TAVU_LOG("Lowest Enet bay did not come up as PRIMARY");
+            return result;
+        }
+    }
+    return 0;
+}
+
+int activateEnetForRollback(EnclosureInfo_t& primary, UpdateMonitorContext& monitor)
+{
+    std::vector<BayPosition> leftOut;
+    if (const BayPosition lowest = lowestEnetBay(primary); lowest.valid()) {
+        leftOut.push_back(lowest);
+    }
+    if (runEnetGroup(monitor, pendingEnetModules(monitor, EnetSide::odd, leftOut),
+                     "Failed to start activation of some of the Enet modules in the Odd Side",
+                     "Failed to activate some of the Enet modules in the Odd Side") != 0) {
+        return TAVU_ROLLBACK_ODD_SIDE_FAILED;
+    }
+    reportEnetProgress(primary, 30);
+    if (activateLowestEnetBay(primary) != 0) {
+        TAVU_LOG("Failed to activate Lowest bay module");
+        return TAVU_ROLLBACK_LOWEST_BAY_FAILED;
+    }
+    reportEnetProgress(primary, 35);
+    sleepEnetDelay(monitor);
+    if (const int result = findPrimaryAgain(primary); result != 0) {
+        return result;
+    }
+    const bool inDomain = primary.zvMode == 1;
+    if (inDomain) {
+        if (const int result = waitForEnetCheckpoint(monitor, primary, true); result != 0) {
+            logEnetAbortPair();
+            return result;
+        }
+    }
+    reportEnetProgress(primary, 40);
+    int result =
+        runEnetGroup(monitor, pendingEnetModules(monitor, EnetSide::even),
+                     "Failed to start activation of some of the Enet modules in the Even Side",
+                     "Failed to activate some of the Enet modules in the Even Side");
+    reportEnetProgress(primary, 45);
+    if (inDomain) {
+        result = waitForEnetCheckpoint(monitor, primary, false);
+        if (result != 0) {
+            logEnetAbortPair();
+            return result;
+        }
+    }
+    reportEnetProgress(primary, 50);
+    return result;
+}
