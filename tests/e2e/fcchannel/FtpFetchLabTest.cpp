@@ -148,6 +148,7 @@ TEST_F(FtpFetch, FirstGenerationFetchesItsImage)
     ASSERT_EQ(fc_execCommand(session_.get(), kFirstGenerationBay, id, FC_RESET_HARD), 0);
     int status = -1;
     ASSERT_EQ(fc_poll_command_complete_tmo(session_.get(), kFirstGenerationBay, id, &status), 0);
+    waitBack(kFirstGenerationBay);
     std::string revision;
     ASSERT_EQ(fw_get_revision_info(session_.get(), kFirstGenerationBay, revision), 0);
     EXPECT_EQ(revision, "2.01");
@@ -190,7 +191,12 @@ TEST_F(FtpFetch, FailedFetchesAreFailureStatuses)
 
 TEST_F(FtpFetch, SecondGenerationReportsTheFetchThroughUpdateStatus)
 {
-    const std::string image = server_->publish("zvfc2", 128 * 1024, 4);
+    // The second generation fetches an image directory: it changes into it,
+    // lists it and fetches every file.
+    std::filesystem::create_directories(server_->dir() + "/root/zvfc2");
+    server_->publish("zvfc2/zvfc2-boot.bin", 64 * 1024, 4);
+    server_->publish("zvfc2/zvfc2-main.bin", 128 * 1024, 6);
+    const std::string image = server_->dir() + "/root/zvfc2";
     ferlo(kSecondGenerationBay, {{"expectedImage", image}});
     const std::size_t from = mark();
     // With generated ports off the second generation is told port 21
@@ -217,6 +223,24 @@ TEST_F(FtpFetch, SecondGenerationReportsTheFetchThroughUpdateStatus)
               0);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ferlo(kSecondGenerationBay)["lastFetchStatus"], 0);
+    EXPECT_EQ(ferlo(kSecondGenerationBay)["lastFetchUrl"], "ftp://127.0.10.60:2121/%2Fzvfc2");
+
+    // One file that differs is another image.
+    const std::string expected = server_->dir() + "/expected";
+    std::filesystem::remove_all(expected);
+    std::filesystem::copy(image, expected);
+    server_->publish("zvfc2/zvfc2-main.bin", 128 * 1024, 8);
+    ferlo(kSecondGenerationBay, {{"restart", true}, {"expectedImage", expected}});
+    ASSERT_EQ(fc2_get_previous_cmdID(session_.get(), kSecondGenerationBay, &previous), 0);
+    const int again = fcNextCommandId(previous);
+    ASSERT_EQ(fc2_execCommand(session_.get(), kSecondGenerationBay, again,
+                              FC2_ACTIVATE_FIRMWARE_UPDATE),
+              0);
+    ASSERT_EQ(fc_poll_for_commandComplete(session_.get(), kSecondGenerationBay, again), 0);
+    ASSERT_EQ(fc2_execAndWait(session_.get(), kSecondGenerationBay, fcNextCommandId(again),
+                              &status),
+              0);
+    EXPECT_EQ(status, 0x0E);
 }
 
 // The program hands a module the address through which this host reaches

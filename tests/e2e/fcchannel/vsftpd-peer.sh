@@ -27,6 +27,7 @@ anonymous_enable=NO
 local_enable=YES
 write_enable=NO
 local_root=$T/root
+chroot_local_user=YES
 check_shell=NO
 pam_service_name=tavuftp
 delay_failed_login=0
