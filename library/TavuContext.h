@@ -84,6 +84,9 @@ struct TavuContext {
     // The modules whose update thread a run started.
     std::vector<std::string> startedModules;
     std::unique_ptr<UpdateMonitorContext> monitorContext;
+    // The update run's FTP server handle (shared with the module threads,
+    // which may start the server late); null outside a run.
+    std::shared_ptr<FtpRunServer> ftpRunServer;
     // Index 0 is the target's enclosure.
     std::vector<std::unique_ptr<EnclosureInfo_t>> enclosures;
     bool fcStagingSetting = false;

@@ -5,6 +5,7 @@
 #include "Enclosure/PreviousUpdate.h"
 #include "EnclosureRecords.h"
 #include "EnetActivation.h"
+#include "FcActivation.h"
 #include "Platform/Clock.h"
 #include "Platform/Result.h"
 #include "TavuLog.h"
@@ -21,23 +22,15 @@ namespace {
 
 constexpr std::uint32_t lockPollPauseMs = 1000;
 constexpr std::uint32_t nextMemberPauseMs = 5000;
-constexpr int notImplementedResult = 28;
 
 void logModule(const std::string& serial, int bayNumber, const char* text)
 {
     TAVU_LOG("[%s:%d] %s", serial.c_str(), bayNumber, text);
 }
 
-void unavailableBody(ModuleUpdateContext& context)
-{
-    logModule(context.enclosure != nullptr ? context.enclosure->serialNumber : std::string(),
-              context.bayNumber, "Activation of this module type is not available");
-    context.result = notImplementedResult;
-}
-
 ActivationBodies& bodiesInForce()
 {
-    static ActivationBodies bodies{zvenetActivationBody, unavailableBody};
+    static ActivationBodies bodies{zvenetActivationBody, zvfcActivationBody};
     return bodies;
 }
 
@@ -248,4 +241,19 @@ int waitModuleActivation(UpdateMonitorContext& monitor,
         tavu::platform::sleepMs(nextMemberPauseMs);
     }
     return failed;
+}
+
+void clearModuleResults(UpdateMonitorContext& monitor, int moduleType)
+{
+    for (EnclosureInfo_t* enclosure : monitor.enclosures) {
+        if (enclosure == nullptr) {
+            continue;
+        }
+        for (const std::unique_ptr<BayInfo_t>& bay : enclosure->bays) {
+            if (bay != nullptr && bay->moduleType == moduleType && bay->imageApplied &&
+                bay->updateContext != nullptr) {
+                bay->updateContext->result = 0;
+            }
+        }
+    }
 }

@@ -5,6 +5,8 @@
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/UpdateMarkers.h"
 #include "EngineLog.h"
+#include "FcDelivery.h"
+#include "FtpRunServer.h"
 #include "ModuleAccess/ImageStaging.h"
 #include "ModuleAccess/ModuleCommands.h"
 #include "ModuleModels.h"
@@ -45,35 +47,19 @@ const char* const fcuLocalFtpPassword = "mqrdlowe";
 const char* const fcuSecondGenerationImagePath = "zvfc2";
 const char* const fcuRoadFailedText = "Firmware update failed";
 
-int fcuMissingDelivery(const char* name)
-{
-    TAVU_LOG("%s is not part of this build", name);
-    return TAVU_NOT_IMPLEMENTED;
-}
-
-FcDeliveryRoutines fcuMissingDeliveries()
+FcDeliveryRoutines fcuBuiltInDeliveries()
 {
     FcDeliveryRoutines routines;
-    routines.fcUpdateOverFtp = [](bw_info_t*, const TransferCredentials&, int, BayInfo_t&, bool,
-                                  int) {
-        return fcuMissingDelivery("The ZV-FC image delivery over FTP");
-    };
-    routines.fc2UpdateOverFtp = [](const TransferCredentials&, bw_info_t*, int, BayInfo_t&, bool,
-                                   int) {
-        return fcuMissingDelivery("The ZV-FC2 image delivery over FTP");
-    };
-    routines.fcUpdateOverSftp = [](bw_info_t*, BayInfo_t&) {
-        return fcuMissingDelivery("The ZV-FC image delivery over SFTP");
-    };
-    routines.fc2UpdateOverScp = [](BayInfo_t&, bw_info_t*) {
-        return fcuMissingDelivery("The ZV-FC2 image delivery over SCP");
-    };
+    routines.fcUpdateOverFtp = fcUpdateOverFtp;
+    routines.fc2UpdateOverFtp = fc2UpdateOverFtp;
+    routines.fcUpdateOverSftp = fcUpdateOverSftp;
+    routines.fc2UpdateOverScp = fc2UpdateOverScp;
     return routines;
 }
 
 FcDeliveryRoutines& fcuRoutinesInForce()
 {
-    static FcDeliveryRoutines routines = fcuMissingDeliveries();
+    static FcDeliveryRoutines routines = fcuBuiltInDeliveries();
     return routines;
 }
 
@@ -218,11 +204,22 @@ int fcuFtpRoad(ModuleUpdateContext& context, BayInfo_t& bay, EnclosureInfo_t& pr
             return result;
         }
     }
+    bool generatedPort = context.generatedFtpPort;
     if (user.empty() || password.empty()) {
         user = fcuLocalFtpUser;
         password.assign(fcuLocalFtpPassword);
         serverAddress.clear();
         port = context.ftpPort;
+        // This host serves the image: its server must run, and the run did
+        // not start it when it counted on a staging module.
+        if (context.ftpServer != nullptr) {
+            if (const int result = context.ftpServer->ensureStarted(); result != 0) {
+                logBay(enclosure, bay.bayNumber, "This host's FTP server could not be started");
+                return result;
+            }
+            port = context.ftpServer->port();
+            generatedPort = context.ftpServer->generatedPort();
+        }
     }
     const std::string imagePath = generation.stagingKind == MODULE_TYPE_ZV_FC
                                       ? bay.packageImageName
@@ -241,11 +238,11 @@ int fcuFtpRoad(ModuleUpdateContext& context, BayInfo_t& bay, EnclosureInfo_t& pr
         bay.percent = 5;
     }
     if (generation.stagingKind == MODULE_TYPE_ZV_FC) {
-        return deliveries.fcUpdateOverFtp(session, credentials, bay.bayNumber, bay,
-                                          context.generatedFtpPort, port);
+        return deliveries.fcUpdateOverFtp(session, credentials, bay.bayNumber, bay, generatedPort,
+                                          port);
     }
-    return deliveries.fc2UpdateOverFtp(credentials, session, bay.bayNumber, bay,
-                                       context.generatedFtpPort, port);
+    return deliveries.fc2UpdateOverFtp(credentials, session, bay.bayNumber, bay, generatedPort,
+                                       port);
 }
 
 int fcuModuleRoad(ModuleUpdateContext& context, const FcuGeneration& generation)

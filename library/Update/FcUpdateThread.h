@@ -46,9 +46,8 @@ struct FcDeliveryRoutines {
     std::function<int(BayInfo_t& bay, bw_info_t* session)> fc2UpdateOverScp;
 };
 
-// The routines in force for the process. Until the deliveries are built in,
-// each logs that it is missing and answers 28 ("not currently implemented"):
-// a module is never reported updated when nothing delivered its image.
+// The routines in force for the process: those of FcDelivery.h unless a test
+// installed others.
 [[nodiscard]] const FcDeliveryRoutines& fcDeliveryRoutines();
 
 // Installs other routines (tests) for the object's lifetime. Not

@@ -48,6 +48,7 @@ void fillRecord(ModuleUpdateContext& record, TavuContext& context, EnclosureInfo
     record.options = &options;
     record.generatedFtpPort = context.useGeneratedFtpPort;
     record.ftpPort = context.ftpServerPort;
+    record.ftpServer = context.ftpRunServer;
     record.zvFcSelected = context.fcStagingSetting;
     record.zvFc2Selected = context.fc2ModuleSelected;
 }

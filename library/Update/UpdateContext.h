@@ -11,11 +11,13 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 struct EnclosureInfo_t;
+class FtpRunServer;
 
 // Tells whether a module's thread still runs. It is taken on the thread's
 // behalf before the thread starts (or by the thread itself), and given up by
@@ -100,6 +102,10 @@ struct ModuleUpdateContext {
     // The program's FTP server listens on the generated port.
     bool generatedFtpPort = false;
     int ftpPort = 0;
+    // The run's FTP server handle, for a road that falls back to this host;
+    // shared, so an abandoned thread keeps it alive. Null in a record that
+    // no run filled.
+    std::shared_ptr<FtpRunServer> ftpServer;
     // A ZV-FC module, a ZV-FC2 module takes part in the run.
     bool zvFcSelected = false;
     bool zvFc2Selected = false;

@@ -3,6 +3,7 @@
 #include "Update/EngineLog.h"
 
 #include "Enclosure/ModuleIdentity.h"
+#include "ModuleModels.h"
 #include "EnclosureRecords.h"
 #include "Platform/Clock.h"
 #include "TavuLog.h"
@@ -75,6 +76,11 @@ void pollProgress(Run& run, EnclosureInfo_t& enclosure, BayInfo_t& bay)
         hooks.getEnclosureUpdatePercent(enclosure, percent);
         enclosure.updatePercent = percent;
         logEnclosure(enclosure, "Enclosure Progress: " + std::to_string(percent) + "% completed");
+    } else if (isFcModuleType(bay.moduleType)) {
+        // A Fibre Channel module's thread writes its progress as the module
+        // reports it; a reading here would only overwrite it.
+        logBay(enclosure, bay.bayNumber,
+               "Bay Progress: " + std::to_string(bay.percent.load()) + "% completed");
     } else {
         int progress = 0;
         (void)hooks.getModuleUpdateProgress(bay, progress);

@@ -480,16 +480,17 @@ TEST_F(FcUpdateLab, SecondGenerationRoads)
     EXPECT_TRUE(takeServiceCalls().empty());
 }
 
-// Roads that end early, and the deliveries as this build has them.
+// Roads that end early, and a delivery that fails.
 TEST_F(FcUpdateLab, FailuresOfTheRoad)
 {
-    // No delivery built in: the module fails, never reported updated.
+    // The module refuses the copy road's login: it fails, never reported
+    // updated.
     setInstalled(7, "2.0");
-    EXPECT_EQ(runThread(7), TAVU_NOT_IMPLEMENTED);
-    EXPECT_TRUE(logged("The ZV-FC image delivery over SFTP is not part of this build")) << log();
+    control({{"command", "moduleFault"}, {"kind", "refuseLogin"}, {"address", "127.0.10.17"}});
+    EXPECT_NE(runThread(7), 0);
+    EXPECT_TRUE(logged("SFTP create failed")) << log();
     EXPECT_TRUE(logged("[SIM10ENC:7] ZVFC Firmware update failed. Firmware Version: 2.10 b210"))
         << log();
-    EXPECT_TRUE(logged("ErrorCode :28  Error :")) << log();
     EXPECT_EQ(bay(7).resultText.get(), "Firmware update failed");
     EXPECT_EQ(bay(7).update_result.load(), 1);
     EXPECT_EQ(bay(7).percent.load(), -1);
@@ -499,7 +500,9 @@ TEST_F(FcUpdateLab, FailuresOfTheRoad)
     // A package without the ZV-FC2 image that the failure line names.
     images_.erase(images_.begin() + 1);
     fs::remove(logPath_);
-    EXPECT_EQ(runThread(8), TAVU_NOT_IMPLEMENTED);
+    control({{"command", "moduleFault"}, {"kind", "refuseLogin"}, {"address", "127.0.10.18"}});
+    EXPECT_NE(runThread(8), 0);
+    EXPECT_TRUE(logged("SCP create failed")) << log();
     EXPECT_TRUE(
         logged("[SIM10ENC:8] ZVFC2 Firmware update failed. The package holds no ZVFC2 image"))
         << log();

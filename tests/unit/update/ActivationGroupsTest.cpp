@@ -241,14 +241,20 @@ TEST_F(ActivationGroups, TheThreadHoldsItsLockBeforeTheStartReturns)
     EXPECT_FALSE(log_.contains("Failed update"));
 }
 
-TEST_F(ActivationGroups, WithoutAnActivationBodyTheModuleIsNotReportedActivated)
+// The Fibre Channel body in force is the module's own activation: a module
+// that cannot be reached (no Bayward session) is never reported activated.
+TEST_F(ActivationGroups, TheFibreChannelBodyInForceActivatesThroughTheModule)
 {
     makeMember(record(*first_, 3));
     context(*first_, 3).result = 0; // as a successful update thread left it
+    first_->bwSession.reset();
     ASSERT_EQ(startModuleActivation(monitor_, {"ABC1234:3"}, activationKindFc), 0);
     EXPECT_EQ(waitModuleActivation(monitor_, {"ABC1234:3"}, activationKindFc), 1);
-    EXPECT_TRUE(log_.contains("[ABC1234:3] Activation of this module type is not available"));
-    EXPECT_TRUE(log_.contains("[ABC1234:3] Failed update with error 28"));
+    EXPECT_TRUE(log_.contains("BW pointer is NULL!"));
+    EXPECT_TRUE(log_.contains("[ABC1234:3] Failed update with error 4"));
+    EXPECT_EQ(record(*first_, 3).resultText.get(), "BW pointer is NULL");
+    EXPECT_EQ(record(*first_, 3).update_result.load(), 1);
+    EXPECT_EQ(record(*first_, 3).percent.load(), -1);
 }
 
 TEST_F(ActivationGroups, AModuleActivatedAgainGetsAFreshLockAndThread)

@@ -209,8 +209,10 @@ TEST_F(UpdateRunTest, StagingFtpServiceKeptOn)
         ftpEnableResult_ = c.enableResult;
         ASSERT_EQ(run(ids({3})), 0);
         // One visit per bay of the enclosure that has a module, and one more
-        // for each time the bay's thread was found running.
-        const std::size_t visits = 3 + countEvents("poll 3") - 1;
+        // for each time the bay's thread was found running (each logs the
+        // bay's progress; a Fibre Channel module's is its thread's, not read).
+        EXPECT_EQ(countEvents("poll 3"), 0U);
+        const std::size_t visits = 3 + loggedTimes("[ENC0001:3] Bay Progress:") - 1;
         EXPECT_EQ(countEvents("ftp 0 bay 1"), c.primary ? visits : 0U);
         EXPECT_EQ(countEvents("ftp 0 bay 2"), c.backup ? visits : 0U);
         if (c.primary) {
