@@ -15,7 +15,10 @@
 #include "Package/PackageDescription.h"
 #include "TavuErrors.h"
 #include "Update/EngineHooks.h"
+#include "Update/FcOrders.h"
 #include "Update/FcUpdateThread.h"
+#include "Update/FtpRunServer.h"
+#include "TavuContext.h"
 
 #include <algorithm>
 #include <cctype>
@@ -578,6 +581,100 @@ TEST_F(FcUpdateLab, StagingModuleServiceSwitchedOnItsCommandLine)
     const std::size_t again = commands(1).size();
     EXPECT_EQ(runThread(7), 0) << log();
     EXPECT_EQ(commandsSince(1, again), std::vector<std::string>{"ftpctl -s"});
+}
+
+// The real roads in one run: a ZV-FC below 2.0 whose staging module offers no
+// account falls back to this host, whose FTP server the run had not started:
+// its road starts it, on a generated port, and the module fetches the image
+// from it with a real client; a ZV-FC3 takes its image by SCP as the account
+// it reports. Both are then activated in parallel: reset, away, back on the
+// package's version and build.
+TEST_F(FcUpdateLab, RealRoadsThenParallelActivation)
+{
+    const std::string fc3Image = "zvfc3.img";
+    std::ofstream(fc3Image) << "ZV-FC3 image bytes\n";
+    bay(8).packageImageName = fc3Image;
+    images_[2].imageLocation = fc3Image;
+    writeAccount(1, "user=stageftp\n"); // no password: this host serves
+    const std::string work = fs::current_path().string();
+    for (const int number : {7, 8}) {
+        control({{"command", "ferlo"},
+                 {"enclosure", 0},
+                 {"bay", number},
+                 {"restart", true},
+                 {"expectedImage", work + "/" + bay(number).packageImageName},
+                 {"newRevision", "2.10"},
+                 {"newBuild", "b210"}});
+    }
+
+    TavuContext run;
+    run.ftpPortFirst = 30500;
+    run.ftpPortLast = 30599;
+    auto server = std::make_shared<FtpRunServer>(run);
+    ASSERT_FALSE(server->started());
+    std::unique_ptr<ModuleUpdateContext> contexts[2];
+    int results[2] = {-1, -1};
+    std::thread threads[2];
+    const int bays[2] = {7, 8};
+    for (int i = 0; i < 2; ++i) {
+        contexts[i] = contextFor(bays[i]);
+        contexts[i]->ftpServer = server;
+        contexts[i]->ftpPort = -1; // what the run knew before the server started
+        contexts[i]->generatedFtpPort = false;
+        threads[i] = std::thread(
+            [&results, &contexts, i] { results[i] = zvfcUpdateFwThread(contexts[i].get()); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(results[0], 0) << log();
+    EXPECT_EQ(results[1], 0) << log();
+    ASSERT_TRUE(server->started());
+    EXPECT_TRUE(server->generatedPort());
+    EXPECT_GE(server->port(), 30500);
+    EXPECT_LE(server->port(), 30599);
+    const nlohmann::json fc = control({{"command", "ferlo"}, {"enclosure", 0}, {"bay", 7}})["module"];
+    EXPECT_EQ(fc["lastFetchStatus"], 0);
+    EXPECT_EQ(fc["update"], "staged");
+    EXPECT_NE(fc["lastFetchUrl"].get<std::string>().find(":" + std::to_string(server->port()) +
+                                                          "/zvfc.img"),
+              std::string::npos)
+        << fc["lastFetchUrl"];
+    const nlohmann::json fc3 =
+        control({{"command", "ferlo"}, {"enclosure", 0}, {"bay", 8}})["module"];
+    EXPECT_EQ(fc3["copiedImageCheck"], "ok");
+    for (const int number : {7, 8}) {
+        SCOPED_TRACE(number);
+        EXPECT_TRUE(bay(number).imageApplied);
+        EXPECT_EQ(bay(number).percent.load(), 100);
+        EXPECT_EQ(bay(number).updateState.load(), UPDATE_STATE_ACTIVATING);
+    }
+    EXPECT_FALSE(logged("mqrdlowe")) << "the FTP password reached the log";
+    EXPECT_FALSE(logged("fc-copy-pass")) << "the copy password reached the log";
+
+    // Activation: one group, both at once.
+    for (int i = 0; i < 2; ++i) {
+        bay(bays[i]).updateContext = std::move(contexts[i]);
+    }
+    UpdateMonitorContext monitor;
+    monitor.enclosures = enclosures_;
+    monitor.bwAddress = kActiveBayward;
+    enclosure_->updatePercent = 0;
+    EXPECT_EQ(activateFcParallel(monitor), 0) << log();
+    for (const int number : {7, 8}) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(bay(number).firmwareVersion, "2.10 b210");
+        EXPECT_TRUE(bay(number).rebooted.load());
+        EXPECT_FALSE(bay(number).imageApplied);
+        EXPECT_EQ(bay(number).update_result.load(), 0);
+        EXPECT_EQ(bay(number).percent.load(), 100);
+        EXPECT_EQ(bay(number).updateContext->result.load(), 0);
+    }
+    EXPECT_EQ(enclosure_->updatePercent.load(), 100);
+    EXPECT_TRUE(logged("Activate Progress: 75% completed"));
+    EXPECT_TRUE(logged("SUCCESS: Firmware updated on FC module. Version: 2.10 b210")) << log();
+    EXPECT_TRUE(logged("SUCCESS: Firmware updated on FC2 module bay 8. Version: 2.10 b210"));
+    EXPECT_EQ(control({{"command", "ferlo"}, {"enclosure", 0}, {"bay", 7}})["module"]["resets"], 1);
 }
 
 } // namespace
