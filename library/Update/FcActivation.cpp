@@ -58,11 +58,13 @@ int fcaPreviousId(bw_info_t* session, int bayNumber, PreviousId read, int& id)
 }
 
 // The version as the module reports it now (second generation: after a
-// fresh module status). False when it could not be read.
-bool fcaReadVersion(bw_info_t* session, int bayNumber, bool secondGeneration, std::string& text)
+// fresh module status, whose id passes over `reservedId`). False when it
+// could not be read.
+bool fcaReadVersion(bw_info_t* session, int bayNumber, bool secondGeneration, std::string& text,
+                    int reservedId = 0)
 {
     if (secondGeneration) {
-        if (fc2_runCommand(session, bayNumber, FC2_GET_MODULE_STATUS) != 0) {
+        if (fc2_runCommand(session, bayNumber, FC2_GET_MODULE_STATUS, reservedId) != 0) {
             TAVU_LOG("Failed to get the module status");
             return false;
         }
@@ -242,9 +244,11 @@ int fc_resetModule(bw_info_t* session, int bayNumber, const std::string& expecte
         TAVU_LOG("ZV-FC2 fc_poll_command_complete_tmo FAILED for RESET command on bay %d",
                  bayNumber);
         TAVU_LOG("reset=%d,count=%d", resetType, fcaResetAttempts - attempt);
-        // Whether the module took our reset is read before the version is:
-        // the status commands of the version reading take the next id, which
-        // is ours when the reset never arrived.
+        // Whether the module took our reset is read before the version is,
+        // and the status commands of the version reading pass over our id:
+        // otherwise the next id they take would be ours when the reset never
+        // arrived, and the module's echo of a status command would pass for
+        // the reset taken (and, after the second send, completed).
         int shown = 0;
         if (const int result = fc2_get_previous_cmdID(session, bayNumber, &shown); result != 0) {
             TAVU_LOG("ZV-FC2 fc_get_previous_cmdID FAILED for ZV-FC2 fc_resetModule on bay %d",
@@ -255,7 +259,7 @@ int fc_resetModule(bw_info_t* session, int bayNumber, const std::string& expecte
         std::string text;
         bool read = false;
         for (int poll = 0; poll < fcaVersionPolls; ++poll) {
-            read = fcaReadVersion(session, bayNumber, true, text) && !text.empty();
+            read = fcaReadVersion(session, bayNumber, true, text, id) && !text.empty();
             if (read) {
                 break;
             }

@@ -129,8 +129,11 @@ void fcParseLoginInfo(const FcLongBytes& block, FcLoginInfo& out);
 // 0. 81 after 60 reads 5 s apart.
 [[nodiscard]] int fc_waitForModule(bw_info_t* session, int bay, int id);
 [[nodiscard]] int fc_runCommand(bw_info_t* session, int bay, int code);
-// Two attempts, each with a fresh id.
-[[nodiscard]] int fc2_runCommand(bw_info_t* session, int bay, int code);
+// Two attempts, each with a fresh id. An id equal to `reservedId` is passed
+// over: a command waiting for its second send keeps its id, which must not
+// come back to the module as the echo of another command (0, no id, reserves
+// nothing).
+[[nodiscard]] int fc2_runCommand(bw_info_t* session, int bay, int code, int reservedId = 0);
 // 0 with the status of `id` once it is no longer running (still running when
 // the 60 reads ran out: the caller must compare the status with 0); 130 (first
 // generation) or 1 (second) with status 1 when the id was never seen.

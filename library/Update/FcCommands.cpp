@@ -173,7 +173,7 @@ int fc_runCommand(bw_info_t* session, int bay, int code)
     return 0;
 }
 
-int fc2_runCommand(bw_info_t* session, int bay, int code)
+int fc2_runCommand(bw_info_t* session, int bay, int code, int reservedId)
 {
     TAVU_ASSERT(session != nullptr);
     if (!fcBayValid(bay)) {
@@ -188,7 +188,10 @@ int fc2_runCommand(bw_info_t* session, int bay, int code)
             TAVU_LOG("ZV-FC2 failed to get previous command id for bay %d", bay);
             continue;
         }
-        const int id = fcNextCommandId(previous);
+        int id = fcNextCommandId(previous);
+        if (reservedId != 0 && fcSameCommandId(id, reservedId)) {
+            id = fcNextCommandId(id);
+        }
         result = fc2_execCommand(session, bay, id, code);
         if (result != 0) {
             TAVU_LOG("Failed to execute the command on ZV-FC2: bay=%d,id=%d,code=%d,config_id = %d",

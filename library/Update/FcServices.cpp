@@ -110,5 +110,8 @@ int fc_get_update_progress(bw_info_t* session, int bay, int* percent, const FcPr
 int fc2_get_update_progress(bw_info_t* session, int bay, int* percent,
                             const FcProgressSink& sink)
 {
-    return followProgress(session, bay, percent, fc2_runCommand, fcFtpInfoBlock, "ZV-FC2", sink);
+    const auto run = [](bw_info_t* each, int number, int code) {
+        return fc2_runCommand(each, number, code);
+    };
+    return followProgress(session, bay, percent, run, fcFtpInfoBlock, "ZV-FC2", sink);
 }
