@@ -6,8 +6,8 @@
 // before the test's clock goes.
 #pragma once
 
-#include "EnetLab.h"
 #include "Enclosure/ModuleIdentity.h"
+#include "EnetLab.h"
 #include "FcChannel.h"
 #include "ModuleModels.h"
 #include "Package/PackageDescription.h"
@@ -15,11 +15,14 @@
 #include "Transfers/FtpServer.h"
 #include "Update/EngineHooks.h"
 #include "Update/FcUpdateThread.h"
+#include "Update/FtpRunServer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -61,10 +64,63 @@ struct Delivery {
     int progressAtCall = 0;
 };
 
+// A Bayward block exchange of the journal, with its place in it.
+struct FcRunEvent {
+    std::size_t at = 0;
+    bool write = false;
+    int bay = 0;
+    int block = 0;
+    std::string data; // lower-case hex (writes)
+    std::string outcome;
+    nlohmann::json entry;
+};
+
+// The command code of a command block written to a module of `generation`
+// (1 or 2), or -1.
+inline int commandCode(const FcRunEvent& event, int generation)
+{
+    if (!event.write || event.block != fcCommandBlock) {
+        return -1;
+    }
+    const std::size_t at = generation == 1 ? 6 : 12;
+    const std::size_t digits = generation == 1 ? 2 : 4;
+    if (event.data.size() < at + digits) {
+        return -1;
+    }
+    return std::stoi(event.data.substr(at, digits), nullptr, 16);
+}
+
+// The id a command block carries.
+inline int commandId(const FcRunEvent& event, int generation)
+{
+    return std::stoi(event.data.substr(0, generation == 1 ? 2 : 4), nullptr, 16);
+}
+
+// The lab's clock with the engine's pauses shortened by a divisor, its
+// deadlines (now) as they are: a fault row that spends a wait's full count of
+// reads still makes every read, each after a shorter pause, while an SSH
+// login keeps the time limit of the lab's scale. The simulated modules keep
+// their own times, so more reads fall into each of their seconds.
+class QuickPauseClock final : public platform::Clock {
+public:
+    explicit QuickPauseClock(platform::Clock& real) : real_(real) {}
+    TimePoint now() override { return real_.now(); }
+    void sleepFor(Duration duration) override { real_.sleepFor(duration / divisor_.load()); }
+    void setDivisor(int divisor) { divisor_ = std::max(divisor, 1); }
+
+private:
+    platform::Clock& real_;
+    std::atomic<int> divisor_{1};
+};
+
 class FcUpdateLab : public EnetLabTest {
 protected:
     void SetUp() override
     {
+        // Beneath the recording clock of the labs, which records the pauses
+        // as the engine asked for them.
+        quickPauses_ = std::make_unique<QuickPauseClock>(platform::clock());
+        quickPausesInstalled_ = std::make_unique<platform::ScopedClock>(*quickPauses_);
         EnetLabTest::SetUp();
         savedHooks_ = updateEngineHooks();
         updateEngineHooks().controlEnetFtpService = [this](BayInfo_t& bay, int operation,
@@ -141,6 +197,7 @@ protected:
         std::filesystem::current_path(previousDirectory_);
         updateEngineHooks() = savedHooks_;
         EnetLabTest::TearDown();
+        quickPausesInstalled_.reset();
     }
 
     // The revision the road reads and the version text with its build.
@@ -246,6 +303,55 @@ protected:
         };
         return routines;
     }
+    // The update threads of `numbers`, at once, as one run starts them with
+    // `server` as the run's FTP server; their results by bay.
+    std::map<int, int> runUpdates(const std::vector<int>& numbers,
+                                  const std::shared_ptr<FtpRunServer>& server)
+    {
+        std::map<int, std::unique_ptr<ModuleUpdateContext>> contexts;
+        for (const int number : numbers) {
+            contexts[number] = contextFor(number);
+            contexts[number]->ftpServer = server;
+            // What the run knew before any road started the server.
+            contexts[number]->ftpPort = -1;
+            contexts[number]->generatedFtpPort = false;
+        }
+        std::map<int, int> results;
+        std::mutex guard;
+        std::vector<std::thread> threads;
+        for (auto& [number, context] : contexts) {
+            threads.emplace_back([&results, &guard, number = number, record = context.get()] {
+                const int result = zvfcUpdateFwThread(record);
+                const std::lock_guard<std::mutex> hold(guard);
+                results[number] = result;
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        return results;
+    }
+
+    // The block exchanges since `from` (a journal mark).
+    std::vector<FcRunEvent> blockEvents(std::size_t from)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::vector<FcRunEvent> events;
+        const std::vector<nlohmann::json> all = journal();
+        for (std::size_t i = from; i < all.size(); ++i) {
+            const std::string operation = all[i].value("operation", "");
+            const bool write = operation == "setInterconnectTrayVendorInfoBlock";
+            if (!write && operation != "getInterconnectTrayVendorInfoBlock") {
+                continue;
+            }
+            const nlohmann::json& p = all[i]["parameters"];
+            events.push_back({i, write, p.value("bayNumber", 0), p.value("blockNumber", 0),
+                              lowerText(p.value("blockData", "")), all[i].value("outcome", ""),
+                              all[i]});
+        }
+        return events;
+    }
+
     std::vector<Delivery> takeDeliveries()
     {
         const std::lock_guard<std::mutex> hold(mutex_);
@@ -281,6 +387,8 @@ protected:
         return journal().size();
     }
 
+    std::unique_ptr<QuickPauseClock> quickPauses_;
+    std::unique_ptr<platform::ScopedClock> quickPausesInstalled_;
     std::vector<ImageInfo> images_;
     UpdateOptions options_;
     bool zvFcSelected_ = true;
@@ -288,8 +396,8 @@ protected:
     std::filesystem::path workDirectory_;
     std::filesystem::path previousDirectory_;
     std::mutex mutex_;
-    std::vector<Delivery> deliveries_;              // guarded by mutex_
-    std::vector<std::pair<int, int>> serviceCalls_; // guarded by mutex_
+    std::vector<Delivery> deliveries_;                // guarded by mutex_
+    std::vector<std::pair<int, int>> serviceCalls_;   // guarded by mutex_
     std::unique_ptr<tavu::ftp::FtpServer> ftpServer_; // guarded by mutex_
     int serviceStatus_ = 0;
     int statusResult_ = 0;
