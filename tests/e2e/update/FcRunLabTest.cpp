@@ -287,6 +287,44 @@ TEST_F(FcRunLab, WrongFtpAccountFailsTheFetch)
     EXPECT_FALSE(server->started()) << "the staging modules served: this host had nothing to do";
 }
 
+// A staging module's account file whose name or password does not fit the
+// module's account block: that module fails before the block is written,
+// and neither the process nor the log sees more of the account.
+TEST_F(FcRunLab, StagingAccountThatDoesNotFit)
+{
+    struct Case {
+        const char* name;
+        std::string account;
+        const char* line;
+        std::string secret; // never logged
+    };
+    const Case cases[] = {
+        {"a name of 12 characters", "user=" + std::string(12, 'u') + "\npassword=pw-1\n",
+         "Destination size = 12", "pw-1"},
+        {"a password of 33 characters", "user=fcuser\npassword=" + std::string(33, 'p') + "\n",
+         "Destination size = 33", std::string(33, 'p')},
+    };
+    TavuContext run;
+    auto server = std::make_shared<FtpRunServer>(run);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAccount(1, c.account);
+        fs::remove(logPath_);
+        const std::size_t from = journalMark();
+        EXPECT_EQ(runUpdates({5}, server).at(5), TAVU_INVALID_PARAMETER) << log();
+        EXPECT_TRUE(logged(c.line)) << log();
+        EXPECT_TRUE(logged("set_ftpCredentials on bay 5 failed")) << log();
+        EXPECT_FALSE(logged(c.secret));
+        for (const FcRunEvent& event : blockEvents(from)) {
+            EXPECT_FALSE(event.write && event.bay == 5 && event.block == fcFtpCredentialsBlock);
+            EXPECT_LT(commandCode(event, 1), FC_ACTIVATE_FIRMWARE) << "no activate command";
+        }
+        EXPECT_EQ(bay(5).resultText.get(), "Firmware update failed");
+        EXPECT_EQ(bay(5).update_result.load(), 1);
+    }
+    EXPECT_FALSE(server->started());
+}
+
 // Modules that do not do what their road asks, all in one run: each wait
 // spends its full count of reads (the pauses are shortened, the counts are
 // not) and the module fails with the wait's code.
