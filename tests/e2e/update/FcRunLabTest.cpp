@@ -15,7 +15,6 @@
 #include "Update/FtpRunServer.h"
 
 #include <functional>
-#include <set>
 
 namespace tavu::test {
 namespace {
@@ -123,7 +122,7 @@ protected:
         return results;
     }
 
-    // The reset commands that reached the module in `number` since `from`.
+    // The reset commands among `events` that reached the module in `number`.
     std::vector<FcRunEvent> resetsOf(const std::vector<FcRunEvent>& events, int number)
     {
         const int generation = isZvFc(bay(number).moduleType) ? 1 : 2;
