@@ -674,5 +674,28 @@ TEST_F(FcStandaloneLab, ThisHostServesOnPort21)
     EXPECT_EQ(codes, std::vector<int>{FC_ACTIVATE_FIRMWARE});
 }
 
+// The same run by a user who may not listen on port 21: this host's server
+// cannot start, and the module fails at once with 122 instead of being sent
+// to a server that is not there and failing minutes of reads later.
+TEST_F(FcStandaloneLab, NoServerForTheFallbackFailsTheModuleAtOnce)
+{
+    enclosure_->primaryModuleIndex = -1;
+    enclosure_->backupModuleIndex = -1;
+    updateEngineHooks().isAdminOrPowerUser = [] { return false; };
+    TavuContext run;
+    run.allFcSupportFtpPort = false;
+    run.someFcSupportFtpPort = false;
+    auto server = std::make_shared<FtpRunServer>(run);
+    const std::size_t from = journalMark();
+    EXPECT_EQ(runUpdates({3}, server).at(3), 122) << log();
+    EXPECT_FALSE(server->started());
+    EXPECT_TRUE(logged("[SIM10ENC:3] This host's FTP server could not be started")) << log();
+    EXPECT_EQ(bay(3).resultText.get(), "Firmware update failed");
+    for (const FcRunEvent& event : blockEvents(from)) {
+        EXPECT_FALSE(event.write && event.block != fcCommandBlock) << "no location, no account";
+        EXPECT_LE(commandCode(event, 1), FC_INIT_VENDOR_INFO_BLOCKS) << "no activate command";
+    }
+}
+
 } // namespace
 } // namespace tavu::test
