@@ -26,12 +26,20 @@ constexpr const char* kFcRunFc3Image = "zvfc3.img";
 constexpr int kFcRunPortFirst = 30500;
 constexpr int kFcRunPortLast = 30599;
 constexpr const char* kFcRunArchive = "/images/archives";
+// The lab runs five times faster than real time (TAVU_TEST_TIME_SCALE), so
+// that the SSH logins of one run, which queue for the SSH library's lock
+// within their time limit, keep seconds of it on a busy machine under the
+// sanitizers. The engine's own pauses run four times faster again, twenty
+// in all; the fault rows, which spend every read of their waits, forty times.
+constexpr int kFcRunPauseDivisor = 4;
+constexpr int kFcRunFaultPauseDivisor = 40;
 
 class FcRunLab : public FcUpdateLab {
 protected:
     void SetUp() override
     {
         FcUpdateLab::SetUp();
+        quickPauses_->setDivisor(kFcRunPauseDivisor);
         // The staging modules' FTP service is switched through their own
         // command line.
         plugEnetUpdateSteps(updateEngineHooks());
@@ -50,8 +58,12 @@ protected:
                                   : isZvFc2(fc.moduleType) ? kFcRunFc2Image
                                                            : kFcRunFc3Image;
             // What an earlier test told the module to expect is not this
-            // test's.
-            (void)ferlo(number, {{"expectedImage", ""}});
+            // test's. A module's commands, update and reset take simulated
+            // seconds, not its default minutes' fraction.
+            (void)ferlo(number, {{"expectedImage", ""},
+                                 {"commandSeconds", 1},
+                                 {"progressStepSeconds", 1},
+                                 {"awaySeconds", 2}});
         }
         work_ = fs::current_path().string();
     }
@@ -72,33 +84,49 @@ protected:
         }
     }
 
-    // The module in `number` holds the package image as a copy road leaves
-    // it: its update ran from it to 100 percent (START_FIRMWARE_UPDATE through
-    // its own command channel), and its reset will boot it. The bay waits for
-    // activation.
-    void stageOnModule(int number)
+    // The modules in `numbers` hold the package image as a copy road leaves
+    // it: each ran its update from it to 100 percent (START_FIRMWARE_UPDATE
+    // through its own command channel, all at once and at the run's pace: a
+    // module's update takes simulated seconds, which a fault row's quicker
+    // readings would only fill with reads), and its reset will boot it. The
+    // bays wait for activation.
+    void stageOnModules(const std::vector<int>& numbers)
     {
-        (void)ferlo(number, {{"progressStepSeconds", 1}, {"commandSeconds", 1}});
+        const int divisor = quickPauses_->divisor();
+        quickPauses_->setDivisor(kFcRunPauseDivisor);
         bw_info_t* session = enclosure_->bwSession.get();
-        int percent = 0;
-        if (isZvFc(bay(number).moduleType)) {
-            ASSERT_EQ(fc_runCommand(session, number, FC_START_FIRMWARE_UPDATE), 0);
-            ASSERT_EQ(fc_get_update_progress(session, number, &percent), 0);
-        } else {
-            ASSERT_EQ(fc2_runCommand(session, number, FC_START_FIRMWARE_UPDATE), 0);
-            ASSERT_EQ(fc2_get_update_progress(session, number, &percent), 0);
+        std::vector<std::thread> threads;
+        for (const int number : numbers) {
+            const bool first = isZvFc(bay(number).moduleType);
+            threads.emplace_back([session, number, first] {
+                int percent = 0;
+                if (first) {
+                    EXPECT_EQ(fc_runCommand(session, number, FC_START_FIRMWARE_UPDATE), 0);
+                    EXPECT_EQ(fc_get_update_progress(session, number, &percent), 0);
+                } else {
+                    EXPECT_EQ(fc2_runCommand(session, number, FC_START_FIRMWARE_UPDATE), 0);
+                    EXPECT_EQ(fc2_get_update_progress(session, number, &percent), 0);
+                }
+            });
         }
-        ASSERT_EQ(ferlo(number)["update"], "staged");
-        BayInfo_t& staged = bay(number);
-        staged.rebooted = false;
-        staged.update_result = 0;
-        staged.resultText.set("");
-        auto context = contextFor(number);
-        context->lock.releaseThread(); // the update thread ended
-        context->running = 0;
-        staged.updateContext = std::move(context);
-        staged.imageApplied = true;
-        staged.updateState = UPDATE_STATE_ACTIVATING;
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        quickPauses_->setDivisor(divisor);
+        for (const int number : numbers) {
+            SCOPED_TRACE(number);
+            EXPECT_EQ(ferlo(number)["update"], "staged");
+            BayInfo_t& staged = bay(number);
+            staged.rebooted = false;
+            staged.update_result = 0;
+            staged.resultText.set("");
+            auto context = contextFor(number);
+            context->lock.releaseThread(); // the update thread ended
+            context->running = 0;
+            staged.updateContext = std::move(context);
+            staged.imageApplied = true;
+            staged.updateState = UPDATE_STATE_ACTIVATING;
+        }
     }
 
     // The activation threads of `numbers`, at once, each on its module's
@@ -206,8 +234,7 @@ TEST_F(FcRunLab, EveryRoadInOneRun)
     };
     std::vector<int> numbers;
     for (const Road& road : roads) {
-        (void)ferlo(road.bay,
-                    {{"expectedImage", work_ + "/" + road.image}, {"progressStepSeconds", 2}});
+        (void)ferlo(road.bay, {{"expectedImage", work_ + "/" + road.image}});
         numbers.push_back(road.bay);
     }
     const std::map<int, int> results = runUpdates(numbers, server);
@@ -329,7 +356,7 @@ TEST_F(FcRunLab, StagingAccountThatDoesNotFit)
 // not) and the module fails with the wait's code.
 TEST_F(FcRunLab, RoadFaults)
 {
-    quickPauses_->setDivisor(10);
+    quickPauses_->setDivisor(kFcRunFaultPauseDivisor);
     // No domain-manager pair: the FTP roads fall back to this host.
     enclosure_->primaryModuleIndex = -1;
     struct Case {
@@ -362,7 +389,7 @@ TEST_F(FcRunLab, RoadFaults)
          "ZV-FC failed to start firmware update on bay 6"},
         {4,
          "the progress stops at 99",
-         {{"progressLimit", 99}, {"progressStepSeconds", 1}},
+         {{"progressLimit", 99}},
          230,
          "ZV-FC2 failed to update the firmware on bay 4"},
     };
@@ -412,17 +439,15 @@ TEST_F(FcRunLab, RoadFaults)
 // need, in the same run.
 TEST_F(FcRunLab, ActivationFaults)
 {
-    quickPauses_->setDivisor(10);
+    quickPauses_->setDivisor(kFcRunFaultPauseDivisor);
     packageBuild("b301", {{5, "b300"}});
-    for (const int number : {3, 5, 6, 7, 8}) {
-        stageOnModule(number);
-    }
+    stageOnModules({3, 5, 6, 7, 8});
     bay(6).hardResetRequired = 1;
     (void)ferlo(6, {{"hardResetRequired", true}});
     (void)ferlo(3, {{"fault", "ignore"}, {"onCode", FC2_RESET_SOFT}, {"count", 2}});
     (void)ferlo(7, {{"fault", "stuck"}, {"onCode", FC2_RESET_SOFT}});
     for (const int number : {5, 6, 8}) {
-        (void)ferlo(number, {{"awaySeconds", 5}});
+        (void)ferlo(number, {{"awaySeconds", 1}});
     }
     struct Case {
         int bay;
@@ -492,12 +517,13 @@ TEST_F(FcRunLab, ActivationFaults)
 TEST_F(FcRunLab, SessionExpiresWhileTheRoadPolls)
 {
     writeAccount(2, "user=backupftp\npassword=\n"); // this host serves
-    // Idle for more than 20 s (simulated): only the road's long pause.
-    setState("/sessionTimeoutSeconds", 20);
+    // Idle for more than 8 s (simulated): only across the road's minute of
+    // pause before it asks for the update status (15 s here).
+    setState("/sessionTimeoutSeconds", 8);
     // This host lists the image directory as its one file zvfc.img.
     fs::create_directories("listed/zvfc2");
     fs::copy_file("zvfc2/zvfc.img", "listed/zvfc2/zvfc.img");
-    (void)ferlo(3, {{"expectedImage", work_ + "/listed/zvfc2"}, {"progressStepSeconds", 2}});
+    (void)ferlo(3, {{"expectedImage", work_ + "/listed/zvfc2"}});
     TavuContext run;
     run.ftpPortFirst = kFcRunPortFirst;
     run.ftpPortLast = kFcRunPortLast;
@@ -545,10 +571,10 @@ TEST_F(FcRunLab, SessionExpiresWhileTheRoadPolls)
 // as the modules' journal shows it, and what each order reports.
 TEST_F(FcRunLab, EachOrderOnTheJournal)
 {
-    quickPauses_->setDivisor(10);
+    quickPauses_->setDivisor(kFcRunFaultPauseDivisor);
     const std::vector<int> waiting = {3, 4, 5, 6};
     for (const int number : waiting) {
-        (void)ferlo(number, {{"awaySeconds", 5}});
+        (void)ferlo(number, {{"awaySeconds", 1}});
     }
     struct Order {
         const char* name;
@@ -587,9 +613,7 @@ TEST_F(FcRunLab, EachOrderOnTheJournal)
     for (const Order& order : orders) {
         SCOPED_TRACE(order.name);
         packageBuild(order.build);
-        for (const int number : waiting) {
-            stageOnModule(number);
-        }
+        stageOnModules(waiting);
         for (const int number : {7, 8}) {
             bay(number).imageApplied = false;
         }
@@ -616,8 +640,8 @@ TEST_F(FcRunLab, EachOrderOnTheJournal)
     // Manual: no module is reset, each Fibre Channel module's result is 0 and
     // its image still waits.
     packageBuild("b404");
+    stageOnModules(waiting);
     for (const int number : waiting) {
-        stageOnModule(number);
         bay(number).updateContext->result = 1;
     }
     UpdateMonitorContext monitor;

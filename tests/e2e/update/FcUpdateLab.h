@@ -107,6 +107,7 @@ public:
     TimePoint now() override { return real_.now(); }
     void sleepFor(Duration duration) override { real_.sleepFor(duration / divisor_.load()); }
     void setDivisor(int divisor) { divisor_ = std::max(divisor, 1); }
+    [[nodiscard]] int divisor() const { return divisor_.load(); }
 
 private:
     platform::Clock& real_;
