@@ -9,6 +9,7 @@
 #include "TavuLog.h"
 #include "Transfers/FtpServer.h"
 #include "Update/ActivationDrivers.h"
+#include "Update/FcOrders.h"
 #include "Update/ThreadStop.h"
 
 #include <memory>
@@ -43,17 +44,6 @@ int missingService(const char* name)
 {
     TAVU_LOG("%s is not part of this build", name);
     return TAVU_NOT_IMPLEMENTED;
-}
-
-// Each order answers 28 and activates nothing: its modules keep the failed
-// result they wait with.
-UpdateEngineHooks::FcOrders missingFcOrders()
-{
-    const auto missing = [](const char* name) {
-        return [name](UpdateMonitorContext&) { return missingService(name); };
-    };
-    return {missing("The ZV-FC parallel activation"), missing("The ZV-FC odd-even activation"),
-            missing("The ZV-FC serial activation"), missing("The ZV-FC manual activation")};
 }
 
 // The program's FTP server of the process: once started it serves until the
@@ -118,7 +108,7 @@ UpdateEngineHooks defaults()
     };
     hooks.activateEnetModules = activateEnetModules;
     hooks.activateFcModules = activateFcModules;
-    hooks.fcOrders = missingFcOrders();
+    hooks.fcOrders = {activateFcParallel, activateFcOddEven, activateFcSerial, activateFcManual};
     hooks.getModuleUpdateProgress = [](BayInfo_t& bay, int& progress) {
         return getModuleUpdateProgress(bay, progress);
     };
