@@ -335,8 +335,13 @@ protected:
     void SetUp() override
     {
         UpdateRunLab::SetUp();
-        // A restart keeps a module away for about the activation's pause.
-        setState("/moduleTimes/restartAwayMs", 8000);
+        // A restart keeps a module away for about the activation's pause. In
+        // the parallel order it keeps it away for longer: the order is seen
+        // in every restart coming before any module is back, and the threads
+        // of one group may start their restarts a second apart on a loaded
+        // machine under a sanitizer.
+        setState("/moduleTimes/restartAwayMs",
+                 GetParam().pace == Pace::allTogether ? 200000 : 8000);
         modules_ = farmModules();
         // Five times the lab's scale for the engine's pauses; the case whose
         // checkpoint never turns valid again waits out its 180 validations,
