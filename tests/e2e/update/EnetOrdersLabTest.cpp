@@ -308,26 +308,27 @@ std::vector<FarmCommand> domainSteps(const std::vector<FarmCommand>& commands)
 
 // The program's own pauses pass `factor` times faster than the lab's time
 // scale makes them, those of half a minute and more `longFactor` times on
-// top; the clock's time itself runs as the scale makes it. A peer's time to
+// top (below 1: slower); the clock's time itself runs as the scale makes it. A peer's time to
 // answer is a deadline on that time, so it keeps the lab's margin however
 // short the pauses get.
 class FasterPauses final : public platform::Clock {
 public:
-    FasterPauses(platform::Clock& inner, int factor, int longFactor)
+    FasterPauses(platform::Clock& inner, double factor, double longFactor)
         : inner_(inner), factor_(factor), longFactor_(longFactor)
     {
     }
     TimePoint now() override { return inner_.now(); }
     void sleepFor(Duration duration) override
     {
-        const int divisor = duration >= std::chrono::seconds(30) ? factor_ * longFactor_ : factor_;
-        inner_.sleepFor(duration / divisor);
+        const double divisor =
+            duration >= std::chrono::seconds(30) ? factor_ * longFactor_ : factor_;
+        inner_.sleepFor(std::chrono::duration_cast<Duration>(duration / divisor));
     }
 
 private:
     platform::Clock& inner_;
-    const int factor_;
-    const int longFactor_;
+    const double factor_;
+    const double longFactor_;
 };
 
 class EnetOrdersLab : public UpdateRunLab, public ::testing::WithParamInterface<OrderCase> {
@@ -340,8 +341,18 @@ protected:
         modules_ = farmModules();
         // Five times the lab's scale for the engine's pauses; the case whose
         // checkpoint never turns valid again waits out its 180 validations,
-        // half a minute apart, six times faster still.
-        const int longFactor = GetParam().fault == Fault::checkpointLost ? 6 : 1;
+        // half a minute apart, six times faster still. The parallel order is
+        // seen in every restart coming before any module is read back, which
+        // the pause after a restart (40 s) must leave room for: the threads of
+        // one group may send their restarts seconds apart on a loaded machine
+        // under a sanitizer, so that pause runs at the lab's scale, four times
+        // slower (8 s).
+        double longFactor = 1;
+        if (GetParam().fault == Fault::checkpointLost) {
+            longFactor = 6;
+        } else if (GetParam().pace == Pace::allTogether) {
+            longFactor = 0.05;
+        }
         faster_ = std::make_unique<FasterPauses>(platform::clock(), 5, longFactor);
         fasterInstalled_ = std::make_unique<platform::ScopedClock>(*faster_);
     }
