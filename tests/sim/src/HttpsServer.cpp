@@ -103,8 +103,12 @@ int HttpsServer::start(const std::string& address, std::uint16_t port,
     listener_->send_timeout = kConnectionTimeoutSeconds;
     listener_->recv_timeout = kConnectionTimeoutSeconds;
     listener_->accept_timeout = kConnectionTimeoutSeconds;
-    if (soap_ssl_server_context(listener_, SOAP_SSL_NO_AUTHENTICATION, certificatePem.c_str(),
-                                nullptr, nullptr, nullptr, nullptr, nullptr, "tavu-sim") != 0 ||
+    // No client is authenticated, so the system's trust store is not
+    // loaded: parsing the whole bundle took most of the simulator's start
+    // under the sanitizers, once for every service.
+    if (soap_ssl_server_context(listener_, SOAP_SSL_NO_AUTHENTICATION | SOAP_SSL_NO_DEFAULT_CA_PATH,
+                                certificatePem.c_str(), nullptr, nullptr, nullptr, nullptr,
+                                nullptr, "tavu-sim") != 0 ||
         !soap_valid_socket(soap_bind(listener_, address.c_str(), port, 64))) {
         error = address + ":" + std::to_string(port) + ": " + soapErrorText(listener_);
         releaseContext(listener_);

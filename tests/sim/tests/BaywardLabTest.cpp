@@ -55,8 +55,9 @@ class Client {
 public:
     Client() : context_(soap_new())
     {
-        soap_ssl_client_context(context_, SOAP_SSL_NO_AUTHENTICATION, nullptr, nullptr, nullptr,
-                                nullptr, nullptr);
+        // As the program's clients: no trust store, which nothing would consult.
+        soap_ssl_client_context(context_, SOAP_SSL_NO_AUTHENTICATION | SOAP_SSL_NO_DEFAULT_CA_PATH,
+                                nullptr, nullptr, nullptr, nullptr, nullptr);
         context_->recv_timeout = 10;
         context_->send_timeout = 10;
         context_->connect_timeout = 10;

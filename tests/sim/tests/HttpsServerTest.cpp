@@ -52,8 +52,9 @@ class EchoClient {
 public:
     explicit EchoClient(bool soap11 = false) : context_(soap_new())
     {
-        soap_ssl_client_context(context_, SOAP_SSL_NO_AUTHENTICATION, nullptr, nullptr, nullptr,
-                                nullptr, nullptr);
+        // As the program's clients: no trust store, which nothing would consult.
+        soap_ssl_client_context(context_, SOAP_SSL_NO_AUTHENTICATION | SOAP_SSL_NO_DEFAULT_CA_PATH,
+                                nullptr, nullptr, nullptr, nullptr, nullptr);
         context_->recv_timeout = 10;
         context_->send_timeout = 10;
         if (soap11) {

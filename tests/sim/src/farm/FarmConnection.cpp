@@ -4,14 +4,17 @@
 #include "ModuleFarm.h"
 
 #include <cerrno>
+#include <dlfcn.h>
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,42 +83,93 @@ bool ModuleFarm::writeSftpDenyConfig(const std::string& directory, const std::st
     return !in.bad() && !out.fail();
 }
 
+namespace {
+
+// What the child of spawn() needs, all of it made before the child starts.
+struct SpawnPlan {
+    int socket;
+    int devNull;
+    const char* overlay;
+    char* const* argv;
+};
+
+// The child of spawn(): shares the simulator's memory until its exec, so it
+// only makes raw system calls (no allocation, no sanitizer hook, no errno of
+// the parent's thread touched through a libc wrapper that a sanitizer
+// intercepts).
+__attribute__((no_sanitize("address", "thread", "undefined"))) int spawnedSshd(void* argument)
+{
+    const auto* plan = static_cast<const SpawnPlan*>(argument);
+    // Its own process group, so the farm can end the whole connection.
+    ::syscall(SYS_setpgid, 0, 0);
+    if (::syscall(SYS_dup2, plan->socket, 0) < 0 || ::syscall(SYS_dup2, plan->socket, 1) < 0 ||
+        ::syscall(SYS_dup2, plan->devNull, 2) < 0) {
+        ::syscall(SYS_exit_group, 126);
+    }
+    // Before anything slow: the SOAP services' sockets are not
+    // close-on-exec, and a child that kept a listener would hold it open
+    // after the simulator closed it (a module that should be away would
+    // still accept, and its address could not be listened on again).
+    ::syscall(SYS_close_range, 3U, ~0U, 0U);
+    if (::syscall(SYS_unshare, CLONE_NEWNS) != 0 ||
+        ::syscall(SYS_mount, nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::syscall(SYS_mount, "tavu-module-etc", "/etc", "overlay", MS_RDONLY, plan->overlay) != 0) {
+        ::syscall(SYS_exit_group, 126);
+    }
+    ::syscall(SYS_execve, plan->argv[0], plan->argv, environ);
+    ::syscall(SYS_exit_group, 127);
+    return 127;
+}
+
+using CloneFunction = int (*)(int (*)(void*), void*, int, void*, ...);
+
+// The C library's own clone. A sanitizer's replacement treats every clone as
+// a fork of the whole process, which is what spawn() avoids.
+CloneFunction libcClone()
+{
+    static const CloneFunction function = [] {
+        void* libc = ::dlopen("libc.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        return libc == nullptr ? nullptr
+                               : reinterpret_cast<CloneFunction>(::dlsym(libc, "clone"));
+    }();
+    return function;
+}
+
+} // namespace
+
 pid_t ModuleFarm::spawn(const std::string& directory, int socket, bool refuseLogin,
                         const std::string& log, const std::string& config)
 {
-    // Everything the child needs is made before the fork: after it, in a
-    // threaded parent, only plain system calls are safe.
     const std::string overlay = "lowerdir=" + directory + "/etc:/etc";
     std::vector<const char*> argv{"/usr/sbin/sshd", "-i", "-f", config.c_str(), "-E", log.c_str()};
     if (refuseLogin) {
         argv.insert(argv.end(), {"-o", "DenyUsers=*"});
     }
     argv.push_back(nullptr);
+    const CloneFunction clone = libcClone();
     const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t pid = ::fork();
-    if (pid != 0) {
-        if (devNull >= 0) {
-            ::close(devNull);
-        }
-        return pid;
+    // The child shares this process's memory and waits for nothing but its
+    // own exec, while this thread waits for that exec (a vfork). A fork
+    // would copy the page tables of the whole simulator for every
+    // connection, which under the sanitizers' shadow memory costs more than
+    // the sshd itself.
+    constexpr std::size_t stackBytes = 64 * 1024;
+    void* stack = clone == nullptr ? MAP_FAILED
+                                   : ::mmap(nullptr, stackBytes, PROT_READ | PROT_WRITE,
+                                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    pid_t pid = -1;
+    if (devNull >= 0 && stack != MAP_FAILED) {
+        SpawnPlan plan{socket, devNull, overlay.c_str(), const_cast<char* const*>(argv.data())};
+        pid = clone(spawnedSshd, static_cast<char*>(stack) + stackBytes,
+                    CLONE_VM | CLONE_VFORK | SIGCHLD, &plan);
     }
-    // Its own process group, so the farm can end the whole connection.
-    ::setpgid(0, 0);
-    if (::dup2(socket, 0) < 0 || ::dup2(socket, 1) < 0 || ::dup2(devNull, 2) < 0) {
-        ::_exit(126);
+    if (stack != MAP_FAILED) {
+        ::munmap(stack, stackBytes);
     }
-    // Before anything slow: the SOAP services' sockets are not
-    // close-on-exec, and a child that kept a listener would hold it open
-    // after the simulator closed it (a module that should be away would
-    // still accept, and its address could not be listened on again).
-    ::close_range(3, ~0U, 0);
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tavu-module-etc", "/etc", "overlay", MS_RDONLY, overlay.c_str()) != 0) {
-        ::_exit(126);
+    if (devNull >= 0) {
+        ::close(devNull);
     }
-    ::execv(argv[0], const_cast<char* const*>(argv.data()));
-    ::_exit(127);
+    return pid;
 }
 
 void ModuleFarm::pump(int client, int server, long long limit, Connection& connection)

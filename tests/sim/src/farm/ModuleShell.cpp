@@ -12,15 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// sshd starts this shell with a clean environment, so a sanitizer build
-// cannot be told from outside to leave the leak checker off; the checker
-// stops threads with ptrace, which the module's namespaces do not allow, and
-// would turn every command's exit status into 1.
-extern "C" const char* __asan_default_options() // NOLINT(bugprone-reserved-identifier): the sanitizer's hook
-{
-    return "detect_leaks=0";
-}
-
 namespace {
 
 constexpr const char* kChannel = "/sim/farm.sock";
