@@ -20,24 +20,41 @@
 #include <string>
 #include <string_view>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr const char* recordPath = "config.dat";
 
-// Runs in a directory of its own: the rewrite makes its copy in the current
-// directory.
-void enterScratchDirectory()
-{
-    static const bool entered = [] {
-        char pattern[] = "/tmp/config-record-fuzz-XXXXXX";
-        return mkdtemp(pattern) != nullptr && chdir(pattern) == 0;
-    }();
-    if (!entered) {
-        std::abort();
+// Each input runs in a directory of its own, as the rewrite makes its copy
+// in the current directory; the fuzzer's own directory is the current one
+// again before the input ends (its corpus paths are relative to it).
+class ScratchDirectory {
+public:
+    ScratchDirectory()
+    {
+        static const std::string scratch = [] {
+            char pattern[] = "/tmp/config-record-fuzz-XXXXXX";
+            return std::string(mkdtemp(pattern) != nullptr ? pattern : "");
+        }();
+        if (home_ < 0 || scratch.empty() || chdir(scratch.c_str()) != 0) {
+            std::abort();
+        }
     }
-}
+    ~ScratchDirectory()
+    {
+        if (fchdir(home_) != 0) {
+            std::abort();
+        }
+        close(home_);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+private:
+    int home_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+};
 
 void writeRecord(const std::uint8_t* data, std::size_t size)
 {
@@ -98,7 +115,7 @@ std::optional<std::string> rewritten(const std::string& text, const std::string&
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    enterScratchDirectory();
+    const ScratchDirectory scratch;
     writeRecord(data, size);
     const std::string whole(reinterpret_cast<const char*>(data), size);
 
