@@ -31,5 +31,5 @@
 // after its first byte, or for the second generation's block the version at
 // its place when the status byte says it is there (else empty). 0, or 82
 // when the status byte reports an error, whose text is then in `part`.
-[[nodiscard]] int bwVersionPart(const unsigned char* block, std::size_t size,
-                                bool secondGeneration, std::string& part);
+[[nodiscard]] int bwVersionPart(const unsigned char* block, std::size_t size, bool secondGeneration,
+                                std::string& part);

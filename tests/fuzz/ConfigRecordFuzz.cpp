@@ -13,14 +13,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {

@@ -74,8 +74,8 @@ bool decode(const std::string& hex, bool whole, std::array<unsigned char, Size>&
     const int result = whole ? bwDecodeWholeBlock(hex.c_str(), count, block.data())
                              : bwDecodeBlock(hex.c_str(), count, block.data());
     if (result != 0) {
-        if (result != 78 ||
-            std::any_of(block.begin(), block.end(), [](unsigned char b) { return b != untouched; })) {
+        if (result != 78 || std::any_of(block.begin(), block.end(),
+                                        [](unsigned char b) { return b != untouched; })) {
             std::abort();
         }
         return false;

@@ -72,9 +72,8 @@ TEST(BlockText, VersionPartStaysInsideItsBlock)
     std::string unknownStatus(45, 'x');
     unknownStatus[8] = 7;
     const VersionCase cases[] = {
-        {"first generation text after byte 0", std::string("\x05" "1.04\0junk", 10), false, 0,
-         "1.04"},
-        {"first generation without a zero", std::string("\x05" "ABCDEF", 7), false, 0, "ABCDEF"},
+        {"first generation text after byte 0", std::string("\0051.04\0junk", 10), false, 0, "1.04"},
+        {"first generation without a zero", std::string("\005ABCDEF", 7), false, 0, "ABCDEF"},
         {"version present", present, true, 0, "V1.2.3456"},
         {"error reported, text to the block's end", failed, true, 82, failedText.c_str()},
         {"other status", unknownStatus, true, 0, ""},
