@@ -5,12 +5,16 @@
 
 #include "SecureBuffer.h"
 
+#include <cstddef>
 #include <string>
 
 // Decodes `hex` (null: the answer had no block) into out. 0, or 78 when
 // there is no block, it is not hex, or it holds more than `count` bytes; out
 // is then untouched. A shorter block fills only the start of out.
 [[nodiscard]] int bwDecodeBlock(const char* hex, int count, unsigned char* out);
+// As bwDecodeBlock, for blocks that carry a status or an id: a text of any
+// other length than exactly `count` bytes (short, odd or long) is 78 too.
+[[nodiscard]] int bwDecodeWholeBlock(const char* hex, int count, unsigned char* out);
 
 // The Ethernet module's management address (bytes 29-32) and password
 // (bytes 1-16, NUL-padded) from its credential block's hex text. 0; 78 for
@@ -18,3 +22,14 @@
 // hex, or an empty password; 79 for address digits that are not hex.
 [[nodiscard]] int bwParseCredentials(const char* hex, int bay, std::string& address,
                                      SecureBuffer& password);
+
+// The text of block[from, size) up to its first zero byte; never past size.
+[[nodiscard]] std::string bwBlockText(const unsigned char* block, std::size_t from,
+                                      std::size_t size);
+
+// The version part of a decoded version block of `size` bytes: the text
+// after its first byte, or for the second generation's block the version at
+// its place when the status byte says it is there (else empty). 0, or 82
+// when the status byte reports an error, whose text is then in `part`.
+[[nodiscard]] int bwVersionPart(const unsigned char* block, std::size_t size, bool secondGeneration,
+                                std::string& part);

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -75,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             if (got < 0) {
-                std::this_thread::yield();
+                // Waits for the server rather than spinning: on a busy
+                // machine a spinning peer takes the server's time.
+                pollfd ready{module, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
+                (void)::poll(&ready, 1, 100);
             }
         }
     });

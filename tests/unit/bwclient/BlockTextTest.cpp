@@ -33,6 +33,62 @@ TEST(BlockText, DecodeRefusesWhatIsNotTheBlock)
     }
 }
 
+TEST(BlockText, WholeBlockRefusesAnyOtherLength)
+{
+    const DecodeCase cases[] = {
+        {"exact", "0102A0ff", 0, {0x01, 0x02, 0xA0, 0xFF}},
+        {"shorter", "0102", 78, {0xEE, 0xEE, 0xEE, 0xEE}},
+        {"odd", "0102A0f", 78, {0xEE, 0xEE, 0xEE, 0xEE}},
+        {"longer", "0102A0ff00", 78, {0xEE, 0xEE, 0xEE, 0xEE}},
+        {"no block in the answer", nullptr, 78, {0xEE, 0xEE, 0xEE, 0xEE}},
+        {"not hex", "0102A0fg", 78, {0xEE, 0xEE, 0xEE, 0xEE}},
+    };
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<unsigned char, 4> out{0xEE, 0xEE, 0xEE, 0xEE};
+        EXPECT_EQ(bwDecodeWholeBlock(c.hex, 4, out.data()), c.result);
+        EXPECT_EQ(out, c.after);
+    }
+}
+
+struct VersionCase {
+    const char* name;
+    std::string block; // the decoded bytes
+    bool secondGeneration;
+    int result;
+    const char* part;
+};
+
+TEST(BlockText, VersionPartStaysInsideItsBlock)
+{
+    // Second generation: status at byte 8, error text from byte 9, version
+    // in bytes 34-42; byte 43 and 44 are never part of the version.
+    std::string present(45, '\0');
+    present[8] = 2;
+    present.replace(34, 11, "V1.2.3456XYZ", 11);
+    std::string failed(45, 'E');
+    failed[8] = 1;
+    const std::string failedText(36, 'E');
+    std::string unknownStatus(45, 'x');
+    unknownStatus[8] = 7;
+    const VersionCase cases[] = {
+        {"first generation text after byte 0", std::string("\0051.04\0junk", 10), false, 0, "1.04"},
+        {"first generation without a zero", std::string("\005ABCDEF", 7), false, 0, "ABCDEF"},
+        {"version present", present, true, 0, "V1.2.3456"},
+        {"error reported, text to the block's end", failed, true, 82, failedText.c_str()},
+        {"other status", unknownStatus, true, 0, ""},
+        {"block too short for a status", std::string("12345678", 8), true, 0, ""},
+    };
+    for (const VersionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string part = "stale";
+        EXPECT_EQ(bwVersionPart(reinterpret_cast<const unsigned char*>(c.block.data()),
+                                c.block.size(), c.secondGeneration, part),
+                  c.result);
+        EXPECT_EQ(part, c.part);
+    }
+}
+
 // The credential block's 45 bytes as hex: password in bytes 1-16, the
 // address in bytes 29-32.
 std::string credentialHex(const std::string& password, const char* addressHex)
