@@ -79,7 +79,10 @@ std::map<std::string, int> readGeneratedIds()
         std::string line;
         std::smatch match;
         while (std::getline(in, line)) {
-            if (std::regex_search(line, match, define)) {
+            // The headers hold some hundred thousand lines: the regex (slow
+            // under the sanitizers) reads only the few that can match.
+            if (line.rfind("#define SOAP_TYPE_", 0) == 0 &&
+                std::regex_search(line, match, define)) {
                 int id = 0;
                 const std::string digits = match[2];
                 std::from_chars(digits.data(), digits.data() + digits.size(), id);
