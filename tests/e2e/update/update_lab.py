@@ -28,10 +28,12 @@ naming the signing key pair that TAVU trusts.
 import json
 import os
 import re
+import shutil
 import socket
 import subprocess
 import sys
 import tempfile
+import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GOLDEN_DIR = os.path.join(HERE, "golden")
@@ -137,6 +139,24 @@ def kept_archive(version):
                 kept.write("kept for rollback")
             set_state("/enclosures/0/modules/%d/cli/altFirmwareVersion" % index_of(0, bay), version)
     return step
+
+
+def lowest_bay_takes_the_kept_configuration(stop):
+    """What the simulator does not model of a rollback: the lowest bay,
+    restarted onto the older firmware with the domain's kept configuration
+    put back, comes up as the domain's primary, whatever role it was set to
+    before. The lab plays that part: once the module's restart was asked
+    for, its configured role is cleared."""
+    lowest = address(0, 1)
+    pointer = "/enclosures/0/modules/%d/cli/zvmMode" % index_of(0, 1)
+    entries = journal()
+    seen = entries[-1]["seq"] if entries else 0
+    while not stop.wait(0.2):
+        for entry in journal():
+            if (entry["seq"] > seen and entry.get("address") == lowest and
+                    "restart_system" in entry.get("command", "")):
+                set_state(pointer, "")
+                return
 
 
 def index_of(enclosure, bay):
@@ -342,6 +362,10 @@ def run_once(tavu, run, package, scratch, failures):
     start = tempfile.mkdtemp(prefix="start-", dir=scratch)
     entries = journal()
     before = entries[-1]["seq"] if entries else 0
+    stop = threading.Event()
+    players = [threading.Thread(target=play, args=(stop,)) for play in run.get("during", [])]
+    for player in players:
+        player.start()
     try:
         # Bytes: a text stream would turn the line blanking's "\r" into
         # line ends.
@@ -350,6 +374,10 @@ def run_once(tavu, run, package, scratch, failures):
     except subprocess.TimeoutExpired:
         failures.append("no answer within %d seconds" % run.get("timeout", 600))
         return
+    finally:
+        stop.set()
+        for player in players:
+            player.join()
     output = done.stdout.decode("utf-8", "replace")
     shown = mask_progress(action_lines(shown_lines(output)), failures)
     with open(os.path.join(GOLDEN_DIR, run["golden"] + ".txt")) as golden_file:
@@ -381,8 +409,11 @@ def run_case(tavu, case):
     scratch = tempfile.mkdtemp(prefix="tavu-update-lab-")
     package = build_package(scratch, case["images"], case.get("imageSize"),
                             case.get("minimumBw"))
-    for run in case.get("runs", [case]):
-        run_once(tavu, run, package, scratch, failures)
+    try:
+        for run in case.get("runs", [case]):
+            run_once(tavu, run, package, scratch, failures)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
     order = restarts(before)
     if "restarts" in case and not in_order(order, case["restarts"]):
         failures.append("restarts and failover %s, not %s" % (order, case["restarts"]))
@@ -396,6 +427,13 @@ def run_case(tavu, case):
         if firmware(enclosure, bay) != wanted:
             failures.append("module %d:%d runs %s, not %s" %
                             (enclosure, bay, firmware(enclosure, bay), wanted))
+    if failures:
+        # What the modules were told, for the reader of a failure.
+        for entry in journal():
+            if entry["seq"] > before and entry.get("event") == "command":
+                failures.append("journal: %s %s -> %s" % (entry.get("address"),
+                                                         entry.get("command"),
+                                                         entry.get("exitStatus")))
     return failures
 
 
@@ -479,6 +517,7 @@ CASES = {
     "rollback": {
         "setup": [keep_bays(1, 2, 5, 6), kept_archive("4.40")],
         "images": OLDER_IMAGES, "args": update(["-q"]),
+        "during": [lowest_bay_takes_the_kept_configuration],
         "golden": "update-rollback", "exit": 0,
         "restarts": [5, 1, {2, 6}],
         "versions": updated("4.40", 1, 2, 5, 6),
