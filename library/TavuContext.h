@@ -86,6 +86,9 @@ struct TavuContext {
     // Index 0 is the target's enclosure. Shared with the threads of an update
     // run, which keep what they work on.
     std::vector<std::shared_ptr<EnclosureInfo_t>> enclosures;
+    // The update run's FTP server handle (shared with the module threads,
+    // which may start the server late); null outside a run.
+    std::shared_ptr<FtpRunServer> ftpRunServer;
     // The run's monitor. Declared after the model and the package: members
     // go in the reverse order, and the run ends before what it uses goes.
     std::shared_ptr<UpdateMonitorContext> monitorContext;

@@ -2,9 +2,12 @@
 // and credential readers built on it.
 #include "BwBlockText.h"
 #include "BwCall.h"
+#include "SecureBuffer.h"
 #include "TavuInit.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
+
+#include <openssl/crypto.h>
 
 #include <cstdio>
 #include <cstring>
@@ -188,10 +191,13 @@ int fw_set_vendor_info_block(bw_info_t* session, int bay, int block, int count,
     }
     const int result = bwCall(session, [&](struct soap* context, const char* endpoint) {
         _qvbw__setInterconnectTrayVendorInfoBlockResponse answer{};
-        return soap_call_qvbw__setInterconnectTrayVendorInfoBlock(
+        const int sent = soap_call_qvbw__setInterconnectTrayVendorInfoBlock(
             context, endpoint, "", bay, block, const_cast<char*>(hex.c_str()), &answer);
+        // A block may carry a password (a Fibre Channel module's FTP
+        // account): the request went out through the context's send buffer.
+        OPENSSL_cleanse(context->buf, sizeof(context->buf));
+        return sent;
     });
-    // The FTP credentials block (25) carries the account's password.
     wipeString(hex);
     return result;
 }

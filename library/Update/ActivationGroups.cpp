@@ -7,6 +7,7 @@
 #include "EnclosureRecords.h"
 #include "EngineLog.h"
 #include "EnetActivation.h"
+#include "FcActivation.h"
 #include "Platform/Clock.h"
 #include "Platform/Result.h"
 #include "TavuLog.h"
@@ -24,20 +25,10 @@ namespace {
 
 constexpr std::uint32_t lockPollPauseMs = 1000;
 constexpr std::uint32_t nextMemberPauseMs = 5000;
-constexpr int notImplementedResult = 28;
-
-void unavailableBody(ModuleUpdateContext& context)
-{
-    if (context.enclosure != nullptr) {
-        logBay(*context.enclosure, context.bayNumber,
-               "Activation of this module type is not available");
-    }
-    storeThreadResult(context, notImplementedResult);
-}
 
 ActivationBodies& bodiesInForce()
 {
-    static ActivationBodies bodies{zvenetActivationBody, unavailableBody};
+    static ActivationBodies bodies{zvenetActivationBody, zvfcActivationBody};
     return bodies;
 }
 
@@ -302,4 +293,19 @@ int waitModuleActivation(UpdateMonitorContext& monitor,
         tavu::platform::sleepMs(nextMemberPauseMs);
     }
     return failed;
+}
+
+void clearModuleResults(UpdateMonitorContext& monitor, int moduleType)
+{
+    for (EnclosureInfo_t* enclosure : monitor.enclosures) {
+        if (enclosure == nullptr) {
+            continue;
+        }
+        for (const std::unique_ptr<BayInfo_t>& bay : enclosure->bays) {
+            if (bay != nullptr && bay->moduleType == moduleType && bay->imageApplied &&
+                bay->updateContext != nullptr) {
+                bay->updateContext->result = 0;
+            }
+        }
+    }
 }

@@ -35,9 +35,7 @@ struct ActivationBodies {
 
 // The bodies in force for the process: the Ethernet modules' activation
 // (zvenetActivationBody, which the direct road of zvenetActivateFwThread runs
-// too); a kind whose activation is not built in stores 28
-// ("not currently implemented"): a module is never reported activated when
-// nothing activated it.
+// too) and the Fibre Channel modules' (zvfcActivationBody).
 [[nodiscard]] const ActivationBodies& activationBodies();
 
 // Installs other bodies (tests) for the object's lifetime. Not thread-safe:
@@ -74,3 +72,9 @@ private:
 [[nodiscard]] int waitModuleActivation(UpdateMonitorContext& monitor,
                                        const std::vector<std::string>& selectionList,
                                        int moduleKind);
+
+// The manual orders leave activation to the operator: every module of
+// `moduleType` whose image awaits activation gets result 0 in its context.
+// A module whose update failed keeps its failure: clearing it would report
+// an update that never reached the module as a success.
+void clearModuleResults(UpdateMonitorContext& monitor, int moduleType);

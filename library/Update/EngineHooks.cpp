@@ -7,6 +7,7 @@
 #include "TavuLog.h"
 #include "Transfers/FtpServer.h"
 #include "Update/ActivationDrivers.h"
+#include "Update/FcOrders.h"
 
 #include <memory>
 #include <mutex>
@@ -92,10 +93,7 @@ UpdateEngineHooks defaults()
     hooks.disableEnetFtpServices = notInstalledStep("The FTP service control of Ethernet modules");
     hooks.activateEnetModules = activateEnetModules;
     hooks.activateFcModules = activateFcModules;
-    hooks.fcOrders = {notInstalledStep("The ZV-FC parallel activation"),
-                      notInstalledStep("The ZV-FC odd-even activation"),
-                      notInstalledStep("The ZV-FC serial activation"),
-                      notInstalledStep("The ZV-FC manual activation")};
+    hooks.fcOrders = {activateFcParallel, activateFcOddEven, activateFcSerial, activateFcManual};
     hooks.getModuleUpdateProgress = [](BayInfo_t& bay, int& progress) {
         return getModuleUpdateProgress(bay, progress);
     };

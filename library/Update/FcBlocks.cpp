@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int lastCommandId = 255;
+constexpr int locationBadAddress = 114;
 
 // Location layouts: address 0-3, path from 4; with port the path field ends
 // before byte 42 and the port sits big-endian in 43-44.
@@ -84,9 +85,11 @@ int fcFtpInfoBytes(const std::string& serverAddress, const std::string& imagePat
     }
     FcLongBytes block{};
     in_addr address{};
-    // The module is told what the dotted text says; a text that is no address
-    // reaches it as FF FF FF FF, which it cannot use.
-    address.s_addr = ::inet_addr(serverAddress.c_str());
+    if (serverAddress.find('\0') != std::string::npos ||
+        ::inet_pton(AF_INET, serverAddress.c_str(), &address) != 1) {
+        TAVU_LOG("Invalid FTP server IP address");
+        return locationBadAddress;
+    }
     std::memcpy(block.data(), &address.s_addr, 4);
     std::memcpy(block.data() + pathAt, imagePath.data(), imagePath.size());
     if (withPort) {

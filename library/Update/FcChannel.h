@@ -10,10 +10,11 @@
 // 8 (no block touched) or a text too long for its field (nothing written); the
 // transport's code when a block read or write fails, 78 among them for an
 // answer that is not exactly the block asked for (short, odd or not hex);
-// 81 "ZV FC module is not responding" when a bounded wait runs out; 82 when
-// the update status never settles; 130 when the module ended the awaited
-// command with a failure status; 114 from get_ftp_server_ip; 230 when the
-// update progress never reaches 100. A null session or output pointer is a
+// 81 "ZV FC module is not responding" when a bounded wait runs out (a final
+// failure status does not end a wait early); 82 when the update status never
+// settles; 130 when the first generation's time-out poll never saw the id;
+// 114 from get_ftp_server_ip and for a server address that is no IPv4
+// address; 230 when the update progress never reaches 100. A null session or output pointer is a
 // programming error (fatal assertion). No routine holds a lock of its own:
 // only one thread may issue commands to a bay at a time.
 #pragma once
@@ -83,14 +84,21 @@ using FcServicesBytes = std::array<std::uint8_t, fcServicesBytes>;
 // past 255 could never be recognised as taken, and 0 is the fixed id of
 // INIT_VENDOR_INFO_BLOCKS. Never equal to `previous`.
 [[nodiscard]] int fcNextCommandId(int previous);
+// True when the id a module echoes stands for `id`: only its low byte is
+// compared, the byte every module echoes.
+[[nodiscard]] inline bool fcSameCommandId(int echoed, int id)
+{
+    return (echoed & 0xFF) == (id & 0xFF);
+}
 
 // --- Block layouts (pure; what is written is exactly these bytes) ---------
 
 [[nodiscard]] FcCommandBytes fcCommandBlockBytes(int id, int code);
 [[nodiscard]] Fc2CommandBytes fc2CommandBlockBytes(int id, int code);
-// FTP location: the dotted address (a text that is no dotted IPv4 address
-// gives FF FF FF FF), the path and, when `withPort`, the port. 0, or 4 when
-// the path does not fit its field (nothing built).
+// FTP location: the dotted IPv4 address, the path and, when `withPort`, the
+// port. 0; 114 when the address is no dotted IPv4 address (a module told
+// FF FF FF FF would only fail its fetch minutes later); 4 when the path does
+// not fit its field. Nothing is built on failure.
 [[nodiscard]] int fcFtpInfoBytes(const std::string& serverAddress, const std::string& imagePath,
                                  bool withPort, int port, FcLongBytes& out);
 // FTP account; 0, or 4 when the user or the password does not fit.
@@ -116,18 +124,23 @@ void fcParseLoginInfo(const FcLongBytes& block, FcLoginInfo& out);
 [[nodiscard]] int fc2_execCommand(bw_info_t* session, int bay, int id, int code);
 [[nodiscard]] int fc_get_previous_cmdID(bw_info_t* session, int bay, int* previousId);
 [[nodiscard]] int fc2_get_previous_cmdID(bw_info_t* session, int bay, int* previousId);
-// Until the module shows `id` with status 0: 60 reads 5 s apart, then 81;
-// 130 as soon as it shows `id` ended with a failure status.
+// 0 once the module has taken the command: the id it shows moves away from
+// the first non-zero id seen (whatever its status), or shows `id` with status
+// 0. 81 after 60 reads 5 s apart.
 [[nodiscard]] int fc_waitForModule(bw_info_t* session, int bay, int id);
 [[nodiscard]] int fc_runCommand(bw_info_t* session, int bay, int code);
-// Two attempts, each with a fresh id.
-[[nodiscard]] int fc2_runCommand(bw_info_t* session, int bay, int code);
+// Two attempts, each with a fresh id. An id equal to `reservedId` is passed
+// over: a command waiting for its second send keeps its id, which must not
+// come back to the module as the echo of another command (0, no id, reserves
+// nothing).
+[[nodiscard]] int fc2_runCommand(bw_info_t* session, int bay, int code, int reservedId = 0);
 // 0 with the status of `id` once it is no longer running (still running when
 // the 60 reads ran out: the caller must compare the status with 0); 130 (first
 // generation) or 1 (second) with status 1 when the id was never seen.
 [[nodiscard]] int fc_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* status);
 [[nodiscard]] int fc2_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* status);
-// As fc_waitForModule, for the second generation.
+// Second generation: 0 once the module shows `id` with status 0; 81 after 60
+// reads 5 s apart, whatever status it showed (logged).
 [[nodiscard]] int fc_poll_for_commandComplete(bw_info_t* session, int bay, int id);
 // GET_UPDATE_STATUS from `firstId` on, a new id each pass, until the status is
 // not "running": 0 with it (compare with 0); 82 with status 1 after 180 passes.
@@ -173,9 +186,15 @@ using LocalAddressLookup = std::function<std::string(const std::string& target)>
 // --- Services and progress --------------------------------------------------
 
 // Sets (enable 1) or clears (any other value) the access flag of block 18 and
-// has the module apply it (MODIFY_SERVICES, id 1).
+// has the module apply it (MODIFY_SERVICES, always with id 1).
 [[nodiscard]] int fc_modifyServices(bw_info_t* session, int bay, int enable);
+// Takes each progress reading as it comes (the bay's record, for the status
+// poll).
+using FcProgressSink = std::function<void(int percent)>;
+
 // Until the module reports 100 percent: 180 readings 5 s apart, then 230 with
-// the last percentage in the output.
-[[nodiscard]] int fc_get_update_progress(bw_info_t* session, int bay, int* percent);
-[[nodiscard]] int fc2_get_update_progress(bw_info_t* session, int bay, int* percent);
+// the last percentage in the output. Each reading also goes to `sink`.
+[[nodiscard]] int fc_get_update_progress(bw_info_t* session, int bay, int* percent,
+                                         const FcProgressSink& sink = {});
+[[nodiscard]] int fc2_get_update_progress(bw_info_t* session, int bay, int* percent,
+                                          const FcProgressSink& sink = {});

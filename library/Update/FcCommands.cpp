@@ -12,7 +12,7 @@ namespace {
 
 constexpr int resultNotResponding = 81;
 constexpr int resultStatusTimeout = 82;
-constexpr int resultCommandFailed = 130;
+constexpr int resultCommandFailed = 130; // the first generation's time-out poll
 constexpr int resultFc2PollTimeout = 1;
 constexpr int pollPasses = 60;
 constexpr std::uint32_t pollPauseMs = 5000;
@@ -21,13 +21,6 @@ constexpr std::uint32_t statusSettleMs = 10000;
 constexpr int fc2Attempts = 2;
 // What the time-out polls report as their time-out, in seconds.
 constexpr int pollTimeoutSeconds = 300;
-
-// True when the response shows `id` ended with a status that is neither done
-// nor running: the module took the command and failed it.
-bool failedWith(const FcResponse& response, int id, int running)
-{
-    return response.id == id && response.status != fcStatusDone && response.status != running;
-}
 
 } // namespace
 
@@ -88,21 +81,18 @@ int fc2_get_previous_cmdID(bw_info_t* session, int bay, int* previous)
 
 namespace {
 
-// Reads the response until it shows `id` done: 0; 130 when it shows `id`
-// failed; 81 when the passes run out; a read's code at once.
+// Reads the response until it shows `id` done (status 0): 0; 81 when the
+// passes run out; a read's code at once. A final failure status is no end:
+// the module may still take the command again or report it done, so only the
+// limit decides.
 int waitDone(bw_info_t* session, int bay, FcGeneration generation, int id, FcResponse& last)
 {
-    const int running = generation == FcGeneration::First ? fcStatusRunning : fc2StatusRunning;
     for (int pass = 0; pass < pollPasses; ++pass) {
         if (const int result = fcReadResponse(session, bay, generation, last); result != 0) {
             return result;
         }
-        if (last.id == id && last.status == fcStatusDone) {
+        if (fcSameCommandId(last.id, id) && last.status == fcStatusDone) {
             return 0;
-        }
-        if (failedWith(last, id, running)) {
-            TAVU_LOG("Command id %d failed on bay %d with status 0x%x", id, bay, last.status);
-            return resultCommandFailed;
         }
         tavu::platform::sleepMs(pollPauseMs);
     }
@@ -117,12 +107,29 @@ int fc_waitForModule(bw_info_t* session, int bay, int id)
     if (!fcBayValid(bay)) {
         return fcResultBadParameter;
     }
+    // The module has taken the command once the id it shows moves away from
+    // the first one seen (whatever the status says: a module writing its
+    // flash reports "running" for minutes), or when it shows our id done. The
+    // first non-zero id is remembered; 0 is the "none" of a fresh module.
+    int remembered = 0;
     FcResponse last;
-    const int result = waitDone(session, bay, FcGeneration::First, id, last);
-    if (result == resultNotResponding) {
-        TAVU_LOG("ZV-FC module is not responding, exiting firmware update process");
+    for (int pass = 0; pass < pollPasses; ++pass) {
+        if (const int result = fcReadResponse(session, bay, FcGeneration::First, last);
+            result != 0) {
+            return result;
+        }
+        if (remembered == 0) {
+            remembered = last.id;
+        }
+        if ((fcSameCommandId(last.id, id) && last.status == fcStatusDone) ||
+            last.id != remembered) {
+            return 0;
+        }
+        tavu::platform::sleepMs(pollPauseMs);
     }
-    return result;
+    TAVU_LOG("ZV-FC module is not responding, exiting firmware update process");
+    TAVU_LOG("Status returned = 0x%x", last.status);
+    return resultNotResponding;
 }
 
 int fc_poll_for_commandComplete(bw_info_t* session, int bay, int id)
@@ -166,7 +173,7 @@ int fc_runCommand(bw_info_t* session, int bay, int code)
     return 0;
 }
 
-int fc2_runCommand(bw_info_t* session, int bay, int code)
+int fc2_runCommand(bw_info_t* session, int bay, int code, int reservedId)
 {
     TAVU_ASSERT(session != nullptr);
     if (!fcBayValid(bay)) {
@@ -181,7 +188,10 @@ int fc2_runCommand(bw_info_t* session, int bay, int code)
             TAVU_LOG("ZV-FC2 failed to get previous command id for bay %d", bay);
             continue;
         }
-        const int id = fcNextCommandId(previous);
+        int id = fcNextCommandId(previous);
+        if (reservedId != 0 && fcSameCommandId(id, reservedId)) {
+            id = fcNextCommandId(id);
+        }
         result = fc2_execCommand(session, bay, id, code);
         if (result != 0) {
             TAVU_LOG("Failed to execute the command on ZV-FC2: bay=%d,id=%d,code=%d,config_id = %d",
@@ -208,7 +218,7 @@ int pollEnded(bw_info_t* session, int bay, FcGeneration generation, int id, FcRe
         if (const int result = fcReadResponse(session, bay, generation, last); result != 0) {
             return result;
         }
-        if (last.id == id && last.status != running) {
+        if (fcSameCommandId(last.id, id) && last.status != running) {
             return 0;
         }
         tavu::platform::sleepMs(pollPauseMs);
@@ -220,7 +230,7 @@ int pollEnded(bw_info_t* session, int bay, FcGeneration generation, int id, FcRe
 // generation's time-out result.
 int pollOutcome(int bay, int id, const FcResponse& last, FcGeneration generation, int* status)
 {
-    if (last.id == id) {
+    if (fcSameCommandId(last.id, id)) {
         *status = last.status;
         return 0;
     }
@@ -291,7 +301,7 @@ int fc2_execAndWait(bw_info_t* session, int bay, int firstId, int* status)
             fcLogCode(result);
             return result;
         }
-        if (last.id == id && last.status != fc2StatusRunning) {
+        if (fcSameCommandId(last.id, id) && last.status != fc2StatusRunning) {
             *status = last.status;
             return 0;
         }

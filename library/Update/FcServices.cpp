@@ -21,7 +21,7 @@ constexpr int fullProgress = 100;
 using RunCommand = int (*)(bw_info_t*, int, int);
 
 int followProgress(bw_info_t* session, int bay, int* percent, RunCommand run, int answerBlock,
-                   const char* generationName)
+                   const char* generationName, const FcProgressSink& sink)
 {
     TAVU_ASSERT(session != nullptr && percent != nullptr);
     if (!fcBayValid(bay)) {
@@ -42,6 +42,9 @@ int followProgress(bw_info_t* session, int bay, int* percent, RunCommand run, in
             return result;
         }
         *percent = block[progressByte];
+        if (sink) {
+            sink(*percent);
+        }
         TAVU_LOG("Update progress = %d on bay %d", *percent, bay);
         if (*percent == fullProgress) {
             return 0;
@@ -49,17 +52,6 @@ int followProgress(bw_info_t* session, int bay, int* percent, RunCommand run, in
         tavu::platform::sleepMs(progressPauseMs);
     }
     return resultUpdateFailed;
-}
-
-// MODIFY_SERVICES goes with id 1, unless the module shows 1 as the id it took
-// last: an answer left by an earlier switch would then pass for this one.
-int servicesCommandId(bw_info_t* session, int bay)
-{
-    int previous = 0;
-    if (fc_get_previous_cmdID(session, bay, &previous) == 0 && previous == modifyServicesId) {
-        return fcNextCommandId(previous);
-    }
-    return modifyServicesId;
 }
 
 } // namespace
@@ -84,7 +76,7 @@ int fc_modifyServices(bw_info_t* session, int bay, int enable)
         fcLogCode(result);
         return result;
     }
-    const int id = servicesCommandId(session, bay);
+    const int id = modifyServicesId;
     if (const int result = fc_execCommand(session, bay, id, FC_MODIFY_SERVICES); result != 0) {
         TAVU_LOG("Failed to execute the command for bay %d", bay);
         return result;
@@ -110,12 +102,16 @@ int fc_modifyServices(bw_info_t* session, int bay, int enable)
     return result;
 }
 
-int fc_get_update_progress(bw_info_t* session, int bay, int* percent)
+int fc_get_update_progress(bw_info_t* session, int bay, int* percent, const FcProgressSink& sink)
 {
-    return followProgress(session, bay, percent, fc_runCommand, fcAnswerBlock, "ZV-FC");
+    return followProgress(session, bay, percent, fc_runCommand, fcAnswerBlock, "ZV-FC", sink);
 }
 
-int fc2_get_update_progress(bw_info_t* session, int bay, int* percent)
+int fc2_get_update_progress(bw_info_t* session, int bay, int* percent,
+                            const FcProgressSink& sink)
 {
-    return followProgress(session, bay, percent, fc2_runCommand, fcFtpInfoBlock, "ZV-FC2");
+    const auto run = [](bw_info_t* each, int number, int code) {
+        return fc2_runCommand(each, number, code);
+    };
+    return followProgress(session, bay, percent, run, fcFtpInfoBlock, "ZV-FC2", sink);
 }

@@ -8,6 +8,8 @@
 #include "Enclosure/UpdateMarkers.h"
 #include "EngineHooks.h"
 #include "EngineLog.h"
+#include "FcDelivery.h"
+#include "FtpRunServer.h"
 #include "ModuleAccess/ImageStaging.h"
 #include "ModuleAccess/ModuleCommands.h"
 #include "ModuleModels.h"
@@ -48,35 +50,19 @@ const char* const fcuLocalFtpUser = "zvfcuser";
 const char* const fcuSecondGenerationImagePath = "zvfc2";
 const char* const fcuRoadFailedText = "Firmware update failed";
 
-int fcuMissingDelivery(const char* name)
-{
-    TAVU_LOG("%s is not part of this build", name);
-    return TAVU_NOT_IMPLEMENTED;
-}
-
-FcDeliveryRoutines fcuMissingDeliveries()
+FcDeliveryRoutines fcuBuiltInDeliveries()
 {
     FcDeliveryRoutines routines;
-    routines.fcUpdateOverFtp = [](bw_info_t*, const TransferCredentials&, int, BayInfo_t&, bool,
-                                  int) {
-        return fcuMissingDelivery("The ZV-FC image delivery over FTP");
-    };
-    routines.fc2UpdateOverFtp = [](const TransferCredentials&, bw_info_t*, int, BayInfo_t&, bool,
-                                   int) {
-        return fcuMissingDelivery("The ZV-FC2 image delivery over FTP");
-    };
-    routines.fcUpdateOverSftp = [](bw_info_t*, BayInfo_t&) {
-        return fcuMissingDelivery("The ZV-FC image delivery over SFTP");
-    };
-    routines.fc2UpdateOverScp = [](BayInfo_t&, bw_info_t*) {
-        return fcuMissingDelivery("The ZV-FC2 image delivery over SCP");
-    };
+    routines.fcUpdateOverFtp = fcUpdateOverFtp;
+    routines.fc2UpdateOverFtp = fc2UpdateOverFtp;
+    routines.fcUpdateOverSftp = fcUpdateOverSftp;
+    routines.fc2UpdateOverScp = fc2UpdateOverScp;
     return routines;
 }
 
 FcDeliveryRoutines& fcuRoutinesInForce()
 {
-    static FcDeliveryRoutines routines = fcuMissingDeliveries();
+    static FcDeliveryRoutines routines = fcuBuiltInDeliveries();
     return routines;
 }
 
@@ -208,6 +194,7 @@ int fcuFtpRoad(ModuleUpdateContext& context, BayInfo_t& bay, EnclosureInfo_t& pr
             return result;
         }
     }
+    bool generatedPort = context.generatedFtpPort;
     const std::string imagePath = generation.stagingKind == MODULE_TYPE_ZV_FC
                                       ? bay.packageImageName
                                       : std::string(fcuSecondGenerationImagePath);
@@ -215,6 +202,17 @@ int fcuFtpRoad(ModuleUpdateContext& context, BayInfo_t& bay, EnclosureInfo_t& pr
         user = fcuLocalFtpUser;
         serverAddress.clear();
         port = context.ftpPort;
+        // This host serves the image: its server must run (the run did not
+        // start it when it counted on a staging module), and it serves only
+        // what the run hands it, with the run's password.
+        if (context.ftpServer != nullptr) {
+            if (const int result = context.ftpServer->ensureStarted(); result != 0) {
+                logBay(enclosure, bay.bayNumber, "This host's FTP server could not be started");
+                return result;
+            }
+            port = context.ftpServer->port();
+            generatedPort = context.ftpServer->generatedPort();
+        }
         if (const int result = updateEngineHooks().offerLocalFtpImage(imagePath, password);
             result != 0) {
             logBay(enclosure, bay.bayNumber, "This host's FTP server cannot serve the image");
@@ -235,11 +233,11 @@ int fcuFtpRoad(ModuleUpdateContext& context, BayInfo_t& bay, EnclosureInfo_t& pr
         updateBay(enclosure, [&bay] { bay.percent = 5; });
     }
     if (generation.stagingKind == MODULE_TYPE_ZV_FC) {
-        return deliveries.fcUpdateOverFtp(session, credentials, bay.bayNumber, bay,
-                                          context.generatedFtpPort, port);
+        return deliveries.fcUpdateOverFtp(enclosure, session, credentials, bay.bayNumber, bay,
+                                          generatedPort, port);
     }
-    return deliveries.fc2UpdateOverFtp(credentials, session, bay.bayNumber, bay,
-                                       context.generatedFtpPort, port);
+    return deliveries.fc2UpdateOverFtp(enclosure, credentials, session, bay.bayNumber, bay,
+                                       generatedPort, port);
 }
 
 int fcuModuleRoad(ModuleUpdateContext& context, const FcuGeneration& generation)
@@ -280,10 +278,10 @@ int fcuModuleRoad(ModuleUpdateContext& context, const FcuGeneration& generation)
     int result = 0;
     switch (fcUpdateRoad(bay.moduleType, bay.firmwareRevision)) {
     case FcRoad::sftp:
-        result = fcDeliveryRoutines().fcUpdateOverSftp(session, bay);
+        result = fcDeliveryRoutines().fcUpdateOverSftp(enclosure, session, bay);
         break;
     case FcRoad::scp:
-        result = fcDeliveryRoutines().fc2UpdateOverScp(bay, session);
+        result = fcDeliveryRoutines().fc2UpdateOverScp(enclosure, bay, session);
         break;
     case FcRoad::ftp:
         result = fcuFtpRoad(context, bay, *primary, generation);

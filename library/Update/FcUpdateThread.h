@@ -34,21 +34,25 @@ enum class FcRoad {
 
 // The routines that put the image onto a module and have it written to the
 // module's flash, one per road and generation. Each answers 0 or a result
-// code, and writes the bay's updateState and progress as the delivery goes.
+// code, and writes the bay's updateState and progress as the delivery goes,
+// with the bays of the enclosure it is given held.
 struct FcDeliveryRoutines {
-    std::function<int(bw_info_t* session, const TransferCredentials& credentials, int bayNumber,
-                      BayInfo_t& bay, bool generatedFtpPort, int port)>
+    std::function<int(const EnclosureInfo_t& enclosure, bw_info_t* session,
+                      const TransferCredentials& credentials, int bayNumber, BayInfo_t& bay,
+                      bool generatedFtpPort, int port)>
         fcUpdateOverFtp;
-    std::function<int(const TransferCredentials& credentials, bw_info_t* session, int bayNumber,
-                      BayInfo_t& bay, bool generatedFtpPort, int port)>
+    std::function<int(const EnclosureInfo_t& enclosure, const TransferCredentials& credentials,
+                      bw_info_t* session, int bayNumber, BayInfo_t& bay, bool generatedFtpPort,
+                      int port)>
         fc2UpdateOverFtp;
-    std::function<int(bw_info_t* session, BayInfo_t& bay)> fcUpdateOverSftp;
-    std::function<int(BayInfo_t& bay, bw_info_t* session)> fc2UpdateOverScp;
+    std::function<int(const EnclosureInfo_t& enclosure, bw_info_t* session, BayInfo_t& bay)>
+        fcUpdateOverSftp;
+    std::function<int(const EnclosureInfo_t& enclosure, BayInfo_t& bay, bw_info_t* session)>
+        fc2UpdateOverScp;
 };
 
-// The routines in force for the process. Until the deliveries are built in,
-// each logs that it is missing and answers 28 ("not currently implemented"):
-// a module is never reported updated when nothing delivered its image.
+// The routines in force for the process: those of FcDelivery.h unless a test
+// installed others.
 [[nodiscard]] const FcDeliveryRoutines& fcDeliveryRoutines();
 
 // Installs other routines (tests) for the object's lifetime. Not

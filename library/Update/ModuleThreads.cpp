@@ -70,6 +70,7 @@ void fillRecord(ModuleUpdateContext& record, const TavuContext& context,
     record.options = &run.options;
     record.generatedFtpPort = context.useGeneratedFtpPort;
     record.ftpPort = context.ftpServerPort;
+    record.ftpServer = context.ftpRunServer;
     record.zvFcSelected = context.fcStagingSetting;
     record.zvFc2Selected = context.fc2ModuleSelected;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 struct EnclosureInfo_t;
+class FtpRunServer;
 
 // How long a thread of an update run is given to end once it is asked to
 // stop (its module went silent, or the run is ended early). Its waits notice
@@ -137,6 +138,10 @@ struct ModuleUpdateContext {
     // The program's FTP server listens on the generated port.
     bool generatedFtpPort = false;
     int ftpPort = 0;
+    // The run's FTP server handle, for a road that falls back to this host;
+    // shared, so an abandoned thread keeps it alive. Null in a record that
+    // no run filled.
+    std::shared_ptr<FtpRunServer> ftpServer;
     // A ZV-FC module, a ZV-FC2 module takes part in the run.
     bool zvFcSelected = false;
     bool zvFc2Selected = false;

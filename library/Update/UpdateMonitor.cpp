@@ -3,6 +3,7 @@
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "EnclosureRecords.h"
+#include "ModuleModels.h"
 #include "Platform/Clock.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
@@ -101,7 +102,12 @@ void pollProgress(const Run& run, EnclosureInfo_t& enclosure, BayInfo_t& bay)
         int progress = 0;
         (void)hooks.getModuleUpdateProgress(bay, progress);
         progress = progress < 0 ? 0 : progress;
-        bay.percent = progress;
+        // A Fibre Channel module's thread writes its progress as the module
+        // reports it; the reading here is that value, and storing it back
+        // could replace a newer one.
+        if (!isFcModuleType(bay.moduleType)) {
+            bay.percent = progress;
+        }
         logBay(enclosure, bay.bayNumber,
                "Bay Progress: " + std::to_string(progress) + "% completed");
     }

@@ -17,6 +17,7 @@
 #include "TavuInit.h"
 #include "TavuLog.h"
 #include "Update/EngineHooks.h"
+#include "Update/FtpRunServer.h"
 #include "Update/ModuleThreads.h"
 #include "Update/UpdateDeciders.h"
 
@@ -121,42 +122,23 @@ int checkMultiEnclosureDowngrade(const TavuContext& context, const EnclosureInfo
     return 0;
 }
 
+// The run's FTP server handle; the server itself starts here only when the
+// Fibre Channel modules of the run have no staging module to fetch from. A
+// module's road that falls back to this host starts it later.
 int launchFtpServer(TavuContext& context, const UpdateOptions& options,
                     const std::vector<std::string>& moduleIds)
 {
+    context.ftpPortFirst = options.ftpPortFirst;
+    context.ftpPortLast = options.ftpPortLast;
+    context.ftpRunServer = std::make_shared<FtpRunServer>(context);
     bool required = true;
     (void)IsFtpServiceRequired(context, moduleIds, required);
     if (!required) {
         return 0;
     }
-    context.ftpPortFirst = options.ftpPortFirst;
-    context.ftpPortLast = options.ftpPortLast;
-    int low = 0;
-    int high = 0;
-    int port = 0;
-    if (const int r = getDataPort(low, high, context.ftpPortFirst, context.ftpPortLast, port);
-        r != 0) {
-        return r;
-    }
-    context.ftpServerPort = port;
-    UpdateEngineHooks& hooks = updateEngineHooks();
-    bool generated = false;
-    if (const int r = chooseFtpPort(context.allFcSupportFtpPort, context.someFcSupportFtpPort,
-                                    hooks.isAdminOrPowerUser(), port, generated);
-        r != 0) {
-        return r;
-    }
-    context.useGeneratedFtpPort = generated;
-    TAVU_LOG("Launching FTP Server...");
-    unsigned threadId = 0;
-    if (const int r = hooks.startFtpServer(context, threadId); r != 0) {
-        // The Fibre Channel modules that fetch by FTP could not get their
-        // image: stop here rather than let each of them time out.
-        TAVU_LOG("Failed to launch the FTP server");
-        return r;
-    }
-    TAVU_LOG("FTP Server launched on Thread ID: %u", threadId);
-    return 0;
+    // The Fibre Channel modules that fetch by FTP could not get their image
+    // without it: stop here rather than let each of them time out.
+    return context.ftpRunServer->ensureStarted();
 }
 
 // The backup password is the run's (-cp): a domain in FIPS mode encrypts

@@ -111,22 +111,26 @@ TEST_F(CopyRoads, SecondGenerationAndThirdModelTakeTheirImageByScpAsTheReportedA
 }
 
 // A module given another image, or none where it looks, refuses to start the
-// update; the channel gives that as the command's failure.
+// update. The first generation's start counts as taken once the module shows
+// it took it (its failure shows in the update); the second generation's never
+// completes, and the channel gives up after its reads.
 TEST_F(CopyRoads, WrongOrMissingImagesFailTheStart)
 {
     const std::string expected = image("good.img", 64 * 1024, 3);
     const std::string other = image("other.img", 64 * 1024, 4);
-    ferlo(kFirstGenerationBay, {{"expectedImage", expected}});
-    EXPECT_EQ(sftpRoad(other), 130);
+    ferlo(kFirstGenerationBay, {{"expectedImage", expected}, {"takeReads", 1}});
+    EXPECT_EQ(sftpRoad(other), 0);
     EXPECT_EQ(ferlo(kFirstGenerationBay)["copiedImageCheck"], "wrong");
+    EXPECT_EQ(ferlo(kFirstGenerationBay)["update"], "failed");
 
     ferlo(kSecondGenerationBay, {{"expectedImage", expected}});
-    EXPECT_EQ(scpRoad(kSecondGenerationBay, other, "zvfc2.img"), 130);
+    EXPECT_EQ(scpRoad(kSecondGenerationBay, other, "zvfc2.img"), 81);
     EXPECT_EQ(ferlo(kSecondGenerationBay)["copiedImageCheck"], "wrong");
+    EXPECT_TRUE(logged("Status returned = 0xe"));
 
     // Told to start with nothing where the module looks.
     ferlo(kThirdModelBay, {{"expectedImage", expected}, {"imageDirectory", "/images/archives"}});
-    EXPECT_EQ(fc2_runCommand(session_.get(), kThirdModelBay, FC_START_FIRMWARE_UPDATE), 130);
+    EXPECT_EQ(fc2_runCommand(session_.get(), kThirdModelBay, FC_START_FIRMWARE_UPDATE), 81);
     EXPECT_EQ(ferlo(kThirdModelBay)["copiedImageCheck"], "missing");
     EXPECT_EQ(ferlo(kThirdModelBay)["update"], "failed");
 }

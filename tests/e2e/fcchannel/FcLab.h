@@ -99,6 +99,15 @@ protected:
         return control(settings)["module"];
     }
 
+    // Until the module is back from a reset (bounded: 10 s of real time).
+    void waitBack(int bay)
+    {
+        for (int i = 0; i < 500 && ferlo(bay)["away"] == true; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_EQ(ferlo(bay)["away"], false) << "bay " << bay << " never came back";
+    }
+
     void writeBlock(int bay, int block, const std::vector<unsigned char>& bytes)
     {
         ASSERT_EQ(fw_set_vendor_info_block(session_.get(), bay, block,

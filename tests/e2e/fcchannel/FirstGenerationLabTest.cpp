@@ -61,7 +61,7 @@ TEST_F(FirstGeneration, PlantedFaultsAndTheirResults)
         {"ignore", 81, 61},   // previous id, then 60 reads
         {"stuck", 81, 61},    // "running" until the reads run out
         {"wrongId", 81, 61},  // another id is not ours
-        {"fail", 130, 0},     // a failure status is never success
+        {"fail", 81, 61},     // a failure status is never success, nor an end
         {"oddAnswer", 78, 1}, // the previous id cannot be read
         {"shortAnswer", 78, 1},
         {"nonHexAnswer", 78, 1},
@@ -84,6 +84,32 @@ TEST_F(FirstGeneration, PlantedFaultsAndTheirResults)
             EXPECT_TRUE(writesTo(from, 14).empty()) << "no command after an unreadable answer";
         }
     }
+}
+
+// A module that takes its time to take a command and then works on it for
+// minutes ("running" while it writes its flash): the command counts as taken
+// as soon as the id it shows moves, whatever the status.
+TEST_F(FirstGeneration, CommandIsTakenOnceTheIdMoves)
+{
+    writeBlock(fc1Bay, 15, fc1ResponseShowing(0x29));
+    ferlo(fc1Bay, {{"takeReads", 2}, {"commandSeconds", 3600}});
+    const std::size_t from = mark();
+    clock_->take();
+    ASSERT_EQ(fc_runCommand(session_.get(), fc1Bay, FC_START_FIRMWARE_UPDATE), 0);
+    // The previous id, two reads that still show it, one that shows ours.
+    EXPECT_EQ(readsOf(from, 15), 4u);
+    EXPECT_EQ(clock_->take(), std::vector<long>(2, 5000));
+    EXPECT_EQ(readBlock(fc1Bay, 15, 8).at(3), 0x16) << "the module is still working on it";
+
+    // A fresh module shows id 0, which is never remembered: the first id it
+    // shows after that counts as the one seen, and only a later move (or our
+    // id done) ends the wait.
+    ferlo(fc1Bay, {{"restart", true}});
+    writeBlock(fc1Bay, 15, fc1ResponseShowing(0));
+    ferlo(fc1Bay, {{"takeReads", 1}, {"commandSeconds", 10}});
+    clock_->take();
+    ASSERT_EQ(fc_runCommand(session_.get(), fc1Bay, FC_START_FIRMWARE_UPDATE), 0);
+    EXPECT_GE(clock_->take().size(), 2u) << "id 0 to ours running is no move: waited for done";
 }
 
 TEST_F(FirstGeneration, TimeoutPollHandsTheStatusToTheCaller)
@@ -136,12 +162,9 @@ TEST_F(FirstGeneration, ServicesSetAndCleared)
     ASSERT_EQ(fc_modifyServices(session_.get(), fc1Bay, 0), 0);
     EXPECT_EQ(readBlock(fc1Bay, 18, 5), (std::vector<unsigned char>{0x01, 0, 0, 0, 0x05}));
     EXPECT_EQ(ferlo(fc1Bay)["appliedServices"], 0x01);
-    // The module showed id 1 after the first switch: the second must not
-    // reuse it, or the old answer would pass for the new one.
+    // Both switches go with the fixed id 1.
     const std::vector<std::string> commands = writesTo(from, 14);
-    ASSERT_EQ(commands.size(), 2u);
-    EXPECT_EQ(commands[0], "0101000900000000");
-    EXPECT_EQ(commands[1], "0201000900000000");
+    EXPECT_EQ(commands, std::vector<std::string>(2, "0101000900000000"));
     EXPECT_TRUE(logged("Successfully modified the services on Bay 7"));
 }
 
@@ -198,7 +221,7 @@ TEST_F(FirstGeneration, ProgressThatNeverEnds)
 
 TEST_F(FirstGeneration, ResetBootsTheNewRevisionOnlyOnTheResetItNeeds)
 {
-    ferlo(fc1Bay, {{"newRevision", "1.09"}, {"hardResetRequired", true}});
+    ferlo(fc1Bay, {{"newRevision", "1.09"}, {"newBuild", "b109"}, {"hardResetRequired", true}});
     ASSERT_EQ(fc_runCommand(session_.get(), fc1Bay, FC_START_FIRMWARE_UPDATE), 0);
     int percent = 0;
     ASSERT_EQ(fc_get_update_progress(session_.get(), fc1Bay, &percent), 0);
@@ -210,17 +233,17 @@ TEST_F(FirstGeneration, ResetBootsTheNewRevisionOnlyOnTheResetItNeeds)
         int status = -1;
         EXPECT_EQ(fc_poll_command_complete_tmo(session_.get(), fc1Bay, id, &status), 0);
         EXPECT_EQ(status, 0);
+        waitBack(fc1Bay);
     };
-    std::string revision;
-    ASSERT_EQ(fw_get_revision_info(session_.get(), fc1Bay, revision), 0);
-    const std::string before = revision;
+    std::string before;
+    ASSERT_EQ(fw_checkversion(session_.get(), fc1Bay, 16, 16, before), 0);
     reset(FC_RESET_SOFT);
-    ASSERT_EQ(fw_get_revision_info(session_.get(), fc1Bay, revision), 0);
-    EXPECT_EQ(revision, before) << "a soft reset where a hard one is needed keeps the old image";
-    reset(FC_RESET_HARD);
     std::string version;
     ASSERT_EQ(fw_checkversion(session_.get(), fc1Bay, 16, 16, version), 0);
-    EXPECT_EQ(version, "1.09 1.09");
+    EXPECT_EQ(version, before) << "a soft reset where a hard one is needed keeps the old image";
+    reset(FC_RESET_HARD);
+    ASSERT_EQ(fw_checkversion(session_.get(), fc1Bay, 16, 16, version), 0);
+    EXPECT_EQ(version, "1.09 b109");
 }
 
 TEST_F(FirstGeneration, BadBayTouchesNoBlock)

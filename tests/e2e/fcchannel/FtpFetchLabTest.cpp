@@ -3,14 +3,10 @@
 // location and account blocks.
 #include "FcLab.h"
 #include "Transfers/FtpLocalIp.h"
+#include "VsftpdPeer.h"
 
-#include <csignal>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <utility>
-
-extern char** environ;
 
 namespace tavu::test {
 namespace {
@@ -20,73 +16,22 @@ constexpr int kServerPort = 2121;
 constexpr const char* kFtpUser = "fcimage";
 constexpr const char* kFtpPassword = "ftp pass 7\"x";
 
-// A vsftpd started inside the lab, at kServerAddress:kServerPort unless told
-// otherwise.
-class StagingServer {
+// A vsftpd of the lab, at kServerAddress:kServerPort unless told otherwise.
+class StagingServer : public VsftpdPeer {
 public:
     explicit StagingServer(std::string address = kServerAddress, int port = kServerPort)
-        : address_(std::move(address)), port_(port)
+        : VsftpdPeer(std::move(address), port, kFtpUser, kFtpPassword)
     {
-        std::string pattern = "/tmp/tavu-ftp-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            return;
-        }
-        dir_ = pattern;
-        const std::string script = std::string(TAVU_FC_TEST_DIR) + "/vsftpd-peer.sh";
-        std::vector<std::string> args{script,   dir_,        address_, std::to_string(port_),
-                                      kFtpUser, kFtpPassword};
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, script.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-            pid_ = 0;
-        }
-    }
-    ~StagingServer()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    // True once the server accepts logins (bounded: 10 s).
-    bool ready() const
-    {
-        for (int i = 0; i < 200 && pid_ > 0; ++i) {
-            if (portOpen()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
     }
     // Puts a file of `size` random bytes into the served directory and
     // returns its path (what the module must receive).
     std::string publish(const std::string& name, std::size_t size, unsigned seed) const
     {
-        const std::string path = dir_ + "/root/" + name;
+        const std::string path = dir() + "/root/" + name;
         writeRandomImage(path, size, seed);
         std::filesystem::permissions(path, std::filesystem::perms(0644));
         return path;
     }
-    [[nodiscard]] const std::string& dir() const { return dir_; }
-
-private:
-    bool portOpen() const
-    {
-        const std::string probe = "exec 3<>/dev/tcp/" + address_ + "/" + std::to_string(port_);
-        return std::system(("bash -c '" + probe + "' 2>/dev/null").c_str()) == 0;
-    }
-
-    std::string address_;
-    int port_;
-    std::string dir_;
-    pid_t pid_ = 0;
 };
 
 class FtpFetch : public FcLabTest {
@@ -148,6 +93,7 @@ TEST_F(FtpFetch, FirstGenerationFetchesItsImage)
     ASSERT_EQ(fc_execCommand(session_.get(), kFirstGenerationBay, id, FC_RESET_HARD), 0);
     int status = -1;
     ASSERT_EQ(fc_poll_command_complete_tmo(session_.get(), kFirstGenerationBay, id, &status), 0);
+    waitBack(kFirstGenerationBay);
     std::string revision;
     ASSERT_EQ(fw_get_revision_info(session_.get(), kFirstGenerationBay, revision), 0);
     EXPECT_EQ(revision, "2.01");
@@ -190,7 +136,12 @@ TEST_F(FtpFetch, FailedFetchesAreFailureStatuses)
 
 TEST_F(FtpFetch, SecondGenerationReportsTheFetchThroughUpdateStatus)
 {
-    const std::string image = server_->publish("zvfc2", 128 * 1024, 4);
+    // The second generation fetches an image directory: it changes into it,
+    // lists it and fetches every file.
+    std::filesystem::create_directories(server_->dir() + "/root/zvfc2");
+    server_->publish("zvfc2/zvfc2-boot.bin", 64 * 1024, 4);
+    server_->publish("zvfc2/zvfc2-main.bin", 128 * 1024, 6);
+    const std::string image = server_->dir() + "/root/zvfc2";
     ferlo(kSecondGenerationBay, {{"expectedImage", image}});
     const std::size_t from = mark();
     // With generated ports off the second generation is told port 21
@@ -217,6 +168,24 @@ TEST_F(FtpFetch, SecondGenerationReportsTheFetchThroughUpdateStatus)
               0);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ferlo(kSecondGenerationBay)["lastFetchStatus"], 0);
+    EXPECT_EQ(ferlo(kSecondGenerationBay)["lastFetchUrl"], "ftp://127.0.10.60:2121/%2Fzvfc2");
+
+    // One file that differs is another image.
+    const std::string expected = server_->dir() + "/expected";
+    std::filesystem::remove_all(expected);
+    std::filesystem::copy(image, expected);
+    server_->publish("zvfc2/zvfc2-main.bin", 128 * 1024, 8);
+    ferlo(kSecondGenerationBay, {{"restart", true}, {"expectedImage", expected}});
+    ASSERT_EQ(fc2_get_previous_cmdID(session_.get(), kSecondGenerationBay, &previous), 0);
+    const int again = fcNextCommandId(previous);
+    ASSERT_EQ(fc2_execCommand(session_.get(), kSecondGenerationBay, again,
+                              FC2_ACTIVATE_FIRMWARE_UPDATE),
+              0);
+    ASSERT_EQ(fc_poll_for_commandComplete(session_.get(), kSecondGenerationBay, again), 0);
+    ASSERT_EQ(fc2_execAndWait(session_.get(), kSecondGenerationBay, fcNextCommandId(again),
+                              &status),
+              0);
+    EXPECT_EQ(status, 0x0E);
 }
 
 // The program hands a module the address through which this host reaches

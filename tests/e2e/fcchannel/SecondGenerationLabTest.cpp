@@ -89,7 +89,7 @@ TEST_F(SecondGeneration, PlantedFaultsAndTheirResults)
         {"ignore", 2, 81},
         {"stuck", 2, 81},
         {"wrongId", 2, 81},
-        {"fail", 2, 130},
+        {"fail", 2, 81}, // a final failure status polls on to the limit
         {"fail", 1, 0},
         {"oddAnswer", 2, 78},
         {"shortAnswer", 2, 78},
@@ -196,7 +196,8 @@ TEST_F(SecondGeneration, UpdateStatusThatNeverSettles)
 
 TEST_F(SecondGeneration, ResetBootsTheNewRevisionOnlyOnTheResetItNeeds)
 {
-    ferlo(kThirdModelBay, {{"newRevision", "1.10"}, {"hardResetRequired", true}});
+    ferlo(kThirdModelBay,
+          {{"newRevision", "1.10"}, {"newBuild", "b110"}, {"hardResetRequired", true}});
     ASSERT_EQ(fc2_runCommand(session_.get(), kThirdModelBay, FC_START_FIRMWARE_UPDATE), 0);
     int percent = 0;
     ASSERT_EQ(fc2_get_update_progress(session_.get(), kThirdModelBay, &percent), 0);
@@ -208,18 +209,19 @@ TEST_F(SecondGeneration, ResetBootsTheNewRevisionOnlyOnTheResetItNeeds)
         int status = -1;
         EXPECT_EQ(fc2_poll_command_complete_tmo(session_.get(), kThirdModelBay, id, &status), 0);
         EXPECT_EQ(status, 0);
+        waitBack(kThirdModelBay);
     };
-    std::string revision;
-    ASSERT_EQ(fw_get_revision_info(session_.get(), kThirdModelBay, revision), 0);
-    const std::string before = revision;
+    const auto reported = [this]() {
+        EXPECT_EQ(fc2_runCommand(session_.get(), kThirdModelBay, FC2_GET_MODULE_STATUS), 0);
+        std::string version;
+        EXPECT_EQ(fw_checkversion(session_.get(), kThirdModelBay, 15, 45, version), 0);
+        return version;
+    };
+    const std::string before = reported();
     reset(FC2_RESET_SOFT);
-    ASSERT_EQ(fw_get_revision_info(session_.get(), kThirdModelBay, revision), 0);
-    EXPECT_EQ(revision, before);
+    EXPECT_EQ(reported(), before) << "a soft reset where a hard one is needed keeps the old image";
     reset(FC_RESET_HARD);
-    ASSERT_EQ(fc2_runCommand(session_.get(), kThirdModelBay, FC2_GET_MODULE_STATUS), 0);
-    std::string version;
-    ASSERT_EQ(fw_checkversion(session_.get(), kThirdModelBay, 15, 45, version), 0);
-    EXPECT_EQ(version, "1.10 1.10");
+    EXPECT_EQ(reported(), "1.10 b110");
 }
 
 TEST_F(SecondGeneration, BadBayTouchesNoBlock)

@@ -1,14 +1,18 @@
 // The front end's status poll while the run's threads read the modules
-// afresh and write their records: real Ethernet update threads, then an
-// activation group of real activation threads, a checkpoint wait that reads
-// every Ethernet module again, and the primary/backup pair activated one
-// after the other on the monitor's thread. The poll asks without a pause
+// afresh and write their records: real Ethernet update threads and a real
+// Fibre Channel update thread (its image by SCP, its progress as the module
+// reports it), then an activation group of real activation threads, a
+// checkpoint wait that reads every Ethernet module again, the primary/backup
+// pair activated one after the other on the monitor's thread, and the Fibre
+// Channel module's real activation thread (reset, away, version re-read). The poll asks without a pause
 // all along; under ThreadSanitizer any unguarded write it meets is a report,
 // which fails the lab.
 #include "ActivationGroups.h"
 #include "Enclosure/Checkpoints.h"
 #include "EnetActivation.h"
 #include "EngineRunLab.h"
+#include "Update/ActivationDrivers.h"
+#include "Update/FcUpdateThread.h"
 #include "ZvmConfigSync.h"
 
 #include <atomic>
@@ -20,16 +24,24 @@ namespace {
 
 class EnginePoll : public EngineRunLab {};
 
-enum Stage : int { updating, group, checkpoint, pair, done };
+enum Stage : int { updating, group, checkpoint, pair, fibreChannel, done };
 
 TEST_F(EnginePoll, StatusPollDuringActivationAndTheCheckpointWait)
 {
     openLibrary();
-    const std::vector<int> bays = {2, 5, 6};
+    const std::vector<int> bays = {2, 5, 6, 8};
     const std::vector<std::string> ids = moduleIds(bays);
     runContext().selectedModuleIds = ids;
     UpdateEngineHooks& hooks = updateEngineHooks();
     plugEnetUpdateSteps(hooks);
+    plugFcUpdateThread(hooks);
+    // The ZV-FC3 in bay 8 comes back from its reset on the package's image.
+    control({{"command", "ferlo"},
+             {"enclosure", 0},
+             {"bay", 8},
+             {"restart", true},
+             {"newRevision", kPackageVersion},
+             {"newBuild", kPackageBuild}});
     std::atomic<int> stage{updating};
     std::atomic<int> checkpointResult{-1};
     // The Ethernet driver's stand-in, made of the engine's own steps.
@@ -52,10 +64,14 @@ TEST_F(EnginePoll, StatusPollDuringActivationAndTheCheckpointWait)
             module.enclosure = &enclosure;
             failed |= zvenetActivateFwThread(&module);
         }
-        stage = done;
+        stage = fibreChannel;
         return failed;
     };
-    hooks.activateFcModules = [](UpdateMonitorContext&) { return 0; };
+    hooks.activateFcModules = [&stage](UpdateMonitorContext& monitor) {
+        const int result = activateFcModules(monitor);
+        stage = done;
+        return result;
+    };
 
     ASSERT_EQ(tavuStartFwUpdate(&runContext(), UpdateOptions(), "package.bin", ids), 0) << log();
     std::map<int, long> polls;
@@ -68,7 +84,7 @@ TEST_F(EnginePoll, StatusPollDuringActivationAndTheCheckpointWait)
     (void)runContext().monitorContext->threadHandle.join();
     ASSERT_EQ(getUpdateStatus(operations_, status), 0);
 
-    for (const int each : {updating, group, checkpoint, pair}) {
+    for (const int each : {updating, group, checkpoint, pair, fibreChannel}) {
         EXPECT_GT(polls[each], 0) << "stage " << each;
     }
     EXPECT_EQ(checkpointResult.load(), 0) << log();

@@ -9,7 +9,6 @@
 #include "Update/FcUpdateThread.h"
 #include "Update/ThreadStop.h"
 
-#include <atomic>
 #include <chrono>
 
 namespace tavu::test {
@@ -102,25 +101,23 @@ TEST_F(EngineStop, EthernetModuleSilentDuringApply)
     control({{"command", "moduleBack"}, {"address", moduleAddress(5)}});
 }
 
-// The ZV-FC2 module in bay 3 takes a command and never finishes it: its
-// update thread polls the command's status through the Bayward when the
-// monitor, which can no longer reach the module, stops it. The backup
-// domain manager in bay 2 is updated beside it.
+// The ZV-FC2 module in bay 3 takes its image by SCP, then takes the command
+// that starts its update and never finishes it: its real update thread polls
+// the command's status through the Bayward when the monitor, which can no
+// longer reach the module, stops it. The backup domain manager in bay 2 is
+// updated beside it.
 TEST_F(EngineStop, FibreChannelThreadInItsCommandWait)
 {
     openLibrary();
-    // Firmware that takes its image by SCP, whose delivery here runs one
-    // real command and waits for it as the delivery does.
+    // Firmware that takes its image by SCP.
     runBay(3).firmwareRevision = "1.20";
-    std::atomic<bool> waiting{false};
-    FcDeliveryRoutines deliveries = fcDeliveryRoutines();
-    deliveries.fc2UpdateOverScp = [&waiting](BayInfo_t& fcBay, bw_info_t* session) {
-        waiting = true;
-        return fc2_runCommand(session, fcBay.bayNumber, FC2_GET_UPDATE_STATUS);
-    };
-    const ScopedFcDeliveryRoutines installed(std::move(deliveries));
-    control(
-        {{"command", "ferlo"}, {"enclosure", 0}, {"bay", 3}, {"fault", "stuck"}, {"count", 10}});
+    control({{"command", "ferlo"},
+             {"enclosure", 0},
+             {"bay", 3},
+             {"restart", true},
+             {"expectedImage", (std::filesystem::current_path() / "image-2.img").string()},
+             {"fault", "stuck"},
+             {"onCode", FC_START_FIRMWARE_UPDATE}});
 
     // Modules the other case of this lab has not touched.
     const std::vector<int> bays = {2, 3};
@@ -131,12 +128,12 @@ TEST_F(EngineStop, FibreChannelThreadInItsCommandWait)
     plugFcUpdateThread(hooks);
     hooks.activateEnetModules = restartWaitingEnetModules;
     hooks.activateFcModules = [](UpdateMonitorContext&) { return 0; };
-    // What the monitor learns once the module is in its command wait: the
-    // module does not answer (a Fibre Channel module's progress is otherwise
-    // read from its bay, without contact).
+    // What the monitor learns once the image is on the module and its thread
+    // in the command wait: the module does not answer (a Fibre Channel
+    // module's progress is otherwise read from its bay, without contact).
     const auto reading = hooks.getModuleUpdateProgress;
-    hooks.getModuleUpdateProgress = [&waiting, reading](BayInfo_t& polled, int& progress) {
-        if (polled.bayNumber == 3 && waiting.load()) {
+    hooks.getModuleUpdateProgress = [reading](BayInfo_t& polled, int& progress) {
+        if (polled.bayNumber == 3 && polled.updateState.load() == UPDATE_STATE_UPDATING) {
             ++polled.failedAttempts;
             progress = -1;
             return 52;
@@ -149,13 +146,19 @@ TEST_F(EngineStop, FibreChannelThreadInItsCommandWait)
     const UpdateStatus status = followRun();
 
     expectLost(3);
+    // The image had arrived and the update's start was taken, never ended.
+    const nlohmann::json module =
+        control({{"command", "ferlo"}, {"enclosure", 0}, {"bay", 3}})["module"];
+    EXPECT_EQ(module["copiedImageCheck"], "ok") << module;
     // The thread's own failure (progress -1, its failure text) never
-    // reached the bay: what the monitor last stored there stays.
+    // reached the bay: what the thread last stored there stays.
     EXPECT_EQ(runBay(3).percent.load(), 0);
+    EXPECT_EQ(runBay(3).updateState.load(), UPDATE_STATE_UPDATING);
     EXPECT_EQ(statusOf(status, 3), "Update Failed");
     EXPECT_EQ(statusOf(status, 2), "Success") << log();
     EXPECT_TRUE(logged("Firmware update failed on one or more modules"));
     EXPECT_FALSE(lockFileLeft());
+    (void)control({{"command", "ferlo"}, {"enclosure", 0}, {"bay", 3}, {"restart", true}});
 }
 
 } // namespace

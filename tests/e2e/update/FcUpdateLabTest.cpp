@@ -6,282 +6,19 @@
 // and the delivery receives the server, account, path and port the road
 // settled. The deliveries themselves and the Ethernet modules' FTP service
 // are recording stand-ins: this file tests the road up to its hand-over.
+#include "FcUpdateLab.h"
+
 #include "Enclosure/ModuleIdentity.h"
 #include "EnetHooks.h"
-#include "EnetLab.h"
-#include "FcChannel.h"
 #include "ModuleAccess/ModuleCommands.h"
-#include "ModuleModels.h"
-#include "Package/PackageDescription.h"
 #include "TavuErrors.h"
-#include "Update/EngineHooks.h"
-#include "Update/FcUpdateThread.h"
-
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <mutex>
-#include <thread>
-#include <utility>
+#include "Update/FcOrders.h"
+#include "Update/FtpRunServer.h"
 
 namespace tavu::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kFcImage = "zvfc.img";
-constexpr const char* kFc2ImageFile = "zvfc2/zvfc2-part1.bin";
-constexpr const char* kStagedFcImage = "/images/archives/zvfc.img";
-constexpr const char* kStagedFc2Image = "/images/archives/zvfc2/zvfc2-part1.bin";
-constexpr const char* kCredentialFile = "/var/zvm/cred/ckpt";
-constexpr int kGeneratedPort = 2121;
-// The password this host's FTP server drew for the run, as the lab's stand-in
-// hands it out.
-constexpr const char* kRunPassword = "labrunpw";
-
-std::string lowerHex(const std::uint8_t* bytes, std::size_t count)
-{
-    std::string out;
-    for (std::size_t i = 0; i < count; ++i) {
-        out += formatText("%02x", bytes[i]);
-    }
-    return out;
-}
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// What a delivery was handed.
-struct Delivery {
-    std::string road; // "ftp", "ftp2", "sftp", "scp"
-    int bay = 0;
-    std::string user;
-    std::string password;
-    std::string server;
-    std::string path;
-    int port = 0;
-    bool generated = false;
-    int progressAtCall = 0;
-};
-
-class FcUpdateLab : public EnetLabTest {
-protected:
-    void SetUp() override
-    {
-        EnetLabTest::SetUp();
-        savedHooks_ = updateEngineHooks();
-        updateEngineHooks().controlEnetFtpService = [this](BayInfo_t& bay, int operation,
-                                                           int& status) {
-            const std::lock_guard<std::mutex> hold(mutex_);
-            serviceCalls_.emplace_back(bay.bayNumber, operation);
-            if (operation == ftpStatus) {
-                status = serviceStatus_;
-                return statusResult_;
-            }
-            status = 0;
-            return enableResult_;
-        };
-        // This host's server as the run starts it: it serves what it is
-        // offered, with the password of the run.
-        updateEngineHooks().offerLocalFtpImage = [this](const std::string& imagePath,
-                                                        SecureBuffer& password) {
-            const std::lock_guard<std::mutex> hold(mutex_);
-            offeredImages_.push_back(imagePath);
-            password.assign(kRunPassword);
-            return localServerResult_;
-        };
-        workDirectory_ =
-            fs::path(labEnvironment("TAVU_SIM_DIR")) /
-            ("fc-work-" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(workDirectory_ / "zvfc2");
-        previousDirectory_ = fs::current_path();
-        fs::current_path(workDirectory_);
-        std::ofstream(kFcImage) << "ZV-FC image bytes\n";
-        std::ofstream(kFc2ImageFile) << "ZV-FC2 image bytes\n";
-
-        enclosure_->bwSession = std::move(openEnclosure()->bwSession);
-        ASSERT_NE(enclosure_->bwSession, nullptr);
-        for (int number = 1; number <= 8; ++number) {
-            bay(number).okToUpgrade = 1;
-            setInstalled(number, "4.45");
-        }
-        for (const int number : {3, 4, 7, 8}) {
-            ASSERT_TRUE(isFcModuleType(bay(number).moduleType)) << number;
-            setInstalled(number, "1.02");
-        }
-        bay(7).packageImageName = kFcImage;
-        images_.resize(3);
-        const int types[] = {MODULE_TYPE_ZV_FC, MODULE_TYPE_ZV_FC2, MODULE_TYPE_ZV_FC3};
-        for (std::size_t i = 0; i < images_.size(); ++i) {
-            images_[i].moduleType = types[i];
-            images_[i].version = "2.10";
-            images_[i].build = "b210";
-        }
-        images_[0].imageLocation = kFcImage;
-        writeAccount(1, "user=stageftp\npassword=stage-secret\n");
-        writeAccount(2, "user=backupftp\npassword=backup-secret\n");
-    }
-    void TearDown() override
-    {
-        fs::current_path(previousDirectory_);
-        updateEngineHooks() = savedHooks_;
-        EnetLabTest::TearDown();
-    }
-
-    // The revision the road reads and the version text with its build.
-    void setInstalled(int number, const std::string& revision)
-    {
-        bay(number).firmwareRevision = revision;
-        bay(number).firmwareVersion = revision + " b100";
-    }
-    static void writeAccount(int number, const std::string& text)
-    {
-        const fs::path path = farmTreeFile(moduleAddress(number), kCredentialFile);
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-    static bool onModule(int number, const char* remotePath)
-    {
-        return fs::exists(farmTreeFile(moduleAddress(number), remotePath));
-    }
-
-    // A record as startModuleUpdates leaves it for the bay's thread.
-    std::unique_ptr<ModuleUpdateContext> contextFor(int number)
-    {
-        auto context = std::make_unique<ModuleUpdateContext>();
-        context->bayNumber = number;
-        context->enclosure = enclosure_.get();
-        context->enclosures = enclosures_;
-        context->packageImages = &images_;
-        context->options = &options_;
-        context->generatedFtpPort = true;
-        context->ftpPort = kGeneratedPort;
-        context->zvFcSelected = zvFcSelected_;
-        context->zvFc2Selected = true;
-        EXPECT_TRUE(context->lock.takeForThread());
-        context->running = 1;
-        bay(number).update_result = -1;
-        bay(number).updateState = UPDATE_STATE_NONE;
-        bay(number).imageApplied = false;
-        bay(number).resultText.set("");
-        return context;
-    }
-    int runThread(int number)
-    {
-        auto context = contextFor(number);
-        const int result = zvfcUpdateFwThread(context.get());
-        EXPECT_EQ(context->result.load(), result);
-        EXPECT_EQ(context->lock.holder(), ModuleLock::Holder::none);
-        return result;
-    }
-
-    // Deliveries that record what they were handed and answer `result`.
-    FcDeliveryRoutines recordingDeliveries(int result = 0)
-    {
-        const auto record = [this](Delivery delivery) {
-            const std::lock_guard<std::mutex> hold(mutex_);
-            deliveries_.push_back(std::move(delivery));
-        };
-        const auto fromCredentials = [](const char* road, const TransferCredentials& c,
-                                        BayInfo_t& bay, bool generated, int port) {
-            return Delivery{
-                road,        bay.bayNumber, c.user,    c.password.c_str(), c.serverAddress,
-                c.imagePath, port,          generated, bay.percent.load()};
-        };
-        FcDeliveryRoutines routines;
-        routines.fcUpdateOverFtp = [=](bw_info_t* session, const TransferCredentials& c,
-                                       int bayNumber, BayInfo_t& bay, bool generated, int port) {
-            EXPECT_NE(session, nullptr);
-            EXPECT_EQ(bayNumber, bay.bayNumber);
-            record(fromCredentials("ftp", c, bay, generated, port));
-            return result;
-        };
-        routines.fc2UpdateOverFtp = [=](const TransferCredentials& c, bw_info_t* session,
-                                        int bayNumber, BayInfo_t& bay, bool generated, int port) {
-            EXPECT_NE(session, nullptr);
-            EXPECT_EQ(bayNumber, bay.bayNumber);
-            record(fromCredentials("ftp2", c, bay, generated, port));
-            return result;
-        };
-        routines.fcUpdateOverSftp = [=](bw_info_t* session, BayInfo_t& bay) {
-            EXPECT_NE(session, nullptr);
-            Delivery delivery;
-            delivery.road = "sftp";
-            delivery.bay = bay.bayNumber;
-            record(std::move(delivery));
-            return result;
-        };
-        routines.fc2UpdateOverScp = [=](BayInfo_t& bay, bw_info_t* session) {
-            EXPECT_NE(session, nullptr);
-            Delivery delivery;
-            delivery.road = "scp";
-            delivery.bay = bay.bayNumber;
-            record(std::move(delivery));
-            return result;
-        };
-        return routines;
-    }
-    std::vector<Delivery> takeDeliveries()
-    {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        return std::exchange(deliveries_, {});
-    }
-    std::vector<std::pair<int, int>> takeServiceCalls()
-    {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        return std::exchange(serviceCalls_, {});
-    }
-
-    // The command blocks written to `number`'s block 14 since `from`.
-    std::vector<std::string> commandWrites(std::size_t from, int number)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        std::vector<std::string> data;
-        const std::vector<nlohmann::json> all = journal();
-        for (std::size_t i = from; i < all.size(); ++i) {
-            if (all[i].value("operation", "") != "setInterconnectTrayVendorInfoBlock" ||
-                all[i].value("outcome", "") != "ok" || !all[i].contains("parameters")) {
-                continue;
-            }
-            const nlohmann::json& p = all[i]["parameters"];
-            if (p.value("bayNumber", 0) == number && p.value("blockNumber", 0) == fcCommandBlock) {
-                data.push_back(lower(p.value("blockData", "")));
-            }
-        }
-        return data;
-    }
-    std::size_t journalMark()
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        return journal().size();
-    }
-
-    std::vector<ImageInfo> images_;
-    UpdateOptions options_;
-    bool zvFcSelected_ = true;
-    std::vector<std::string> takeOfferedImages()
-    {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        return std::exchange(offeredImages_, {});
-    }
-    UpdateEngineHooks savedHooks_;
-    std::vector<std::string> offeredImages_; // guarded by mutex_
-    int localServerResult_ = 0;
-    fs::path workDirectory_;
-    fs::path previousDirectory_;
-    std::mutex mutex_;
-    std::vector<Delivery> deliveries_;              // guarded by mutex_
-    std::vector<std::pair<int, int>> serviceCalls_; // guarded by mutex_
-    int serviceStatus_ = 0;
-    int statusResult_ = 0;
-    int enableResult_ = 0;
-};
 
 // The first-generation FTP road from a refused staging copy through a
 // delivery, the staging module's FTP service rule, and a later module
@@ -502,16 +239,17 @@ TEST_F(FcUpdateLab, SecondGenerationRoads)
     EXPECT_TRUE(takeServiceCalls().empty());
 }
 
-// Roads that end early, and the deliveries as this build has them.
+// Roads that end early, and a delivery that fails.
 TEST_F(FcUpdateLab, FailuresOfTheRoad)
 {
-    // No delivery built in: the module fails, never reported updated.
+    // The module refuses the copy road's login: it fails, never reported
+    // updated.
     setInstalled(7, "2.0");
-    EXPECT_EQ(runThread(7), TAVU_NOT_IMPLEMENTED);
-    EXPECT_TRUE(logged("The ZV-FC image delivery over SFTP is not part of this build")) << log();
+    control({{"command", "moduleFault"}, {"kind", "refuseLogin"}, {"address", "127.0.10.17"}});
+    EXPECT_NE(runThread(7), 0);
+    EXPECT_TRUE(logged("SFTP create failed")) << log();
     EXPECT_TRUE(logged("[SIM10ENC:7] ZVFC Firmware update failed. Firmware Version: 2.10 b210"))
         << log();
-    EXPECT_TRUE(logged("ErrorCode :28  Error :")) << log();
     EXPECT_EQ(bay(7).resultText.get(), "Firmware update failed");
     EXPECT_EQ(bay(7).update_result.load(), 1);
     EXPECT_EQ(bay(7).percent.load(), -1);
@@ -521,7 +259,9 @@ TEST_F(FcUpdateLab, FailuresOfTheRoad)
     // A package without the ZV-FC2 image that the failure line names.
     images_.erase(images_.begin() + 1);
     fs::remove(logPath_);
-    EXPECT_EQ(runThread(8), TAVU_NOT_IMPLEMENTED);
+    control({{"command", "moduleFault"}, {"kind", "refuseLogin"}, {"address", "127.0.10.18"}});
+    EXPECT_NE(runThread(8), 0);
+    EXPECT_TRUE(logged("SCP create failed")) << log();
     EXPECT_TRUE(
         logged("[SIM10ENC:8] ZVFC2 Firmware update failed. The package holds no ZVFC2 image"))
         << log();
@@ -606,6 +346,101 @@ TEST_F(FcUpdateLab, StagingModuleServiceSwitchedOnItsCommandLine)
     const std::size_t again = commands(1).size();
     EXPECT_EQ(runThread(7), 0) << log();
     EXPECT_EQ(commandsSince(1, again), std::vector<std::string>{"ftpctl -s"});
+}
+
+// The real roads in one run: a ZV-FC below 2.0 whose staging module offers no
+// account falls back to this host, whose FTP server the run had not started:
+// its road starts it, on a generated port, and the module fetches the image
+// from it with a real client; a ZV-FC3 takes its image by SCP as the account
+// it reports. Both are then activated in parallel: reset, away, back on the
+// package's version and build.
+TEST_F(FcUpdateLab, RealRoadsThenParallelActivation)
+{
+    const std::string fc3Image = "zvfc3.img";
+    std::ofstream(fc3Image) << "ZV-FC3 image bytes\n";
+    bay(8).packageImageName = fc3Image;
+    images_[2].imageLocation = fc3Image;
+    writeAccount(1, "user=stageftp\n"); // no password: this host serves
+    const std::string work = fs::current_path().string();
+    for (const int number : {7, 8}) {
+        control({{"command", "ferlo"},
+                 {"enclosure", 0},
+                 {"bay", number},
+                 {"restart", true},
+                 {"expectedImage", work + "/" + bay(number).packageImageName},
+                 {"newRevision", "2.10"},
+                 {"newBuild", "b210"}});
+    }
+
+    TavuContext run;
+    run.ftpPortFirst = 30500;
+    run.ftpPortLast = 30599;
+    auto server = std::make_shared<FtpRunServer>(run);
+    ASSERT_FALSE(server->started());
+    std::unique_ptr<ModuleUpdateContext> contexts[2];
+    int results[2] = {-1, -1};
+    std::thread threads[2];
+    const int bays[2] = {7, 8};
+    for (int i = 0; i < 2; ++i) {
+        contexts[i] = contextFor(bays[i]);
+        contexts[i]->ftpServer = server;
+        contexts[i]->ftpPort = -1; // what the run knew before the server started
+        contexts[i]->generatedFtpPort = false;
+        threads[i] = std::thread(
+            [&results, &contexts, i] { results[i] = zvfcUpdateFwThread(contexts[i].get()); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(results[0], 0) << log();
+    EXPECT_EQ(results[1], 0) << log();
+    ASSERT_TRUE(server->started());
+    EXPECT_TRUE(server->generatedPort());
+    EXPECT_GE(server->port(), 30500);
+    EXPECT_LE(server->port(), 30599);
+    const nlohmann::json fc = control({{"command", "ferlo"}, {"enclosure", 0}, {"bay", 7}})["module"];
+    EXPECT_EQ(fc["lastFetchStatus"], 0);
+    EXPECT_EQ(fc["update"], "staged");
+    EXPECT_NE(fc["lastFetchUrl"].get<std::string>().find(":" + std::to_string(server->port()) +
+                                                          "/zvfc.img"),
+              std::string::npos)
+        << fc["lastFetchUrl"];
+    const nlohmann::json fc3 =
+        control({{"command", "ferlo"}, {"enclosure", 0}, {"bay", 8}})["module"];
+    EXPECT_EQ(fc3["copiedImageCheck"], "ok");
+    for (const int number : {7, 8}) {
+        SCOPED_TRACE(number);
+        EXPECT_TRUE(bay(number).imageApplied);
+        EXPECT_EQ(bay(number).percent.load(), 100);
+        EXPECT_EQ(bay(number).updateState.load(), UPDATE_STATE_ACTIVATING);
+    }
+    ASSERT_FALSE(offeredPassword().empty());
+    EXPECT_FALSE(logged(offeredPassword())) << "the FTP password reached the log";
+    EXPECT_FALSE(logged("fc-copy-pass")) << "the copy password reached the log";
+
+    // Activation: one group, both at once.
+    for (int i = 0; i < 2; ++i) {
+        bay(bays[i]).updateContext = std::move(contexts[i]);
+    }
+    UpdateMonitorContext monitor;
+    monitor.enclosures = enclosures_;
+    monitor.bwAddress = kActiveBayward;
+    enclosure_->updatePercent = 0;
+    EXPECT_EQ(activateFcParallel(monitor), 0) << log();
+    for (const int number : {7, 8}) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(bay(number).firmwareVersion, "2.10 b210");
+        EXPECT_TRUE(bay(number).rebooted.load());
+        EXPECT_FALSE(bay(number).imageApplied);
+        EXPECT_EQ(bay(number).update_result.load(), 0);
+        EXPECT_EQ(bay(number).percent.load(), 100);
+        EXPECT_EQ(bay(number).updateContext->result.load(), 0);
+    }
+    EXPECT_EQ(enclosure_->updatePercent.load(), 100);
+    EXPECT_TRUE(logged("Activate Progress: 75% completed"));
+    EXPECT_TRUE(logged("SUCCESS: Firmware updated on FC module. Version: 2.10 b210")) << log();
+    EXPECT_TRUE(logged("SUCCESS: Firmware updated on FC2 module bay 8. Version: 2.10 b210"));
+    EXPECT_EQ(control({{"command", "ferlo"}, {"enclosure", 0}, {"bay", 7}})["module"]["resets"], 1);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ const char* updateName(int update)
 
 } // namespace
 
-int FerloModule::control(const nlohmann::json& request, std::string& error)
+int FerloModule::control(Module& module, const nlohmann::json& request, std::string& error)
 {
     ObjectReader reader(request, "", error);
     bool restart = false;
@@ -41,7 +41,11 @@ int FerloModule::control(const nlohmann::json& request, std::string& error)
         // Back to a module that runs nothing and has nothing planted; its
         // blocks and revision stay.
         faults_.clear();
+        faultCodes_.clear();
         running_.reset();
+        pendingTake_.reset();
+        away_ = false;
+        bootPending_ = false;
         fetch_.reset();
         update_ = Update::Idle;
         progress_ = 0;
@@ -49,7 +53,9 @@ int FerloModule::control(const nlohmann::json& request, std::string& error)
         progressStepSeconds_ = 10;
         commandSeconds_ = 5;
         commandReads_ = 0;
-        hardResetRequired_ = false;
+        takeReads_ = 0;
+        awaySeconds_ = 20;
+        module.ferlo.hardResetRequired = false;
         answerFaultBlock_ = 15;
         copiedImage_.clear();
         copiedImageCheck_ = "unchecked";
@@ -59,9 +65,11 @@ int FerloModule::control(const nlohmann::json& request, std::string& error)
     reader.text("command", ignored);
     reader.integer("enclosure", position, 0, 3);
     reader.integer("bay", position, 1, kMaxInterconnectBays);
-    reader.text("newRevision", newRevision_);
-    reader.text("expectedImage", expectedImage_);
-    reader.boolean("hardResetRequired", hardResetRequired_);
+    FerloSettings settings = module.ferlo;
+    reader.text("newRevision", settings.newRevision);
+    reader.text("newBuild", settings.newBuild);
+    reader.text("expectedImage", settings.expectedImage);
+    reader.boolean("hardResetRequired", settings.hardResetRequired);
     reader.text("copyUser", copyUser_);
     reader.text("copyPassword", copyPassword_);
     reader.text("imageDirectory", imageDirectory_);
@@ -69,6 +77,8 @@ int FerloModule::control(const nlohmann::json& request, std::string& error)
     reader.integer("progressStepSeconds", progressStepSeconds_, 1, 3600);
     reader.integer("commandSeconds", commandSeconds_, 0, 3600);
     reader.integer("commandReads", commandReads_, 0, 100);
+    reader.integer("takeReads", takeReads_, 0, 100);
+    reader.integer("awaySeconds", awaySeconds_, 0, 3600);
     std::vector<std::string> names;
     for (const auto& [name, kind] : faultNames()) {
         names.push_back(name);
@@ -79,12 +89,21 @@ int FerloModule::control(const nlohmann::json& request, std::string& error)
         reader.oneOf("fault", fault, names, true);
     }
     reader.integer("count", count, 1, 1000);
+    int onCode = -1;
+    reader.integer("onCode", onCode, 0, 0xFFFF);
     reader.integer("block", answerFaultBlock_, 0, 255);
     if (!reader.noUnknownMembers()) {
         return 1;
     }
+    module.ferlo = settings;
     if (!fault.empty()) {
-        faults_[faultNames().at(fault)] = count;
+        const FerloFault kind = faultNames().at(fault);
+        faults_[kind] = count;
+        if (onCode >= 0) {
+            faultCodes_[kind] = onCode;
+        } else {
+            faultCodes_.erase(kind);
+        }
     }
     return 0;
 }
@@ -100,6 +119,7 @@ nlohmann::json FerloModule::describe() const
             {"copiedImageCheck", copiedImageCheck_},
             {"appliedServices", appliedServices_},
             {"resets", resets_},
+            {"away", away_},
             {"commandsTaken", commandsTaken_},
             {"pendingFaults", faults_.size()}};
 }
@@ -128,7 +148,7 @@ nlohmann::json ferloControl(SimState& state, const nlohmann::json& request)
     }
     hook->advance(found->second, platform::clock().now());
     std::string error;
-    if (hook->control(request, error) != 0) {
+    if (hook->control(found->second, request, error) != 0) {
         return failure(error);
     }
     return {{"ok", true}, {"module", hook->describe()}};

@@ -34,10 +34,11 @@ fs::path newestFileIn(const fs::path& directory)
 // kFerloStatusNoUpdate when no image is there, kFerloStatusWrongImage for
 // another image. Without an expected image (or a file tree) anything, even
 // nothing, is taken, as by a module whose test does not look at the image.
-int FerloModule::checkCopiedImage()
+int FerloModule::checkCopiedImage(const Module& module)
 {
     copiedImage_.clear();
-    if (expectedImage_.empty() || root_.empty()) {
+    const std::string& expectedImage = module.ferlo.expectedImage;
+    if (expectedImage.empty() || root_.empty()) {
         copiedImageCheck_ = "unchecked";
         return 0;
     }
@@ -54,7 +55,7 @@ int FerloModule::checkCopiedImage()
         return kFerloStatusNoUpdate;
     }
     copiedImage_ = "/" + found.lexically_relative(root_).string();
-    if (!sameContents(found.string(), expectedImage_)) {
+    if (!sameContents(found.string(), expectedImage)) {
         copiedImageCheck_ = "wrong";
         return kFerloStatusWrongImage;
     }

@@ -17,8 +17,17 @@ extern char** environ;
 namespace tavu::sim {
 namespace {
 
-// Longest time a module's fetch may take; curl ends itself after it.
+// Longest time one transfer of a module's fetch may take; curl ends itself
+// after it.
 constexpr const char* kFetchTimeLimitSeconds = "60";
+// The status of a directory fetch whose listing named no file.
+constexpr int kEmptyListing = 100;
+
+std::error_code& ignoredError()
+{
+    thread_local std::error_code ignored;
+    return ignored;
+}
 
 // A value in curl's configuration syntax: quoted, with \ and " escaped.
 std::string quoted(const std::string& text)
@@ -34,17 +43,21 @@ std::string quoted(const std::string& text)
 }
 
 
-// Runs curl with its settings in a file only we can read, so the account's
-// password never shows in a process list. Returns curl's exit status or -1.
-int runClient(const std::string& directory, const FtpLocation& location)
+// Runs curl for `url` into `output` with its settings in a file only we can
+// read, so the account's password never shows in a process list. Passive
+// mode (PASV, as the modules speak it), one CWD into the whole directory.
+// Returns curl's exit status or -1.
+int runClient(const std::string& directory, const FtpLocation& location, const std::string& url,
+              const std::string& output)
 {
     const std::string config = directory + "/curl.conf";
     {
         std::ofstream file(config);
-        file << "url = " << quoted(ftpUrl(location)) << "\n"
+        file << "url = " << quoted(url) << "\n"
              << "user = " << quoted(location.user + ":" + location.password) << "\n"
-             << "output = " << quoted(directory + "/image") << "\n"
+             << "output = " << quoted(output) << "\n"
              << "max-time = " << kFetchTimeLimitSeconds << "\n"
+             << "ftp-pasv\ndisable-epsv\nftp-method = singlecwd\n"
              << "silent\nshow-error\n";
         if (!file) {
             return -1;
@@ -52,6 +65,8 @@ int runClient(const std::string& directory, const FtpLocation& location)
     }
     ::chmod(config.c_str(), 0600);
     const std::string errors = directory + "/curl.err";
+    // Each run's own error file: a second run must not hide the first's.
+    std::filesystem::remove(errors, ignoredError());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -80,7 +95,91 @@ int runClient(const std::string& directory, const FtpLocation& location)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Fetches the image directory: the listing, then each file into `tree`.
+// curl's status of the first failing step, or 0.
+int fetchDirectory(const std::string& work, const FtpLocation& location, const std::string& tree)
+{
+    std::string base = ftpUrl(location);
+    if (base.empty() || base.back() != '/') {
+        base += '/';
+    }
+    const std::string listing = work + "/listing";
+    if (const int status = runClient(work, location, base, listing); status != 0) {
+        return status;
+    }
+    std::ifstream in(listing, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::string> names = listedNames(text);
+    if (names.empty()) {
+        return kEmptyListing;
+    }
+    std::filesystem::create_directories(tree, ignoredError());
+    for (const std::string& name : names) {
+        if (const int status = runClient(work, location, base + name, tree + "/" + name);
+            status != 0) {
+            return status;
+        }
+    }
+    return 0;
+}
+
+// The regular files directly in `directory`, by name.
+std::vector<std::string> filesIn(const std::string& directory)
+{
+    std::vector<std::string> names;
+    std::error_code failed;
+    for (auto it = std::filesystem::directory_iterator(directory, failed);
+         !failed && it != std::filesystem::directory_iterator(); it.increment(failed)) {
+        if (it->is_regular_file(failed)) {
+            names.push_back(it->path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What arrived in `tree` against what the test expects there.
+bool treeMatches(const std::string& tree, const std::string& expected)
+{
+    const std::vector<std::string> received = filesIn(tree);
+    std::error_code failed;
+    if (!std::filesystem::is_directory(expected, failed)) {
+        return received.size() == 1 && sameContents(tree + "/" + received[0], expected);
+    }
+    if (received != filesIn(expected)) {
+        return false;
+    }
+    return std::all_of(received.begin(), received.end(), [&](const std::string& name) {
+        return sameContents(tree + "/" + name, expected + "/" + name);
+    });
+}
+
 } // namespace
+
+std::vector<std::string> listedNames(const std::string& listing)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start < listing.size()) {
+        std::size_t end = listing.find('\n', start);
+        if (end == std::string::npos) {
+            end = listing.size();
+        }
+        std::string line = listing.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) {
+            line.pop_back();
+        }
+        const std::size_t blank = line.find_last_of(' ');
+        const std::string name = blank == std::string::npos ? line : line.substr(blank + 1);
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+            (!line.empty() && line[0] == 'd')) {
+            continue; // no name, or a directory of a long listing
+        }
+        names.push_back(name);
+    }
+    return names;
+}
 
 bool sameContents(const std::string& left, const std::string& right)
 {
@@ -122,13 +221,24 @@ void FerloFetch::run(FtpLocation location, std::string expectedImage)
         outcome_ = Outcome::FetchFailed;
         return;
     }
-    const int status = runClient(pattern, location);
-    clientStatus_ = status;
     Outcome outcome = Outcome::FetchFailed;
-    if (status == 0) {
-        outcome = expectedImage.empty() || sameContents(pattern + "/image", expectedImage)
-                      ? Outcome::Received
-                      : Outcome::WrongImage;
+    if (location.directory) {
+        const std::string tree = pattern + "/tree";
+        const int status = fetchDirectory(pattern, location, tree);
+        clientStatus_ = status;
+        if (status == 0) {
+            outcome = expectedImage.empty() || treeMatches(tree, expectedImage)
+                          ? Outcome::Received
+                          : Outcome::WrongImage;
+        }
+    } else {
+        const int status = runClient(pattern, location, ftpUrl(location), pattern + "/image");
+        clientStatus_ = status;
+        if (status == 0) {
+            outcome = expectedImage.empty() || sameContents(pattern + "/image", expectedImage)
+                          ? Outcome::Received
+                          : Outcome::WrongImage;
+        }
     }
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);

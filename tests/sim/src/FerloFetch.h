@@ -7,6 +7,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tavu::sim {
 
@@ -16,7 +17,15 @@ struct FtpLocation {
     std::string path;
     std::string user;
     std::string password;
+    // The path names an image directory (second generation): the module
+    // changes into it, lists it and fetches every file listed.
+    bool directory = false;
 };
+
+// The file names of an FTP LIST answer: the last word of each line (a bare
+// name or a long "ls -l" line), without "." and ".." and without names that
+// hold a slash.
+[[nodiscard]] std::vector<std::string> listedNames(const std::string& listing);
 
 // True when both files can be read and hold the same bytes.
 [[nodiscard]] bool sameContents(const std::string& left, const std::string& right);
@@ -28,8 +37,9 @@ class FerloFetch {
 public:
     enum class Outcome { Running, Received, FetchFailed, WrongImage };
 
-    // Starts fetching; `expectedImage` is the file the image must equal
-    // (empty: any image is taken).
+    // Starts fetching; `expectedImage` is the file the image must equal, or
+    // for an image directory also a directory whose files the fetched ones
+    // must equal by name and bytes (empty: any image is taken).
     FerloFetch(const FtpLocation& location, std::string expectedImage);
     // Waits for the fetch (curl is bounded by its own time limit).
     ~FerloFetch();

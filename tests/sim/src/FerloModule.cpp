@@ -62,14 +62,19 @@ std::string textAt(const Bytes& bytes, std::size_t at, std::size_t field)
 
 } // namespace
 
-bool FerloModule::takeFault(FerloFault fault)
+bool FerloModule::takeFault(FerloFault fault, int code)
 {
     const auto found = faults_.find(fault);
     if (found == faults_.end()) {
         return false;
     }
+    const auto wanted = faultCodes_.find(fault);
+    if (wanted != faultCodes_.end() && wanted->second != code) {
+        return false; // planted for another command
+    }
     if (--found->second <= 0) {
         faults_.erase(found);
+        faultCodes_.erase(fault);
     }
     return true;
 }
@@ -92,6 +97,14 @@ void FerloModule::advance(Module& module, platform::Clock::TimePoint now)
         }
     }
     followUpdate(module, now);
+    if (away_ && now >= awayUntil_) {
+        comeBack(module);
+    }
+    if (pendingTake_ && pendingReads_ <= 0) {
+        const Command taken = *pendingTake_;
+        pendingTake_.reset();
+        take(module, taken.id, taken.code, now);
+    }
     if (!running_ || running_->stuck || now < running_->due || running_->readsLeft > 0) {
         return;
     }
@@ -102,7 +115,7 @@ void FerloModule::advance(Module& module, platform::Clock::TimePoint now)
     }
     const Command done = *running_;
     running_.reset();
-    const int status = done.fail ? kFerloStatusFailed : finish(module, done.code);
+    const int status = done.fail ? kFerloStatusFailed : finish(module, done.code, now);
     writeResponse(module, done.id, status);
 }
 
@@ -131,7 +144,15 @@ void FerloModule::blockWritten(Module& module, int number, platform::Clock::Time
     }
     const int id = first() ? command[0] : (command[0] << 8) | command[1];
     const int code = first() ? command[3] : (command[6] << 8) | command[7];
-    if (takeFault(FerloFault::Ignore)) {
+    if (away_ || takeFault(FerloFault::Ignore, code)) {
+        return; // a module that is away, or ignores this one, takes nothing
+    }
+    if (takeReads_ > 0) {
+        Command pending;
+        pending.id = id;
+        pending.code = code;
+        pendingTake_ = pending;
+        pendingReads_ = takeReads_;
         return;
     }
     take(module, id, code, now);
@@ -141,17 +162,15 @@ void FerloModule::take(Module& module, int id, int code, platform::Clock::TimePo
 {
     ++commandsTaken_;
     int echo = first() ? id & 0xFF : id;
-    if (takeFault(FerloFault::WrongId)) {
+    if (takeFault(FerloFault::WrongId, code)) {
         echo = (echo + 3) & 0xFF;
     }
     Command command;
     command.id = echo;
     command.code = code;
-    const bool isReset = code == kResetHard ||
-                         (first() ? code == kResetSoftFirst : code == kResetSoftSecond);
-    command.due = now + std::chrono::seconds(isReset ? resetSeconds_ : commandSeconds_);
-    command.stuck = takeFault(FerloFault::Stuck);
-    command.fail = takeFault(FerloFault::Fail);
+    command.due = now + std::chrono::seconds(commandSeconds_);
+    command.stuck = takeFault(FerloFault::Stuck, code);
+    command.fail = takeFault(FerloFault::Fail, code);
     command.readsLeft = commandReads_;
     running_ = command;
     writeResponse(module, echo, first() ? kFirstRunning : kSecondRunning);
@@ -161,23 +180,32 @@ void FerloModule::take(Module& module, int id, int code, platform::Clock::TimePo
 // What a command sets going the moment it is taken.
 void FerloModule::start(Module& module, int code, platform::Clock::TimePoint now)
 {
+    // An answer is in place by the time the module shows it took the
+    // command: a first-generation command counts as taken once its id shows.
+    if (code == kLogin) {
+        answerLogin(module);
+    } else if (code == kProgress) {
+        answerProgress(module);
+    } else if (code == kModuleStatus && !first()) {
+        answerModuleStatus(module);
+    }
     if (code == kInit) {
         update_ = Update::Idle;
         progress_ = 0;
         putText(block(module, kAnswerBlock, kLongBlockBytes), 0, kLongBlockBytes, "");
     } else if (first() && (code == kActivate || code == kActivateWithPort)) {
-        startFetch(module, code == kActivateWithPort);
+        startFetch(module, code == kActivateWithPort, false);
     } else if (!first() && code == kActivateSecond) {
-        startFetch(module, true);
+        startFetch(module, true, true);
     } else if (code == kStartUpdate) {
         progress_ = 0;
-        updateFailure_ = checkCopiedImage();
+        updateFailure_ = checkCopiedImage(module);
         update_ = updateFailure_ == 0 ? Update::Updating : Update::Failed;
         updateStart_ = now;
     }
 }
 
-void FerloModule::startFetch(Module& module, bool withPort)
+void FerloModule::startFetch(Module& module, bool withPort, bool directory)
 {
     const Bytes& location = block(module, kLocationBlock, kLongBlockBytes);
     const Bytes& account = block(module, kAccountBlock, kLongBlockBytes);
@@ -188,6 +216,12 @@ void FerloModule::startFetch(Module& module, bool withPort)
     target.port = withPort ? (location[43] << 8) | location[44] : 21;
     target.user = textAt(account, 0, 12);
     target.password = textAt(account, 12, 33);
+    // The second generation fetches an image directory: it changes into
+    // "/" and the path, lists it and fetches each file listed.
+    target.directory = directory;
+    if (directory && (target.path.empty() || target.path[0] != '/')) {
+        target.path = "/" + target.path;
+    }
     lastFetchUrl_ = ftpUrl(target);
     update_ = Update::Fetching;
     progress_ = 0;
@@ -196,11 +230,11 @@ void FerloModule::startFetch(Module& module, bool withPort)
         updateFailure_ = kFerloStatusFetchFailed;
         return;
     }
-    fetch_ = std::make_unique<FerloFetch>(target, expectedImage_);
+    fetch_ = std::make_unique<FerloFetch>(target, module.ferlo.expectedImage);
 }
 
 // The final status of a command whose time is up, and its answer.
-int FerloModule::finish(Module& module, int code)
+int FerloModule::finish(Module& module, int code, platform::Clock::TimePoint now)
 {
     switch (code) {
     case kInit:
@@ -208,7 +242,7 @@ int FerloModule::finish(Module& module, int code)
     case kStartUpdate:
         return update_ == Update::Failed ? updateFailure_ : 0;
     case kResetHard:
-        reset(module, true);
+        reset(module, true, now);
         return 0;
     case kModuleStatus:
         if (first()) {
@@ -227,7 +261,7 @@ int FerloModule::finish(Module& module, int code)
     }
     if (first()) {
         if (code == kResetSoftFirst) {
-            reset(module, false);
+            reset(module, false, now);
             return 0;
         }
         if (code == kActivate || code == kActivateWithPort) {
@@ -241,7 +275,7 @@ int FerloModule::finish(Module& module, int code)
         return kFerloStatusUnknownCommand;
     }
     if (code == kResetSoftSecond) {
-        reset(module, false);
+        reset(module, false, now);
         return 0;
     }
     if (code == kActivateSecond) {
@@ -285,28 +319,42 @@ void FerloModule::writeResponse(Module& module, int id, int status)
     response[7] = static_cast<std::uint8_t>(status & 0xFF);
 }
 
-void FerloModule::reset(Module& module, bool hard)
+// The reset is acknowledged (its status written when this returns), then
+// the module is away for awaySeconds_ and comes back on the image the reset
+// boots: a staged image needs the reset it was built for, and a soft one
+// where a hard one is needed boots the old revision again.
+void FerloModule::reset(Module& module, bool hard, platform::Clock::TimePoint now)
 {
     ++resets_;
     running_.reset();
+    pendingTake_.reset();
     progress_ = 0;
-    // A staged image needs the reset it was built for: a soft one where a
-    // hard one is needed boots the old revision again.
-    if (update_ == Update::Staged && (hard || !hardResetRequired_)) {
-        bootRevision(module, newRevision_);
-        update_ = Update::Idle;
-    }
+    bootPending_ = update_ == Update::Staged && (hard || !module.ferlo.hardResetRequired);
+    away_ = true;
+    awayUntil_ = now + std::chrono::seconds(awaySeconds_);
 }
 
-void FerloModule::bootRevision(Module& module, const std::string& revision)
+void FerloModule::comeBack(Module& module)
 {
-    if (revision.empty()) {
+    away_ = false;
+    if (!bootPending_) {
         return;
     }
-    module.firmwareVersion = revision;
-    putText(block(module, kRevisionBlock, kRevisionBytes), 0, kRevisionBytes, revision);
-    if (first()) {
-        putText(block(module, kVersionBlock, kRevisionBytes), 1, kRevisionBytes - 1, revision);
+    bootPending_ = false;
+    update_ = Update::Idle;
+    const FerloSettings& settings = module.ferlo;
+    if (!settings.newRevision.empty()) {
+        module.firmwareVersion = settings.newRevision;
+        putText(block(module, kRevisionBlock, kRevisionBytes), 0, kRevisionBytes,
+                settings.newRevision);
+    }
+    if (!settings.newBuild.empty()) {
+        if (first()) {
+            putText(block(module, kVersionBlock, kRevisionBytes), 1, kRevisionBytes - 1,
+                    settings.newBuild);
+        } else {
+            build_ = settings.newBuild;
+        }
     }
 }
 
@@ -330,15 +378,25 @@ void FerloModule::answerProgress(Module& module)
 void FerloModule::answerModuleStatus(Module& module)
 {
     Bytes& response = block(module, kResponseBlock, kLongBlockBytes);
+    if (build_.empty()) {
+        // Until a reset booted a new one: the build the scenario showed.
+        build_ = textAt(response, 34, 9);
+        if (build_.empty()) {
+            build_ = module.firmwareVersion;
+        }
+    }
     std::fill(response.begin() + 8, response.end(), 0);
     response[8] = 2; // the answer holds the version
-    putText(response, 34, 9, module.firmwareVersion);
+    putText(response, 34, 9, build_);
 }
 
 void FerloModule::shapeAnswer(int number, std::string& hex)
 {
     if (number == kResponseBlock && running_ && running_->readsLeft > 0) {
         --running_->readsLeft; // this read shows it running
+    }
+    if (number == kResponseBlock && pendingTake_ && pendingReads_ > 0) {
+        --pendingReads_; // this read still shows the previous command
     }
     if (number != answerFaultBlock_) {
         return;

@@ -64,7 +64,8 @@ public:
     void advance(Module& module, platform::Clock::TimePoint now) override;
     void blockWritten(Module& module, int block, platform::Clock::TimePoint now) override;
     void shapeAnswer(int block, std::string& hex) override;
-    [[nodiscard]] int control(const nlohmann::json& request, std::string& error) override;
+    [[nodiscard]] int control(Module& module, const nlohmann::json& request,
+                              std::string& error) override;
     [[nodiscard]] nlohmann::json describe() const override;
 
 private:
@@ -80,28 +81,28 @@ private:
     };
 
     [[nodiscard]] bool first() const { return generation_ == FerloGeneration::First; }
-    [[nodiscard]] bool takeFault(FerloFault fault);
+    // Takes one planted `fault` when it applies to a command of `code` (-1:
+    // not a command: any fault of the kind that names no code).
+    [[nodiscard]] bool takeFault(FerloFault fault, int code = -1);
     void take(Module& module, int id, int code, platform::Clock::TimePoint now);
     void start(Module& module, int code, platform::Clock::TimePoint now);
-    [[nodiscard]] int finish(Module& module, int code);
+    [[nodiscard]] int finish(Module& module, int code, platform::Clock::TimePoint now);
     void writeResponse(Module& module, int id, int status);
-    void startFetch(Module& module, bool withPort);
+    void startFetch(Module& module, bool withPort, bool directory);
     void followUpdate(Module& module, platform::Clock::TimePoint now);
-    void reset(Module& module, bool hard);
-    void bootRevision(Module& module, const std::string& revision);
+    void reset(Module& module, bool hard, platform::Clock::TimePoint now);
+    void comeBack(Module& module);
     void answerLogin(Module& module);
     void answerProgress(Module& module);
     void answerModuleStatus(Module& module);
     [[nodiscard]] int updateStatus() const;
-    [[nodiscard]] int checkCopiedImage();
+    [[nodiscard]] int checkCopiedImage(const Module& module);
 
     FerloGeneration generation_;
     std::string root_;
 
-    // Settings (control channel).
-    std::string newRevision_;
-    std::string expectedImage_;
-    bool hardResetRequired_ = false;
+    // Settings (control channel; what the update is to bring lives in the
+    // module's FerloSettings).
     std::string copyUser_ = kFerloCopyUser;
     std::string copyPassword_ = kFerloCopyPassword;
     std::string imageDirectory_ = "/images/update";
@@ -109,15 +110,27 @@ private:
     // Reads of the response block that find a command running however soon
     // its time is up: a test on scaled time can count on seeing it run.
     int commandReads_ = 0;
-    int resetSeconds_ = 20;
+    // Reads of the response block that still show the previous command
+    // after a new one was written: the module takes its time to take it.
+    int takeReads_ = 0;
+    // How long a reset takes the module away once it acknowledged it: it
+    // takes no command and its blocks keep what they showed.
+    int awaySeconds_ = 20;
     int progressStepSeconds_ = 10;
     int progressStepPercent_ = 20;
     int progressLimit_ = 100; // a module whose update hangs stops below 100
     std::map<FerloFault, int> faults_;
+    std::map<FerloFault, int> faultCodes_; // the command code a fault waits for
     int answerFaultBlock_ = 15;
 
     // Inner state.
     std::optional<Command> running_;
+    std::optional<Command> pendingTake_; // written, not yet shown as taken
+    int pendingReads_ = 0;
+    bool away_ = false;
+    platform::Clock::TimePoint awayUntil_;
+    bool bootPending_ = false; // coming back on the new image
+    std::string build_;        // second generation: the build it reports
     Update update_ = Update::Idle;
     int updateFailure_ = 0;
     platform::Clock::TimePoint updateStart_;

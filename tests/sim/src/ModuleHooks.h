@@ -29,7 +29,8 @@ public:
     virtual void shapeAnswer(int block, std::string& hex) = 0;
     // Test settings and planted faults from the control channel; 0, or 1
     // with `error` set.
-    [[nodiscard]] virtual int control(const nlohmann::json& request, std::string& error) = 0;
+    [[nodiscard]] virtual int control(Module& module, const nlohmann::json& request,
+                                      std::string& error) = 0;
     // What a test may check of the module's inner state.
     [[nodiscard]] virtual nlohmann::json describe() const = 0;
 };

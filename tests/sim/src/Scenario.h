@@ -89,6 +89,22 @@ struct ModuleFile {
     Bytes content;
 };
 
+// What a Fibre Channel module's controller is told of the update a test
+// runs: the image it must receive, and what it runs once the reset that image
+// needs has booted it. Settable in the scenario (member `ferlo`) and through
+// the control command "ferlo".
+struct FerloSettings {
+    // Host path of the image the module must receive (a file; for the second
+    // generation's FTP fetch also a directory, compared file by file); empty:
+    // anything received is taken.
+    std::string expectedImage;
+    // Revision and build after the reset; empty: unchanged.
+    std::string newRevision;
+    std::string newBuild;
+    // Only a hard reset boots the new image; a soft one boots the old again.
+    bool hardResetRequired = false;
+};
+
 struct Module {
     std::string moduleType; // "ZV-ENET", ..., "ZV-FC3"
     std::string name;       // product name as the Bayward reports it
@@ -106,6 +122,7 @@ struct Module {
     DomainModuleState domain;
     ModuleCliState cli;            // Ethernet kinds
     std::vector<ModuleFile> files; // Ethernet kinds
+    FerloSettings ferlo;           // Fibre Channel kinds
 };
 
 struct ZvmModeInfo {

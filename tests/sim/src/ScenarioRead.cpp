@@ -120,6 +120,20 @@ bool readDomainModuleState(ObjectReader& parent, DomainModuleState& state, std::
     return r.noUnknownMembers();
 }
 
+bool readFerloSettings(ObjectReader& parent, FerloSettings& settings, std::string& error)
+{
+    const nlohmann::json* json = parent.object("ferlo");
+    if (json == nullptr) {
+        return parent.ok();
+    }
+    ObjectReader r(*json, childPath(parent.path(), "ferlo"), error);
+    r.text("expectedImage", settings.expectedImage);
+    r.text("newRevision", settings.newRevision);
+    r.text("newBuild", settings.newBuild);
+    r.boolean("hardResetRequired", settings.hardResetRequired);
+    return r.noUnknownMembers();
+}
+
 bool readModule(const nlohmann::json& json, const std::string& path, int bayCount, int& bay,
                 Module& module, std::string& error)
 {
@@ -143,6 +157,8 @@ bool readModule(const nlohmann::json& json, const std::string& path, int bayCoun
     readDomainModuleState(r, module.domain, error);
     if (ethernet) {
         readModuleCli(r, module, error);
+    } else {
+        readFerloSettings(r, module.ferlo, error);
     }
     if (r.ok() && ethernet &&
         (module.password.empty() || module.password.size() > kMaxModulePasswordChars)) {

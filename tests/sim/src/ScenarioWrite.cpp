@@ -66,6 +66,11 @@ json toJson(int bay, const Module& module)
     }
     if (isEthernetModuleType(module.moduleType)) {
         writeModuleCli(module, out);
+    } else {
+        out["ferlo"] = json{{"expectedImage", module.ferlo.expectedImage},
+                            {"newRevision", module.ferlo.newRevision},
+                            {"newBuild", module.ferlo.newBuild},
+                            {"hardResetRequired", module.ferlo.hardResetRequired}};
     }
     return out;
 }

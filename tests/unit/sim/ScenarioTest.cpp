@@ -22,6 +22,7 @@ TEST(ScenarioTest, ShippedScenariosLoadAndReadBackUnchanged)
     };
     const Case cases[] = {
         {"enclosure8-domain", 1, 8, true, "127.0.10.11"},
+        {"enclosure8-fibre", 1, 8, true, "127.0.10.11"},
         {"enclosure4-standalone", 1, 4, false, ""},
         {"domain2-enclosures", 2, 8, true, "127.0.10.11"},
     };

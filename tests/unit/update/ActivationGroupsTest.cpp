@@ -3,6 +3,7 @@
 // module lock before the start returns, and that the wait waits for every
 // member, reads the result the thread stored and reports failures.
 #include "ActivationGroups.h"
+#include "FcOrders.h"
 
 #include "EnclosureFixtures.h"
 #include "Platform/Clock.h"
@@ -241,14 +242,20 @@ TEST_F(ActivationGroups, TheThreadHoldsItsLockBeforeTheStartReturns)
     EXPECT_FALSE(log_.contains("Failed update"));
 }
 
-TEST_F(ActivationGroups, WithoutAnActivationBodyTheModuleIsNotReportedActivated)
+// The Fibre Channel body in force is the module's own activation: a module
+// that cannot be reached (no Bayward session) is never reported activated.
+TEST_F(ActivationGroups, TheFibreChannelBodyInForceActivatesThroughTheModule)
 {
     makeMember(record(*first_, 3));
     context(*first_, 3).result = 0; // as a successful update thread left it
+    first_->bwSession.reset();
     ASSERT_EQ(startModuleActivation(monitor_, {"ABC1234:3"}, activationKindFc), 0);
     EXPECT_EQ(waitModuleActivation(monitor_, {"ABC1234:3"}, activationKindFc), 1);
-    EXPECT_TRUE(log_.contains("[ABC1234:3] Activation of this module type is not available"));
-    EXPECT_TRUE(log_.contains("[ABC1234:3] Failed update with error 28"));
+    EXPECT_TRUE(log_.contains("BW pointer is NULL!"));
+    EXPECT_TRUE(log_.contains("[ABC1234:3] Failed update with error 4"));
+    EXPECT_EQ(record(*first_, 3).resultText.get(), "BW pointer is NULL");
+    EXPECT_EQ(record(*first_, 3).update_result.load(), 1);
+    EXPECT_EQ(record(*first_, 3).percent.load(), -1);
 }
 
 TEST_F(ActivationGroups, AModuleActivatedAgainGetsAFreshLockAndThread)
@@ -275,4 +282,110 @@ TEST_F(ActivationGroups, AWaitForAnotherSelectionThanTheStartedOneFindsItsOwnMem
     EXPECT_TRUE(log_.contains("[ABC1234:2] Failed update with error 5"));
     EXPECT_EQ(clock_.slept, 2s + 5s) << "one member";
     awaitFinished({&context(*first_, 1)});
+}
+
+// The Fibre Channel orders over ABC1234 (Fibre Channel modules in bays 1 to 4)
+// and XYZ9 (one in bay 1): which modules each group holds, in which order the
+// groups run, the -wf delay, the progress and the result.
+TEST_F(ActivationGroups, FibreChannelOrders)
+{
+    enum Order { parallel, oddEven, serial, manual };
+    const struct {
+        const char* name;
+        Order order;
+        bool primary;
+        int expected;
+        std::vector<std::vector<std::string>> groups; // each group sorted
+        int progress;                                 // -1: untouched
+    } cases[] = {
+        {"parallel", parallel, true, 1,
+         {{"fc ABC1234:1", "fc ABC1234:2", "fc ABC1234:3", "fc ABC1234:4", "fc XYZ9:1"}}, 100},
+        {"odd-even", oddEven, true, 1,
+         {{"fc ABC1234:1", "fc ABC1234:3", "fc XYZ9:1"}, {"fc ABC1234:2", "fc ABC1234:4"}}, 100},
+        {"serial", serial, true, 0,
+         {{"fc ABC1234:1"}, {"fc ABC1234:2"}, {"fc ABC1234:3"}, {"fc ABC1234:4"}, {"fc XYZ9:1"}},
+         -1},
+        {"serial without a primary enclosure", serial, false, 0,
+         {{"fc ABC1234:1"}, {"fc ABC1234:2"}, {"fc ABC1234:3"}, {"fc ABC1234:4"}, {"fc XYZ9:1"}},
+         -1},
+        {"parallel without a primary enclosure", parallel, false, 85, {}, -1},
+        {"odd-even without a primary enclosure", oddEven, false, 85, {}, -1},
+        {"manual", manual, true, 0, {}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        first_ = makeEnclosure("ABC1234", 8, {bay(1), bay(2), bay(3), bay(4), bay(5), bay(8)});
+        second_ = makeEnclosure("XYZ9", 4, {bay(1)});
+        monitor_.enclosures = {first_.get(), second_.get()};
+        first_->primary = c.primary;
+        first_->updatePercent = -1;
+        const int types[] = {MODULE_TYPE_ZV_FC, MODULE_TYPE_ZV_FC2, MODULE_TYPE_ZV_FC3,
+                             MODULE_TYPE_ZV_FC};
+        for (int number = 1; number <= 4; ++number) {
+            makeMember(record(*first_, number));
+            record(*first_, number).moduleType = types[number - 1];
+            context(*first_, number).result = 1;
+        }
+        makeMember(record(*first_, 5)); // an Ethernet module: in no group
+        makeMember(record(*first_, 8));
+        record(*first_, 8).moduleType = MODULE_TYPE_ZV_FC2;
+        record(*first_, 8).imageApplied = false; // its update failed
+        context(*first_, 8).result = 1;
+        makeMember(record(*second_, 1));
+        record(*second_, 1).moduleType = MODULE_TYPE_ZV_FC2;
+        context(*second_, 1).result = 1;
+        monitor_.fcWaitMinutes = 2;
+        FakeBodies fake;
+        fake.setResult(4, 1); // ABC1234:4 fails; XYZ9:1 comes after it
+        const ScopedActivationBodies bodies(fake.bodies());
+        clock_.slept = {};
+
+        int result = -1;
+        switch (c.order) {
+        case parallel:
+            result = activateFcParallel(monitor_);
+            break;
+        case oddEven:
+            result = activateFcOddEven(monitor_);
+            break;
+        case serial:
+            result = activateFcSerial(monitor_);
+            break;
+        case manual:
+            result = activateFcManual(monitor_);
+            break;
+        }
+        EXPECT_EQ(result, c.expected);
+        // Groups never overlap: each group's calls come before the next's.
+        const std::vector<std::string> calls = fake.calls();
+        std::size_t at = 0;
+        for (const auto& group : c.groups) {
+            ASSERT_LE(at + group.size(), calls.size());
+            std::vector<std::string> got(calls.begin() + static_cast<std::ptrdiff_t>(at),
+                                         calls.begin() +
+                                             static_cast<std::ptrdiff_t>(at + group.size()));
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, group);
+            at += group.size();
+        }
+        EXPECT_EQ(at, calls.size());
+        EXPECT_EQ(first_->updatePercent.load(), c.progress);
+        // The delay: once between the odd and even sides, after every
+        // serial module; never in one parallel group.
+        const auto delays = c.order == oddEven ? 1 : c.order == serial ? 5 : 0;
+        if (c.expected != 85) {
+            EXPECT_GE(clock_.slept, std::chrono::minutes(2 * delays));
+            EXPECT_LT(clock_.slept, std::chrono::minutes(2 * delays + 1));
+        }
+        if (c.order == manual) {
+            EXPECT_EQ(context(*first_, 1).result.load(), 0);
+            EXPECT_EQ(context(*second_, 1).result.load(), 0);
+            EXPECT_EQ(context(*first_, 8).result.load(), 1) << "a failed update stays failed";
+            EXPECT_TRUE(record(*first_, 1).imageApplied);
+        }
+    }
+    EXPECT_TRUE(log_.contains("Activate Progress: 75% completed"));
+    EXPECT_TRUE(log_.contains("[ABC1234:4] Failed to activate"));
+    EXPECT_TRUE(log_.contains("Unable to find Primary Enclosure"));
+    EXPECT_TRUE(log_.contains("ZV-FC Module Firmware Updates have been completed."));
 }

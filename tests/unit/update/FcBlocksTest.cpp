@@ -77,6 +77,11 @@ TEST_F(FcBlocks, CommandIdsWrapAndNeverRepeatTheLastTaken)
         EXPECT_EQ(fcCommandBlockBytes(next, 6)[0], next);
         EXPECT_EQ(fc2CommandBlockBytes(next, 6)[0], 0);
     }
+    // A module echoes one byte: an id is recognised by its low byte alone.
+    EXPECT_TRUE(fcSameCommandId(0x01, 0x101));
+    EXPECT_TRUE(fcSameCommandId(0xFF, 0xFF));
+    EXPECT_FALSE(fcSameCommandId(0x00, 0x01));
+    EXPECT_FALSE(fcSameCommandId(0x02, 0x101));
 }
 
 TEST_F(FcBlocks, FtpLocationLayouts)
@@ -91,10 +96,20 @@ TEST_F(FcBlocks, FtpLocationLayouts)
     expected[44] = 0x49;
     EXPECT_EQ(bytesOf(block), expected);
 
-    // A text that is no dotted address reaches the module as all ones.
-    ASSERT_EQ(fcFtpInfoBytes("ftp.example", "a", true, 21, block), 0);
+    // A text that is no dotted IPv4 address is refused before anything is
+    // built: written, it would reach the module as FF FF FF FF, which fails
+    // only after the module's fetch timed out.
+    for (const char* address : {"ftp.example", "255.255.255.256", "::1", "127.0.10.1 ", "",
+                                "1.2.3"}) {
+        SCOPED_TRACE(address);
+        FcLongBytes untouched{};
+        untouched.fill(0xAB);
+        EXPECT_EQ(fcFtpInfoBytes(address, "a", true, 21, untouched), 114);
+        EXPECT_EQ(untouched[0], 0xAB);
+    }
+    // The one address that inet_addr cannot tell from a failure is a valid one.
+    ASSERT_EQ(fcFtpInfoBytes("255.255.255.255", "a", false, 21, block), 0);
     EXPECT_EQ(bytesOf(block).at(0), 0xFFu);
-    EXPECT_EQ(bytesOf(block).at(3), 0xFFu);
 }
 
 TEST_F(FcBlocks, FtpLocationPathLimits)

@@ -334,6 +334,31 @@ TEST_F(UpdateRunTest, ActivationRoads)
 
 // The staging modules' FTP service is switched on at every visit of a bay,
 // and only on the modules that stage images.
+// A Fibre Channel module's thread writes its progress as its module reports
+// it; the monitor's poll logs what it reads, and never stores a reading over
+// the thread's.
+TEST_F(UpdateRunTest, FibreChannelProgressIsTheThreadsOwn)
+{
+    makeContext({{1}, {2, MODULE_TYPE_ZV_FC2, "1.10 1"}});
+    context_->enclosures.front()->primaryModuleIndex = 0;
+    std::atomic<int> seen{-1};
+    bodies_[2] = [this, &seen](ModuleUpdateContext& module, const platform::WorkerThread& self) {
+        BayInfo_t& fcBay = *module.enclosure->bays[1];
+        (void)updateBay(*module.enclosure, [&fcBay] { fcBay.percent = 70; });
+        // Three polls of the monitor (each reads 40), in real time at most
+        // ten seconds.
+        for (int wait = 0; wait < 10000 && countEvents("poll 2") < 3; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        seen = fcBay.percent.load();
+        finishing(0)(module, self);
+    };
+    ASSERT_EQ(run(ids({1, 2})), 0);
+    EXPECT_GE(countEvents("poll 2"), 3U);
+    EXPECT_EQ(seen.load(), 70);
+    EXPECT_TRUE(logged("[ENC0001:2] Bay Progress: 40% completed"));
+}
+
 TEST_F(UpdateRunTest, StagingFtpServiceKeptOn)
 {
     const struct {
