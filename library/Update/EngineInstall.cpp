@@ -4,6 +4,7 @@
 #include "Update/ActivationDrivers.h"
 #include "Update/EngineHooks.h"
 #include "Update/EnetHooks.h"
+#include "Update/FcOrders.h"
 #include "Update/FcUpdateThread.h"
 #include "Update/UpdateRunStart.h"
 
@@ -31,5 +32,7 @@ void installUpdateEngine()
         hooks.zvfcUpdateFwThread = runZvfcUpdateThread;
         hooks.activateEnetModules = activateEnetModules;
         hooks.activateFcModules = activateFcModules;
+        hooks.fcOrders = {activateFcParallel, activateFcOddEven, activateFcSerial,
+                          activateFcManual};
     });
 }

@@ -1,7 +1,9 @@
 // The update engine as the product runs it: tavuStartFwUpdate as the update
 // action's start, and every step of a run (the module update threads, the
 // Ethernet modules' FTP services and staged-image removal, the activation
-// drivers and the Fibre Channel orders, the FTP server) in the run's hooks.
+// drivers and the Fibre Channel orders) in the run's hooks; the Fibre Channel
+// deliveries and the program's FTP server are the run's own unless a test
+// replaces them.
 // The front end installs it once, when it first starts the library; the
 // hooks remain a seam only for tests, which replace entries after that.
 #pragma once

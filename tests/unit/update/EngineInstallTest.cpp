@@ -7,6 +7,9 @@
 #include "Update/EngineInstall.h"
 #include "Update/EnetHooks.h"
 #include "Update/EnetServices.h"
+#include "Update/FcDelivery.h"
+#include "Update/FcOrders.h"
+#include "Update/FcUpdateThread.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,21 @@ TEST(EngineInstall, EveryStepIsTheEngines)
                                                           activateEnetModules)},
         {"Fibre Channel activation driver", holds<MonitorStep>(hooks.activateFcModules,
                                                                activateFcModules)},
+        {"Fibre Channel parallel order", holds<MonitorStep>(hooks.fcOrders.activateFcParallel,
+                                                            activateFcParallel)},
+        {"Fibre Channel odd-even order", holds<MonitorStep>(hooks.fcOrders.activateFcOddEven,
+                                                            activateFcOddEven)},
+        {"Fibre Channel serial order", holds<MonitorStep>(hooks.fcOrders.activateFcSerial,
+                                                          activateFcSerial)},
+        {"Fibre Channel manual order", holds<MonitorStep>(hooks.fcOrders.activateFcManual,
+                                                          activateFcManual)},
+        {"ZV-FC delivery by FTP", holds(fcDeliveryRoutines().fcUpdateOverFtp, &fcUpdateOverFtp)},
+        {"ZV-FC2 delivery by FTP", holds(fcDeliveryRoutines().fc2UpdateOverFtp,
+                                         &fc2UpdateOverFtp)},
+        {"ZV-FC delivery by SFTP", holds(fcDeliveryRoutines().fcUpdateOverSftp,
+                                         &fcUpdateOverSftp)},
+        {"ZV-FC2 delivery by SCP", holds(fcDeliveryRoutines().fc2UpdateOverScp,
+                                         &fc2UpdateOverScp)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.entry);
