@@ -99,12 +99,22 @@ def address(enclosure, bay):
 
 # Changes a case makes to its scenario before the run.
 
-def keep_bays(*bays):
-    """Empties every other bay of the first enclosure (a smaller domain
-    updates sooner; its primary and backup stay)."""
+def keep_bays(*bays, enclosure=0):
+    """Empties every other bay of the enclosure (a smaller domain updates
+    sooner; its primary and backup stay)."""
     def step():
-        modules = state()["enclosures"][0]["modules"]
-        set_state("/enclosures/0/modules", [m for m in modules if m["bay"] in bays])
+        modules = state()["enclosures"][enclosure]["modules"]
+        set_state("/enclosures/%d/modules" % enclosure, [m for m in modules if m["bay"] in bays])
+    return step
+
+
+def fibre_channel_boots(version, *bays):
+    """The Fibre Channel modules of the first enclosure come back from their
+    reset on the package's image: its revision, and its build."""
+    def step():
+        for bay in bays:
+            control({"command": "ferlo", "enclosure": 0, "bay": bay, "newRevision": version,
+                     "newBuild": "B" + version})
     return step
 
 
@@ -117,12 +127,6 @@ def module_fault(bay, **fault):
 def rack_manager():
     """The rack's manager names itself as one, as a real one does."""
     set_state("/enclosures/0/interfaceName", "Helmsor Rack Manager SOAP Interface")
-
-
-def stacking_links_failed():
-    """The domain manager reports its stacking links as failed: a domain
-    whose health stops an update."""
-    set_state("/domain/stackingLinksState", "FAILED")
 
 
 def kept_archive(version):
@@ -200,6 +204,10 @@ RACK_IMAGES = ["ZV-RACK:4.50:zvrack.img:TVX-R600-01"]
 
 def update(extra=()):
     return ["-a", "update", "-i", BAYWARD] + ADMIN + DOMAIN_ADMIN + list(extra)
+
+
+def update_standalone(extra=()):
+    return ["-a", "update", "-i", BAYWARD] + ADMIN + list(extra)
 
 
 # The console.
@@ -393,6 +401,14 @@ def run_once(tavu, run, package, scratch, failures):
     check_sessions(before, failures)
     check_leftovers(start, failures)
     check_no_password(start, failures)
+    if failures:
+        # The program's own account of what failed, for the reader.
+        for name in os.listdir(start):
+            if name.endswith(".log"):
+                with open(os.path.join(start, name), errors="replace") as log:
+                    lines = [line.rstrip("\n") for line in log
+                             if re.search(r"fail|error|unable|not ", line, re.IGNORECASE)]
+                failures.extend("log: " + line for line in lines[-80:])
 
 
 def run_case(tavu, case):
@@ -437,18 +453,46 @@ def run_case(tavu, case):
     return failures
 
 
+def merged(*maps):
+    whole = {}
+    for each in maps:
+        whole.update(each)
+    return whole
+
+
 def updated(versions, *bays, enclosure=0):
     return {(enclosure, bay): versions for bay in bays}
 
 
 CASES = {
-    # Ethernet modules odd-even, Fibre Channel serial: the pair first (backup,
-    # failover, primary), then the odd side, then the even side.
+    # The whole domain of enclosure8-domain, every kind of module it holds.
     "default-orders": {
+        "setup": [fibre_channel_boots("1.05", 3, 4), fibre_channel_boots("1.04", 7),
+                  fibre_channel_boots("1.06", 8)],
         "images": DOMAIN_IMAGES, "args": update(["-q"]),
         "golden": "update-default-orders", "exit": 0,
         "restarts": [2, "failover", 1, 5, 6],
-        "versions": dict(updated("4.50", 1, 2, 5, 6)),
+        "versions": merged(updated("4.50", 1, 2, 5, 6), updated("1.05", 3, 4),
+                         updated("1.04", 7), updated("1.06", 8)),
+    },
+    # An enclosure outside a domain: its first Ethernet module stands for the
+    # primary, no failover; its ZV-FC module has no management address, so
+    # the operator forces the update past the health check.
+    "standalone": {
+        "setup": [fibre_channel_boots("1.04", 3)],
+        "images": STANDALONE_IMAGES, "args": update_standalone(["-q", "-f", "health"]),
+        "golden": "update-standalone", "exit": 0,
+        "restarts": [2, 1],
+        "versions": merged(updated("3.80", 1, 2), updated("1.04", 3)),
+    },
+    # A domain of two enclosures (their Ethernet modules): every module of
+    # the domain, the pair of the primary enclosure first.
+    "two-enclosures": {
+        "setup": [keep_bays(1, 2), keep_bays(1, 2, enclosure=1)],
+        "images": ENET_IMAGES, "args": update(["-q"]),
+        "golden": "update-two-enclosures", "exit": 0,
+        "restarts": [2, "failover", 1, "1:1", "1:2"],
+        "versions": merged(updated("4.50", 1, 2), updated("4.50", 1, 2, enclosure=1)),
     },
     # Every Ethernet module at once, the pair included, without a failover.
     "parallel": {
