@@ -313,6 +313,8 @@ def check_no_password(start, failures):
         for each in enclosure["modules"]:
             if each.get("password"):
                 secrets.add(each["password"])
+            for planted in each.get("files", []):
+                secrets.update(re.findall(r"password=(\S+)", planted.get("text", "")))
     logs = [os.path.join(start, name) for name in os.listdir(start) if name.endswith(".log")]
     if not logs:
         failures.append("no front-end log in the start directory")
