@@ -108,6 +108,20 @@ def keep_bays(*bays, enclosure=0):
     return step
 
 
+def fibre_channel_copy_firmware(revisions):
+    """The Fibre Channel modules of the first enclosure run firmware that
+    takes its image by a copy (SFTP from ZV-FC 2.0, SCP from ZV-FC2 1.1):
+    the simulator serves no FTP from its Ethernet modules, so the road by
+    which older modules fetch an image staged there is left to the Fibre
+    Channel labs, which start an FTP server of their own."""
+    def step():
+        for bay, revision in revisions.items():
+            text = revision.encode().hex().upper()
+            set_state("/enclosures/0/modules/%d/vendorBlocks/27" % index_of(0, bay),
+                      text + "00" * (16 - len(revision)))
+    return step
+
+
 def fibre_channel_boots(version, *bays):
     """The Fibre Channel modules of the first enclosure come back from their
     reset on the package's image: its revision, and its build."""
@@ -193,8 +207,8 @@ def build_package(directory, images, image_size, minimum_bw):
 
 DOMAIN_IMAGES = ["ZV-G2ENET:4.50:zvg2enet.img:TVX-G700-01",
                  "ZV-ENETFCOE:4.50:zvenetfcoe.img:TVX-C500-01",
-                 "ZV-FC:1.04:zvfc.img:TVX-F200-01", "ZV-FC2:1.05:zvfc2.img:TVX-F300-01",
-                 "ZV-FC3:1.06:zvfc3.img:TVX-F400-01"]
+                 "ZV-FC:2.06:zvfc.img:TVX-F200-01", "ZV-FC2:1.15:zvfc2.img:TVX-F300-01",
+                 "ZV-FC3:1.09:zvfc3.img:TVX-F400-01"]
 ENET_IMAGES = DOMAIN_IMAGES[:2]
 OLDER_IMAGES = ["ZV-G2ENET:4.40:zvg2enet.img:TVX-G700-01",
                 "ZV-ENETFCOE:4.40:zvenetfcoe.img:TVX-C500-01"]
@@ -469,23 +483,24 @@ def updated(versions, *bays, enclosure=0):
 CASES = {
     # The whole domain of enclosure8-domain, every kind of module it holds.
     "default-orders": {
-        "setup": [fibre_channel_boots("1.05", 3, 4), fibre_channel_boots("1.04", 7),
-                  fibre_channel_boots("1.06", 8)],
+        "setup": [fibre_channel_copy_firmware({3: "1.14", 4: "1.14", 7: "2.05"}),
+                  fibre_channel_boots("1.15", 3, 4), fibre_channel_boots("2.06", 7),
+                  fibre_channel_boots("1.09", 8)],
         "images": DOMAIN_IMAGES, "args": update(["-q"]),
         "golden": "update-default-orders", "exit": 0,
         "restarts": [2, "failover", 1, 5, 6],
-        "versions": merged(updated("4.50", 1, 2, 5, 6), updated("1.05", 3, 4),
-                         updated("1.04", 7), updated("1.06", 8)),
+        "versions": merged(updated("4.50", 1, 2, 5, 6), updated("1.15", 3, 4),
+                           updated("2.06", 7), updated("1.09", 8)),
     },
     # An enclosure outside a domain: its first Ethernet module stands for the
-    # primary, no failover; its ZV-FC module has no management address, so
-    # the operator forces the update past the health check.
+    # primary, no failover. Its ZV-FC module (without a management address)
+    # could only fetch its image by FTP from a staging module: not here.
     "standalone": {
-        "setup": [fibre_channel_boots("1.04", 3)],
-        "images": STANDALONE_IMAGES, "args": update_standalone(["-q", "-f", "health"]),
+        "setup": [keep_bays(1, 2)],
+        "images": STANDALONE_IMAGES[:1], "args": update_standalone(["-q"]),
         "golden": "update-standalone", "exit": 0,
         "restarts": [2, 1],
-        "versions": merged(updated("3.80", 1, 2), updated("1.04", 3)),
+        "versions": updated("3.80", 1, 2),
     },
     # A domain of two enclosures (their Ethernet modules): every module of
     # the domain, the pair of the primary enclosure first.
