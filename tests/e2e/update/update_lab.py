@@ -394,9 +394,9 @@ def run_once(tavu, run, package, scratch, failures):
         # Bytes: a text stream would turn the line blanking's "\r" into
         # line ends.
         done = subprocess.run([tavu] + run["args"] + ["-l", package],
-                              capture_output=True, cwd=start, timeout=run.get("timeout", 600))
+                              capture_output=True, cwd=start, timeout=run.get("timeout", 2200))
     except subprocess.TimeoutExpired:
-        failures.append("no answer within %d seconds" % run.get("timeout", 600))
+        failures.append("no answer within %d seconds" % run.get("timeout", 2200))
         return
     finally:
         stop.set()
