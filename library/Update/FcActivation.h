@@ -20,9 +20,11 @@ inline constexpr int fcResetModeHard = 2;
 inline constexpr int fc2ResetModeSoft = 3;
 
 // The direct road: checks the record (4 no enclosure, a bay outside it, no
-// Bayward session), takes the module lock, activates, stores the result in
-// context->result and gives the lock up. Returns the result code (see
-// zvfcActivationBody). A null context is the fatal assertion.
+// Bayward session), takes the module lock (waiting for another thread of the
+// module no longer than a stopped thread is given to end: 1, logged),
+// activates, stores the result in context->result and gives the lock up.
+// Returns the result code (see zvfcActivationBody). A null context is the
+// fatal assertion.
 int zvfcActivateFwThread(ModuleUpdateContext* context);
 
 // The body of a group's activation thread (ActivationBodies::fc). Stores the
@@ -31,7 +33,10 @@ int zvfcActivateFwThread(ModuleUpdateContext* context);
 // accessible; 17 not a Fibre Channel type; otherwise the activation's code
 // (131 the version never matched, 132 the reset or the final read failed,
 // 130 a second-generation reset not completed, the channel's codes). On a
-// failure the bay's update_result is 1 and its progress -1.
+// failure the bay's update_result is 1 and its progress -1. The module is
+// read into a local record and the outcome copied into its bay in one step
+// under the enclosure's lock; nothing reaches the bay of a thread asked to
+// stop.
 void zvfcActivationBody(ModuleUpdateContext& context);
 
 // The package version a module must report: the image's VersionID, a blank

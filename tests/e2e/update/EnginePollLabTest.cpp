@@ -35,13 +35,20 @@ TEST_F(EnginePoll, StatusPollDuringActivationAndTheCheckpointWait)
     UpdateEngineHooks& hooks = updateEngineHooks();
     plugEnetUpdateSteps(hooks);
     plugFcUpdateThread(hooks);
-    // The ZV-FC3 in bay 8 comes back from its reset on the package's image.
+    // The ZV-FC3 in bay 8 comes back from its reset on the package's image
+    // (whose build fits the module's build field).
+    constexpr const char* fc3Build = "b990";
+    for (PackageComponent& image : runContext().package->components) {
+        if (image.moduleType == MODULE_TYPE_ZV_FC3) {
+            image.build = fc3Build;
+        }
+    }
     control({{"command", "ferlo"},
              {"enclosure", 0},
              {"bay", 8},
              {"restart", true},
              {"newRevision", kPackageVersion},
-             {"newBuild", kPackageBuild}});
+             {"newBuild", fc3Build}});
     std::atomic<int> stage{updating};
     std::atomic<int> checkpointResult{-1};
     // The Ethernet driver's stand-in, made of the engine's own steps.

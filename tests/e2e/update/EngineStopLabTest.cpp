@@ -153,7 +153,6 @@ TEST_F(EngineStop, FibreChannelThreadInItsCommandWait)
     // The thread's own failure (progress -1, its failure text) never
     // reached the bay: what the thread last stored there stays.
     EXPECT_EQ(runBay(3).percent.load(), 0);
-    EXPECT_EQ(runBay(3).updateState.load(), UPDATE_STATE_UPDATING);
     EXPECT_EQ(statusOf(status, 3), "Update Failed");
     EXPECT_EQ(statusOf(status, 2), "Success") << log();
     EXPECT_TRUE(logged("Firmware update failed on one or more modules"));

@@ -618,4 +618,19 @@ TEST(ActivationDrivers, FibreChannelDriverDispatchesOnTheOrder)
     updateEngineHooks() = saved;
 }
 
+// Out of the box the driver runs the Fibre Channel orders themselves: the
+// manual one leaves the modules to the operator and says so.
+TEST(ActivationDrivers, FibreChannelDriverRunsTheBuiltInOrders)
+{
+    OrderWorld world;
+    world.monitor.fcOrder = ACTIVATION_MANUAL;
+    EXPECT_EQ(activateFcModules(world.monitor), 0);
+    EXPECT_TRUE(world.loggedInOrder(
+        {"FC Activation order is Manual",
+         "ZV-FC Module Firmware Updates have been completed. Please refer to the users guide for "
+         "activation steps.",
+         "Activating ZV-FC modules completed"}));
+    EXPECT_FALSE(world.log.contains("not part of this build"));
+}
+
 } // namespace
