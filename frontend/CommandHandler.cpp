@@ -3,6 +3,7 @@
 #include "CommandObject.h"
 #include "LineInput.h"
 #include "TavuInit.h"
+#include "Update/EngineInstall.h"
 
 namespace {
 
@@ -18,6 +19,9 @@ int CommandHandler::execute(CommandObject& /*command*/)
 
 int CommandHandler::startLibrary()
 {
+    // Every action that starts the library may reach the update engine
+    // (the update action does); it is installed once per process.
+    installUpdateEngine();
     return reportResult(initializeLibrary(iface_, ""));
 }
 

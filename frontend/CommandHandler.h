@@ -66,8 +66,9 @@ protected:
     // an enclosure. Call after setName: -a accepts only the handler's name.
     void addCommonOptions();
 
-    // Starts the library for this action (work directory, library log). 0,
-    // or the start-up's result code after its error line.
+    // Starts the library for this action (work directory, library log), with
+    // the update engine installed (EngineInstall.h). 0, or the start-up's
+    // result code after its error line.
     [[nodiscard]] int startLibrary();
     // Shows a failing library result as one error line with its text and
     // hands the code back unchanged; 0 shows nothing.

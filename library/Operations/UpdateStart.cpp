@@ -101,10 +101,12 @@ void finalState(const TavuContext& context, ModuleInfo& module)
 
 UpdateEngineStart& updateEngineStart()
 {
+    // The product installs the engine when it starts the library; a start
+    // without it is a programming error, never a run that seems to go.
     static UpdateEngineStart start = [](TavuContext&, const std::vector<std::string>&,
-                                        const std::string&, const UpdateOptions&) {
-        TAVU_LOG("The update engine is not part of this build; no update was started");
-        return TAVU_NOT_IMPLEMENTED;
+                                        const std::string&, const UpdateOptions&) -> int {
+        TAVU_LOG("An update was asked for before the update engine was installed");
+        tavuFatalAssert(sourceBaseName(__FILE__), __LINE__);
     };
     return start;
 }

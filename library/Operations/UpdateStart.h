@@ -11,8 +11,9 @@ class TavuInterface;
 struct TavuContext;
 
 // The update engine's start: it returns once the module threads and the
-// monitor run. The engine is a separate subsystem; until it is linked the
-// start answers 28 (not implemented) and nothing on the target changes.
+// monitor run. The engine is a separate subsystem, installed here when the
+// product starts the library (EngineInstall.h); without it a start is the
+// fatal assertion.
 using UpdateEngineStart = std::function<int(TavuContext&, const std::vector<std::string>& ids,
                                             const std::string& packagePath,
                                             const UpdateOptions& options)>;

@@ -1,7 +1,5 @@
 #include "Update/EngineHooks.h"
 
-#include "Enclosure/BayPosition.h"
-#include "Enclosure/BayRefresh.h"
 #include "Enclosure/UpdateProgress.h"
 #include "ProcessServices.h"
 #include "TavuContext.h"
@@ -10,40 +8,31 @@
 #include "Transfers/FtpServer.h"
 #include "Update/ActivationDrivers.h"
 #include "Update/FcOrders.h"
-#include "Update/ThreadStop.h"
 
 #include <memory>
 #include <mutex>
 
 namespace {
 
-constexpr int failed = 1;
-
-UpdateEngineHooks::ModuleThreadBody missingThread(const char* kind)
+// A step of another part of the engine that nobody installed: a
+// programming error (the product installs the whole engine when it starts
+// the library), never a run that goes on without the step.
+[[noreturn]] void notInstalled(const char* step)
 {
-    return [kind](ModuleUpdateContext& module, const tavu::platform::WorkerThread& /*self*/) {
-        const std::string serial =
-            module.enclosure != nullptr ? module.enclosure->serialNumber : std::string();
-        TAVU_LOG("[%s:%d] %s", serial.c_str(), module.bayNumber,
-                 (std::string("The ") + kind + " update thread is not part of this build").c_str());
-        storeThreadResult(module, failed);
-        if (module.enclosure != nullptr && module.bayNumber >= 1 &&
-            module.bayNumber <= maxInterconnectBays) {
-            BayInfo_t* bay = bayByNumber(*module.enclosure, module.bayNumber);
-            if (bay != nullptr) {
-                updateBay(*module.enclosure, [bay] {
-                    bay->resultText.set("Update not available in this build");
-                    bay->update_result = failed;
-                });
-            }
-        }
+    TAVU_LOG("%s was called before the update engine was installed", step);
+    tavuFatalAssert(sourceBaseName(__FILE__), __LINE__);
+}
+
+UpdateEngineHooks::ModuleThreadBody notInstalledThread(const char* step)
+{
+    return [step](ModuleUpdateContext&, const tavu::platform::WorkerThread&) {
+        notInstalled(step);
     };
 }
 
-int missingService(const char* name)
+std::function<int(UpdateMonitorContext&)> notInstalledStep(const char* step)
 {
-    TAVU_LOG("%s is not part of this build", name);
-    return TAVU_NOT_IMPLEMENTED;
+    return [step](UpdateMonitorContext&) -> int { notInstalled(step); };
 }
 
 // The program's FTP server of the process: once started it serves until the
@@ -94,18 +83,14 @@ int offerProcessFtpImage(const std::string& imagePath, SecureBuffer& password)
 UpdateEngineHooks defaults()
 {
     UpdateEngineHooks hooks;
-    hooks.zvenetUpdateFwThread = missingThread("ZV-Enet");
-    hooks.zvfcUpdateFwThread = missingThread("ZV-FC");
-    hooks.controlEnetFtpService = [](BayInfo_t&, int, int& exitStatus) {
-        exitStatus = 0;
-        return missingService("The FTP service control of Ethernet modules");
+    hooks.zvenetUpdateFwThread = notInstalledThread("The ZV-Enet update thread");
+    hooks.zvfcUpdateFwThread = notInstalledThread("The ZV-FC update thread");
+    hooks.controlEnetFtpService = [](BayInfo_t&, int, int&) -> int {
+        notInstalled("The FTP service control of Ethernet modules");
     };
-    hooks.deleteFcImagesFromEnetModules = [](UpdateMonitorContext&) {
-        return missingService("The removal of staged Fibre Channel images");
-    };
-    hooks.disableEnetFtpServices = [](UpdateMonitorContext&) {
-        return missingService("The FTP service control of Ethernet modules");
-    };
+    hooks.deleteFcImagesFromEnetModules =
+        notInstalledStep("The removal of staged Fibre Channel images");
+    hooks.disableEnetFtpServices = notInstalledStep("The FTP service control of Ethernet modules");
     hooks.activateEnetModules = activateEnetModules;
     hooks.activateFcModules = activateFcModules;
     hooks.fcOrders = {activateFcParallel, activateFcOddEven, activateFcSerial, activateFcManual};

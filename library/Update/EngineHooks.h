@@ -4,9 +4,10 @@
 // polls. The run, the monitor and the summary call them only through here,
 // so that each part plugs in by setting its entry, and tests replace them.
 //
-// A step that is not part of this build answers with a logged failure: a
-// module thread stores a failed result for its bay, a driver answers 1, a
-// service 28 (not implemented). Nothing is reported as done that was not.
+// The product installs the engine's steps when it starts the library
+// (EngineInstall.h). A step of another part that nobody installed is a
+// programming error: it logs which step and ends the process through the
+// fatal assertion, rather than let a run go on without it.
 #pragma once
 
 #include "EnclosureRecords.h"

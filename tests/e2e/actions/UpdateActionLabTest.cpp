@@ -7,6 +7,7 @@
 #include "CommandObject.h"
 #include "ControlClient.h"
 #include "Operations/UpdateStart.h"
+#include "Update/EngineInstall.h"
 #include "Platform/Clock.h"
 #include "Platform/Signals.h"
 #include "TavuContext.h"
@@ -168,6 +169,9 @@ protected:
         fs::create_directories(root_ / "start");
         previous_ = fs::current_path();
         fs::current_path(root_ / "start");
+        // The handler installs the engine when it starts the library, once
+        // a process: installed first, the stand-in below stays.
+        installUpdateEngine();
         saved_ = updateEngineStart();
         clock_ = std::make_unique<RunClock>(tavu::platform::clock());
         installed_ = std::make_unique<tavu::platform::ScopedClock>(*clock_);

@@ -260,9 +260,6 @@ CASES = {
         {"name": "update stops at a module it cannot reach",
          "args": update("127.0.10.2", package("newer", NEWER), ["-q"]),
          "golden": "update-unreachable-module", "exit": 1},
-        {"name": "quiet update without the update engine",
-         "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health", "-q"]),
-         "unchanged": True, "golden": "update-engine-missing", "exit": 28},
     ],
     # The health gate's reachability test opens and closes the services of
     # an old ZV-FC module (its vendor blocks change): these cases leave the

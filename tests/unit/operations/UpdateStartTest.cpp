@@ -56,9 +56,6 @@ TEST(UpdateStart, SelectionChecksAndTheEngineSeam)
     EXPECT_EQ(updateFirmware({"S1:1"}, run.iface, &options, ""), 4);
     EXPECT_EQ(updateFirmware({"S1:3", "S1:9"}, run.iface, &options, "pkg"), 133);
     EXPECT_EQ(updateFirmware({"S1:1", "S2:2"}, run.iface, &options, "pkg"), 138);
-    // Without the engine nothing is started and nothing pretends it was.
-    EXPECT_EQ(updateFirmware({"S1:1"}, run.iface, &options, "pkg"), 28);
-    EXPECT_TRUE(log.contains("no update was started"));
 
     const UpdateEngineStart saved = updateEngineStart();
     std::vector<std::string> handed = {"unset"};
@@ -82,6 +79,16 @@ TEST(UpdateStart, SelectionChecksAndTheEngineSeam)
 
     run.context->bwSessionKey.clear();
     EXPECT_EQ(updateFirmware({"S1:1"}, run.iface, &options, "pkg"), 27);
+}
+
+// A program that never installed the engine ends at the first update rather
+// than report a run that nothing carries out.
+TEST(UpdateStartDeathTest, WithoutTheEngineTheProcessEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    UpdateRun run;
+    UpdateOptions options;
+    EXPECT_DEATH((void)updateFirmware({"S1:1"}, run.iface, &options, "pkg"), "ASSERT");
 }
 
 TEST(UpdateStatus, PercentOfTheSelectedModules)

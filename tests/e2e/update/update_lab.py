@@ -1,0 +1,600 @@
+#!/usr/bin/python3
+"""Runs the real tavu binary's update action against the lab's simulated
+enclosures, one case per lab (the case names its scenario in CMake), and
+checks what an operator and the enclosure would see:
+
+- the console, line by line, against a golden file written from the
+  program's specified texts. The status poll's progress lines depend on how
+  fast the run goes, so they are masked: every line the poll showed between
+  "Starting firmware update process" and "Firmware update completed" must be
+  one of the three phase lines ("Transferring firmware images to modules
+  [Step 1 of 3]", "Updating firmware [Step 2 of 3 : P% complete]",
+  "Activating firmware [Step 3 of 3 : P% complete]", P from 0 to 100), their
+  steps never going back, and the run of them stands in the golden file as
+  the one line "<progress lines>" (none shown counts too);
+- the exit code;
+- the simulator's journal: the modules restarted, in the order the case's
+  activation order gives, and the domain manager's failover where the order
+  makes one;
+- the simulator's final state: each module's firmware;
+- after every run: no "lockfile.txt" and no work directory left, the update
+  lock of the Bayward released (its file gone from the lab's /run/lock), no
+  temporary Bayward user left, every Bayward login followed by its logout,
+  and no password in the program's log or in the journal.
+
+Usage: update_lab.py TAVU CASE (inside a lab: tests/sim/lab), with TEST_KEYS
+naming the signing key pair that TAVU trusts.
+"""
+import json
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+GOLDEN_DIR = os.path.join(HERE, "golden")
+TOOLS = os.path.join(HERE, "..", "..", "tools")
+TEMPORARY_USER_MARK = "CREATED BY KESTRUM"
+BW_PASSWORD = "bw-admin-pass"
+ZV_PASSWORD = "zv-admin-pass"
+ADMIN = ["-u", "Administrator", "-p", BW_PASSWORD]
+DOMAIN_ADMIN = ["-zvu", "zvadmin", "-zvp", ZV_PASSWORD]
+BAYWARD = "127.0.10.2"
+BLANK = "\r" + " " * 77 + "\r"
+PROGRESS_MARK = "<progress lines>"
+PROGRESS = re.compile(r"^(?:Transferring firmware images to modules \[Step (?P<transfer>1) of 3\]|"
+                      r"Updating firmware \[Step (?P<update>2) of 3 : (?P<updated>\d+)% complete\]|"
+                      r"Activating firmware \[Step (?P<activate>3) of 3 : (?P<activated>\d+)% "
+                      r"complete\])$")
+
+
+def control(request):
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as sock:
+        sock.settimeout(60)
+        sock.connect(os.environ["TAVU_SIM_CONTROL"])
+        sock.sendall((json.dumps(request) + "\n").encode())
+        answer = b""
+        while not answer.endswith(b"\n"):
+            piece = sock.recv(65536)
+            if not piece:
+                break
+            answer += piece
+    reply = json.loads(answer)
+    if not reply.get("ok"):
+        raise RuntimeError("control %s: %s" % (request, reply.get("error")))
+    return reply
+
+
+def state():
+    return control({"command": "state"})["state"]
+
+
+def set_state(pointer, value):
+    control({"command": "set", "pointer": pointer, "value": value})
+
+
+def journal():
+    entries = []
+    with open(os.environ["TAVU_SIM_JOURNAL"]) as lines:
+        for line in lines:
+            if line.strip():
+                entries.append(json.loads(line))
+    return sorted(entries, key=lambda entry: entry["seq"])
+
+
+def module(scenario, enclosure, bay):
+    for each in scenario["enclosures"][enclosure]["modules"]:
+        if each["bay"] == bay:
+            return each
+    raise KeyError("no module in bay %d of enclosure %d" % (bay, enclosure))
+
+
+def address(enclosure, bay):
+    return module(state(), enclosure, bay)["address"]
+
+
+# Changes a case makes to its scenario before the run.
+
+def keep_bays(*bays, enclosure=0):
+    """Empties every other bay of the enclosure (a smaller domain updates
+    sooner; its primary and backup stay)."""
+    def step():
+        modules = state()["enclosures"][enclosure]["modules"]
+        set_state("/enclosures/%d/modules" % enclosure, [m for m in modules if m["bay"] in bays])
+    return step
+
+
+def fibre_channel_copy_firmware(revisions):
+    """The Fibre Channel modules of the first enclosure run firmware that
+    takes its image by a copy (SFTP from ZV-FC 2.0, SCP from ZV-FC2 1.1):
+    the simulator serves no FTP from its Ethernet modules, so the road by
+    which older modules fetch an image staged there is left to the Fibre
+    Channel labs, which start an FTP server of their own."""
+    def step():
+        for bay, revision in revisions.items():
+            text = revision.encode().hex().upper()
+            set_state("/enclosures/0/modules/%d/vendorBlocks/27" % index_of(0, bay),
+                      text + "00" * (16 - len(revision)))
+    return step
+
+
+def fibre_channel_boots(version, *bays):
+    """The Fibre Channel modules of the first enclosure come back from their
+    reset on the package's image: its revision, and its build."""
+    def step():
+        for bay in bays:
+            control({"command": "ferlo", "enclosure": 0, "bay": bay, "newRevision": version,
+                     "newBuild": "B" + version})
+    return step
+
+
+def module_fault(bay, **fault):
+    def step():
+        control(dict({"command": "moduleFault", "address": address(0, bay)}, **fault))
+    return step
+
+
+def rack_manager():
+    """The rack's manager names itself as one, as a real one does."""
+    set_state("/enclosures/0/interfaceName", "Helmsor Rack Manager SOAP Interface")
+
+
+def kept_archive(version):
+    """The domain pair keeps the archive of the domain as it was on
+    `version`, as an earlier update from that version left it: the road back
+    to it is open."""
+    def step():
+        serial = state()["enclosures"][0]["serialNumber"]
+        farm = os.environ["TAVU_SIM_FARM"]
+        for bay in (1, 2):
+            root = os.path.join(farm, address(0, bay), "root", "images", "archives")
+            os.makedirs(root, exist_ok=True)
+            with open(os.path.join(root, "zvmConfig-%s-%s.tgz" % (version, serial)), "w") as kept:
+                kept.write("kept for rollback")
+            set_state("/enclosures/0/modules/%d/cli/altFirmwareVersion" % index_of(0, bay), version)
+    return step
+
+
+def lowest_bay_takes_the_kept_configuration(stop):
+    """What the simulator does not model of a rollback: the lowest bay,
+    restarted onto the older firmware with the domain's kept configuration
+    put back, comes up as the domain's primary, whatever role it was set to
+    before. The lab plays that part: once the module's restart was asked
+    for, its configured role is cleared."""
+    lowest = address(0, 1)
+    pointer = "/enclosures/0/modules/%d/cli/zvmMode" % index_of(0, 1)
+    entries = journal()
+    seen = entries[-1]["seq"] if entries else 0
+    while not stop.wait(0.2):
+        for entry in journal():
+            if (entry["seq"] > seen and entry.get("address") == lowest and
+                    "restart_system" in entry.get("command", "")):
+                set_state(pointer, "")
+                return
+
+
+def index_of(enclosure, bay):
+    for i, each in enumerate(state()["enclosures"][enclosure]["modules"]):
+        if each["bay"] == bay:
+            return i
+    raise KeyError(bay)
+
+
+# Packages: images of the given kinds and versions, signed with the key pair
+# that the program under test trusts.
+
+def build_package(directory, images, image_size, minimum_bw):
+    plain = os.path.join(directory, "package.tar")
+    signed = os.path.join(directory, "package.bin")
+    command = ["/usr/bin/python3", os.path.join(TOOLS, "make_package.py"), plain]
+    for image in images:
+        command += ["--image", image]
+    if image_size:
+        command += ["--image-size", str(image_size)]
+    if minimum_bw:
+        command += ["--minimum-bw", minimum_bw]
+    subprocess.run(command, check=True, timeout=60)
+    keys = os.environ["TEST_KEYS"]
+    subprocess.run(["/usr/bin/python3", os.path.join(TOOLS, "make_signed.py"), plain, signed,
+                    "--cert", os.path.join(keys, "trusted.crt"),
+                    "--key", os.path.join(keys, "trusted.key")], check=True, timeout=60)
+    return signed
+
+
+DOMAIN_IMAGES = ["ZV-G2ENET:4.50:zvg2enet.img:TVX-G700-01",
+                 "ZV-ENETFCOE:4.50:zvenetfcoe.img:TVX-C500-01",
+                 "ZV-FC:2.06:zvfc.img:TVX-F200-01", "ZV-FC2:1.15:zvfc2.img:TVX-F300-01",
+                 "ZV-FC3:1.09:zvfc3.img:TVX-F400-01"]
+ENET_IMAGES = DOMAIN_IMAGES[:2]
+OLDER_IMAGES = ["ZV-G2ENET:4.40:zvg2enet.img:TVX-G700-01",
+                "ZV-ENETFCOE:4.40:zvenetfcoe.img:TVX-C500-01"]
+STANDALONE_IMAGES = ["ZV-ENET:3.80:zvenet.img:TVX-E100-01", "ZV-FC:1.04:zvfc.img:TVX-F200-01"]
+RACK_IMAGES = ["ZV-RACK:4.50:zvrack.img:TVX-R600-01"]
+
+
+def update(extra=()):
+    return ["-a", "update", "-i", BAYWARD] + ADMIN + DOMAIN_ADMIN + list(extra)
+
+
+def update_standalone(extra=()):
+    return ["-a", "update", "-i", BAYWARD] + ADMIN + list(extra)
+
+
+# The console.
+
+def shown_lines(output):
+    """The lines the console showed one after the other; a progress line that
+    the next output replaced counts as a line of its own."""
+    text = ""
+    at = 0
+    while True:
+        found = output.find(BLANK, at)
+        if found < 0:
+            text += output[at:]
+            break
+        text += output[at:found]
+        if text and not text.endswith("\n"):
+            text += "\n"
+        at = found + len(BLANK)
+    lines = text.split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    return lines
+
+
+def action_lines(lines):
+    """Between the banner and the closing lines (execution time, log path)."""
+    dashes = [i for i, line in enumerate(lines) if line == "-" * 79]
+    start = dashes[1] + 2 if len(dashes) >= 2 else 0
+    end = len(lines)
+    for i in range(start, len(lines)):
+        if lines[i].startswith("Total execution time: "):
+            end = i - 1 if i > start and lines[i - 1] == "" else i
+            break
+    return lines[start:end]
+
+
+def mask_progress(lines, failures):
+    """The status poll's lines replaced by the one mark (see above)."""
+    try:
+        begin = lines.index("Starting firmware update process") + 1
+    except ValueError:
+        return lines
+    end = begin
+    last_step = 0
+    while end < len(lines):
+        match = PROGRESS.match(lines[end])
+        if not match:
+            break
+        step = int(match["transfer"] or match["update"] or match["activate"])
+        percent = [g for g in (match["updated"], match["activated"]) if g is not None]
+        if step < last_step:
+            failures.append("progress went back to step %d: %s" % (step, lines[end]))
+        if percent and not 0 <= int(percent[0]) <= 100:
+            failures.append("progress outside 0 to 100: %s" % lines[end])
+        last_step = step
+        end += 1
+    return lines[:begin] + [PROGRESS_MARK] + lines[end:]
+
+
+# What must hold after every run.
+
+def check_sessions(before, failures):
+    """Every Bayward login of this run has its logout (or its session
+    expired); no temporary user is left on any Bayward."""
+    entries = [e for e in journal() if e["seq"] > before and e["service"] == "bayward"]
+    logins = sum(1 for e in entries
+                 if e.get("operation") == "userLogIn" and e["outcome"] == "ok")
+    closed = set()
+    for e in entries:
+        key = e.get("sessionKey")
+        if not key:
+            continue
+        if e.get("operation") == "userLogOut" and e["outcome"] == "ok":
+            closed.add(key)
+        elif (e["outcome"] == "fault" and not e.get("planned") and
+              e.get("fault", {}).get("subcode") == "wsse:FailedAuthentication"):
+            closed.add(key)
+    if logins != len(closed):
+        failures.append("%d Bayward logins but %d sessions logged out or expired" %
+                        (logins, len(closed)))
+    for enclosure in state()["enclosures"]:
+        for user in enclosure["users"]:
+            if user.get("fullName") == TEMPORARY_USER_MARK:
+                failures.append("temporary user %s left on %s" %
+                                (user["name"], enclosure["serialNumber"]))
+
+
+def check_leftovers(start, failures):
+    for root, directories, files in os.walk(start):
+        if "lockfile.txt" in files:
+            failures.append("lockfile.txt left in %s" % root)
+        for directory in directories:
+            if re.fullmatch(r"tavu-\d+", directory):
+                failures.append("work directory %s left" % os.path.join(root, directory))
+    lock = os.path.join("/run/lock", "tavu-update-" + BAYWARD)
+    if os.path.exists(lock):
+        failures.append("the update lock %s was not released" % lock)
+
+
+def check_no_password(start, failures):
+    secrets = {BW_PASSWORD, ZV_PASSWORD}
+    for enclosure in state()["enclosures"]:
+        for each in enclosure["modules"]:
+            if each.get("password"):
+                secrets.add(each["password"])
+            for planted in each.get("files", []):
+                secrets.update(re.findall(r"password=(\S+)", planted.get("text", "")))
+    logs = [os.path.join(start, name) for name in os.listdir(start) if name.endswith(".log")]
+    if not logs:
+        failures.append("no front-end log in the start directory")
+    for path in logs + [os.environ["TAVU_SIM_JOURNAL"]]:
+        with open(path, errors="replace") as text:
+            content = text.read()
+        for secret in secrets:
+            if secret in content:
+                failures.append("password %r in %s" % (secret, os.path.basename(path)))
+
+
+# The journal: which modules restarted, in which order.
+
+def restarts(before):
+    """Bay numbers of the first enclosure's modules, in the order their
+    restart commands arrived, and where the domain manager's failover came
+    among them (the mark "failover")."""
+    bays = {}
+    for e, enclosure in enumerate(state()["enclosures"]):
+        for each in enclosure["modules"]:
+            if each.get("address"):
+                bays[each["address"]] = each["bay"] if e == 0 else "%d:%d" % (e, each["bay"])
+    order = []
+    for entry in journal():
+        if entry["seq"] <= before or entry.get("service") != "ssh":
+            continue
+        if entry.get("event") != "command":
+            continue
+        command = entry.get("command", "")
+        if "restart_system" in command:
+            order.append(bays.get(entry.get("address"), entry.get("address")))
+        elif "zvm_failover_force" in command:
+            order.append("failover")
+    return order
+
+
+def in_order(order, expected):
+    """`expected` lists bays and marks; a set stands for bays restarted
+    together, in any order among themselves."""
+    at = 0
+    for item in expected:
+        group = item if isinstance(item, set) else {item}
+        if set(order[at:at + len(group)]) != group:
+            return False
+        at += len(group)
+    return at == len(order)
+
+
+def firmware(enclosure, bay):
+    return module(state(), enclosure, bay)["firmwareVersion"]
+
+
+def run_once(tavu, run, package, scratch, failures):
+    """One run of the program: its console, exit code and what it leaves."""
+    start = tempfile.mkdtemp(prefix="start-", dir=scratch)
+    entries = journal()
+    before = entries[-1]["seq"] if entries else 0
+    stop = threading.Event()
+    players = [threading.Thread(target=play, args=(stop,)) for play in run.get("during", [])]
+    for player in players:
+        player.start()
+    try:
+        # Bytes: a text stream would turn the line blanking's "\r" into
+        # line ends.
+        done = subprocess.run([tavu] + run["args"] + ["-l", package],
+                              capture_output=True, cwd=start, timeout=run.get("timeout", 2200))
+    except subprocess.TimeoutExpired:
+        failures.append("no answer within %d seconds" % run.get("timeout", 2200))
+        return
+    finally:
+        stop.set()
+        for player in players:
+            player.join()
+    output = done.stdout.decode("utf-8", "replace")
+    shown = mask_progress(action_lines(shown_lines(output)), failures)
+    with open(os.path.join(GOLDEN_DIR, run["golden"] + ".txt")) as golden_file:
+        golden = golden_file.read().split("\n")
+    if golden and golden[-1] == "":
+        golden.pop()
+    if shown != golden:
+        failures.append("console differs from %s.txt\n--- shown\n%s\n--- golden\n%s" %
+                        (run["golden"], "\n".join(shown), "\n".join(golden)))
+    if done.returncode != run["exit"]:
+        failures.append("exit code %d, not %d; stderr:\n%s" %
+                        (done.returncode, run["exit"], done.stderr.decode("utf-8", "replace")))
+    check_sessions(before, failures)
+    check_leftovers(start, failures)
+    check_no_password(start, failures)
+    if failures:
+        # The program's own account of what failed, for the reader.
+        for name in os.listdir(start):
+            if name.endswith(".log"):
+                with open(os.path.join(start, name), errors="replace") as log:
+                    lines = [line.rstrip("\n") for line in log
+                             if re.search(r"fail|error|unable|not ", line, re.IGNORECASE)]
+                failures.extend("log: " + line for line in lines[-80:])
+
+
+def run_case(tavu, case):
+    """The case's runs one after the other (most cases have one), then the
+    modules' restarts and firmware over all of them."""
+    failures = []
+    for step in case.get("setup", []):
+        step()
+    entries = journal()
+    before = entries[-1]["seq"] if entries else 0
+    unchanged = {(e, m["bay"]): m["firmwareVersion"]
+                 for e, enclosure in enumerate(state()["enclosures"])
+                 for m in enclosure["modules"]}
+    scratch = tempfile.mkdtemp(prefix="tavu-update-lab-")
+    package = build_package(scratch, case["images"], case.get("imageSize"),
+                            case.get("minimumBw"))
+    try:
+        for run in case.get("runs", [case]):
+            run_once(tavu, run, package, scratch, failures)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    order = restarts(before)
+    if "restarts" in case and not in_order(order, case["restarts"]):
+        failures.append("restarts and failover %s, not %s" % (order, case["restarts"]))
+    if "restartsAnyOrder" in case and sorted(order, key=str) != sorted(case["restartsAnyOrder"],
+                                                                      key=str):
+        failures.append("restarts and failover %s, not %s in any order" %
+                        (order, case["restartsAnyOrder"]))
+    versions = case.get("versions", {})
+    for (enclosure, bay), version in sorted(unchanged.items()):
+        wanted = versions.get((enclosure, bay), version)
+        if firmware(enclosure, bay) != wanted:
+            failures.append("module %d:%d runs %s, not %s" %
+                            (enclosure, bay, firmware(enclosure, bay), wanted))
+    if failures:
+        # What the modules were told, for the reader of a failure.
+        for entry in journal():
+            if entry["seq"] > before and entry.get("event") == "command":
+                failures.append("journal: %s %s -> %s" % (entry.get("address"),
+                                                         entry.get("command"),
+                                                         entry.get("exitStatus")))
+    return failures
+
+
+def merged(*maps):
+    whole = {}
+    for each in maps:
+        whole.update(each)
+    return whole
+
+
+def updated(versions, *bays, enclosure=0):
+    return {(enclosure, bay): versions for bay in bays}
+
+
+CASES = {
+    # The whole domain of enclosure8-domain, every kind of module it holds.
+    "default-orders": {
+        "setup": [fibre_channel_copy_firmware({3: "1.14", 4: "1.14", 7: "2.05"}),
+                  fibre_channel_boots("1.15", 3, 4), fibre_channel_boots("2.06", 7),
+                  fibre_channel_boots("1.09", 8)],
+        "images": DOMAIN_IMAGES, "args": update(["-q"]),
+        "golden": "update-default-orders", "exit": 0,
+        "restarts": [2, "failover", 1, 5, 6],
+        "versions": merged(updated("4.50", 1, 2, 5, 6), updated("1.15", 3, 4),
+                           updated("2.06", 7), updated("1.09", 8)),
+    },
+    # An enclosure outside a domain: its first Ethernet module stands for the
+    # primary, no failover. Its ZV-FC module (without a management address)
+    # could only fetch its image by FTP from a staging module: not here.
+    "standalone": {
+        "setup": [keep_bays(1, 2)],
+        "images": STANDALONE_IMAGES[:1], "args": update_standalone(["-q"]),
+        "golden": "update-standalone", "exit": 0,
+        "restarts": [2, 1],
+        "versions": updated("3.80", 1, 2),
+    },
+    # A domain of two enclosures (their Ethernet modules): every module of
+    # the domain, the pair of the primary enclosure first.
+    "two-enclosures": {
+        "setup": [keep_bays(1, 2), keep_bays(1, 2, enclosure=1)],
+        "images": ENET_IMAGES, "args": update(["-q"]),
+        "golden": "update-two-enclosures", "exit": 0,
+        "restarts": [2, "failover", 1, "1:1", "1:2"],
+        "versions": merged(updated("4.50", 1, 2), updated("4.50", 1, 2, enclosure=1)),
+    },
+    # Every Ethernet module at once, the pair included, without a failover.
+    "parallel": {
+        "setup": [keep_bays(1, 2, 5, 6)],
+        "images": ENET_IMAGES, "args": update(["-q", "-oe", "parallel"]),
+        "golden": "update-enet-only", "exit": 0,
+        "restartsAnyOrder": [1, 2, 5, 6],
+        "versions": updated("4.50", 1, 2, 5, 6),
+    },
+    "serial": {
+        "setup": [keep_bays(1, 2, 5, 6)],
+        "images": ENET_IMAGES, "args": update(["-q", "-oe", "serial"]),
+        "golden": "update-enet-only", "exit": 0,
+        "restarts": [2, "failover", 1, 5, 6],
+        "versions": updated("4.50", 1, 2, 5, 6),
+    },
+    # The images wait on the modules: nothing is restarted, the firmware
+    # running stays, and the run counts as done.
+    "manual": {
+        "setup": [keep_bays(1, 2, 5, 6)],
+        "images": ENET_IMAGES, "args": update(["-q", "-oe", "manual"]),
+        "golden": "update-manual", "exit": 0,
+        "restarts": [],
+    },
+    # A module's connection is cut while its image goes over: that module is
+    # not successful, the others are updated.
+    "lost-in-transfer": {
+        "setup": [keep_bays(1, 2, 5, 6), module_fault(5, kind="drop", afterKiB=64, count=20)],
+        "images": ENET_IMAGES, "imageSize": 512 * 1024, "args": update(["-q"]),
+        "golden": "update-lost-in-transfer", "exit": 1,
+        "restarts": [2, "failover", 1, 6],
+        "versions": updated("4.50", 1, 2, 6),
+    },
+    # A module does not come back from its restart.
+    "failed-activation": {
+        "setup": [keep_bays(1, 2, 5, 6), module_fault(5, kind="stayDown")],
+        "images": ENET_IMAGES, "args": update(["-q"]),
+        "golden": "update-failed-activation", "exit": 1,
+        "restarts": [2, "failover", 1, 5, 6],
+        "versions": updated("4.50", 1, 2, 6),
+    },
+    # A Helmsor rack manager's domain: the package's images never cover rack
+    # modules, so the update refuses before anything changes.
+    "rack-manager": {
+        "setup": [rack_manager],
+        "images": RACK_IMAGES, "minimumBw": "1.00", "args": update(["-q"]),
+        "golden": "update-rack-unsupported", "exit": 1,
+        "restarts": [],
+    },
+    # A domain whose stacking links failed: refused, then updated when the
+    # operator forces it past the health check.
+    "unhealthy-domain": {
+        "setup": [keep_bays(1, 2, 5, 6),
+                  lambda: set_state("/domain/stackingConnectionOk", False),
+                  lambda: set_state("/domain/stackingRedundancyOk", False)],
+        "images": ENET_IMAGES,
+        "runs": [{"args": update(["-q"]), "golden": "update-unhealthy-domain", "exit": 1},
+                 {"args": update(["-q", "-f", "health"]), "golden": "update-forced-health",
+                  "exit": 0}],
+        "restarts": [2, "failover", 1, 5, 6],
+        "versions": updated("4.50", 1, 2, 5, 6),
+    },
+    # Back to the firmware the domain ran before, whose configuration the
+    # pair kept: the odd side but the lowest bay first, then the lowest bay,
+    # then the even side together.
+    "rollback": {
+        "setup": [keep_bays(1, 2, 5, 6), kept_archive("4.40")],
+        "images": OLDER_IMAGES, "args": update(["-q"]),
+        "during": [lowest_bay_takes_the_kept_configuration],
+        "golden": "update-rollback", "exit": 0,
+        "restarts": [5, 1, {2, 6}],
+        "versions": updated("4.40", 1, 2, 5, 6),
+    },
+}
+
+
+def main():
+    tavu, name = sys.argv[1], sys.argv[2]
+    case = CASES[name]
+    failures = run_case(tavu, case)
+    for failure in failures:
+        print("%s: %s" % (name, failure))
+    print("%s: %s" % (name, "FAILED" if failures else "passed"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
