@@ -4,9 +4,11 @@
 #pragma once
 
 #include "EnclosureRecords.h"
+#include "TavuErrors.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
 
+#include <algorithm>
 #include <string>
 
 inline void logBay(const EnclosureInfo_t& enclosure, int bayNumber, const std::string& text)
@@ -22,4 +24,19 @@ inline void logEnclosure(const EnclosureInfo_t& enclosure, const std::string& te
 inline void logErrorCode(int code)
 {
     TAVU_LOG("ErrorCode :%d  Error :%s", code, tavuErrorText(code).c_str());
+}
+
+// The check a Fibre Channel thread makes of its module before it starts: an
+// enclosure, and a bay number within it; 0, or the logged failure.
+inline int checkFcModuleBay(const EnclosureInfo_t* enclosure, int bayNumber)
+{
+    if (enclosure == nullptr) {
+        TAVU_LOG("Enclosure pointer is NULL!");
+        return TAVU_INVALID_PARAMETER;
+    }
+    if (bayNumber < 1 || bayNumber > std::min(enclosure->bayCount, maxInterconnectBays)) {
+        logBay(*enclosure, bayNumber, "Invalid bay number");
+        return TAVU_INVALID_PARAMETER;
+    }
+    return 0;
 }

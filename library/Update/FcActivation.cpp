@@ -432,12 +432,11 @@ int fcaRun(ModuleUpdateContext& context, const EnclosureInfo_t& enclosure, FcaRe
     }
     const std::string expected = fcExpectedVersion(context.packageImages, bay.moduleType);
     const bool hard = reading.hardResetRequired != 0;
-    const int result =
-        bay.moduleType == MODULE_TYPE_ZV_FC
-            ? activateFcModule(session, bay, expected, number,
-                               hard ? fcResetModeHard : fcResetModeSoft)
-            : activateFc2Module(session, expected, number, bay,
-                                hard ? fcResetModeHard : fc2ResetModeSoft);
+    const int result = bay.moduleType == MODULE_TYPE_ZV_FC
+                           ? activateFcModule(session, bay, expected, number,
+                                              hard ? fcResetModeHard : fcResetModeSoft)
+                           : activateFc2Module(session, expected, number, bay,
+                                               hard ? fcResetModeHard : fc2ResetModeSoft);
     if (result != 0) {
         const ImageInfo* image = context.packageImages != nullptr
                                      ? getImageInfo(*context.packageImages, bay.moduleType)
@@ -453,14 +452,9 @@ int fcaRun(ModuleUpdateContext& context, const EnclosureInfo_t& enclosure, FcaRe
 int fcaActivate(ModuleUpdateContext& context)
 {
     EnclosureInfo_t* enclosure = context.enclosure;
-    if (enclosure == nullptr) {
-        TAVU_LOG("Enclosure pointer is NULL!");
-        return TAVU_INVALID_PARAMETER;
-    }
     const int number = context.bayNumber;
-    if (number < 1 || number > std::min(enclosure->bayCount, maxInterconnectBays)) {
-        logBay(*enclosure, number, "Invalid bay number");
-        return TAVU_INVALID_PARAMETER;
+    if (const int refused = checkFcModuleBay(enclosure, number); refused != 0) {
+        return refused;
     }
     BayInfo_t* bay = bayByNumber(*enclosure, number);
     TAVU_ASSERT(bay != nullptr);

@@ -20,8 +20,8 @@
 #include "TavuInit.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
-#include "Transfers/FtpLocalIp.h"
 #include "ThreadStop.h"
+#include "Transfers/FtpLocalIp.h"
 #include "UpdateDeciders.h"
 #include "UpdateRunStart.h"
 
@@ -304,14 +304,9 @@ int fcuModuleRoad(ModuleUpdateContext& context, const FcuGeneration& generation)
 int fcuPrepare(ModuleUpdateContext& context, BayInfo_t*& bayOut)
 {
     EnclosureInfo_t* enclosure = context.enclosure;
-    if (enclosure == nullptr) {
-        TAVU_LOG("Enclosure pointer is NULL!");
-        return TAVU_INVALID_PARAMETER;
-    }
     const int number = context.bayNumber;
-    if (number < 1 || number > std::min(enclosure->bayCount, maxInterconnectBays)) {
-        logBay(*enclosure, number, "Invalid bay number");
-        return TAVU_INVALID_PARAMETER;
+    if (const int refused = checkFcModuleBay(enclosure, number); refused != 0) {
+        return refused;
     }
     BayInfo_t* bay = fcuBay(context);
     bayOut = bay;
