@@ -16,4 +16,9 @@ if [[ ${1:-} != --inside ]]; then
 fi
 shift
 ip link set lo up
+# Outgoing connections take their local ports above every port the tests
+# listen on (the FTP server's data ports from 41000, a configured control
+# port of 45021): a connection the test made earlier, or one it has not
+# closed yet, could otherwise hold the very port that a server binds next.
+echo "50000 60999" >/proc/sys/net/ipv4/ip_local_port_range
 exec "$@"
