@@ -30,6 +30,7 @@ Usage: fault_matrix_runs.py TAVU ROW (inside a lab: tests/sim/lab), with
 TEST_KEYS naming the signing key pair that TAVU trusts.
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -52,11 +53,6 @@ POLL_SECONDS = 0.05
 ENET_BAYS = (1, 2, 5, 6)
 ENET_UPDATED = lab.updated("4.50", *ENET_BAYS)
 INTERRUPT_WARNING = "WARNING: User may not interrupt Firmware update process"
-
-
-def last_seq():
-    entries = lab.journal()
-    return entries[-1]["seq"] if entries else 0
 
 
 # Moments: each answers the first journal entry after `since` that shows it.
@@ -88,6 +84,13 @@ def await_moment(moment, since, process):
     return None
 
 
+def default_signals():
+    """As an operator's shell starts the program: a script run without job
+    control may have the interrupt ignored, which the program inherits."""
+    for number in (signal.SIGINT, signal.SIGTERM):
+        signal.signal(number, signal.SIG_DFL)
+
+
 # Running the program with its console in files beside the start directory
 # (never inside it: that may be the small file system of a row).
 
@@ -98,7 +101,8 @@ class Run:
         self.err_path = os.path.join(scratch, name + ".err")
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.process = subprocess.Popen([tavu] + args + ["-l", package], cwd=start,
-                                            stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+                                            stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                            preexec_fn=default_signals)
 
     def wait(self, failures):
         try:
@@ -109,9 +113,9 @@ class Run:
             failures.append("no end within %d seconds" % RUN_LIMIT)
             return None
 
-    def check(self, golden, exit_code, before, failures):
-        """Console against the golden file, the exit code, and what the run
-        must leave behind."""
+    def console(self, golden, exit_code, failures):
+        """Compares the console with the golden file and checks the exit
+        code once the run has ended; answers the console's lines."""
         code = self.wait(failures)
         with open(self.out_path, "rb") as out:
             output = out.read().decode("utf-8", "replace")
@@ -127,8 +131,18 @@ class Run:
             with open(self.err_path, "rb") as err:
                 failures.append("exit code %d, not %d; stderr:\n%s" %
                                 (code, exit_code, err.read().decode("utf-8", "replace")))
-        lab.check_leftovers(self.start, failures)
-        lab.check_no_password(self.start, failures)
+        return shown
+
+    def check(self, golden, exit_code, before, failures):
+        """The console, then every invariant of a run (update_lab.py) from
+        the snapshot `before` on."""
+        shown = self.console(golden, exit_code, failures)
+        lab.check_invariants(self.start, before, shown, failures)
+        if failures:
+            # The program's own account of what failed, for the reader.
+            lines = [line for line in self.log_text().split("\n")
+                     if re.search(r"fail|error|unable|not |signal", line, re.IGNORECASE)]
+            failures.extend("log: " + line for line in lines[-80:])
 
     def log_text(self):
         text = ""
@@ -148,20 +162,20 @@ def new_start(scratch):
 
 def signal_row(number, moment, moment_name):
     def row(tavu, package, scratch, failures):
-        before = last_seq()
+        before = lab.snapshot()
         run = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "run")
-        seen = await_moment(moment, before, run.process)
+        seen = await_moment(moment, before["seq"], run.process)
         if seen is None:
             failures.append("the run ended before %s" % moment_name)
         elif run.process.poll() is not None:
             failures.append("the run had ended when %s came" % moment_name)
         else:
-            if moment is images_going_over and any(first_restart(e) for e in lab.journal()
-                                                   if before < e["seq"] <= seen["seq"]):
+            if moment is images_going_over and any(
+                    first_restart(e) for e in lab.journal()
+                    if before["seq"] < e["seq"] <= seen["seq"]):
                 failures.append("the activation had begun before the images went over")
             os.kill(run.process.pid, number)
         run.check("update-enet-only", 0, before, failures)
-        lab.check_sessions(before, failures)
         # The program took the signal: its log says so.
         text = run.log_text()
         for line in ("Got signal %d" % number, INTERRUPT_WARNING):
@@ -171,15 +185,14 @@ def signal_row(number, moment, moment_name):
 
 
 def session_expires_in_activation(tavu, package, scratch, failures):
-    before = last_seq()
+    before = lab.snapshot()
     run = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "run")
-    seen = await_moment(first_restart, before, run.process)
+    seen = await_moment(first_restart, before["seq"], run.process)
     if seen is None:
         failures.append("the run ended before its first restart")
     else:
         lab.control({"command": "expireSessions", "service": "bayward", "enclosure": 0})
     run.check("update-enet-only", 0, before, failures)
-    lab.check_sessions(before, failures)
     if seen is None:
         return
     # The expiry was felt (a call refused for it) and overcome (a login
@@ -198,16 +211,15 @@ REFUSED_LOGINS = 3
 
 
 def domain_manager_refuses_logins(tavu, package, scratch, failures):
-    before = last_seq()
+    before = lab.snapshot()
     run = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "run")
-    seen = await_moment(first_restart, before, run.process)
+    seen = await_moment(first_restart, before["seq"], run.process)
     if seen is None:
         failures.append("the run ended before its first restart")
     else:
         lab.control({"command": "fault", "service": "zvm", "operation": "userLogIn",
                      "reason": "Login refused", "count": REFUSED_LOGINS})
     run.check("update-enet-only", 0, before, failures)
-    lab.check_sessions(before, failures)
     if seen is None:
         return
     after = [e for e in lab.journal() if e["seq"] > seen["seq"] and e["service"] == "zvm" and
@@ -221,17 +233,24 @@ def domain_manager_refuses_logins(tavu, package, scratch, failures):
 
 
 def second_run(tavu, package, scratch, failures):
-    before = last_seq()
+    before = lab.snapshot()
     first = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "first")
-    seen = await_moment(images_going_over, before, first.process)
+    seen = await_moment(images_going_over, before["seq"], first.process)
     if seen is None:
         failures.append("the first run ended before its images went over")
     else:
         second = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "second")
-        second.check("fault-second-run", 135, before, failures)
-        ended = last_seq()
+        second.console("fault-second-run", 135, failures)
+        ended = lab.journal_mark()
         if first.process.poll() is not None:
             failures.append("the first run had ended before the second one did")
+        # What the second run leaves in its own start directory; the
+        # update lock is the first run's until it ends, and the sessions
+        # are counted over both runs at the end.
+        left = []
+        lab.check_leftovers(second.start, left)
+        failures.extend(f for f in left if "update lock" not in f)
+        lab.check_no_password(second.start, failures)
         # The second run left the first one's temporary user alone (the
         # first run itself adds and removes it only at its start and end).
         touched = [e for e in lab.journal()
@@ -241,7 +260,6 @@ def second_run(tavu, package, scratch, failures):
             failures.append("users added or removed while the first run went on: %s" %
                             [e.get("operation") for e in touched])
     first.check("update-enet-only", 0, before, failures)
-    lab.check_sessions(before, failures)
 
 
 # The small file system: more than the work directory holds before the
@@ -252,7 +270,7 @@ SMALL_FS = "5m"
 
 
 def disk_full_in_unpack(tavu, package, scratch, failures):
-    before = last_seq()
+    before = lab.snapshot()
     start = new_start(scratch)
     # The lab has a mount name space of its own: the mount is seen by the
     # program and this script only.
@@ -261,7 +279,6 @@ def disk_full_in_unpack(tavu, package, scratch, failures):
     try:
         run = Run(tavu, lab.update(["-q"]), package, start, scratch, "run")
         run.check("fault-disk-full", 212, before, failures)
-        lab.check_sessions(before, failures)
         if "No space left on device" not in run.log_text():
             failures.append("the log does not say that the disk was full")
     finally:
@@ -294,7 +311,7 @@ def main():
     lab.keep_bays(*ENET_BAYS)()
     unchanged = {(0, m["bay"]): m["firmwareVersion"]
                  for m in lab.state()["enclosures"][0]["modules"]}
-    before = last_seq()
+    before = lab.journal_mark()
     scratch = tempfile.mkdtemp(prefix="tavu-fault-lab-")
     try:
         package = lab.build_package(scratch, lab.ENET_IMAGES, IMAGE_SIZES.get(name), None)
@@ -304,8 +321,9 @@ def main():
     untouched = name in UNCHANGED_ROWS
     wanted = unchanged if untouched else lab.merged(unchanged, ENET_UPDATED)
     order = lab.restarts(before)
-    if not lab.in_order(order, [] if untouched else RESTARTS):
-        failures.append("restarts and failover %s, not %s" % (order, [] if untouched else RESTARTS))
+    expected = [] if untouched else RESTARTS
+    if not lab.in_order(order, expected):
+        failures.append("restarts and failover %s, not %s" % (order, expected))
     for (enclosure, bay), version in sorted(wanted.items()):
         if lab.firmware(enclosure, bay) != version:
             failures.append("module %d:%d runs %s, not %s" %
