@@ -17,7 +17,12 @@ moment (never after a fixed sleep):
   end and the program's log says that it may not be interrupted;
 - "disk-full-in-unpack": the start directory (and so the work directory) is
   a small file system of its own that fills while the package is unpacked;
-  the update stops before any module is touched.
+  the update stops before any module is touched;
+- "ftp-cut-in-fc-fetch": a Fibre Channel module below ZV-FC 2.0 fetches its
+  image from the program's own FTP server and its client drops the data
+  connection part-way through the image (the simulator's "cutFetch", set
+  before the run: the cut comes from the fetch's own bytes); that module is
+  not successful, the Ethernet modules are updated.
 
 Each row compares the console with a golden file written from the program's
 specified texts (the status poll's lines masked as update_lab.py describes),
@@ -51,7 +56,6 @@ RUN_LIMIT = 2200
 POLL_SECONDS = 0.05
 
 ENET_BAYS = (1, 2, 5, 6)
-ENET_UPDATED = lab.updated("4.50", *ENET_BAYS)
 INTERRUPT_WARNING = "WARNING: User may not interrupt Firmware update process"
 
 
@@ -285,45 +289,88 @@ def disk_full_in_unpack(tavu, package, scratch, failures):
         subprocess.run(["umount", start], check=False, timeout=60)
 
 
-ROWS = {
-    "session-expires-in-activation": session_expires_in_activation,
-    "domain-manager-refuses-logins": domain_manager_refuses_logins,
-    "second-run": second_run,
-    "sigint-in-transfer": signal_row(signal.SIGINT, images_going_over, "its images went over"),
-    "sigterm-in-transfer": signal_row(signal.SIGTERM, images_going_over, "its images went over"),
-    "sigint-in-activation": signal_row(signal.SIGINT, first_restart, "its first restart"),
-    "sigterm-in-activation": signal_row(signal.SIGTERM, first_restart, "its first restart"),
-    "disk-full-in-unpack": disk_full_in_unpack,
-}
+def ftp_cut_in_fc_fetch(tavu, package, scratch, failures):
+    before = lab.snapshot()
+    run = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "run")
+    run.check("fault-ftp-cut", 1, before, failures)
+    module = lab.control({"command": "ferlo", "enclosure": 0, "bay": FC_BAY})["module"]
+    if not module.get("lastFetchCut"):
+        failures.append("the module's fetch was not cut: %s" % module)
+    # The module fetched from this host's server, not from a staging module.
+    url = module.get("lastFetchUrl", "")
+    if any("//%s:" % lab.address(0, bay) in url for bay in (1, 2)):
+        failures.append("the module fetched from a staging module: %s" % url)
 
-# What each row's package holds; the rows after which the modules run
-# what they ran before, nothing restarted (every other row updates them all,
-# the pair first with the failover between, then the odd and even side).
-IMAGE_SIZES = {"disk-full-in-unpack": IMAGE_BYTES}
-UNCHANGED_ROWS = {"disk-full-in-unpack"}
-RESTARTS = [2, "failover", 1, 5, 6]
+
+FC_BAY = 7
+FC_IMAGE = "ZV-FC:2.06:zvfc.img:TVX-F200-01"
+
+
+def empty_staging_accounts():
+    """The domain pair's FTP account files name no password: the module
+    below ZV-FC 2.0 then fetches its image from the program's own FTP
+    server (the simulator serves no FTP from its Ethernet modules)."""
+    farm = os.environ["TAVU_SIM_FARM"]
+    for bay in (1, 2):
+        path = os.path.join(farm, lab.address(0, bay), "root", "var", "zvm", "cred", "ckpt")
+        with open(path, "w") as account:
+            account.write("user=zvmftp\npassword=\n")
+
+
+def cut_fc_fetch():
+    """The module's client ends its fetch once 128 KiB of the image have
+    arrived: the cut comes from the fetch's own bytes, whatever the speed."""
+    lab.control({"command": "ferlo", "enclosure": 0, "bay": FC_BAY, "fault": "cutFetch",
+                 "afterKiB": 128})
+
+
+# Every row updates the Ethernet modules of the domain (the pair first,
+# with the failover between, then the odd and even side) unless it says
+# otherwise: `bays` kept, package `images` and `imageSize`, `setup` steps,
+# `restarts` expected and the bays `updated`.
+ENET_ROW = {"bays": ENET_BAYS, "images": lab.ENET_IMAGES, "restarts": [2, "failover", 1, 5, 6],
+            "updated": ENET_BAYS}
+ROWS = {
+    "session-expires-in-activation": dict(ENET_ROW, run=session_expires_in_activation),
+    "domain-manager-refuses-logins": dict(ENET_ROW, run=domain_manager_refuses_logins),
+    "second-run": dict(ENET_ROW, run=second_run),
+    "sigint-in-transfer": dict(ENET_ROW, run=signal_row(signal.SIGINT, images_going_over,
+                                                        "its images went over")),
+    "sigterm-in-transfer": dict(ENET_ROW, run=signal_row(signal.SIGTERM, images_going_over,
+                                                         "its images went over")),
+    "sigint-in-activation": dict(ENET_ROW, run=signal_row(signal.SIGINT, first_restart,
+                                                          "its first restart")),
+    "sigterm-in-activation": dict(ENET_ROW, run=signal_row(signal.SIGTERM, first_restart,
+                                                           "its first restart")),
+    "disk-full-in-unpack": dict(ENET_ROW, run=disk_full_in_unpack, imageSize=IMAGE_BYTES,
+                                restarts=[], updated=()),
+    "ftp-cut-in-fc-fetch": dict(ENET_ROW, run=ftp_cut_in_fc_fetch, bays=(1, 2, FC_BAY),
+                                images=lab.ENET_IMAGES + [FC_IMAGE], imageSize=1024 * 1024,
+                                setup=[empty_staging_accounts, cut_fc_fetch],
+                                restarts=[2, "failover", 1], updated=(1, 2)),
+}
 
 
 def main():
     tavu, name = sys.argv[1], sys.argv[2]
     row = ROWS[name]
     failures = []
-    lab.keep_bays(*ENET_BAYS)()
+    lab.keep_bays(*row["bays"])()
+    for step in row.get("setup", []):
+        step()
     unchanged = {(0, m["bay"]): m["firmwareVersion"]
                  for m in lab.state()["enclosures"][0]["modules"]}
     before = lab.journal_mark()
     scratch = tempfile.mkdtemp(prefix="tavu-fault-lab-")
     try:
-        package = lab.build_package(scratch, lab.ENET_IMAGES, IMAGE_SIZES.get(name), None)
-        row(tavu, package, scratch, failures)
+        package = lab.build_package(scratch, row["images"], row.get("imageSize"), None)
+        row["run"](tavu, package, scratch, failures)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
-    untouched = name in UNCHANGED_ROWS
-    wanted = unchanged if untouched else lab.merged(unchanged, ENET_UPDATED)
     order = lab.restarts(before)
-    expected = [] if untouched else RESTARTS
-    if not lab.in_order(order, expected):
-        failures.append("restarts and failover %s, not %s" % (order, expected))
+    if not lab.in_order(order, row["restarts"]):
+        failures.append("restarts and failover %s, not %s" % (order, row["restarts"]))
+    wanted = lab.merged(unchanged, lab.updated("4.50", *row["updated"]))
     for (enclosure, bay), version in sorted(wanted.items()):
         if lab.firmware(enclosure, bay) != version:
             failures.append("module %d:%d runs %s, not %s" %
