@@ -32,7 +32,8 @@ no temporary Bayward user, logins paired with logouts or expiries, no
 password in the log or the journal.
 
 Usage: fault_matrix_runs.py TAVU ROW (inside a lab: tests/sim/lab), with
-TEST_KEYS naming the signing key pair that TAVU trusts.
+TEST_KEYS naming the signing key pair that TAVU trusts; TAVU_LAB_LOGS may
+name a directory that receives a copy of every run's logs.
 """
 import os
 import re
@@ -142,6 +143,12 @@ class Run:
         """The console, then every invariant of a run (update_lab.py) from
         the snapshot `before` on."""
         shown = self.console(golden, exit_code, failures)
+        kept = os.environ.get("TAVU_LAB_LOGS")
+        if kept:
+            # For the reader of a row: the program's logs, whatever the outcome.
+            for name in os.listdir(self.start):
+                if name.endswith(".log"):
+                    shutil.copy(os.path.join(self.start, name), kept)
         lab.check_invariants(self.start, before, shown, failures)
         if failures:
             # The program's own account of what failed, for the reader.
@@ -160,6 +167,26 @@ class Run:
 
 def new_start(scratch):
     return tempfile.mkdtemp(prefix="start-", dir=scratch)
+
+
+def build_package(directory, images, image_size, sizes):
+    """The signed package of update_lab.py, some images of a size of their
+    own (`sizes`: file name to bytes)."""
+    plain = os.path.join(directory, "package.tar")
+    signed = os.path.join(directory, "package.bin")
+    command = ["/usr/bin/python3", os.path.join(lab.TOOLS, "make_package.py"), plain]
+    for image in images:
+        command += ["--image", image]
+    if image_size:
+        command += ["--image-size", str(image_size)]
+    for name, size in sizes.items():
+        command += ["--size-of", "%s=%d" % (name, size)]
+    subprocess.run(command, check=True, timeout=60)
+    keys = os.environ["TEST_KEYS"]
+    subprocess.run(["/usr/bin/python3", os.path.join(lab.TOOLS, "make_signed.py"), plain, signed,
+                    "--cert", os.path.join(keys, "trusted.crt"),
+                    "--key", os.path.join(keys, "trusted.key")], check=True, timeout=60)
+    return signed
 
 
 # The rows. Each is given the program, the signed package and a scratch
@@ -301,12 +328,24 @@ def ftp_cut_in_fc_fetch(tavu, package, scratch, failures):
     url = module.get("lastFetchUrl", "")
     if any("//%s:" % lab.address(0, bay) in url for bay in (1, 2)):
         failures.append("the module fetched from a staging module: %s" % url)
+    # The server met the cut while it sent (the image is larger than what
+    # the connection buffers), and said so.
+    text = run.log_text()
+    if "Error during send" not in text or "File zvfc.img transfer completed" in text:
+        failures.append("the program's FTP server did not see its data connection cut")
 
 
 FC_BAY = 7
 FC_IMAGE = "ZV-FC:2.06:zvfc.img:TVX-F200-01"
+# Larger than what the data connection buffers between the program's server
+# and the module's slow client, so that the server is still sending when
+# the client goes.
+FC_IMAGE_BYTES = 12 * 1024 * 1024
 
 
+# The module runs ZV-FC 1.40: below 2.0 it fetches its image by FTP, and it
+# can be told the port of the program's server (port 21 of the lab is the
+# simulated modules').
 def empty_staging_accounts():
     """The domain pair's FTP account files name no password: the module
     below ZV-FC 2.0 then fetches its image from the program's own FTP
@@ -346,8 +385,10 @@ ROWS = {
     "disk-full-in-unpack": dict(ENET_ROW, run=disk_full_in_unpack, imageSize=IMAGE_BYTES,
                                 restarts=[], updated=()),
     "ftp-cut-in-fc-fetch": dict(ENET_ROW, run=ftp_cut_in_fc_fetch, bays=(1, 2, FC_BAY),
-                                images=lab.ENET_IMAGES + [FC_IMAGE], imageSize=1024 * 1024,
-                                setup=[empty_staging_accounts, cut_fc_fetch],
+                                images=lab.ENET_IMAGES + [FC_IMAGE],
+                                sizes={"zvfc.img": FC_IMAGE_BYTES},
+                                setup=[lab.fibre_channel_copy_firmware({FC_BAY: "1.40"}),
+                                       empty_staging_accounts, cut_fc_fetch],
                                 restarts=[2, "failover", 1], updated=(1, 2)),
 }
 
@@ -364,7 +405,8 @@ def main():
     before = lab.journal_mark()
     scratch = tempfile.mkdtemp(prefix="tavu-fault-lab-")
     try:
-        package = lab.build_package(scratch, row["images"], row.get("imageSize"), None)
+        package = build_package(scratch, row["images"], row.get("imageSize"),
+                                row.get("sizes", {}))
         row["run"](tavu, package, scratch, failures)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
