@@ -52,8 +52,8 @@ import update_lab as lab  # noqa: E402
 # wall time: a sanitizer build on a busy machine is slow, and a moment that
 # never comes is a failure of its own. Both stay inside the lab's own limit
 # (CMake), so that a row that hangs still says what it saw.
-MOMENT_LIMIT = 400
-RUN_LIMIT = 500
+MOMENT_LIMIT = 600
+RUN_LIMIT = 800
 # How often the journal is read while a moment is awaited.
 POLL_SECONDS = 0.05
 
