@@ -82,6 +82,8 @@ def main():
     p.add_argument("output")
     p.add_argument("--image", action="append", default=[], help="TYPE:VERSION:LOCATION[:PN,PN]")
     p.add_argument("--image-size", type=int, default=4096, help="bytes of each image")
+    p.add_argument("--size-of", action="append", default=[],
+                   help="LOCATION=BYTES, that image's size instead")
     p.add_argument("--minimum-tavu", default="1.00")
     p.add_argument("--minimum-bw", default="3.00")
     p.add_argument("--no-descriptor", action="store_true")
@@ -97,6 +99,10 @@ def main():
     p.add_argument("--bomb-tree", type=int, default=0, help="zero bytes in the zvfc2.img tree")
     a = p.parse_args()
 
+    sizes = {}
+    for spec in a.size_of:
+        location, _, size = spec.partition("=")
+        sizes[location] = int(size)
     images = []
     for spec in a.image:
         fields = spec.split(":")
@@ -117,7 +123,8 @@ def main():
                 members = a.tree_member + (["zero.bin=" + "\0" * a.bomb_tree] if a.bomb_tree else [])
                 add(tar, location, fc2_tree(a.image_size, members, a.tree_symlink))
             else:
-                add(tar, location, image_bytes(kind, version, a.image_size, a.random_images))
+                size = sizes.get(location, a.image_size)
+                add(tar, location, image_bytes(kind, version, size, a.random_images))
         for member in a.member:
             name, _, text = member.partition("=")
             add(tar, name, text.encode())
