@@ -17,14 +17,20 @@ checks what an operator and the enclosure would see:
   activation order gives, and the domain manager's failover where the order
   makes one;
 - the simulator's final state: each module's firmware;
-- after every run: no "lockfile.txt" and no work directory left, the update
-  lock of the Bayward released (its file gone from the lab's /run/lock), no
-  temporary Bayward user left, every Bayward login followed by its logout,
-  and no password in the program's log or in the journal.
+- after every run (`check_invariants`, which other scripts call too): no
+  "lockfile.txt" and no work directory left, the update lock of the Bayward
+  released (its file gone from the lab's /run/lock), no temporary Bayward
+  user left, every Bayward login followed by its logout, no password in the
+  program's log or in the journal, the configuration archive of the
+  domain's primary and backup module as it was (or restored from a kept
+  rollback copy), every module of the updated table running the version the
+  table shows, and no image left staged on a module that the console
+  reports as not updated.
 
 Usage: update_lab.py TAVU CASE (inside a lab: tests/sim/lab), with TEST_KEYS
 naming the signing key pair that TAVU trusts.
 """
+import io
 import json
 import os
 import re
@@ -32,8 +38,10 @@ import shutil
 import socket
 import subprocess
 import sys
+import tarfile
 import tempfile
 import threading
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GOLDEN_DIR = os.path.join(HERE, "golden")
@@ -281,11 +289,141 @@ def mask_progress(lines, failures):
     return lines[:begin] + [PROGRESS_MARK] + lines[end:]
 
 
-# What must hold after every run.
+# What must hold after every run, whatever failed. Each check takes what it
+# needs, so that another script (the fault matrix, a random campaign) can run
+# them around a run of its own: take a `snapshot()` before the run, then
+# `check_invariants()` after it.
+
+ARCHIVES = "/images/archives"
+ACTIVE_ARCHIVE = "zvmConfig.tgz"
+KEPT_ARCHIVE = re.compile(r"^zvmConfig-.+\.tgz$")
+
+
+def journal_mark():
+    """The journal's last sequence number: what a run adds comes after it."""
+    entries = journal()
+    return entries[-1]["seq"] if entries else 0
+
+
+def domain_pair():
+    """Addresses of the domain's primary and backup module as the scenario
+    names them now (none outside a domain, or for a member without one)."""
+    scenario = state()
+    domain = scenario.get("domain") or {}
+    pair = []
+    for role in ("primary", "backup"):
+        ref = domain.get(role)
+        if not ref:
+            continue
+        try:
+            found = module(scenario, ref["enclosure"], ref["bay"])
+        except (KeyError, IndexError):
+            continue
+        if found.get("address"):
+            pair.append(found["address"])
+    return pair
+
+
+def module_archives(address):
+    """The domain configuration archives in the module's tree: the active
+    one (None when there is none) and the kept rollback copies by name."""
+    directory = os.path.join(os.environ["TAVU_SIM_FARM"], address, "root", ARCHIVES.lstrip("/"))
+    found = {"active": None, "kept": {}}
+    try:
+        names = os.listdir(directory)
+    except FileNotFoundError:
+        return found
+    for name in names:
+        path = os.path.join(directory, name)
+        if not os.path.isfile(path):
+            continue
+        if name == ACTIVE_ARCHIVE:
+            with open(path, "rb") as archive:
+                found["active"] = archive.read()
+        elif KEPT_ARCHIVE.match(name):
+            with open(path, "rb") as archive:
+                found["kept"][name] = archive.read()
+    return found
+
+
+def archive_records(content):
+    """The records of a gzip-compressed tar archive by name ("./" taken
+    off), or None when the bytes are not a whole archive."""
+    try:
+        with tarfile.open(fileobj=io.BytesIO(content), mode="r:gz") as archive:
+            records = {}
+            for member in archive.getmembers():
+                if member.isfile():
+                    name = member.name[2:] if member.name.startswith("./") else member.name
+                    records[name] = archive.extractfile(member).read().decode("utf-8", "replace")
+            return records
+    except (tarfile.TarError, OSError, EOFError, zlib.error):
+        return None
+
+
+def staged_image(scenario, enclosure, bay):
+    """The firmware that the module would boot at its next restart, beside
+    the one it runs: an Ethernet module's applied image, a Fibre Channel
+    module's image waiting for its reset. Empty when none."""
+    found = module(scenario, enclosure, bay)
+    if found["moduleType"].startswith("ZV-FC"):
+        answer = control({"command": "ferlo", "enclosure": enclosure, "bay": bay})["module"]
+        return "staged" if answer.get("update") == "staged" else ""
+    return found.get("cli", {}).get("stagedVersion", "")
+
+
+def snapshot():
+    """What the checks after a run compare with: the journal's mark, the
+    modules' firmware and the domain pair's archives before the run."""
+    scenario = state()
+    return {
+        "seq": journal_mark(),
+        "firmware": {(e, m["bay"]): m["firmwareVersion"]
+                     for e, enclosure in enumerate(scenario["enclosures"])
+                     for m in enclosure["modules"]},
+        "archives": {address: module_archives(address) for address in domain_pair()},
+    }
+
+
+def check_archives(before, failures, repaired=None):
+    """The active configuration archive of the domain's primary and backup
+    module is the one it had before the run, byte for byte, or a rollback
+    copy that the module kept (before the run or by it); a module without
+    one before has none after, unless a kept copy was restored. `repaired`:
+    the records of the archive that a repair of the run may have put in its
+    place instead (any whole archive with exactly those records)."""
+    for address, earlier in before["archives"].items():
+        now = module_archives(address)
+        if now["active"] == earlier["active"]:
+            continue
+        kept = list(earlier["kept"].values()) + list(now["kept"].values())
+        if now["active"] is not None and now["active"] in kept:
+            continue
+        if (now["active"] is not None and repaired is not None and
+                archive_records(now["active"]) == repaired):
+            continue
+        if now["active"] is None:
+            failures.append("the configuration archive of %s is gone" % address)
+        elif archive_records(now["active"]) is None:
+            failures.append("the configuration archive of %s is not a whole archive "
+                            "(%d bytes)" % (address, len(now["active"])))
+        else:
+            failures.append("the configuration archive of %s changed and is no kept copy" %
+                            address)
+
+
+def check_temporary_user(failures):
+    """No temporary Bayward administrator left on any Bayward."""
+    for enclosure in state()["enclosures"]:
+        for user in enclosure["users"]:
+            if user.get("fullName") == TEMPORARY_USER_MARK:
+                failures.append("temporary user %s left on %s" %
+                                (user["name"], enclosure["serialNumber"]))
+
 
 def check_sessions(before, failures):
-    """Every Bayward login of this run has its logout (or its session
-    expired); no temporary user is left on any Bayward."""
+    """Every Bayward login after the journal's mark `before` has its logout
+    (or its session expired); no temporary user is left on any Bayward."""
     entries = [e for e in journal() if e["seq"] > before and e["service"] == "bayward"]
     logins = sum(1 for e in entries
                  if e.get("operation") == "userLogIn" and e["outcome"] == "ok")
@@ -302,14 +440,12 @@ def check_sessions(before, failures):
     if logins != len(closed):
         failures.append("%d Bayward logins but %d sessions logged out or expired" %
                         (logins, len(closed)))
-    for enclosure in state()["enclosures"]:
-        for user in enclosure["users"]:
-            if user.get("fullName") == TEMPORARY_USER_MARK:
-                failures.append("temporary user %s left on %s" %
-                                (user["name"], enclosure["serialNumber"]))
+    check_temporary_user(failures)
 
 
 def check_leftovers(start, failures):
+    """No "lockfile.txt" and no work directory below the program's start
+    directory; the Bayward's update lock released."""
     for root, directories, files in os.walk(start):
         if "lockfile.txt" in files:
             failures.append("lockfile.txt left in %s" % root)
@@ -322,6 +458,9 @@ def check_leftovers(start, failures):
 
 
 def check_no_password(start, failures):
+    """No password of the lab (the operators', the modules', the FTP
+    accounts' of the credential files) in the program's logs or in the
+    simulator's journal."""
     secrets = {BW_PASSWORD, ZV_PASSWORD}
     for enclosure in state()["enclosures"]:
         for each in enclosure["modules"]:
@@ -338,6 +477,93 @@ def check_no_password(start, failures):
         for secret in secrets:
             if secret in content:
                 failures.append("password %r in %s" % (secret, os.path.basename(path)))
+
+
+RESULT_HEADINGS = {"The following modules were updated successfully:": "updated",
+                   "The following modules were not successful:": "failed",
+                   "The following modules were not attempted:": "notAttempted"}
+
+
+def result_tables(lines):
+    """The result tables of the console's lines: for "updated", "failed" and
+    "notAttempted", (enclosure serial, bay) -> the first line of the row's
+    last cell (the version the module runs now, or the status)."""
+    tables = {kind: {} for kind in RESULT_HEADINGS.values()}
+    i = 0
+    while i < len(lines):
+        kind = RESULT_HEADINGS.get(lines[i])
+        i += 1
+        if kind is None:
+            continue
+        while i < len(lines) and not lines[i].startswith("="):
+            i += 1
+        titles = []
+        i += 1
+        while i < len(lines) and not lines[i].startswith("="):
+            titles.append(lines[i])
+            i += 1
+        i += 1
+        column = titles[0].find("New Version" if kind == "updated" else "Status") if titles else -1
+        while i < len(lines) and lines[i] != "" and lines[i] not in RESULT_HEADINGS:
+            row = re.match(r"^(\S+)\s+(\d+)\s", lines[i])
+            if row and column >= 0:
+                tables[kind][(row[1], int(row[2]))] = lines[i][column:].strip()
+            i += 1
+    return tables
+
+
+def restarted_addresses(before):
+    """Addresses of the modules whose restart was asked for after the mark."""
+    return {entry.get("address") for entry in journal()
+            if entry["seq"] > before and entry.get("event") == "command" and
+            "restart_system" in entry.get("command", "")}
+
+
+def check_reported(lines, before, failures, pending=()):
+    """The result tables tell the truth. A module in the updated table runs
+    the version that the table shows. A module that the console reports as
+    not updated keeps no image staged that its next restart would boot,
+    unless its restart was asked for in the run (it went down into the new
+    firmware and the console reports that) or it is in `pending`, (enclosure,
+    bay) pairs whose images the run leaves waiting by design (an activation
+    stopped to keep the domain)."""
+    scenario = state()
+    serials = {enclosure["serialNumber"]: e for e, enclosure in enumerate(scenario["enclosures"])}
+    restarted = restarted_addresses(before["seq"])
+    tables = result_tables(lines)
+    for kind, rows in tables.items():
+        for (serial, bay), cell in sorted(rows.items()):
+            where = "%s:%d" % (serial, bay)
+            if serial not in serials:
+                failures.append("the console names %s, which is no enclosure of the lab" % where)
+                continue
+            enclosure = serials[serial]
+            try:
+                found = module(scenario, enclosure, bay)
+            except KeyError:
+                failures.append("the console names %s, which holds no module" % where)
+                continue
+            if kind == "updated":
+                if cell.split()[:1] != [found["firmwareVersion"]]:
+                    failures.append("the console reports %s updated to %r, but it runs %s" %
+                                    (where, cell, found["firmwareVersion"]))
+                continue
+            if (enclosure, bay) in pending or found.get("address") in restarted:
+                continue
+            image = staged_image(scenario, enclosure, bay)
+            if image:
+                failures.append("the console reports %s as %r, but the image %s is staged on it" %
+                                (where, cell, image))
+
+
+def check_invariants(start, before, lines, failures, pending=(), repaired=None):
+    """Every check of this section, after one run of the program started in
+    `start`, with `before` its snapshot and `lines` the console's lines."""
+    check_sessions(before["seq"], failures)
+    check_leftovers(start, failures)
+    check_no_password(start, failures)
+    check_archives(before, failures, repaired)
+    check_reported(lines, before, failures, pending)
 
 
 # The journal: which modules restarted, in which order.
@@ -384,8 +610,7 @@ def firmware(enclosure, bay):
 def run_once(tavu, run, package, scratch, failures):
     """One run of the program: its console, exit code and what it leaves."""
     start = tempfile.mkdtemp(prefix="start-", dir=scratch)
-    entries = journal()
-    before = entries[-1]["seq"] if entries else 0
+    before = snapshot()
     stop = threading.Event()
     players = [threading.Thread(target=play, args=(stop,)) for play in run.get("during", [])]
     for player in players:
@@ -414,9 +639,8 @@ def run_once(tavu, run, package, scratch, failures):
     if done.returncode != run["exit"]:
         failures.append("exit code %d, not %d; stderr:\n%s" %
                         (done.returncode, run["exit"], done.stderr.decode("utf-8", "replace")))
-    check_sessions(before, failures)
-    check_leftovers(start, failures)
-    check_no_password(start, failures)
+    check_invariants(start, before, shown, failures, run.get("pending", ()),
+                     run.get("repaired"))
     if failures:
         # The program's own account of what failed, for the reader.
         for name in os.listdir(start):
@@ -433,11 +657,8 @@ def run_case(tavu, case):
     failures = []
     for step in case.get("setup", []):
         step()
-    entries = journal()
-    before = entries[-1]["seq"] if entries else 0
-    unchanged = {(e, m["bay"]): m["firmwareVersion"]
-                 for e, enclosure in enumerate(state()["enclosures"])
-                 for m in enclosure["modules"]}
+    before = journal_mark()
+    unchanged = snapshot()["firmware"]
     scratch = tempfile.mkdtemp(prefix="tavu-update-lab-")
     package = build_package(scratch, case["images"], case.get("imageSize"),
                             case.get("minimumBw"))
