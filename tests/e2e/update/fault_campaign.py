@@ -25,15 +25,16 @@ After each run:
   when a "not successful" or "not attempted" table has rows; otherwise a
   failure code and no result tables;
 - every module selected appears in one result table, once;
-- a module reported updated runs the package's firmware and is back from
-  its restart; one reported not updated runs its old firmware or its
-  rollback (the alternate image), and has no image left staged unless it
-  never came back from the restart that would have taken it;
-- nothing lost: the domain keeps a primary, and the configuration archive
-  is on the domain pair with its records intact;
-- the checks of every update lab (update_lab.py): no temporary Bayward user
-  left, every login logged out, no lock file, work directory or update lock
-  left, no password in the log or the journal.
+- a module reported updated runs the version the table shows and is back
+  from its restart; one reported not updated runs its old firmware or its
+  rollback (the alternate image), and keeps no image staged unless its
+  restart was asked for or the activation stopped to keep the domain (the
+  log says so) before its turn;
+- nothing lost: the domain keeps a primary; the configuration archive of
+  the domain pair is the one it had, or a rollback copy put back;
+- the checks of every update lab (update_lab.check_invariants): no
+  temporary Bayward user left, every login logged out, no lock file, work
+  directory or update lock left, no password in the log or the journal.
 
 Usage (as root, from the source tree):
   fault_campaign.py --tavu BIN --sim SIM --keys DIR [--seed S] [--runs N]
@@ -50,11 +51,9 @@ import json
 import os
 import random
 import re
-import shutil
 import signal
 import subprocess
 import sys
-import tarfile
 import tempfile
 import threading
 import time
@@ -82,8 +81,8 @@ PAIR = (1, 2)
 # N from 1 to the bound (about what a clean run of a small domain shows, so
 # that most moments come inside the run and some after its end).
 MOMENTS = {
-    "ethernet": {"login": 24, "command": 40, "sftp": 10},
-    "fibre": {"login": 3, "transfer": 4, "vendorBlock": 120},
+    "ethernet": {"login": 45, "command": 85, "sftp": 18},
+    "fibre": {"login": 2, "transfer": 2, "vendorBlock": 110},
 }
 
 # The faults of the matrix, by the bays they can aim at.
@@ -237,6 +236,7 @@ class Run:
             lab.control({"command": "expireSessions", "service": "bayward"})
         elif kind == "domainRefusesLogins":
             lab.control({"command": "fault", "service": "zvm", "operation": "userLogIn",
+                         "reason": "PERMISSION-DENIED: the domain manager is not ready",
                          "count": self.plan["count"]})
         elif kind in ("fibreFail", "fibreStuck", "fibreIgnored"):
             self.ferlo_fault({"fibreFail": "fail", "fibreStuck": "stuck",
@@ -277,9 +277,8 @@ class Run:
         self.setup()
         before = lab.state()
         self.modules_before = {m["bay"]: m for m in before["enclosures"][0]["modules"]}
-        self.archive_before = archive_records(before)
-        entries = lab.journal()
-        self.journal_before = entries[-1]["seq"] if entries else 0
+        self.before = lab.snapshot()
+        self.journal_before = self.before["seq"]
         self.scratch = tempfile.mkdtemp(prefix="campaign-", dir=os.environ.get("TAVU_SIM_DIR"))
         images = [i for i in lab.DOMAIN_IMAGES
                   if i.split(":")[0] in {self.type_of(b) for b in self.plan["bays"]}]
@@ -305,6 +304,15 @@ class Run:
         self.exit = self.process.returncode
         self.output = out.decode("utf-8", "replace")
         self.stderr = err.decode("utf-8", "replace")
+
+    def library_log(self):
+        """The program's logs of the run, as one text."""
+        text = ""
+        for name in sorted(os.listdir(self.start)):
+            if name.endswith(".log"):
+                with open(os.path.join(self.start, name), errors="replace") as log:
+                    text += log.read()
+        return text
 
     @staticmethod
     def type_of(bay):
@@ -364,27 +372,7 @@ def check_console(output, exit_code, failures, who="the run"):
     return tables, completed
 
 
-def archive_records(state):
-    """The records of the domain's configuration archive on its primary
-    module, by name."""
-    domain = state.get("domain")
-    if not domain:
-        return None
-    primary = lab.module(state, domain["primary"]["enclosure"], domain["primary"]["bay"])
-    return read_archive(primary["address"], "zvmConfig.tgz")
-
-
-def read_archive(address, name):
-    path = os.path.join(os.environ["TAVU_SIM_FARM"], address, "root", "images", "archives", name)
-    try:
-        with tarfile.open(path, "r:gz") as archive:
-            return {member.name: archive.extractfile(member).read()
-                    for member in archive.getmembers() if member.isfile()}
-    except (OSError, tarfile.TarError, EOFError):
-        return None
-
-
-def settle(modules, away_target):
+def settle(away_target):
     """Modules that the program restarted come back on their own: wait for
     them (not for one that a fault keeps away) before judging."""
     deadline = time.monotonic() + 30
@@ -399,56 +387,54 @@ def settle(modules, away_target):
 
 
 def check_modules(run, tables, completed, failures):
+    """Beyond the shared checks: a module reported updated is back from its
+    restart; one reported not updated runs its old firmware or its rollback;
+    after a run that ended early every module runs its old firmware or the
+    package's; the domain keeps its primary."""
     plan = run.plan
     stays_down = plan["bay"] if plan["fault"] == "staysDown" and run.injected else None
-    state = settle(plan["bays"], stays_down)
+    state = settle(stays_down)
     after = {m["bay"]: m for m in state["enclosures"][0]["modules"]}
     updated = set(tables.get("updated", [])) if completed else set()
     for bay in plan["bays"]:
         old = run.modules_before[bay]
         now = after[bay]
-        new_version = NEW_VERSION[run.type_of(bay)]
-        cli = now.get("cli", {})
         if bay in updated:
-            if now["firmwareVersion"] != new_version:
-                failures.append("bay %d reported updated runs %s, not %s" %
-                                (bay, now["firmwareVersion"], new_version))
-            if cli.get("away"):
+            if now.get("cli", {}).get("away"):
                 failures.append("bay %d reported updated has not come back" % bay)
             continue
         rollback = old.get("cli", {}).get("altFirmwareVersion")
-        if completed and now["firmwareVersion"] not in (old["firmwareVersion"], rollback):
-            failures.append("bay %d reported not updated runs %s (it ran %s)" %
-                            (bay, now["firmwareVersion"], old["firmwareVersion"]))
-        if not completed and now["firmwareVersion"] not in (old["firmwareVersion"], new_version):
-            failures.append("bay %d runs %s, neither its old %s nor the package's" %
-                            (bay, now["firmwareVersion"], old["firmwareVersion"]))
-        if completed and cli.get("stagedVersion") and not cli.get("away"):
-            failures.append("bay %d reported not updated has %s staged" %
-                            (bay, cli["stagedVersion"]))
-    check_domain(run, state, failures)
-
-
-def check_domain(run, state, failures):
+        allowed = (old["firmwareVersion"], rollback) if completed else (
+            old["firmwareVersion"], NEW_VERSION[run.type_of(bay)])
+        if now["firmwareVersion"] not in allowed:
+            failures.append("bay %d %s runs %s (it ran %s)" % (
+                bay, "reported not updated" if completed else "after a run that ended early",
+                now["firmwareVersion"], old["firmwareVersion"]))
     domain = state.get("domain")
     if not domain or not domain.get("primary"):
         failures.append("the domain has no primary module any more")
-        return
-    if run.archive_before is None:
-        return
-    pair = [lab.module(state, 0, bay)["address"] for bay in PAIR]
-    kept = [read_archive(address, "zvmConfig.tgz") for address in pair]
-    primary = lab.module(state, domain["primary"]["enclosure"], domain["primary"]["bay"])
-    if read_archive(primary["address"], "zvmConfig.tgz") is None:
-        failures.append("the domain's primary (bay %d) holds no readable configuration archive" %
-                        domain["primary"]["bay"])
-    if run.archive_before not in kept:
-        failures.append("no module of the domain pair holds the configuration archive intact")
+
+
+def pending_images(run, tables):
+    """Modules whose images the run leaves waiting by design, as the log
+    shows: those reported not updated after the activation stopped to keep
+    the domain (they were not restarted: the check exempts those that
+    were), and one whose progress read 99 after its apply (what it staged is
+    unknown to the program, which leaves it alone)."""
+    log = run.library_log()
+    pending = []
+    if "Aborting further activations" in log:
+        pending += [(0, bay) for bay in tables.get("failed", []) + tables.get("notAttempted", [])]
+    if run.plan["fault"] == "progress99" and "It should be 100%" in log:
+        pending.append((0, run.plan["bay"]))
+    return pending
 
 
 def check_run(run):
     failures = run.failures
     tables, completed = check_console(run.output, run.exit, failures)
+    lines = lab.shown_lines(run.output)
+    pending = pending_images(run, tables)
     if run.second_result is not None:
         start, code, output = run.second_result
         check_console(output, code, failures, "the second run")
@@ -467,12 +453,24 @@ def check_run(run):
                     if bay in second_tables.get(name, []):
                         tables[name].append(bay)
             completed = True
+            lines = lines + lab.shown_lines(output)
         lab.check_leftovers(start, failures)
+        lab.check_no_password(start, failures)
     check_modules(run, tables, completed, failures)
-    lab.check_sessions(run.journal_before, failures)
-    lab.check_leftovers(run.start, failures)
-    lab.check_no_password(run.start, failures)
+    lab.check_invariants(run.start, run.before, lines, failures, pending)
     return tables, completed
+
+
+def count_events(run):
+    """How many events of each moment's kind the run's bay saw: what the
+    bounds of MOMENTS are drawn from."""
+    family = "ethernet" if run.plan["bay"] in ETHERNET else "fibre"
+    counts = {}
+    for event in MOMENTS[family]:
+        watcher = Watcher(dict(run.plan, event=event), lab.address(0, run.plan["bay"]), None)
+        counts[event] = sum(1 for entry in lab.journal()
+                            if entry["seq"] > run.journal_before and watcher.matches(entry))
+    return counts
 
 
 def inside(seed, tavu, limit):
@@ -483,7 +481,8 @@ def inside(seed, tavu, limit):
         tables, completed = check_run(run)
         outcome = {"exit": run.exit, "completed": completed, "injected": run.injected,
                    "updated": tables.get("updated", []), "failed": tables.get("failed", []),
-                   "notAttempted": tables.get("notAttempted", [])}
+                   "notAttempted": tables.get("notAttempted", []),
+                   "events": count_events(run)}
     except Exception as error:  # the run could not be judged: a failure of its own
         run.failures.append("the run broke off: %r" % error)
         outcome = {"exit": None, "completed": False, "injected": False}
@@ -545,9 +544,9 @@ def summary_line(plan, outcome, seconds):
             outcome["exit"], outcome["updated"], outcome["failed"], outcome["notAttempted"])
     else:
         result = "exit %d before the result tables" % outcome["exit"]
-    return "seed %d: %s (%s) -> %s in %.0f s: %s" % (
+    return "seed %d: %s (%s) -> %s in %.0f s: %s; the bay's events %s" % (
         plan["seed"], describe(plan), "injected" if outcome["injected"] else "moment never came",
-        result, seconds, "FAILED" if outcome["failures"] else "ok")
+        result, seconds, "FAILED" if outcome["failures"] else "ok", outcome.get("events"))
 
 
 def campaign(options):
