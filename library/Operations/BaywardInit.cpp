@@ -4,6 +4,7 @@
 #include "Enclosure/DomainState.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/EnclosureLookup.h"
+#include "ProcessServices.h"
 #include "TavuLog.h"
 
 #include <utility>
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int resultBwLoginFailed = 68;
 constexpr int resultBwVersionNeedsForce = 72;
+constexpr int resultUpdateAlreadyRunning = 135;
 
 void logFor(const EnclosureInfo_t& enclosure, const char* message)
 {
@@ -102,6 +104,15 @@ int tavuInitBW(TavuContext* context, const std::string& address, const std::stri
                const SecureBuffer& password)
 {
     TAVU_ASSERT(context != nullptr);
+    // While an update runs against this Bayward, its temporary user (one
+    // fixed name) carries that run's sessions: adding ours would first
+    // remove it, and removing ours at the end would leave the run without
+    // one. Nothing here may touch the Bayward then.
+    if (mutexExists(address)) {
+        TAVU_LOG("Another firmware update operation is already running for this BW.");
+        TAVU_LOG("Please wait until all other instances are completed and try again.");
+        return resultUpdateAlreadyRunning;
+    }
     if (int result = tavuConnectBW(address, user, 0, context, password); result != 0) {
         if (result == resultBwLoginFailed) {
             TAVU_LOG("BW Login failed");

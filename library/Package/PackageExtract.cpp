@@ -6,6 +6,7 @@
 #include "Package/PackageLoad.h"
 #include "Package/PackageResults.h"
 #include "Package/TarArchive.h"
+#include "TavuErrors.h"
 #include "TavuLog.h"
 
 #include <cerrno>
@@ -70,9 +71,17 @@ int extractPackage(const std::string& source)
         hasFc2Tree = hasFc2Tree || name == fc2ImageFile;
     }
     // The first image that cannot be taken out ends the unpacking without
-    // failing it: the package then lacks that image and those after it.
+    // failing it: the package then lacks that image and those after it. An
+    // image that is there but cannot be written out (a full disk) is another
+    // matter: the load fails rather than going on without it, which would
+    // only show later as modules failing their update.
     for (const std::string& name : names) {
-        if (untarMember(name, packageArchiveFile) != 0) {
+        const int result = untarMember(name, packageArchiveFile);
+        if (result == TAVU_FAILED || result == PACKAGE_FILE_NOT_OPENED) {
+            TAVU_LOG("Failure in extracting %s", name.c_str());
+            return result;
+        }
+        if (result != 0) {
             break;
         }
     }

@@ -31,6 +31,11 @@ sigset_t interruptSet()
     sigset_t set;
     ::sigemptyset(&set);
     ::sigaddset(&set, SIGINT);
+    // A termination request (kill, a service manager) would otherwise end
+    // the process at once, mid-update, leaving the temporary Bayward
+    // administrator, the update lock and half-activated modules behind: it
+    // is taken like the interrupt.
+    ::sigaddset(&set, SIGTERM);
     return set;
 }
 

@@ -134,6 +134,41 @@ TEST_F(FtpFetch, FailedFetchesAreFailureStatuses)
     (void)other;
 }
 
+// The planted cut ends the module's client part-way through the file: the
+// fetch fails as any broken transfer does, and the next fetch, the fault
+// spent, brings the whole image.
+TEST_F(FtpFetch, PlantedCutEndsTheFetchPartWay)
+{
+    const std::string image = server_->publish("large.img", 1024 * 1024, 4);
+    const struct {
+        const char* name;
+        bool plantCut;
+        int status;
+        const char* update;
+    } cases[] = {
+        {"cut after 64 KiB", true, 0x0F, "failed"},
+        {"the next fetch", false, 0, "staged"},
+    };
+    ferlo(kFirstGenerationBay, {{"restart", true},
+                                {"expectedImage", image},
+                                {"fault", "cutFetch"},
+                                {"afterKiB", 64}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(set_firmwareLocation(session_.get(), kFirstGenerationBay, kServerAddress,
+                                       "large.img", kServerPort, true),
+                  0);
+        ASSERT_EQ(set_ftpCredentials(session_.get(), kFirstGenerationBay, kFtpUser,
+                                     SecureBuffer(kFtpPassword)),
+                  0);
+        EXPECT_EQ(activateFirst(FC_ACTIVATE_FIRMWARE_PORT), c.status);
+        const nlohmann::json module = ferlo(kFirstGenerationBay);
+        EXPECT_EQ(module["update"], c.update);
+        EXPECT_EQ(module["lastFetchCut"], c.plantCut);
+        EXPECT_EQ(module["lastFetchStatus"], c.plantCut ? -1 : 0);
+    }
+}
+
 TEST_F(FtpFetch, SecondGenerationReportsTheFetchThroughUpdateStatus)
 {
     // The second generation fetches an image directory: it changes into it,

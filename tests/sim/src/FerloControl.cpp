@@ -20,6 +20,7 @@ const std::map<std::string, FerloFault>& faultNames()
         {"shortAnswer", FerloFault::ShortAnswer},
         {"nonHexAnswer", FerloFault::NonHexAnswer},
         {"fetchFailure", FerloFault::FetchFailure},
+        {"cutFetch", FerloFault::CutFetch},
     };
     return names;
 }
@@ -57,6 +58,7 @@ int FerloModule::control(Module& module, const nlohmann::json& request, std::str
         awaySeconds_ = 20;
         module.ferlo.hardResetRequired = false;
         answerFaultBlock_ = 15;
+        cutAfterKiB_ = 64;
         copiedImage_.clear();
         copiedImageCheck_ = "unchecked";
     }
@@ -92,6 +94,7 @@ int FerloModule::control(Module& module, const nlohmann::json& request, std::str
     int onCode = -1;
     reader.integer("onCode", onCode, 0, 0xFFFF);
     reader.integer("block", answerFaultBlock_, 0, 255);
+    reader.integer("afterKiB", cutAfterKiB_, 1, 1024 * 1024);
     if (!reader.noUnknownMembers()) {
         return 1;
     }
@@ -115,6 +118,7 @@ nlohmann::json FerloModule::describe() const
             {"progress", progress_},
             {"lastFetchUrl", lastFetchUrl_},
             {"lastFetchStatus", lastFetchStatus_},
+            {"lastFetchCut", lastFetchCut_},
             {"copiedImage", copiedImage_},
             {"copiedImageCheck", copiedImageCheck_},
             {"appliedServices", appliedServices_},

@@ -1,12 +1,14 @@
 #include "FerloFetch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +22,11 @@ namespace {
 // Longest time one transfer of a module's fetch may take; curl ends itself
 // after it.
 constexpr const char* kFetchTimeLimitSeconds = "60";
+// The rate of a fetch that is to be cut: slow enough that the cut comes
+// while the file still flows, whatever the machine's speed.
+constexpr const char* kCutFetchRate = "256k";
+// How often the size of what arrived is looked at while a cut waits.
+constexpr int kCutPollMicroseconds = 2000;
 // The status of a directory fetch whose listing named no file.
 constexpr int kEmptyListing = 100;
 
@@ -43,12 +50,41 @@ std::string quoted(const std::string& text)
 }
 
 
+// Waits for the client; with `cutAfterBytes`, ends it (and so its
+// connections) once `output` holds that much. curl's exit status, or -1
+// when it could not be waited for or was cut (`cut` set).
+int awaitClient(pid_t pid, const std::string& output, long long cutAfterBytes, bool& cut)
+{
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, cutAfterBytes > 0 ? WNOHANG : 0);
+        if (done == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (done < 0 && errno != EINTR) {
+            return -1;
+        }
+        struct stat arrived {};
+        if (cutAfterBytes > 0 && ::stat(output.c_str(), &arrived) == 0 &&
+            arrived.st_size >= cutAfterBytes) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            cut = true;
+            return -1;
+        }
+        if (cutAfterBytes > 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(kCutPollMicroseconds));
+        }
+    }
+}
+
 // Runs curl for `url` into `output` with its settings in a file only we can
 // read, so the account's password never shows in a process list. Passive
 // mode (PASV, as the modules speak it), one CWD into the whole directory.
-// Returns curl's exit status or -1.
+// Returns curl's exit status or -1 (`cut` set when the planted cut ended it).
 int runClient(const std::string& directory, const FtpLocation& location, const std::string& url,
-              const std::string& output)
+              const std::string& output, long long cutAfterBytes, bool& cut)
 {
     const std::string config = directory + "/curl.conf";
     {
@@ -59,6 +95,9 @@ int runClient(const std::string& directory, const FtpLocation& location, const s
              << "max-time = " << kFetchTimeLimitSeconds << "\n"
              << "ftp-pasv\ndisable-epsv\nftp-method = singlecwd\n"
              << "silent\nshow-error\n";
+        if (cutAfterBytes > 0) {
+            file << "limit-rate = " << kCutFetchRate << "\n";
+        }
         if (!file) {
             return -1;
         }
@@ -86,25 +125,20 @@ int runClient(const std::string& directory, const FtpLocation& location, const s
     if (spawned != 0) {
         return -1;
     }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return -1;
-        }
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return awaitClient(pid, output, cutAfterBytes, cut);
 }
 
 // Fetches the image directory: the listing, then each file into `tree`.
 // curl's status of the first failing step, or 0.
-int fetchDirectory(const std::string& work, const FtpLocation& location, const std::string& tree)
+int fetchDirectory(const std::string& work, const FtpLocation& location, const std::string& tree,
+                   bool& cut)
 {
     std::string base = ftpUrl(location);
     if (base.empty() || base.back() != '/') {
         base += '/';
     }
     const std::string listing = work + "/listing";
-    if (const int status = runClient(work, location, base, listing); status != 0) {
+    if (const int status = runClient(work, location, base, listing, 0, cut); status != 0) {
         return status;
     }
     std::ifstream in(listing, std::ios::binary);
@@ -115,7 +149,8 @@ int fetchDirectory(const std::string& work, const FtpLocation& location, const s
     }
     std::filesystem::create_directories(tree, ignoredError());
     for (const std::string& name : names) {
-        if (const int status = runClient(work, location, base + name, tree + "/" + name);
+        if (const int status = runClient(work, location, base + name, tree + "/" + name,
+                                         location.cutAfterBytes, cut);
             status != 0) {
             return status;
         }
@@ -222,9 +257,10 @@ void FerloFetch::run(FtpLocation location, std::string expectedImage)
         return;
     }
     Outcome outcome = Outcome::FetchFailed;
+    bool cut = false;
     if (location.directory) {
         const std::string tree = pattern + "/tree";
-        const int status = fetchDirectory(pattern, location, tree);
+        const int status = fetchDirectory(pattern, location, tree, cut);
         clientStatus_ = status;
         if (status == 0) {
             outcome = expectedImage.empty() || treeMatches(tree, expectedImage)
@@ -232,7 +268,8 @@ void FerloFetch::run(FtpLocation location, std::string expectedImage)
                           : Outcome::WrongImage;
         }
     } else {
-        const int status = runClient(pattern, location, ftpUrl(location), pattern + "/image");
+        const int status = runClient(pattern, location, ftpUrl(location), pattern + "/image",
+                                     location.cutAfterBytes, cut);
         clientStatus_ = status;
         if (status == 0) {
             outcome = expectedImage.empty() || sameContents(pattern + "/image", expectedImage)
@@ -242,6 +279,7 @@ void FerloFetch::run(FtpLocation location, std::string expectedImage)
     }
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);
+    cut_ = cut;
     outcome_ = outcome;
 }
 

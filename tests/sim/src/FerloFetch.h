@@ -20,6 +20,11 @@ struct FtpLocation {
     // The path names an image directory (second generation): the module
     // changes into it, lists it and fetches every file listed.
     bool directory = false;
+    // A planted cut: once this many bytes of a file (not of a listing) have
+    // arrived, the module ends its client, which drops the data connection
+    // part-way (0: never). The client then fetches at a limited rate, so
+    // that the cut comes before the end of any file larger than it.
+    long long cutAfterBytes = 0;
 };
 
 // The file names of an FTP LIST answer: the last word of each line (a bare
@@ -47,14 +52,17 @@ public:
     FerloFetch& operator=(const FerloFetch&) = delete;
 
     [[nodiscard]] Outcome outcome() const { return outcome_.load(); }
-    // curl's exit status once done (-1 when it could not be run).
+    // curl's exit status once done (-1 when it could not be run or was cut).
     [[nodiscard]] int clientStatus() const { return clientStatus_.load(); }
+    // Whether the planted cut ended the client part-way.
+    [[nodiscard]] bool cut() const { return cut_.load(); }
 
 private:
     void run(FtpLocation location, std::string expectedImage);
 
     std::atomic<Outcome> outcome_{Outcome::Running};
     std::atomic<int> clientStatus_{-1};
+    std::atomic<bool> cut_{false};
     std::thread thread_;
 };
 

@@ -84,6 +84,7 @@ void FerloModule::advance(Module& module, platform::Clock::TimePoint now)
     if (fetch_ && fetch_->outcome() != FerloFetch::Outcome::Running) {
         const FerloFetch::Outcome outcome = fetch_->outcome();
         lastFetchStatus_ = fetch_->clientStatus();
+        lastFetchCut_ = fetch_->cut();
         fetch_.reset();
         if (outcome == FerloFetch::Outcome::Received) {
             // The first generation applies a fetched image at once; the
@@ -229,6 +230,9 @@ void FerloModule::startFetch(Module& module, bool withPort, bool directory)
         update_ = Update::Failed;
         updateFailure_ = kFerloStatusFetchFailed;
         return;
+    }
+    if (takeFault(FerloFault::CutFetch)) {
+        target.cutAfterBytes = static_cast<long long>(cutAfterKiB_) * 1024;
     }
     fetch_ = std::make_unique<FerloFetch>(target, module.ferlo.expectedImage);
 }

@@ -36,6 +36,7 @@ enum class FerloFault {
     ShortAnswer,  // a block answer holds two bytes only
     NonHexAnswer, // a block answer is not hex
     FetchFailure, // the image fetch fails
+    CutFetch,     // the image fetch's client ends part-way through a file
 };
 
 // The accounts of the module's sshd: the first generation's fixed image
@@ -122,6 +123,7 @@ private:
     std::map<FerloFault, int> faults_;
     std::map<FerloFault, int> faultCodes_; // the command code a fault waits for
     int answerFaultBlock_ = 15;
+    int cutAfterKiB_ = 64; // where a planted cut ends the fetch
 
     // Inner state.
     std::optional<Command> running_;
@@ -138,6 +140,7 @@ private:
     std::unique_ptr<FerloFetch> fetch_;
     std::string lastFetchUrl_;
     int lastFetchStatus_ = -1;
+    bool lastFetchCut_ = false;
     std::string copiedImage_;    // module path of the image the last start found
     std::string copiedImageCheck_ = "unchecked"; // or "ok", "missing", "wrong"
     int appliedServices_ = -1;

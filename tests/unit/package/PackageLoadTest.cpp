@@ -209,6 +209,25 @@ TEST_F(PackageLoad, SecondLoadKeepsTheFirstPackage)
     EXPECT_FALSE(inWork("zvfc3.img"));
 }
 
+// An image the archive holds but that cannot be written out (here a
+// directory stands in its place; on a full disk the write fails) fails the
+// load: a package that silently lacks an image would only show later, as
+// modules failing their update after the operator confirmed it.
+TEST_F(PackageLoad, AnImageThatCannotBeWrittenFailsTheLoad)
+{
+    const std::string package = makePackage("package", twoImages, top);
+    fs::create_directories(work() / "zvfc.img" / "in-the-way");
+    FirmwarePackageInfo info;
+    bool valid = false;
+    EXPECT_EQ(load(package, info, valid), 212);
+    EXPECT_FALSE(context_->packageLoaded);
+    const std::string text = log();
+    EXPECT_NE(text.find("Failure in extracting zvfc.img"), std::string::npos) << text;
+    EXPECT_NE(text.find("Could not load Zevrin firmware package."), std::string::npos) << text;
+    // The directory in the way is not the package's to remove.
+    EXPECT_TRUE(fs::exists(work() / "zvfc.img" / "in-the-way"));
+}
+
 TEST_F(PackageLoad, PathLengthAndRelativePaths)
 {
     FirmwarePackageInfo info;

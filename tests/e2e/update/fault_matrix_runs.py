@@ -1,0 +1,392 @@
+#!/usr/bin/python3
+"""Faults at named moments of a full update of the simulated domain: the real
+tavu binary's update action, one row per lab (the row names its scenario in
+CMake), each with ONE fault injected when the simulator's journal shows the
+moment (never after a fixed sleep):
+
+- "session-expires-in-activation": the Bayward ends every session of the
+  enclosure when the first module is restarted;
+- "domain-manager-refuses-logins": the domain manager refuses the next
+  logins from the first restart on;
+- "second-run": a second run against the same Bayward starts while the
+  first one's images go over; it ends with 135 without touching the
+  Bayward, and the first run ends as if it had been alone;
+- "sigint-in-transfer", "sigterm-in-transfer", "sigint-in-activation",
+  "sigterm-in-activation": the signal reaches the program while the images
+  go over, or when the first module is restarted; the update goes on to its
+  end and the program's log says that it may not be interrupted;
+- "disk-full-in-unpack": the start directory (and so the work directory) is
+  a small file system of its own that fills while the package is unpacked;
+  the update stops before any module is touched;
+- "ftp-cut-in-fc-fetch": a Fibre Channel module below ZV-FC 2.0 fetches its
+  image from the program's own FTP server and its client drops the data
+  connection part-way through the image (the simulator's "cutFetch", set
+  before the run: the cut comes from the fetch's own bytes); that module is
+  not successful, the Ethernet modules are updated.
+
+Each row compares the console with a golden file written from the program's
+specified texts (the status poll's lines masked as update_lab.py describes),
+checks the exit code, the modules' firmware afterwards, and what every run
+must leave: no "lockfile.txt" or work directory, the update lock released,
+no temporary Bayward user, logins paired with logouts or expiries, no
+password in the log or the journal.
+
+Usage: fault_matrix_runs.py TAVU ROW (inside a lab: tests/sim/lab), with
+TEST_KEYS naming the signing key pair that TAVU trusts.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import update_lab as lab  # noqa: E402
+
+# Longest wait for a moment of the run, and for a whole run, in seconds of
+# wall time: a sanitizer build on a busy machine is slow, and a moment that
+# never comes is a failure of its own. Both stay inside the lab's own limit
+# (CMake), so that a row that hangs still says what it saw.
+MOMENT_LIMIT = 400
+RUN_LIMIT = 500
+# How often the journal is read while a moment is awaited.
+POLL_SECONDS = 0.05
+
+ENET_BAYS = (1, 2, 5, 6)
+INTERRUPT_WARNING = "WARNING: User may not interrupt Firmware update process"
+
+
+# Moments: each answers the first journal entry after `since` that shows it.
+
+def images_going_over(entry):
+    """An image (or its descriptor) written to a module's update directory:
+    the module threads are transferring."""
+    return (entry.get("service") == "ssh" and entry.get("event") == "sftp" and
+            entry.get("operation") == "write" and "firmware" in entry.get("path", ""))
+
+
+def first_restart(entry):
+    """The first module's restart: the activation has begun."""
+    return (entry.get("service") == "ssh" and entry.get("event") == "command" and
+            "restart_system" in entry.get("command", ""))
+
+
+def await_moment(moment, since, process):
+    """The first entry after `since` that shows the moment, or None when the
+    program ended (or the limit passed) before it came."""
+    deadline = time.monotonic() + MOMENT_LIMIT
+    while time.monotonic() < deadline:
+        for entry in lab.journal():
+            if entry["seq"] > since and moment(entry):
+                return entry
+        if process.poll() is not None:
+            return None
+        time.sleep(POLL_SECONDS)
+    return None
+
+
+def default_signals():
+    """As an operator's shell starts the program: a script run without job
+    control may have the interrupt ignored, which the program inherits."""
+    for number in (signal.SIGINT, signal.SIGTERM):
+        signal.signal(number, signal.SIG_DFL)
+
+
+# Running the program with its console in files beside the start directory
+# (never inside it: that may be the small file system of a row).
+
+class Run:
+    def __init__(self, tavu, args, package, start, scratch, name):
+        self.start = start
+        self.out_path = os.path.join(scratch, name + ".out")
+        self.err_path = os.path.join(scratch, name + ".err")
+        with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
+            self.process = subprocess.Popen([tavu] + args + ["-l", package], cwd=start,
+                                            stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                            preexec_fn=default_signals)
+
+    def wait(self, failures):
+        try:
+            return self.process.wait(timeout=RUN_LIMIT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            failures.append("no end within %d seconds" % RUN_LIMIT)
+            return None
+
+    def console(self, golden, exit_code, failures):
+        """Compares the console with the golden file and checks the exit
+        code once the run has ended; answers the console's lines."""
+        code = self.wait(failures)
+        with open(self.out_path, "rb") as out:
+            output = out.read().decode("utf-8", "replace")
+        shown = lab.mask_progress(lab.action_lines(lab.shown_lines(output)), failures)
+        with open(os.path.join(lab.GOLDEN_DIR, golden + ".txt")) as golden_file:
+            expected = golden_file.read().split("\n")
+        if expected and expected[-1] == "":
+            expected.pop()
+        if shown != expected:
+            failures.append("console differs from %s.txt\n--- shown\n%s\n--- golden\n%s" %
+                            (golden, "\n".join(shown), "\n".join(expected)))
+        if code is not None and code != exit_code:
+            with open(self.err_path, "rb") as err:
+                failures.append("exit code %d, not %d; stderr:\n%s" %
+                                (code, exit_code, err.read().decode("utf-8", "replace")))
+        return shown
+
+    def check(self, golden, exit_code, before, failures):
+        """The console, then every invariant of a run (update_lab.py) from
+        the snapshot `before` on."""
+        shown = self.console(golden, exit_code, failures)
+        lab.check_invariants(self.start, before, shown, failures)
+        if failures:
+            # The program's own account of what failed, for the reader.
+            lines = [line for line in self.log_text().split("\n")
+                     if re.search(r"fail|error|unable|not |signal", line, re.IGNORECASE)]
+            failures.extend("log: " + line for line in lines[-80:])
+
+    def log_text(self):
+        text = ""
+        for name in os.listdir(self.start):
+            if name.endswith(".log"):
+                with open(os.path.join(self.start, name), errors="replace") as log:
+                    text += log.read()
+        return text
+
+
+def new_start(scratch):
+    return tempfile.mkdtemp(prefix="start-", dir=scratch)
+
+
+# The rows. Each is given the program, the signed package and a scratch
+# directory, and appends what went wrong to `failures`.
+
+def signal_row(number, moment, moment_name):
+    def row(tavu, package, scratch, failures):
+        before = lab.snapshot()
+        run = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "run")
+        seen = await_moment(moment, before["seq"], run.process)
+        if seen is None:
+            failures.append("the run ended before %s" % moment_name)
+        elif run.process.poll() is not None:
+            failures.append("the run had ended when %s came" % moment_name)
+        else:
+            if moment is images_going_over and any(
+                    first_restart(e) for e in lab.journal()
+                    if before["seq"] < e["seq"] <= seen["seq"]):
+                failures.append("the activation had begun before the images went over")
+            os.kill(run.process.pid, number)
+        run.check("update-enet-only", 0, before, failures)
+        # The program took the signal: its log says so.
+        text = run.log_text()
+        for line in ("Got signal %d" % number, INTERRUPT_WARNING):
+            if seen is not None and line not in text:
+                failures.append("the log lacks %r" % line)
+    return row
+
+
+def session_expires_in_activation(tavu, package, scratch, failures):
+    before = lab.snapshot()
+    run = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "run")
+    seen = await_moment(first_restart, before["seq"], run.process)
+    if seen is None:
+        failures.append("the run ended before its first restart")
+    else:
+        lab.control({"command": "expireSessions", "service": "bayward", "enclosure": 0})
+    run.check("update-enet-only", 0, before, failures)
+    if seen is None:
+        return
+    # The expiry was felt (a call refused for it) and overcome (a login
+    # after it), so the row proves the program lives through it.
+    after = [e for e in lab.journal() if e["seq"] > seen["seq"] and e["service"] == "bayward"]
+    refused = [e for e in after if e["outcome"] == "fault" and not e.get("planned") and
+               e.get("fault", {}).get("subcode") == "wsse:FailedAuthentication"]
+    if not refused:
+        failures.append("no Bayward call met the expired session")
+    elif not any(e.get("operation") == "userLogIn" and e["outcome"] == "ok" and
+                 e["seq"] > refused[0]["seq"] for e in after):
+        failures.append("no Bayward login after the session expired")
+
+
+REFUSED_LOGINS = 3
+
+
+def domain_manager_refuses_logins(tavu, package, scratch, failures):
+    before = lab.snapshot()
+    run = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "run")
+    seen = await_moment(first_restart, before["seq"], run.process)
+    if seen is None:
+        failures.append("the run ended before its first restart")
+    else:
+        lab.control({"command": "fault", "service": "zvm", "operation": "userLogIn",
+                     "reason": "Login refused", "count": REFUSED_LOGINS})
+    run.check("update-enet-only", 0, before, failures)
+    if seen is None:
+        return
+    after = [e for e in lab.journal() if e["seq"] > seen["seq"] and e["service"] == "zvm" and
+             e.get("operation") == "userLogIn"]
+    planted = [e for e in after if e["outcome"] == "fault" and e.get("planned")]
+    if len(planted) != REFUSED_LOGINS:
+        failures.append("%d domain-manager logins refused, not %d" %
+                        (len(planted), REFUSED_LOGINS))
+    elif not any(e["outcome"] == "ok" and e["seq"] > planted[-1]["seq"] for e in after):
+        failures.append("no domain-manager login after the refusals")
+
+
+def second_run(tavu, package, scratch, failures):
+    before = lab.snapshot()
+    first = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "first")
+    seen = await_moment(images_going_over, before["seq"], first.process)
+    if seen is None:
+        failures.append("the first run ended before its images went over")
+    else:
+        second = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "second")
+        second.console("fault-second-run", 135, failures)
+        ended = lab.journal_mark()
+        if first.process.poll() is not None:
+            failures.append("the first run had ended before the second one did")
+        # What the second run leaves in its own start directory; the
+        # update lock is the first run's until it ends, and the sessions
+        # are counted over both runs at the end.
+        left = []
+        lab.check_leftovers(second.start, left)
+        failures.extend(f for f in left if "update lock" not in f)
+        lab.check_no_password(second.start, failures)
+        # The second run left the first one's temporary user alone (the
+        # first run itself adds and removes it only at its start and end).
+        touched = [e for e in lab.journal()
+                   if seen["seq"] < e["seq"] <= ended and e["service"] == "bayward" and
+                   e.get("operation") in ("addUser", "removeUser")]
+        if touched:
+            failures.append("users added or removed while the first run went on: %s" %
+                            [e.get("operation") for e in touched])
+    first.check("update-enet-only", 0, before, failures)
+
+
+# The small file system: more than the work directory holds before the
+# images are taken out of the package (its decompressed archive), less than
+# it needs with them.
+IMAGE_BYTES = 2 * 1024 * 1024
+SMALL_FS = "5m"
+
+
+def disk_full_in_unpack(tavu, package, scratch, failures):
+    before = lab.snapshot()
+    start = new_start(scratch)
+    # The lab has a mount name space of its own: the mount is seen by the
+    # program and this script only.
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + SMALL_FS, "tavu-small-disk", start],
+                   check=True, timeout=60)
+    try:
+        run = Run(tavu, lab.update(["-q"]), package, start, scratch, "run")
+        run.check("fault-disk-full", 212, before, failures)
+        if "No space left on device" not in run.log_text():
+            failures.append("the log does not say that the disk was full")
+    finally:
+        subprocess.run(["umount", start], check=False, timeout=60)
+
+
+def ftp_cut_in_fc_fetch(tavu, package, scratch, failures):
+    before = lab.snapshot()
+    run = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "run")
+    run.check("fault-ftp-cut", 1, before, failures)
+    module = lab.control({"command": "ferlo", "enclosure": 0, "bay": FC_BAY})["module"]
+    if not module.get("lastFetchCut"):
+        failures.append("the module's fetch was not cut: %s" % module)
+    # The module fetched from this host's server, not from a staging module.
+    url = module.get("lastFetchUrl", "")
+    if any("//%s:" % lab.address(0, bay) in url for bay in (1, 2)):
+        failures.append("the module fetched from a staging module: %s" % url)
+
+
+FC_BAY = 7
+FC_IMAGE = "ZV-FC:2.06:zvfc.img:TVX-F200-01"
+
+
+def empty_staging_accounts():
+    """The domain pair's FTP account files name no password: the module
+    below ZV-FC 2.0 then fetches its image from the program's own FTP
+    server (the simulator serves no FTP from its Ethernet modules)."""
+    farm = os.environ["TAVU_SIM_FARM"]
+    for bay in (1, 2):
+        path = os.path.join(farm, lab.address(0, bay), "root", "var", "zvm", "cred", "ckpt")
+        with open(path, "w") as account:
+            account.write("user=zvmftp\npassword=\n")
+
+
+def cut_fc_fetch():
+    """The module's client ends its fetch once 128 KiB of the image have
+    arrived: the cut comes from the fetch's own bytes, whatever the speed."""
+    lab.control({"command": "ferlo", "enclosure": 0, "bay": FC_BAY, "fault": "cutFetch",
+                 "afterKiB": 128})
+
+
+# Every row updates the Ethernet modules of the domain (the pair first,
+# with the failover between, then the odd and even side) unless it says
+# otherwise: `bays` kept, package `images` and `imageSize`, `setup` steps,
+# `restarts` expected and the bays `updated`.
+ENET_ROW = {"bays": ENET_BAYS, "images": lab.ENET_IMAGES, "restarts": [2, "failover", 1, 5, 6],
+            "updated": ENET_BAYS}
+ROWS = {
+    "session-expires-in-activation": dict(ENET_ROW, run=session_expires_in_activation),
+    "domain-manager-refuses-logins": dict(ENET_ROW, run=domain_manager_refuses_logins),
+    "second-run": dict(ENET_ROW, run=second_run),
+    "sigint-in-transfer": dict(ENET_ROW, run=signal_row(signal.SIGINT, images_going_over,
+                                                        "its images went over")),
+    "sigterm-in-transfer": dict(ENET_ROW, run=signal_row(signal.SIGTERM, images_going_over,
+                                                         "its images went over")),
+    "sigint-in-activation": dict(ENET_ROW, run=signal_row(signal.SIGINT, first_restart,
+                                                          "its first restart")),
+    "sigterm-in-activation": dict(ENET_ROW, run=signal_row(signal.SIGTERM, first_restart,
+                                                           "its first restart")),
+    "disk-full-in-unpack": dict(ENET_ROW, run=disk_full_in_unpack, imageSize=IMAGE_BYTES,
+                                restarts=[], updated=()),
+    "ftp-cut-in-fc-fetch": dict(ENET_ROW, run=ftp_cut_in_fc_fetch, bays=(1, 2, FC_BAY),
+                                images=lab.ENET_IMAGES + [FC_IMAGE], imageSize=1024 * 1024,
+                                setup=[empty_staging_accounts, cut_fc_fetch],
+                                restarts=[2, "failover", 1], updated=(1, 2)),
+}
+
+
+def main():
+    tavu, name = sys.argv[1], sys.argv[2]
+    row = ROWS[name]
+    failures = []
+    lab.keep_bays(*row["bays"])()
+    for step in row.get("setup", []):
+        step()
+    unchanged = {(0, m["bay"]): m["firmwareVersion"]
+                 for m in lab.state()["enclosures"][0]["modules"]}
+    before = lab.journal_mark()
+    scratch = tempfile.mkdtemp(prefix="tavu-fault-lab-")
+    try:
+        package = lab.build_package(scratch, row["images"], row.get("imageSize"), None)
+        row["run"](tavu, package, scratch, failures)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    order = lab.restarts(before)
+    if not lab.in_order(order, row["restarts"]):
+        failures.append("restarts and failover %s, not %s" % (order, row["restarts"]))
+    wanted = lab.merged(unchanged, lab.updated("4.50", *row["updated"]))
+    for (enclosure, bay), version in sorted(wanted.items()):
+        if lab.firmware(enclosure, bay) != version:
+            failures.append("module %d:%d runs %s, not %s" %
+                            (enclosure, bay, lab.firmware(enclosure, bay), version))
+    if failures:
+        for entry in lab.journal():
+            if entry["seq"] > before and entry.get("event") == "command":
+                failures.append("journal: %s %s -> %s" % (entry.get("address"),
+                                                         entry.get("command"),
+                                                         entry.get("exitStatus")))
+    for failure in failures:
+        print("%s: %s" % (name, failure))
+    print("%s: %s" % (name, "FAILED" if failures else "passed"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
