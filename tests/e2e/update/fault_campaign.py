@@ -51,6 +51,7 @@ import json
 import os
 import random
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -456,6 +457,8 @@ def check_run(run):
             lines = lines + lab.shown_lines(output)
         lab.check_leftovers(start, failures)
         lab.check_no_password(start, failures)
+    if not run.injected and not (completed and run.exit == 0):
+        failures.append("the fault's moment never came, yet the run did not succeed whole")
     check_modules(run, tables, completed, failures)
     lab.check_invariants(run.start, run.before, lines, failures, pending)
     return tables, completed
@@ -473,7 +476,28 @@ def count_events(run):
     return counts
 
 
-def inside(seed, tavu, limit):
+def keep(run, directory):
+    """The run's console, stderr, logs and journal, kept for its reader."""
+    target = os.path.join(directory, "seed-%d" % run.plan["seed"])
+    os.makedirs(target, exist_ok=True)
+    with open(os.path.join(target, "console.txt"), "w") as console:
+        console.write(getattr(run, "output", ""))
+        console.write("\n--- stderr\n" + getattr(run, "stderr", ""))
+    if run.second_result is not None:
+        with open(os.path.join(target, "second-console.txt"), "w") as console:
+            console.write("exit %d\n%s" % (run.second_result[1], run.second_result[2]))
+    for start in (getattr(run, "start", None),
+                  run.second_result[0] if run.second_result else None):
+        if start and os.path.isdir(start):
+            for root, _, files in os.walk(start):
+                for name in files:
+                    if name.endswith(".log"):
+                        shutil.copy(os.path.join(root, name),
+                                    os.path.join(target, os.path.basename(start) + "-" + name))
+    shutil.copy(os.environ["TAVU_SIM_JOURNAL"], os.path.join(target, "journal.jsonl"))
+
+
+def inside(seed, tavu, limit, keep_directory=None):
     plan = make_plan(seed)
     run = Run(plan, tavu)
     try:
@@ -486,6 +510,8 @@ def inside(seed, tavu, limit):
     except Exception as error:  # the run could not be judged: a failure of its own
         run.failures.append("the run broke off: %r" % error)
         outcome = {"exit": None, "completed": False, "injected": False}
+    if keep_directory:
+        keep(run, keep_directory)
     if run.failures:
         print(run.output)
         print(getattr(run, "stderr", ""))
@@ -517,6 +543,8 @@ def one_run(seed, options):
                "--timeout", str(options.limit + 120), "--",
                "/usr/bin/python3", os.path.abspath(__file__), "--inside", str(seed),
                "--tavu", options.tavu, "--limit", str(options.limit)]
+    if options.keep:
+        command += ["--keep", os.path.abspath(options.keep)]
     began = time.monotonic()
     done = subprocess.run(command, capture_output=True, env=env, timeout=options.limit + 300)
     seconds = time.monotonic() - began
@@ -599,10 +627,11 @@ def main():
     parser.add_argument("--scale", type=int, default=100, help="TAVU_TEST_TIME_SCALE of the labs")
     parser.add_argument("--limit", type=int, default=600, help="seconds a run may take")
     parser.add_argument("--details", help="file for the console and log of failed runs")
+    parser.add_argument("--keep", help="directory for every run's console, logs and journal")
     parser.add_argument("--inside", type=int, help=argparse.SUPPRESS)
     options = parser.parse_args()
     if options.inside is not None:
-        return inside(options.inside, options.tavu, options.limit)
+        return inside(options.inside, options.tavu, options.limit, options.keep)
     if not options.sim or not options.keys:
         parser.error("--sim and --keys are needed")
     return campaign(options)
