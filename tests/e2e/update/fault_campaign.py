@@ -397,6 +397,7 @@ def check_modules(run, tables, completed, failures):
     state = settle(stays_down)
     after = {m["bay"]: m for m in state["enclosures"][0]["modules"]}
     updated = set(tables.get("updated", [])) if completed else set()
+    restarted = lab.restarted_addresses(run.journal_before)
     for bay in plan["bays"]:
         old = run.modules_before[bay]
         now = after[bay]
@@ -407,6 +408,10 @@ def check_modules(run, tables, completed, failures):
         rollback = old.get("cli", {}).get("altFirmwareVersion")
         allowed = (old["firmwareVersion"], rollback) if completed else (
             old["firmwareVersion"], NEW_VERSION[run.type_of(bay)])
+        if now.get("address") in restarted:
+            # The program restarted it and reports that it could not see it
+            # come back on the new firmware in time: it may have since.
+            allowed += (NEW_VERSION[run.type_of(bay)],)
         if now["firmwareVersion"] not in allowed:
             failures.append("bay %d %s runs %s (it ran %s)" % (
                 bay, "reported not updated" if completed else "after a run that ended early",
@@ -418,7 +423,7 @@ def check_modules(run, tables, completed, failures):
 
 def pending_images(run, tables):
     """Modules whose images the run leaves waiting by design, as the log
-    shows: those reported not updated after the activation stopped to keep
+    or the fault shows: those reported not updated after the activation stopped to keep
     the domain (they were not restarted: the check exempts those that
     were), and one whose progress read 99 after its apply (what it staged is
     unknown to the program, which leaves it alone)."""
@@ -427,6 +432,11 @@ def pending_images(run, tables):
     if "Aborting further activations" in log:
         pending += [(0, bay) for bay in tables.get("failed", []) + tables.get("notAttempted", [])]
     if run.plan["fault"] == "progress99" and "It should be 100%" in log:
+        pending.append((0, run.plan["bay"]))
+    # A Fibre Channel module whose command failed or never ended: what it
+    # did with its image is unknown to the program, which leaves it alone
+    # (the simulated module goes on with the command's effect).
+    if run.plan["fault"] in ("fibreFail", "fibreStuck", "fibreIgnored") and run.injected:
         pending.append((0, run.plan["bay"]))
     return pending
 
@@ -578,7 +588,7 @@ def summary_line(plan, outcome, seconds):
 
 
 def campaign(options):
-    seeds = [options.seed + i for i in range(options.runs)]
+    seeds = options.seeds or [options.seed + i for i in range(options.runs)]
     kinds = collections.Counter()
     injected = collections.Counter()
     failed = []
@@ -623,6 +633,8 @@ def main():
     parser.add_argument("--keys", help="the signing key pair that TAVU trusts")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--seeds", type=lambda text: [int(s) for s in text.split(",")],
+                        help="these seeds (comma-separated) in place of --seed and --runs")
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--scale", type=int, default=100, help="TAVU_TEST_TIME_SCALE of the labs")
     parser.add_argument("--limit", type=int, default=600, help="seconds a run may take")
