@@ -7,6 +7,14 @@
 #include <array>
 #include <chrono>
 
+namespace {
+
+// execCommand's result when the command was taken but its output could not
+// be read to its end.
+constexpr int kCommandOutputUnreadable = 51;
+
+} // namespace
+
 bool isPlainRemoteName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..") {
@@ -38,7 +46,18 @@ int fw_exec_applyUpdate(TavuSsh& ssh, const std::string& imageName)
 int fw_exec_restartSystem(TavuSsh& ssh)
 {
     std::string reply;
-    if (send_commandCLI(ssh, "restart_system", reply) != 0) {
+    const int result = send_commandCLI(ssh, "restart_system", reply);
+    if (result == kCommandOutputUnreadable) {
+        // The module took the command and went down before its answer could
+        // be read: that is the restart under way, not a failed one (whether
+        // the module comes back on its new firmware is the activation's
+        // verification to tell). Counting it as failed would report a
+        // restarted module as not updated and stop the activation of the
+        // rest of the domain.
+        TAVU_LOG("The connection closed before the restart's answer: the module is restarting");
+        return 0;
+    }
+    if (result != 0) {
         TAVU_LOG("Command failed");
         return 50;
     }

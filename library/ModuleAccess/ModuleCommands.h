@@ -19,7 +19,9 @@
 // plain name (nothing is sent).
 [[nodiscard]] int fw_exec_applyUpdate(TavuSsh& ssh, const std::string& imageName);
 
-// Runs "restart_system"; its exit status is not examined. 0, or 50.
+// Runs "restart_system"; its exit status is not examined. 0 when the module
+// took the command, also when the connection closed before its answer could
+// be read (the module went down); 50 when it could not be sent.
 [[nodiscard]] int fw_exec_restartSystem(TavuSsh& ssh);
 
 enum FtpOperation : std::int32_t { ftpEnable = 0, ftpDisable = 1, ftpStatus = 2 };

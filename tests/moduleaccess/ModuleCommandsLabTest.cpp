@@ -147,6 +147,25 @@ TEST_F(ModuleCommandsLab, RestartTakesTheModuleAway)
     EXPECT_EQ(fw_exec_restartSystem(closed), 50);
 }
 
+// A module that goes down as it takes the restart cuts the connection before
+// its answer is read: the restart was taken, and the activation goes on to
+// verify it. A command that could not be sent still fails.
+TEST_F(ModuleCommandsLab, RestartWhoseAnswerIsCutCountsAsTaken)
+{
+    farmControl({{"command", "moduleFault"}, {"kind", "cut"}, {"address", address},
+                 {"match", "restart_system"}, {"count", 1}});
+    {
+        TavuSsh ssh;
+        connect(ssh);
+        EXPECT_EQ(fw_exec_restartSystem(ssh), 0);
+    }
+    const auto cut = farmSshEventsAtLeast(address, {{"event", "command"}, {"outcome", "cut"}}, 1);
+    ASSERT_EQ(cut.size(), 1U) << "the module's connection was never cut at the restart";
+    EXPECT_NE(cut[0].value("command", "").find("restart_system"), std::string::npos);
+    TavuSsh unsent;
+    EXPECT_EQ(fw_exec_restartSystem(unsent), 50);
+}
+
 TEST_F(ModuleCommandsLab, ModelGenerationDisablesEveryPortAndRestarts)
 {
     {
