@@ -82,6 +82,8 @@ def main():
     p.add_argument("output")
     p.add_argument("--image", action="append", default=[], help="TYPE:VERSION:LOCATION[:PN,PN]")
     p.add_argument("--image-size", type=int, default=4096, help="bytes of each image")
+    p.add_argument("--tree-size", type=int, help="bytes of the zvfc2.img tree's firmware "
+                   "(default: --image-size)")
     p.add_argument("--minimum-tavu", default="1.00")
     p.add_argument("--minimum-bw", default="3.00")
     p.add_argument("--no-descriptor", action="store_true")
@@ -115,7 +117,8 @@ def main():
                 continue
             if location == "zvfc2.img":
                 members = a.tree_member + (["zero.bin=" + "\0" * a.bomb_tree] if a.bomb_tree else [])
-                add(tar, location, fc2_tree(a.image_size, members, a.tree_symlink))
+                tree_size = a.image_size if a.tree_size is None else a.tree_size
+                add(tar, location, fc2_tree(tree_size, members, a.tree_symlink))
             else:
                 add(tar, location, image_bytes(kind, version, a.image_size, a.random_images))
         for member in a.member:
