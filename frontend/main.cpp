@@ -6,8 +6,34 @@
 
 #include <cstdio>
 
+#ifdef TAVU_TEST_TIME_SCALE
+#include "ConsoleWriter.h"
+#include "Platform/PauseAccount.h"
+#include "TavuLog.h"
+
+#include <chrono>
+
+namespace {
+
+// Test builds only: the benchmarks subtract this from the run's wall time
+// (Platform/PauseAccount.h). Written last, once the library has ended.
+void logPausedTime(const std::string& logPath)
+{
+    ConsoleWriter log;
+    log.setLogPath(logPath);
+    const std::chrono::duration<double> paused = tavu::platform::processPausedTime();
+    log.appendToLog(formatText("Clock seam pauses: %.3f s", paused.count()));
+}
+
+} // namespace
+#endif
+
 int main(int argc, char** argv)
 {
+#ifdef TAVU_TEST_TIME_SCALE
+    tavu::platform::countThreadInPauses();
+    std::string logPath;
+#endif
     const std::string startDirectory = getCurrentDirectory();
     int result = 0;
     bool pause = false;
@@ -20,8 +46,14 @@ int main(int argc, char** argv)
         command.setStartDirectory(startDirectory);
         result = command.run(argc, argv);
         pause = command.getPauseAtExit();
+#ifdef TAVU_TEST_TIME_SCALE
+        logPath = command.getLogPath();
+#endif
         // Leaving the scope ends the library and joins its log to ours.
     }
+#ifdef TAVU_TEST_TIME_SCALE
+    logPausedTime(logPath);
+#endif
     if (pause) {
         std::clearerr(stdin);
         std::fputs("Press Return/Enter to exit...", stdout);

@@ -5,6 +5,8 @@
 #include <atomic>
 
 #ifdef TAVU_TEST_TIME_SCALE
+#include "Platform/PauseAccount.h"
+
 #include <cstdlib>
 #include <string>
 #endif
@@ -30,6 +32,22 @@ double readScale()
 #endif
 }
 
+#ifdef TAVU_TEST_TIME_SCALE
+// Marks the calling thread as pausing while it lives (the benchmarks'
+// account of idle time, PauseAccount.h).
+class PauseSpan {
+public:
+    PauseSpan()
+    {
+        countThreadInPauses();
+        processPauses().pauseBegins(std::chrono::steady_clock::now());
+    }
+    ~PauseSpan() { processPauses().pauseEnds(std::chrono::steady_clock::now()); }
+    PauseSpan(const PauseSpan&) = delete;
+    PauseSpan& operator=(const PauseSpan&) = delete;
+};
+#endif
+
 // Real time, divided by the scale: with a scale of 100 a wait of ten seconds
 // takes a tenth of a second and now() advances a hundred times faster, so
 // deadline loops stay consistent with their pauses.
@@ -39,6 +57,9 @@ public:
 
     TimePoint now() override
     {
+#ifdef TAVU_TEST_TIME_SCALE
+        countThreadInPauses();
+#endif
         const auto real = std::chrono::steady_clock::now();
         if (scale_ == 1.0) {
             return real;
@@ -52,6 +73,9 @@ public:
         if (duration <= Duration::zero()) {
             return;
         }
+#ifdef TAVU_TEST_TIME_SCALE
+        const PauseSpan pausing;
+#endif
         // A worker thread asked to stop has nothing left to wait for.
         if (scale_ == 1.0) {
             sleepUnlessStopped(duration);

@@ -5,6 +5,10 @@
 #include "Platform/Signals.h"
 #include "Platform/Thread.h"
 
+#ifdef TAVU_TEST_TIME_SCALE
+#include "Platform/PauseAccount.h"
+#endif
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -47,6 +51,10 @@ void* runWorker(void* argument) noexcept
         static_cast<std::shared_ptr<WorkerThread::State>*>(argument));
     WorkerThread::State* state = hold->get();
     currentWorker = state;
+#ifdef TAVU_TEST_TIME_SCALE
+    // Working from its first instruction, whether or not it ever pauses.
+    countThreadInPauses();
+#endif
     int crashErrno = 0;
     // A thread without its own crash stack still crashes loudly through the
     // process-wide handler; only a stack overflow would go unreported.

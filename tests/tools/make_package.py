@@ -84,6 +84,8 @@ def main():
     p.add_argument("--image-size", type=int, default=4096, help="bytes of each image")
     p.add_argument("--size-of", action="append", default=[],
                    help="LOCATION=BYTES, that image's size instead")
+    p.add_argument("--tree-size", type=int, help="bytes of the zvfc2.img tree's firmware "
+                   "(default: --image-size)")
     p.add_argument("--minimum-tavu", default="1.00")
     p.add_argument("--minimum-bw", default="3.00")
     p.add_argument("--no-descriptor", action="store_true")
@@ -121,7 +123,8 @@ def main():
                 continue
             if location == "zvfc2.img":
                 members = a.tree_member + (["zero.bin=" + "\0" * a.bomb_tree] if a.bomb_tree else [])
-                add(tar, location, fc2_tree(a.image_size, members, a.tree_symlink))
+                tree_size = a.image_size if a.tree_size is None else a.tree_size
+                add(tar, location, fc2_tree(tree_size, members, a.tree_symlink))
             else:
                 size = sizes.get(location, a.image_size)
                 add(tar, location, image_bytes(kind, version, size, a.random_images))
