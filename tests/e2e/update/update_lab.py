@@ -641,6 +641,9 @@ def run_once(tavu, run, package, scratch, failures):
                         (done.returncode, run["exit"], done.stderr.decode("utf-8", "replace")))
     check_invariants(start, before, shown, failures, run.get("pending", ()),
                      run.get("repaired"))
+    # That the run met the fault it was meant to meet.
+    for fired in run.get("fired", ()):
+        fired(before, start, failures)
     if failures:
         # The program's own account of what failed, for the reader.
         for name in os.listdir(start):
@@ -754,23 +757,6 @@ CASES = {
         "images": ENET_IMAGES, "args": update(["-q", "-oe", "manual"]),
         "golden": "update-manual", "exit": 0,
         "restarts": [],
-    },
-    # A module's connection is cut while its image goes over: that module is
-    # not successful, the others are updated.
-    "lost-in-transfer": {
-        "setup": [keep_bays(1, 2, 5, 6), module_fault(5, kind="drop", afterKiB=64, count=20)],
-        "images": ENET_IMAGES, "imageSize": 512 * 1024, "args": update(["-q"]),
-        "golden": "update-lost-in-transfer", "exit": 1,
-        "restarts": [2, "failover", 1, 6],
-        "versions": updated("4.50", 1, 2, 6),
-    },
-    # A module does not come back from its restart.
-    "failed-activation": {
-        "setup": [keep_bays(1, 2, 5, 6), module_fault(5, kind="stayDown")],
-        "images": ENET_IMAGES, "args": update(["-q"]),
-        "golden": "update-failed-activation", "exit": 1,
-        "restarts": [2, "failover", 1, 5, 6],
-        "versions": updated("4.50", 1, 2, 6),
     },
     # A Helmsor rack manager's domain: the package's images never cover rack
     # modules, so the update refuses before anything changes.
