@@ -95,6 +95,33 @@ def on_restart_of(bay, then):
     return play
 
 
+def once_journal_shows(predicate, then):
+    """A player of the run: `then` runs once the journal shows a line that
+    `predicate` accepts."""
+    def play(stop):
+        seen = lab.journal_mark()
+        while not stop.wait(0.05):
+            if any(entry["seq"] > seen and predicate(entry) for entry in lab.journal()):
+                then()
+                return
+    return play
+
+
+def image_written(bay):
+    """A journal predicate: the module of the first enclosure's bay received
+    an image over SFTP."""
+    return lambda entry: (entry.get("address") == lab.address(0, bay) and
+                          entry.get("event") == "sftp" and entry.get("operation") == "write" and
+                          entry.get("path", "").startswith("/tmp/update.firmware/"))
+
+
+def rollback_copy_stored(entry):
+    """A journal predicate: the domain's archive kept for a later rollback,
+    the first step of the activation once every module thread has ended."""
+    return (entry.get("event") == "sftp" and entry.get("operation") == "write" and
+            entry.get("path", "").startswith("/images/archives/zvmConfig-"))
+
+
 def checkpoint_lost():
     lab.set_state("/domain/checkpointState", "REDUNDANCY-NOT-CONFIGURED")
 
@@ -181,10 +208,20 @@ ROWS = {
     # the module is not activated and is reported failed. What it staged is
     # unknown to the program (its own account of the apply is 99), which
     # leaves it alone: the simulated module did stage the image.
+    # The progress reads 99 from the moment the module has received its image
+    # (a module that shows 99 before the run is one whose update is still in
+    # progress, and is left out; the applies take three seconds, far longer
+    # than the lab takes to see the image arrive) until the activation
+    # begins (the pair's archive kept for rollback): a module that stays
+    # unreadable after that keeps the domain from a valid checkpoint for the
+    # wait's whole ninety minutes, and the run then activates nothing.
     "progress-stays-at-99": {
         "setup": [lab.keep_bays(1, 2, 5, 6),
-                  lab.module_fault(5, kind="value", property="update_progress", value="99",
-                                   count=1000)],
+                  lambda: lab.set_state("/moduleTimes/applyUpdateMs", 300000)],
+        "during": [once_journal_shows(image_written(5), lab.module_fault(
+                       5, kind="value", property="update_progress", value="99", count=1000)),
+                   once_journal_shows(rollback_copy_stored,
+                                      lambda: lab.control({"command": "clearModuleFaults"}))],
         "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-one-enet-module-failed", "exit": 1,
         "restarts": [2, "failover", 1, 6],
@@ -234,7 +271,8 @@ ROWS = {
         "setup": [lab.keep_bays(1, 2, 5, 6), at_version("4.20", 1, 2, 5, 6),
                   network_issue_archive,
                   lab.module_fault(1, kind="drop", afterKiB=CUT_AFTER_KIB, firstPast=True)],
-        "images": REPAIR_IMAGES, "args": lab.update(["-q"]),
+        # The repair is for the upgrade to the build 4.30 itself.
+        "images": REPAIR_IMAGES, "buildId": "4.30", "args": lab.update(["-q"]),
         "golden": "update-repair-cut", "exit": 0,
         "restarts": [2, "failover", 1, 5, 6],
         "versions": lab.updated("4.30", 1, 2, 5, 6),

@@ -195,7 +195,7 @@ def index_of(enclosure, bay):
 # Packages: images of the given kinds and versions, signed with the key pair
 # that the program under test trusts.
 
-def build_package(directory, images, image_size, minimum_bw):
+def build_package(directory, images, image_size, minimum_bw, build_id=None):
     plain = os.path.join(directory, "package.tar")
     signed = os.path.join(directory, "package.bin")
     command = ["/usr/bin/python3", os.path.join(TOOLS, "make_package.py"), plain]
@@ -205,6 +205,8 @@ def build_package(directory, images, image_size, minimum_bw):
         command += ["--image-size", str(image_size)]
     if minimum_bw:
         command += ["--minimum-bw", minimum_bw]
+    if build_id:
+        command += ["--build-id", build_id]
     subprocess.run(command, check=True, timeout=60)
     keys = os.environ["TEST_KEYS"]
     subprocess.run(["/usr/bin/python3", os.path.join(TOOLS, "make_signed.py"), plain, signed,
@@ -664,7 +666,7 @@ def run_case(tavu, case):
     unchanged = snapshot()["firmware"]
     scratch = tempfile.mkdtemp(prefix="tavu-update-lab-")
     package = build_package(scratch, case["images"], case.get("imageSize"),
-                            case.get("minimumBw"))
+                            case.get("minimumBw"), case.get("buildId"))
     try:
         for run in case.get("runs", [case]):
             run_once(tavu, run, package, scratch, failures)
