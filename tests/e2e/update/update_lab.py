@@ -390,19 +390,30 @@ def snapshot():
 def check_archives(before, failures, repaired=None):
     """The active configuration archive of the domain's primary and backup
     module is the one it had before the run, byte for byte, or a rollback
-    copy that the module kept (before the run or by it); a module without
-    one before has none after, unless a kept copy was restored. `repaired`:
-    the records of the archive that a repair of the run may have put in its
-    place instead (any whole archive with exactly those records)."""
+    copy that the module kept before the run (the rollback road puts one
+    back); a module without one before has none after, unless such a copy
+    was restored. Every rollback copy that the run kept holds the archive as
+    it was before the run: a later rollback would put it back. `repaired`:
+    the records of the archive that a repair of the run may have put in
+    place of the active one and of the copies the run kept (any whole
+    archive with exactly those records)."""
+    def repaired_archive(content):
+        return (content is not None and repaired is not None and
+                archive_records(content) == repaired)
+    # The pair's archives as they were (a copy may go from the primary to
+    # its partner).
+    originals = [each["active"] for each in before["archives"].values()
+                 if each["active"] is not None]
     for address, earlier in before["archives"].items():
         now = module_archives(address)
-        if now["active"] == earlier["active"]:
-            continue
-        kept = list(earlier["kept"].values()) + list(now["kept"].values())
-        if now["active"] is not None and now["active"] in kept:
-            continue
-        if (now["active"] is not None and repaired is not None and
-                archive_records(now["active"]) == repaired):
+        for name, content in sorted(now["kept"].items()):
+            if content == earlier["kept"].get(name):
+                continue
+            if content not in originals and not repaired_archive(content):
+                failures.append("the rollback copy %s that the run kept on %s is not the "
+                                "archive as it was" % (name, address))
+        if (now["active"] == earlier["active"] or repaired_archive(now["active"]) or
+                (now["active"] is not None and now["active"] in earlier["kept"].values())):
             continue
         if now["active"] is None:
             failures.append("the configuration archive of %s is gone" % address)
