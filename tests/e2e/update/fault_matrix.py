@@ -210,14 +210,15 @@ ROWS = {
     # leaves it alone: the simulated module did stage the image.
     # The progress reads 99 from the moment the module has received its image
     # (a module that shows 99 before the run is one whose update is still in
-    # progress, and is left out; the applies take three seconds, far longer
-    # than the lab takes to see the image arrive) until the activation
+    # progress, and is left out; the applies take 36 seconds, far longer
+    # than the lab takes to see the image arrive, even on a machine whose
+    # load made three seconds too short) until the activation
     # begins (the pair's archive kept for rollback): a module that stays
     # unreadable after that keeps the domain from a valid checkpoint for the
     # wait's whole ninety minutes, and the run then activates nothing.
     "progress-stays-at-99": {
         "setup": [lab.keep_bays(1, 2, 5, 6),
-                  lambda: lab.set_state("/moduleTimes/applyUpdateMs", 300000)],
+                  lambda: lab.set_state("/moduleTimes/applyUpdateMs", 3600000)],
         "during": [once_journal_shows(image_written(5), lab.module_fault(
                        5, kind="value", property="update_progress", value="99", count=1000)),
                    once_journal_shows(rollback_copy_stored,
