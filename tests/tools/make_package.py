@@ -29,15 +29,16 @@ def add(tar, name, data):
     tar.addfile(info, io.BytesIO(data))
 
 
-def descriptor(images, minimum_tavu, minimum_bw):
+def descriptor(images, minimum_tavu, minimum_bw, build_id=None):
     parts = ["<?xml version=\"1.0\"?>\n<PackageDesc>",
              "<TAVU><MinimumVersion>%s</MinimumVersion></TAVU>" % escape(minimum_tavu),
              "<BW><MinimumVersion>%s</MinimumVersion></BW>" % escape(minimum_bw),
              "<WSDL><SupportedVersion>A</SupportedVersion></WSDL><Ipv6Support/><Images>"]
     for kind, version, location, hardware in images:
         parts.append("<Image><ImageType>%s</ImageType><ImageLocation>%s</ImageLocation>"
-                     "<Version><VersionID>%s</VersionID><BuildID>B%s</BuildID></Version>"
-                     % (escape(kind), escape(location), escape(version), escape(version)))
+                     "<Version><VersionID>%s</VersionID><BuildID>%s</BuildID></Version>"
+                     % (escape(kind), escape(location), escape(version),
+                        escape(build_id if build_id is not None else "B" + version)))
         parts.extend("<Hardware>%s</Hardware>" % escape(h) for h in hardware)
         parts.append("</Image>")
     parts.append("</Images></PackageDesc>\n")
@@ -88,6 +89,7 @@ def main():
                    "(default: --image-size)")
     p.add_argument("--minimum-tavu", default="1.00")
     p.add_argument("--minimum-bw", default="3.00")
+    p.add_argument("--build-id", help="every image's BuildID (default: B and its version)")
     p.add_argument("--no-descriptor", action="store_true")
     p.add_argument("--broken-descriptor", action="store_true", help="cut the descriptor in half")
     p.add_argument("--no-release-notes", action="store_true")
@@ -111,7 +113,7 @@ def main():
         hardware = fields[3].split(",") if len(fields) > 3 else ["PN-" + fields[0]]
         images.append((fields[0], fields[1], fields[2], hardware))
     with bz2.open(a.output, "wb") as raw, tarfile.open(fileobj=raw, mode="w", format=tarfile.GNU_FORMAT) as tar:
-        desc = descriptor(images, a.minimum_tavu, a.minimum_bw)
+        desc = descriptor(images, a.minimum_tavu, a.minimum_bw, a.build_id)
         if a.broken_descriptor:
             desc = desc[:len(desc) // 2]
         if not a.no_descriptor:

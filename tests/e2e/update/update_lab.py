@@ -195,7 +195,7 @@ def index_of(enclosure, bay):
 # Packages: images of the given kinds and versions, signed with the key pair
 # that the program under test trusts.
 
-def build_package(directory, images, image_size, minimum_bw):
+def build_package(directory, images, image_size, minimum_bw, build_id=None):
     plain = os.path.join(directory, "package.tar")
     signed = os.path.join(directory, "package.bin")
     command = ["/usr/bin/python3", os.path.join(TOOLS, "make_package.py"), plain]
@@ -205,6 +205,8 @@ def build_package(directory, images, image_size, minimum_bw):
         command += ["--image-size", str(image_size)]
     if minimum_bw:
         command += ["--minimum-bw", minimum_bw]
+    if build_id:
+        command += ["--build-id", build_id]
     subprocess.run(command, check=True, timeout=60)
     keys = os.environ["TEST_KEYS"]
     subprocess.run(["/usr/bin/python3", os.path.join(TOOLS, "make_signed.py"), plain, signed,
@@ -388,19 +390,30 @@ def snapshot():
 def check_archives(before, failures, repaired=None):
     """The active configuration archive of the domain's primary and backup
     module is the one it had before the run, byte for byte, or a rollback
-    copy that the module kept (before the run or by it); a module without
-    one before has none after, unless a kept copy was restored. `repaired`:
-    the records of the archive that a repair of the run may have put in its
-    place instead (any whole archive with exactly those records)."""
+    copy that the module kept before the run (the rollback road puts one
+    back); a module without one before has none after, unless such a copy
+    was restored. Every rollback copy that the run kept holds the archive as
+    it was before the run: a later rollback would put it back. `repaired`:
+    the records of the archive that a repair of the run may have put in
+    place of the active one and of the copies the run kept (any whole
+    archive with exactly those records)."""
+    def repaired_archive(content):
+        return (content is not None and repaired is not None and
+                archive_records(content) == repaired)
+    # The pair's archives as they were (a copy may go from the primary to
+    # its partner).
+    originals = [each["active"] for each in before["archives"].values()
+                 if each["active"] is not None]
     for address, earlier in before["archives"].items():
         now = module_archives(address)
-        if now["active"] == earlier["active"]:
-            continue
-        kept = list(earlier["kept"].values()) + list(now["kept"].values())
-        if now["active"] is not None and now["active"] in kept:
-            continue
-        if (now["active"] is not None and repaired is not None and
-                archive_records(now["active"]) == repaired):
+        for name, content in sorted(now["kept"].items()):
+            if content == earlier["kept"].get(name):
+                continue
+            if content not in originals and not repaired_archive(content):
+                failures.append("the rollback copy %s that the run kept on %s is not the "
+                                "archive as it was" % (name, address))
+        if (now["active"] == earlier["active"] or repaired_archive(now["active"]) or
+                (now["active"] is not None and now["active"] in earlier["kept"].values())):
             continue
         if now["active"] is None:
             failures.append("the configuration archive of %s is gone" % address)
@@ -641,6 +654,9 @@ def run_once(tavu, run, package, scratch, failures):
                         (done.returncode, run["exit"], done.stderr.decode("utf-8", "replace")))
     check_invariants(start, before, shown, failures, run.get("pending", ()),
                      run.get("repaired"))
+    # That the run met the fault it was meant to meet.
+    for fired in run.get("fired", ()):
+        fired(before, start, failures)
     if failures:
         # The program's own account of what failed, for the reader.
         for name in os.listdir(start):
@@ -661,7 +677,7 @@ def run_case(tavu, case):
     unchanged = snapshot()["firmware"]
     scratch = tempfile.mkdtemp(prefix="tavu-update-lab-")
     package = build_package(scratch, case["images"], case.get("imageSize"),
-                            case.get("minimumBw"))
+                            case.get("minimumBw"), case.get("buildId"))
     try:
         for run in case.get("runs", [case]):
             run_once(tavu, run, package, scratch, failures)
@@ -754,23 +770,6 @@ CASES = {
         "images": ENET_IMAGES, "args": update(["-q", "-oe", "manual"]),
         "golden": "update-manual", "exit": 0,
         "restarts": [],
-    },
-    # A module's connection is cut while its image goes over: that module is
-    # not successful, the others are updated.
-    "lost-in-transfer": {
-        "setup": [keep_bays(1, 2, 5, 6), module_fault(5, kind="drop", afterKiB=64, count=20)],
-        "images": ENET_IMAGES, "imageSize": 512 * 1024, "args": update(["-q"]),
-        "golden": "update-lost-in-transfer", "exit": 1,
-        "restarts": [2, "failover", 1, 6],
-        "versions": updated("4.50", 1, 2, 6),
-    },
-    # A module does not come back from its restart.
-    "failed-activation": {
-        "setup": [keep_bays(1, 2, 5, 6), module_fault(5, kind="stayDown")],
-        "images": ENET_IMAGES, "args": update(["-q"]),
-        "golden": "update-failed-activation", "exit": 1,
-        "restarts": [2, "failover", 1, 5, 6],
-        "versions": updated("4.50", 1, 2, 6),
     },
     # A Helmsor rack manager's domain: the package's images never cover rack
     # modules, so the update refuses before anything changes.

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <poll.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -172,9 +173,11 @@ pid_t ModuleFarm::spawn(const std::string& directory, int socket, bool refuseLog
     return pid;
 }
 
-void ModuleFarm::pump(int client, int server, long long limit, Connection& connection)
+void ModuleFarm::pump(int client, int server, long long limit, bool firstPast,
+                      Connection& connection)
 {
     long long fromClient = 0;
+    bool cut = false;
     char buffer[16384];
     for (;;) {
         pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
@@ -190,25 +193,45 @@ void ModuleFarm::pump(int client, int server, long long limit, Connection& conne
         if (fds[0].revents != 0) {
             const ssize_t n = move(client, server);
             fromClient += n > 0 ? n : 0;
-            if (n < 0 || fromClient > limit) {
+            if (n < 0) {
                 break;
+            }
+            if (fromClient > limit) {
+                // A fault that waits for a connection past its size cuts
+                // only the first that gets there; the others go on.
+                if (!firstPast ||
+                    faults_.take(ModuleFaultKind::Drop, connection.address,
+                                 [](const ModuleFault& f) { return f.firstPast; })) {
+                    cut = true;
+                    break;
+                }
+                limit = std::numeric_limits<long long>::max();
             }
         }
         if (fds[1].revents != 0 && move(server, client) < 0) {
             break;
         }
     }
-    journal_.record({{"service", "ssh"},
-                     {"address", connection.address},
-                     {"event", "dropped"},
-                     {"bytesFromClient", fromClient}});
+    if (cut || !firstPast) {
+        journal_.record({{"service", "ssh"},
+                         {"address", connection.address},
+                         {"event", "dropped"},
+                         {"bytesFromClient", fromClient}});
+    }
 }
 
 void ModuleFarm::serve(Connection& connection, UniqueFd client, const std::string& directory)
 {
     const std::string& address = connection.address;
     const bool refuse = faults_.take(ModuleFaultKind::RefuseLogin, address).has_value();
-    const auto drop = faults_.take(ModuleFaultKind::Drop, address);
+    // A drop that waits for a connection past its size stays planned until
+    // one gets there (pump), so every connection meanwhile is watched.
+    auto drop = faults_.take(ModuleFaultKind::Drop, address,
+                             [](const ModuleFault& f) { return !f.firstPast; });
+    if (!drop) {
+        drop = faults_.find(ModuleFaultKind::Drop, address,
+                            [](const ModuleFault& f) { return f.firstPast; });
+    }
     const auto deny = faults_.take(ModuleFaultKind::SftpDeny, address);
     const std::string connectionName = std::to_string(++serial_);
     const std::string log = directory + "/sshd-" + connectionName + ".log";
@@ -237,7 +260,7 @@ void ModuleFarm::serve(Connection& connection, UniqueFd client, const std::strin
         connection.pid = pid;
     }
     if (pid > 0 && drop) {
-        pump(client.get(), near.get(), drop->afterBytes, connection);
+        pump(client.get(), near.get(), drop->afterBytes, drop->firstPast, connection);
         ::kill(-pid, SIGKILL);
     }
     int status = 0;

@@ -114,7 +114,10 @@ private:
     // refuses `requests`. False when it could not be written.
     static bool writeSftpDenyConfig(const std::string& directory, const std::string& requests,
                                     const std::string& config);
-    void pump(int client, int server, long long limit, Connection& connection);
+    // Carries the connection until either side ends it, or cuts it once the
+    // client sent more than `limit` bytes (with `firstPast`, only when it
+    // is the first connection to get there while the fault is planned).
+    void pump(int client, int server, long long limit, bool firstPast, Connection& connection);
     void journalLog(const std::string& address, const std::string& log);
     void readSyslog(Peer& peer);
     void wake();

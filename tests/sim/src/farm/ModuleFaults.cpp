@@ -43,6 +43,7 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     r.integer("exitStatus", fault.exitStatus, 0, 255);
     r.integer("afterKiB", afterKiB, 0, 1 << 20);
     r.integer("count", fault.count, 1, 1000);
+    r.boolean("firstPast", fault.firstPast);
     if (!r.noUnknownMembers()) {
         return 1;
     }
@@ -73,6 +74,10 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     if (fault.kind == ModuleFaultKind::Value &&
         (fault.property.empty() || hasValue == hasReply)) {
         error = "a value fault needs \"property\" and one of \"value\" or \"reply\"";
+        return 1;
+    }
+    if (fault.firstPast && (fault.kind != ModuleFaultKind::Drop || afterKiB == 0)) {
+        error = "firstPast: only a drop fault with \"afterKiB\" waits for a connection past it";
         return 1;
     }
     if (hasValue) {

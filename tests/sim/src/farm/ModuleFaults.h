@@ -36,6 +36,9 @@ struct ModuleFault {
     std::string output;   // ExitStatus: what the command prints
     int exitStatus = 1;
     long long afterBytes = 0; // Drop: bytes from the client before the cut
+    // Drop: the fault waits for the first connection whose client sends more
+    // than afterBytes; a connection that ends before leaves it planned.
+    bool firstPast = false;
     // SftpDeny: the SFTP requests (sshd's names, comma-separated, such as
     // "readdir") that the connection's server refuses with a permission error.
     std::string sftpRequests;
@@ -71,6 +74,22 @@ public:
     [[nodiscard]] std::optional<ModuleFault> take(ModuleFaultKind kind, const std::string& address)
     {
         return take(kind, address, [](const ModuleFault&) { return true; });
+    }
+
+    // The first planned fault of `kind` for `address` that `matches`
+    // accepts, left as it is; nullopt when none.
+    template <typename Match>
+    [[nodiscard]] std::optional<ModuleFault> find(ModuleFaultKind kind, const std::string& address,
+                                                  Match matches)
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        for (const ModuleFault& each : planned_) {
+            if (each.kind == kind && (each.address.empty() || each.address == address) &&
+                matches(each)) {
+                return each;
+            }
+        }
+        return std::nullopt;
     }
 
 private:

@@ -459,6 +459,35 @@ class Faults(unittest.TestCase):
         self.assertGreater(entry["bytesFromClient"], 256 * 1024)
         self.assertEqual(sftp_put(OTHER, local, "/tmp/dropped.img"), 0)
 
+    def test_drop_that_waits_for_the_first_connection_past_its_size(self):
+        with self.assertRaises(AssertionError):
+            control({"command": "moduleFault", "kind": "refuseLogin", "address": OTHER,
+                     "firstPast": True})
+        with self.assertRaises(AssertionError):
+            control({"command": "moduleFault", "kind": "drop", "address": OTHER,
+                     "firstPast": True})
+
+        def drops():
+            return sum(1 for e in journal()
+                       if e.get("address") == OTHER and e.get("event") == "dropped")
+        before = drops()
+        control({"command": "moduleFault", "kind": "drop", "address": OTHER, "afterKiB": 256,
+                 "firstPast": True})
+        small = local_file(os.urandom(16 << 10))
+        large = local_file(os.urandom(4 << 20))
+        # Connections that stay below the size neither end early nor spend
+        # the fault.
+        for _ in range(2):
+            self.assertEqual(sftp_put(OTHER, small, "/tmp/small.img"), 0)
+        self.assertEqual(drops(), before)
+        self.assertNotEqual(sftp_put(OTHER, large, "/tmp/large.img"), 0)
+        wait_for(lambda: drops() == before + 1, "the cut connection's journal line")
+        entry = journal_entry(service="ssh", address=OTHER, event="dropped")
+        self.assertGreater(entry["bytesFromClient"], 256 * 1024)
+        # Spent on the connection it cut.
+        self.assertEqual(sftp_put(OTHER, large, "/tmp/large.img"), 0)
+        self.assertEqual(drops(), before + 1)
+
     def test_stays_down_after_restart(self):
         set_state("/moduleTimes/restartAwayMs", 300)
         control({"command": "moduleFault", "kind": "stayDown", "address": OTHER})
