@@ -12,13 +12,19 @@
 #include "TavuLog.h"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
 // Test builds only: the benchmarks subtract this from the run's wall time
-// (Platform/PauseAccount.h). Written last, once the library has ended.
+// (Platform/PauseAccount.h). Written last, once the library has ended, and
+// only when a benchmark asks for it (TAVU_TEST_REPORT_PAUSES), so that every
+// other run's log ends as the product's does.
 void logPausedTime(const std::string& logPath)
 {
+    if (std::getenv("TAVU_TEST_REPORT_PAUSES") == nullptr) {
+        return;
+    }
     ConsoleWriter log;
     log.setLogPath(logPath);
     const std::chrono::duration<double> paused = tavu::platform::processPausedTime();
