@@ -114,6 +114,12 @@ public:
     {
         pid_ = ::fork();
         if (pid_ == 0) {
+            // An earlier action of this process left SIGINT and SIGTERM
+            // blocked (its interrupt watcher takes them), and a blocked set
+            // outlives exec: the server would never end on our SIGTERM.
+            sigset_t none;
+            ::sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, 1);
             ::dup2(quiet, 2);
