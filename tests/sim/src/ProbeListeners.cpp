@@ -20,7 +20,7 @@ UniqueFd listenTcp(const std::string& address, std::uint16_t port, int& error)
         error = EINVAL;
         return UniqueFd();
     }
-    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     const int on = 1;
     if (!fd.valid() || ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on)) != 0 ||
         ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&where), sizeof(where)) != 0 ||
@@ -30,6 +30,14 @@ UniqueFd listenTcp(const std::string& address, std::uint16_t port, int& error)
     }
     error = 0;
     return fd;
+}
+
+void closeListener(UniqueFd& listener)
+{
+    if (listener.valid()) {
+        ::shutdown(listener.get(), SHUT_RDWR);
+    }
+    listener.reset();
 }
 
 void reportRefusedListen(const std::string& address, std::uint16_t port, int error)
@@ -94,7 +102,7 @@ void ProbeListeners::setAway(const std::string& address, bool away)
             }
             known = true;
             if (away) {
-                sockets_[i].reset();
+                closeListener(sockets_[i]);
             } else if (!sockets_[i].valid()) {
                 int error = 0;
                 sockets_[i] = listenTcp(address, ports_[i], error);

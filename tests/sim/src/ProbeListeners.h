@@ -55,8 +55,20 @@ private:
 };
 
 // Binds and listens on address:port (TCP, SO_REUSEADDR). Returns the socket,
-// or an invalid one with `error` set to errno. Shared with the HTTPS servers.
+// or an invalid one with `error` set to errno. Shared with the module farm.
+// The socket does not block: an accept thread that polled a listener which
+// was then closed and opened again under the same descriptor number finds no
+// connection on the new one, and must not wait for one there while it holds
+// its owner's lock. (The accepted connections block as usual.)
 [[nodiscard]] UniqueFd listenTcp(const std::string& address, std::uint16_t port, int& error);
+
+// Stops a listener before its descriptor is closed. Another thread may be
+// inside poll() on it: poll holds the socket, which would go on listening
+// after close() until poll returns, and whoever listens on the address next
+// (a module back from a short restart, the domain manager moving to the
+// backup) would get "Address already in use". A shut-down socket listens no
+// more at once.
+void closeListener(UniqueFd& listener);
 
 // Says on standard error that a module's listener could not be opened again
 // (nothing when `error` is 0): the module then fails its test far from here,
