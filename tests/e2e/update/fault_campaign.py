@@ -283,7 +283,7 @@ class Run:
         self.scratch = tempfile.mkdtemp(prefix="campaign-", dir=os.environ.get("TAVU_SIM_DIR"))
         images = [i for i in lab.DOMAIN_IMAGES
                   if i.split(":")[0] in {self.type_of(b) for b in self.plan["bays"]}]
-        self.package = lab.build_package(self.scratch, images, self.plan["imageSize"], None)
+        self.package = lab.build_package(self.scratch, images, self.plan["imageSize"])
         self.start = tempfile.mkdtemp(prefix="start-", dir=self.scratch)
         watcher = Watcher(self.plan, lab.address(0, self.plan["bay"]), self.inject)
         self.process = subprocess.Popen([self.tavu] + self.args(), stdout=subprocess.PIPE,

@@ -169,26 +169,6 @@ def new_start(scratch):
     return tempfile.mkdtemp(prefix="start-", dir=scratch)
 
 
-def build_package(directory, images, image_size, sizes):
-    """The signed package of update_lab.py, some images of a size of their
-    own (`sizes`: file name to bytes)."""
-    plain = os.path.join(directory, "package.tar")
-    signed = os.path.join(directory, "package.bin")
-    command = ["/usr/bin/python3", os.path.join(lab.TOOLS, "make_package.py"), plain]
-    for image in images:
-        command += ["--image", image]
-    if image_size:
-        command += ["--image-size", str(image_size)]
-    for name, size in sizes.items():
-        command += ["--size-of", "%s=%d" % (name, size)]
-    subprocess.run(command, check=True, timeout=60)
-    keys = os.environ["TEST_KEYS"]
-    subprocess.run(["/usr/bin/python3", os.path.join(lab.TOOLS, "make_signed.py"), plain, signed,
-                    "--cert", os.path.join(keys, "trusted.crt"),
-                    "--key", os.path.join(keys, "trusted.key")], check=True, timeout=60)
-    return signed
-
-
 # The rows. Each is given the program, the signed package and a scratch
 # directory, and appends what went wrong to `failures`.
 
@@ -405,8 +385,8 @@ def main():
     before = lab.journal_mark()
     scratch = tempfile.mkdtemp(prefix="tavu-fault-lab-")
     try:
-        package = build_package(scratch, row["images"], row.get("imageSize"),
-                                row.get("sizes", {}))
+        package = lab.build_package(scratch, row["images"], row.get("imageSize"),
+                                    sizes=row.get("sizes"))
         row["run"](tavu, package, scratch, failures)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

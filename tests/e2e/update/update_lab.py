@@ -195,7 +195,16 @@ def index_of(enclosure, bay):
 # Packages: images of the given kinds and versions, signed with the key pair
 # that the program under test trusts.
 
-def build_package(directory, images, image_size, minimum_bw, build_id=None):
+def build_package(directory, images, image_size=None, minimum_bw=None, build_id=None,
+                  sizes=None, tree_size=None, random_images=False, keys=None, timeout=60):
+    """The signed package "package.bin" in `directory`, its unsigned
+    archive "package.tar" left beside it. `images` as make_package.py takes
+    them ("TYPE:VERSION:LOCATION:PN"), each of `image_size` bytes (the
+    tool's own size when None) unless `sizes` (file name to bytes) gives
+    one of its own; `tree_size` bytes of firmware in the ZV-FC2 image tree;
+    `random_images`: incompressible contents. Signed with the key pair in
+    the directory `keys` (TEST_KEYS when None). `timeout`: seconds for
+    each tool, None for none (large random images take minutes)."""
     plain = os.path.join(directory, "package.tar")
     signed = os.path.join(directory, "package.bin")
     command = ["/usr/bin/python3", os.path.join(TOOLS, "make_package.py"), plain]
@@ -203,15 +212,21 @@ def build_package(directory, images, image_size, minimum_bw, build_id=None):
         command += ["--image", image]
     if image_size:
         command += ["--image-size", str(image_size)]
+    for name, size in sorted((sizes or {}).items()):
+        command += ["--size-of", "%s=%d" % (name, size)]
+    if tree_size is not None:
+        command += ["--tree-size", str(tree_size)]
+    if random_images:
+        command.append("--random-images")
     if minimum_bw:
         command += ["--minimum-bw", minimum_bw]
     if build_id:
         command += ["--build-id", build_id]
-    subprocess.run(command, check=True, timeout=60)
-    keys = os.environ["TEST_KEYS"]
+    subprocess.run(command, check=True, timeout=timeout)
+    keys = keys or os.environ["TEST_KEYS"]
     subprocess.run(["/usr/bin/python3", os.path.join(TOOLS, "make_signed.py"), plain, signed,
                     "--cert", os.path.join(keys, "trusted.crt"),
-                    "--key", os.path.join(keys, "trusted.key")], check=True, timeout=60)
+                    "--key", os.path.join(keys, "trusted.key")], check=True, timeout=timeout)
     return signed
 
 
@@ -677,7 +692,7 @@ def run_case(tavu, case):
     unchanged = snapshot()["firmware"]
     scratch = tempfile.mkdtemp(prefix="tavu-update-lab-")
     package = build_package(scratch, case["images"], case.get("imageSize"),
-                            case.get("minimumBw"), case.get("buildId"))
+                            minimum_bw=case.get("minimumBw"), build_id=case.get("buildId"))
     try:
         for run in case.get("runs", [case]):
             run_once(tavu, run, package, scratch, failures)
