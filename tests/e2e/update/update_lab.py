@@ -41,6 +41,7 @@ import sys
 import tarfile
 import tempfile
 import threading
+import time
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -92,6 +93,69 @@ def journal():
             if line.strip():
                 entries.append(json.loads(line))
     return sorted(entries, key=lambda entry: entry["seq"])
+
+
+# Waiting for a moment of a run: the journal read as it grows.
+
+MOMENT_POLL_SECONDS = 0.05
+
+
+class JournalTail:
+    """The simulator's journal read as it grows: each `new_entries()`
+    answers the lines written since the previous call, in the order they
+    were written (a line still being written waits for the next call)."""
+
+    def __init__(self):
+        self.offset = 0
+        self.partial = b""
+
+    def new_entries(self):
+        with open(os.environ["TAVU_SIM_JOURNAL"], "rb") as journal_file:
+            journal_file.seek(self.offset)
+            chunk = journal_file.read()
+        self.offset += len(chunk)
+        *lines, self.partial = (self.partial + chunk).split(b"\n")
+        return [json.loads(line) for line in lines if line.strip()]
+
+
+def wait_until(check, process=None, limit=None):
+    """What `check()` answers once it answers something true, polled; None
+    when `process` (a subprocess.Popen) ended or `limit` seconds passed
+    before that. One of the two must be given: nothing waits for ever."""
+    if process is None and limit is None:
+        raise ValueError("a wait needs a process or a limit to give up with")
+    deadline = None if limit is None else time.monotonic() + limit
+    while True:
+        found = check()
+        if found:
+            return found
+        if process is not None and process.poll() is not None:
+            return None
+        if deadline is not None and time.monotonic() >= deadline:
+            return None
+        time.sleep(MOMENT_POLL_SECONDS)
+
+
+def await_journal(predicate, since, process=None, limit=None):
+    """The first journal entry after the sequence number `since` that
+    `predicate` accepts, or None when `process` ended or `limit` seconds
+    passed before it came (see `wait_until`). Each entry is offered to the
+    predicate once, so a predicate may count ("the N-th login")."""
+    tail = JournalTail()
+
+    def first_match():
+        for entry in tail.new_entries():
+            if entry["seq"] > since and predicate(entry):
+                return entry
+        return None
+    return wait_until(first_match, process, limit)
+
+
+def restart_asked(address):
+    """A journal predicate: the restart of the module at `address` asked
+    for."""
+    return lambda entry: (entry.get("address") == address and
+                          "restart_system" in entry.get("command", ""))
 
 
 def module(scenario, enclosure, bay):
@@ -167,22 +231,15 @@ def kept_archive(version):
     return step
 
 
-def lowest_bay_takes_the_kept_configuration(stop):
+def lowest_bay_takes_the_kept_configuration(process, since):
     """What the simulator does not model of a rollback: the lowest bay,
     restarted onto the older firmware with the domain's kept configuration
     put back, comes up as the domain's primary, whatever role it was set to
     before. The lab plays that part: once the module's restart was asked
     for, its configured role is cleared."""
-    lowest = address(0, 1)
     pointer = "/enclosures/0/modules/%d/cli/zvmMode" % index_of(0, 1)
-    entries = journal()
-    seen = entries[-1]["seq"] if entries else 0
-    while not stop.wait(0.2):
-        for entry in journal():
-            if (entry["seq"] > seen and entry.get("address") == lowest and
-                    "restart_system" in entry.get("command", "")):
-                set_state(pointer, "")
-                return
+    if await_journal(restart_asked(address(0, 1)), since, process) is not None:
+        set_state(pointer, "")
 
 
 def index_of(enclosure, bay):
@@ -639,23 +696,28 @@ def run_once(tavu, run, package, scratch, failures):
     """One run of the program: its console, exit code and what it leaves."""
     start = tempfile.mkdtemp(prefix="start-", dir=scratch)
     before = snapshot()
-    stop = threading.Event()
-    players = [threading.Thread(target=play, args=(stop,)) for play in run.get("during", [])]
+    limit = run.get("timeout", 2200)
+    # Bytes: a text stream would turn the line blanking's "\r" into line
+    # ends.
+    process = subprocess.Popen([tavu] + run["args"] + ["-l", package], cwd=start,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    # Each player of the run waits for its moment from the snapshot on, and
+    # gives up when the program ends.
+    players = [threading.Thread(target=play, args=(process, before["seq"]))
+               for play in run.get("during", [])]
     for player in players:
         player.start()
     try:
-        # Bytes: a text stream would turn the line blanking's "\r" into
-        # line ends.
-        done = subprocess.run([tavu] + run["args"] + ["-l", package],
-                              capture_output=True, cwd=start, timeout=run.get("timeout", 2200))
+        stdout, stderr = process.communicate(timeout=limit)
     except subprocess.TimeoutExpired:
-        failures.append("no answer within %d seconds" % run.get("timeout", 2200))
+        process.kill()
+        process.communicate()
+        failures.append("no answer within %d seconds" % limit)
         return
     finally:
-        stop.set()
         for player in players:
             player.join()
-    output = done.stdout.decode("utf-8", "replace")
+    output = stdout.decode("utf-8", "replace")
     shown = mask_progress(action_lines(shown_lines(output)), failures)
     with open(os.path.join(GOLDEN_DIR, run["golden"] + ".txt")) as golden_file:
         golden = golden_file.read().split("\n")
@@ -664,9 +726,9 @@ def run_once(tavu, run, package, scratch, failures):
     if shown != golden:
         failures.append("console differs from %s.txt\n--- shown\n%s\n--- golden\n%s" %
                         (run["golden"], "\n".join(shown), "\n".join(golden)))
-    if done.returncode != run["exit"]:
+    if process.returncode != run["exit"]:
         failures.append("exit code %d, not %d; stderr:\n%s" %
-                        (done.returncode, run["exit"], done.stderr.decode("utf-8", "replace")))
+                        (process.returncode, run["exit"], stderr.decode("utf-8", "replace")))
     check_invariants(start, before, shown, failures, run.get("pending", ()),
                      run.get("repaired"))
     # That the run met the fault it was meant to meet.
