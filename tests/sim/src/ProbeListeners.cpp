@@ -32,6 +32,14 @@ UniqueFd listenTcp(const std::string& address, std::uint16_t port, int& error)
     return fd;
 }
 
+void closeListener(UniqueFd& listener)
+{
+    if (listener.valid()) {
+        ::shutdown(listener.get(), SHUT_RDWR);
+    }
+    listener.reset();
+}
+
 void reportRefusedListen(const std::string& address, std::uint16_t port, int error)
 {
     if (error != 0) {
@@ -94,7 +102,7 @@ void ProbeListeners::setAway(const std::string& address, bool away)
             }
             known = true;
             if (away) {
-                sockets_[i].reset();
+                closeListener(sockets_[i]);
             } else if (!sockets_[i].valid()) {
                 int error = 0;
                 sockets_[i] = listenTcp(address, ports_[i], error);

@@ -58,6 +58,13 @@ private:
 // or an invalid one with `error` set to errno. Shared with the HTTPS servers.
 [[nodiscard]] UniqueFd listenTcp(const std::string& address, std::uint16_t port, int& error);
 
+// Stops a listener, then closes it. A thread may be inside poll() on it:
+// poll holds the socket, which would go on listening after close() until
+// poll returns, and a module back from a short restart could not listen on
+// its address again ("Address already in use"). A shut-down socket listens
+// no more at once.
+void closeListener(UniqueFd& listener);
+
 // Says on standard error that a module's listener could not be opened again
 // (nothing when `error` is 0): the module then fails its test far from here,
 // and the simulator's log says why.

@@ -23,18 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr std::uint16_t kSshPort = 22;
 
-// Stops a module's listener before its descriptor is closed. The accept
-// thread may be inside poll() on it: poll holds the socket, which would go on
-// listening after close() until poll returns, and a module back from a short
-// restart could not listen on its address again ("Address already in use").
-// A shut-down socket listens no more at once.
-void closeListener(UniqueFd& listener)
-{
-    if (listener.valid()) {
-        ::shutdown(listener.get(), SHUT_RDWR);
-    }
-    listener.reset();
-}
 constexpr std::size_t kMaxConnections = 128;
 
 bool bindMount(const std::string& source, const std::string& target, bool readOnly,

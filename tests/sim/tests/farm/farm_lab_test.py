@@ -380,9 +380,9 @@ class UpdateAndRestart(unittest.TestCase):
 
 
     def test_back_from_a_short_restart_it_listens_again(self):
-        # Away and back at once, again and again: the module's old listener
-        # must be gone when it listens again on its address, or it stays
-        # deaf for good.
+        # Away and back at once, again and again: the module's old listeners
+        # (SSH, and the management port's) must be gone when it listens
+        # again on its address, or that port stays deaf for good.
         set_state("/moduleTimes/restartAwayMs", 0)
         pointer = module_pointer(RESTARTED)
         for restart in range(SHORT_RESTARTS):
@@ -391,7 +391,9 @@ class UpdateAndRestart(unittest.TestCase):
             self.assertEqual(ssh(RESTARTED, "restart_system")[0], 0, f"restart {restart}")
             wait_for(lambda: module_state(RESTARTED)["firmwareVersion"] == version,
                      f"the module back on {version}")
-            wait_for(lambda: port_open(RESTARTED, 22), f"SSH after restart {restart}", seconds=5)
+            for port in (22, 443):
+                wait_for(lambda: port_open(RESTARTED, port),
+                         f"port {port} after restart {restart}", seconds=5)
         self.assertEqual(show(RESTARTED, "composite_fw_version").split("=")[1].split()[0],
                          "9.%02d" % (SHORT_RESTARTS - 1))
 
