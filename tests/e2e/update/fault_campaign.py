@@ -139,24 +139,14 @@ def fault_text(plan):
 
 # ---- inside the lab: one run -----------------------------------------------
 
-class Watcher(threading.Thread):
-    """Reads the journal as it grows, counts the events of the plan's kind
-    for the plan's bay, and injects the fault at the N-th."""
+def moment(plan, address):
+    """A journal predicate: an event of the plan's kind for the plan's bay,
+    whose module answers at `address`."""
+    event = plan["event"]
 
-    def __init__(self, plan, address, inject):
-        super().__init__(daemon=True)
-        self.plan = plan
-        self.address = address
-        self.inject = inject
-        self.stop = threading.Event()
-        self.seen = 0
-        self.injected_at = None
-        self.error = None
-
-    def matches(self, entry):
-        event = self.plan["event"]
+    def matches(entry):
         if entry.get("service") == "ssh":
-            if entry.get("address") != self.address:
+            if entry.get("address") != address:
                 return False
             if event == "transfer":
                 return entry.get("event") in ("sftp", "scp") and entry.get("operation",
@@ -166,34 +156,23 @@ class Watcher(threading.Thread):
             if "VendorInfoBlock" not in entry.get("operation", ""):
                 return False
             parameters = entry.get("parameters") or {}
-            return any(k.lower().startswith("bay") and str(v) == str(self.plan["bay"])
+            return any(k.lower().startswith("bay") and str(v) == str(plan["bay"])
                        for k, v in parameters.items())
         return False
+    return matches
 
-    def run(self):
-        path = os.environ["TAVU_SIM_JOURNAL"]
-        offset = 0
-        pending = b""
-        try:
-            while not self.stop.is_set() and self.injected_at is None:
-                with open(path, "rb") as journal:
-                    journal.seek(offset)
-                    chunk = journal.read()
-                offset += len(chunk)
-                pending += chunk
-                *lines, pending = pending.split(b"\n")
-                for line in lines:
-                    if not line.strip():
-                        continue
-                    if self.matches(json.loads(line)):
-                        self.seen += 1
-                        if self.seen == self.plan["nth"]:
-                            self.injected_at = time.monotonic()
-                            self.inject()
-                            return
-                self.stop.wait(0.05)
-        except Exception as error:  # reported as the run's failure
-            self.error = "the fault could not be injected: %r" % error
+
+def nth(predicate, n):
+    """A journal predicate that accepts the n-th entry `predicate` accepts
+    (update_lab.await_journal offers each entry once)."""
+    seen = [0]
+
+    def counted(entry):
+        if not predicate(entry):
+            return False
+        seen[0] += 1
+        return seen[0] == n
+    return counted
 
 
 class Run:
@@ -205,6 +184,21 @@ class Run:
         self.second = None
         self.second_result = None
         self.started = None
+        self.injected_at = None
+        self.watch_error = None
+
+    def watch(self):
+        """Injects the fault at the plan's moment: the N-th event of its kind
+        for its bay, from the snapshot on; gives up when the program ends."""
+        try:
+            found = lab.await_journal(
+                nth(moment(self.plan, lab.address(0, self.plan["bay"])), self.plan["nth"]),
+                self.journal_before, self.process)
+            if found is not None:
+                self.injected_at = time.monotonic()
+                self.inject()
+        except Exception as error:  # reported as the run's failure
+            self.watch_error = "the fault could not be injected: %r" % error
 
     # The faults.
 
@@ -283,11 +277,11 @@ class Run:
         self.scratch = tempfile.mkdtemp(prefix="campaign-", dir=os.environ.get("TAVU_SIM_DIR"))
         images = [i for i in lab.DOMAIN_IMAGES
                   if i.split(":")[0] in {self.type_of(b) for b in self.plan["bays"]}]
-        self.package = lab.build_package(self.scratch, images, self.plan["imageSize"], None)
+        self.package = lab.build_package(self.scratch, images, self.plan["imageSize"])
         self.start = tempfile.mkdtemp(prefix="start-", dir=self.scratch)
-        watcher = Watcher(self.plan, lab.address(0, self.plan["bay"]), self.inject)
         self.process = subprocess.Popen([self.tavu] + self.args(), stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, cwd=self.start)
+        watcher = threading.Thread(target=self.watch, daemon=True)
         watcher.start()
         try:
             out, err = self.process.communicate(timeout=limit)
@@ -295,13 +289,12 @@ class Run:
             self.process.kill()
             out, err = self.process.communicate()
             self.failures.append("no end within %d seconds" % limit)
-        watcher.stop.set()
         watcher.join()
         if self.second is not None:
             self.second.join(limit)
-        if watcher.error:
-            self.failures.append(watcher.error)
-        self.injected = watcher.injected_at is not None
+        if self.watch_error:
+            self.failures.append(self.watch_error)
+        self.injected = self.injected_at is not None
         self.exit = self.process.returncode
         self.output = out.decode("utf-8", "replace")
         self.stderr = err.decode("utf-8", "replace")
@@ -478,11 +471,12 @@ def count_events(run):
     """How many events of each moment's kind the run's bay saw: what the
     bounds of MOMENTS are drawn from."""
     family = "ethernet" if run.plan["bay"] in ETHERNET else "fibre"
+    address = lab.address(0, run.plan["bay"])
     counts = {}
     for event in MOMENTS[family]:
-        watcher = Watcher(dict(run.plan, event=event), lab.address(0, run.plan["bay"]), None)
+        matches = moment(dict(run.plan, event=event), address)
         counts[event] = sum(1 for entry in lab.journal()
-                            if entry["seq"] > run.journal_before and watcher.matches(entry))
+                            if entry["seq"] > run.journal_before and matches(entry))
     return counts
 
 

@@ -78,32 +78,22 @@ def on_restart_of(bay, then):
     """A player of the run: once the restart of the first enclosure's bay was
     asked for and the module went away (the row keeps it down with
     "stayDown"), `then` runs, and the module is brought back."""
-    def play(stop):
+    def play(process, since):
         target = lab.address(0, bay)
-        seen = lab.journal_mark()
-        asked = False
-        while not stop.wait(0.1):
-            if not asked:
-                asked = any(entry["seq"] > seen and entry.get("address") == target and
-                            "restart_system" in entry.get("command", "")
-                            for entry in lab.journal())
-                continue
-            if lab.module(lab.state(), 0, bay)["cli"]["away"]:
-                then()
-                lab.control({"command": "moduleBack", "address": target})
-                return
+        if lab.await_journal(lab.restart_asked(target), since, process) is None:
+            return
+        if lab.wait_until(lambda: lab.module(lab.state(), 0, bay)["cli"]["away"], process):
+            then()
+            lab.control({"command": "moduleBack", "address": target})
     return play
 
 
 def once_journal_shows(predicate, then):
     """A player of the run: `then` runs once the journal shows a line that
     `predicate` accepts."""
-    def play(stop):
-        seen = lab.journal_mark()
-        while not stop.wait(0.05):
-            if any(entry["seq"] > seen and predicate(entry) for entry in lab.journal()):
-                then()
-                return
+    def play(process, since):
+        if lab.await_journal(predicate, since, process) is not None:
+            then()
     return play
 
 

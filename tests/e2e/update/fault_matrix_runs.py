@@ -42,7 +42,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -54,14 +53,12 @@ import update_lab as lab  # noqa: E402
 # (CMake), so that a row that hangs still says what it saw.
 MOMENT_LIMIT = 600
 RUN_LIMIT = 800
-# How often the journal is read while a moment is awaited.
-POLL_SECONDS = 0.05
 
 ENET_BAYS = (1, 2, 5, 6)
 INTERRUPT_WARNING = "WARNING: User may not interrupt Firmware update process"
 
 
-# Moments: each answers the first journal entry after `since` that shows it.
+# Moments: journal predicates (update_lab.await_journal).
 
 def images_going_over(entry):
     """An image (or its descriptor) written to a module's update directory:
@@ -74,20 +71,6 @@ def first_restart(entry):
     """The first module's restart: the activation has begun."""
     return (entry.get("service") == "ssh" and entry.get("event") == "command" and
             "restart_system" in entry.get("command", ""))
-
-
-def await_moment(moment, since, process):
-    """The first entry after `since` that shows the moment, or None when the
-    program ended (or the limit passed) before it came."""
-    deadline = time.monotonic() + MOMENT_LIMIT
-    while time.monotonic() < deadline:
-        for entry in lab.journal():
-            if entry["seq"] > since and moment(entry):
-                return entry
-        if process.poll() is not None:
-            return None
-        time.sleep(POLL_SECONDS)
-    return None
 
 
 def default_signals():
@@ -169,26 +152,6 @@ def new_start(scratch):
     return tempfile.mkdtemp(prefix="start-", dir=scratch)
 
 
-def build_package(directory, images, image_size, sizes):
-    """The signed package of update_lab.py, some images of a size of their
-    own (`sizes`: file name to bytes)."""
-    plain = os.path.join(directory, "package.tar")
-    signed = os.path.join(directory, "package.bin")
-    command = ["/usr/bin/python3", os.path.join(lab.TOOLS, "make_package.py"), plain]
-    for image in images:
-        command += ["--image", image]
-    if image_size:
-        command += ["--image-size", str(image_size)]
-    for name, size in sizes.items():
-        command += ["--size-of", "%s=%d" % (name, size)]
-    subprocess.run(command, check=True, timeout=60)
-    keys = os.environ["TEST_KEYS"]
-    subprocess.run(["/usr/bin/python3", os.path.join(lab.TOOLS, "make_signed.py"), plain, signed,
-                    "--cert", os.path.join(keys, "trusted.crt"),
-                    "--key", os.path.join(keys, "trusted.key")], check=True, timeout=60)
-    return signed
-
-
 # The rows. Each is given the program, the signed package and a scratch
 # directory, and appends what went wrong to `failures`.
 
@@ -196,7 +159,7 @@ def signal_row(number, moment, moment_name):
     def row(tavu, package, scratch, failures):
         before = lab.snapshot()
         run = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "run")
-        seen = await_moment(moment, before["seq"], run.process)
+        seen = lab.await_journal(moment, before["seq"], run.process, MOMENT_LIMIT)
         if seen is None:
             failures.append("the run ended before %s" % moment_name)
         elif run.process.poll() is not None:
@@ -219,7 +182,7 @@ def signal_row(number, moment, moment_name):
 def session_expires_in_activation(tavu, package, scratch, failures):
     before = lab.snapshot()
     run = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "run")
-    seen = await_moment(first_restart, before["seq"], run.process)
+    seen = lab.await_journal(first_restart, before["seq"], run.process, MOMENT_LIMIT)
     if seen is None:
         failures.append("the run ended before its first restart")
     else:
@@ -245,7 +208,7 @@ REFUSED_LOGINS = 3
 def domain_manager_refuses_logins(tavu, package, scratch, failures):
     before = lab.snapshot()
     run = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "run")
-    seen = await_moment(first_restart, before["seq"], run.process)
+    seen = lab.await_journal(first_restart, before["seq"], run.process, MOMENT_LIMIT)
     if seen is None:
         failures.append("the run ended before its first restart")
     else:
@@ -267,7 +230,7 @@ def domain_manager_refuses_logins(tavu, package, scratch, failures):
 def second_run(tavu, package, scratch, failures):
     before = lab.snapshot()
     first = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "first")
-    seen = await_moment(images_going_over, before["seq"], first.process)
+    seen = lab.await_journal(images_going_over, before["seq"], first.process, MOMENT_LIMIT)
     if seen is None:
         failures.append("the first run ended before its images went over")
     else:
@@ -405,8 +368,8 @@ def main():
     before = lab.journal_mark()
     scratch = tempfile.mkdtemp(prefix="tavu-fault-lab-")
     try:
-        package = build_package(scratch, row["images"], row.get("imageSize"),
-                                row.get("sizes", {}))
+        package = lab.build_package(scratch, row["images"], row.get("imageSize"),
+                                    sizes=row.get("sizes"))
         row["run"](tavu, package, scratch, failures)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

@@ -41,6 +41,7 @@ import sys
 import tarfile
 import tempfile
 import threading
+import time
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -92,6 +93,69 @@ def journal():
             if line.strip():
                 entries.append(json.loads(line))
     return sorted(entries, key=lambda entry: entry["seq"])
+
+
+# Waiting for a moment of a run: the journal read as it grows.
+
+MOMENT_POLL_SECONDS = 0.05
+
+
+class JournalTail:
+    """The simulator's journal read as it grows: each `new_entries()`
+    answers the lines written since the previous call, in the order they
+    were written (a line still being written waits for the next call)."""
+
+    def __init__(self):
+        self.offset = 0
+        self.partial = b""
+
+    def new_entries(self):
+        with open(os.environ["TAVU_SIM_JOURNAL"], "rb") as journal_file:
+            journal_file.seek(self.offset)
+            chunk = journal_file.read()
+        self.offset += len(chunk)
+        *lines, self.partial = (self.partial + chunk).split(b"\n")
+        return [json.loads(line) for line in lines if line.strip()]
+
+
+def wait_until(check, process=None, limit=None):
+    """What `check()` answers once it answers something true, polled; None
+    when `process` (a subprocess.Popen) ended or `limit` seconds passed
+    before that. One of the two must be given: nothing waits for ever."""
+    if process is None and limit is None:
+        raise ValueError("a wait needs a process or a limit to give up with")
+    deadline = None if limit is None else time.monotonic() + limit
+    while True:
+        found = check()
+        if found:
+            return found
+        if process is not None and process.poll() is not None:
+            return None
+        if deadline is not None and time.monotonic() >= deadline:
+            return None
+        time.sleep(MOMENT_POLL_SECONDS)
+
+
+def await_journal(predicate, since, process=None, limit=None):
+    """The first journal entry after the sequence number `since` that
+    `predicate` accepts, or None when `process` ended or `limit` seconds
+    passed before it came (see `wait_until`). Each entry is offered to the
+    predicate once, so a predicate may count ("the N-th login")."""
+    tail = JournalTail()
+
+    def first_match():
+        for entry in tail.new_entries():
+            if entry["seq"] > since and predicate(entry):
+                return entry
+        return None
+    return wait_until(first_match, process, limit)
+
+
+def restart_asked(address):
+    """A journal predicate: the restart of the module at `address` asked
+    for."""
+    return lambda entry: (entry.get("address") == address and
+                          "restart_system" in entry.get("command", ""))
 
 
 def module(scenario, enclosure, bay):
@@ -167,22 +231,15 @@ def kept_archive(version):
     return step
 
 
-def lowest_bay_takes_the_kept_configuration(stop):
+def lowest_bay_takes_the_kept_configuration(process, since):
     """What the simulator does not model of a rollback: the lowest bay,
     restarted onto the older firmware with the domain's kept configuration
     put back, comes up as the domain's primary, whatever role it was set to
     before. The lab plays that part: once the module's restart was asked
     for, its configured role is cleared."""
-    lowest = address(0, 1)
     pointer = "/enclosures/0/modules/%d/cli/zvmMode" % index_of(0, 1)
-    entries = journal()
-    seen = entries[-1]["seq"] if entries else 0
-    while not stop.wait(0.2):
-        for entry in journal():
-            if (entry["seq"] > seen and entry.get("address") == lowest and
-                    "restart_system" in entry.get("command", "")):
-                set_state(pointer, "")
-                return
+    if await_journal(restart_asked(address(0, 1)), since, process) is not None:
+        set_state(pointer, "")
 
 
 def index_of(enclosure, bay):
@@ -195,7 +252,16 @@ def index_of(enclosure, bay):
 # Packages: images of the given kinds and versions, signed with the key pair
 # that the program under test trusts.
 
-def build_package(directory, images, image_size, minimum_bw, build_id=None):
+def build_package(directory, images, image_size=None, minimum_bw=None, build_id=None,
+                  sizes=None, tree_size=None, random_images=False, keys=None, timeout=60):
+    """The signed package "package.bin" in `directory`, its unsigned
+    archive "package.tar" left beside it. `images` as make_package.py takes
+    them ("TYPE:VERSION:LOCATION:PN"), each of `image_size` bytes (the
+    tool's own size when None) unless `sizes` (file name to bytes) gives
+    one of its own; `tree_size` bytes of firmware in the ZV-FC2 image tree;
+    `random_images`: incompressible contents. Signed with the key pair in
+    the directory `keys` (TEST_KEYS when None). `timeout`: seconds for
+    each tool, None for none (large random images take minutes)."""
     plain = os.path.join(directory, "package.tar")
     signed = os.path.join(directory, "package.bin")
     command = ["/usr/bin/python3", os.path.join(TOOLS, "make_package.py"), plain]
@@ -203,15 +269,21 @@ def build_package(directory, images, image_size, minimum_bw, build_id=None):
         command += ["--image", image]
     if image_size:
         command += ["--image-size", str(image_size)]
+    for name, size in sorted((sizes or {}).items()):
+        command += ["--size-of", "%s=%d" % (name, size)]
+    if tree_size is not None:
+        command += ["--tree-size", str(tree_size)]
+    if random_images:
+        command.append("--random-images")
     if minimum_bw:
         command += ["--minimum-bw", minimum_bw]
     if build_id:
         command += ["--build-id", build_id]
-    subprocess.run(command, check=True, timeout=60)
-    keys = os.environ["TEST_KEYS"]
+    subprocess.run(command, check=True, timeout=timeout)
+    keys = keys or os.environ["TEST_KEYS"]
     subprocess.run(["/usr/bin/python3", os.path.join(TOOLS, "make_signed.py"), plain, signed,
                     "--cert", os.path.join(keys, "trusted.crt"),
-                    "--key", os.path.join(keys, "trusted.key")], check=True, timeout=60)
+                    "--key", os.path.join(keys, "trusted.key")], check=True, timeout=timeout)
     return signed
 
 
@@ -624,23 +696,28 @@ def run_once(tavu, run, package, scratch, failures):
     """One run of the program: its console, exit code and what it leaves."""
     start = tempfile.mkdtemp(prefix="start-", dir=scratch)
     before = snapshot()
-    stop = threading.Event()
-    players = [threading.Thread(target=play, args=(stop,)) for play in run.get("during", [])]
+    limit = run.get("timeout", 2200)
+    # Bytes: a text stream would turn the line blanking's "\r" into line
+    # ends.
+    process = subprocess.Popen([tavu] + run["args"] + ["-l", package], cwd=start,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    # Each player of the run waits for its moment from the snapshot on, and
+    # gives up when the program ends.
+    players = [threading.Thread(target=play, args=(process, before["seq"]))
+               for play in run.get("during", [])]
     for player in players:
         player.start()
     try:
-        # Bytes: a text stream would turn the line blanking's "\r" into
-        # line ends.
-        done = subprocess.run([tavu] + run["args"] + ["-l", package],
-                              capture_output=True, cwd=start, timeout=run.get("timeout", 2200))
+        stdout, stderr = process.communicate(timeout=limit)
     except subprocess.TimeoutExpired:
-        failures.append("no answer within %d seconds" % run.get("timeout", 2200))
+        process.kill()
+        process.communicate()
+        failures.append("no answer within %d seconds" % limit)
         return
     finally:
-        stop.set()
         for player in players:
             player.join()
-    output = done.stdout.decode("utf-8", "replace")
+    output = stdout.decode("utf-8", "replace")
     shown = mask_progress(action_lines(shown_lines(output)), failures)
     with open(os.path.join(GOLDEN_DIR, run["golden"] + ".txt")) as golden_file:
         golden = golden_file.read().split("\n")
@@ -649,9 +726,9 @@ def run_once(tavu, run, package, scratch, failures):
     if shown != golden:
         failures.append("console differs from %s.txt\n--- shown\n%s\n--- golden\n%s" %
                         (run["golden"], "\n".join(shown), "\n".join(golden)))
-    if done.returncode != run["exit"]:
+    if process.returncode != run["exit"]:
         failures.append("exit code %d, not %d; stderr:\n%s" %
-                        (done.returncode, run["exit"], done.stderr.decode("utf-8", "replace")))
+                        (process.returncode, run["exit"], stderr.decode("utf-8", "replace")))
     check_invariants(start, before, shown, failures, run.get("pending", ()),
                      run.get("repaired"))
     # That the run met the fault it was meant to meet.
@@ -677,7 +754,7 @@ def run_case(tavu, case):
     unchanged = snapshot()["firmware"]
     scratch = tempfile.mkdtemp(prefix="tavu-update-lab-")
     package = build_package(scratch, case["images"], case.get("imageSize"),
-                            case.get("minimumBw"), case.get("buildId"))
+                            minimum_bw=case.get("minimumBw"), build_id=case.get("buildId"))
     try:
         for run in case.get("runs", [case]):
             run_once(tavu, run, package, scratch, failures)

@@ -16,7 +16,9 @@ CONTROL = os.environ.get("TAVU_SIM_CONTROL", "")
 JOURNAL = os.environ.get("TAVU_SIM_JOURNAL", "")
 FARM = os.environ.get("TAVU_SIM_FARM", "")
 PRIMARY, BACKUP, OTHER = "127.0.10.11", "127.0.10.12", "127.0.10.15"
-PASSWORDS = {PRIMARY: "modpass1", BACKUP: "modpass2", OTHER: "modpass5"}
+# No other test touches this one: its firmware changes with every restart.
+RESTARTED = "127.0.10.16"
+PASSWORDS = {PRIMARY: "modpass1", BACKUP: "modpass2", OTHER: "modpass5", RESTARTED: "modpass6"}
 SSH_OPTIONS = ["-o", "StrictHostKeyChecking=no", "-o", "UserKnownHostsFile=/dev/null",
                "-o", "PreferredAuthentications=password", "-o", "LogLevel=ERROR",
                "-o", "ConnectTimeout=5", "-o", "NumberOfPasswordPrompts=1"]
@@ -163,6 +165,16 @@ def module_state(address):
         for module in enclosure["modules"]:
             if module.get("address") == address:
                 return module
+    raise AssertionError(f"no module at {address}")
+
+
+def module_pointer(address):
+    """The JSON pointer of the module in `state`."""
+    state = control({"command": "state"})["state"]
+    for e, enclosure in enumerate(state["enclosures"]):
+        for m, module in enumerate(enclosure["modules"]):
+            if module.get("address") == address:
+                return f"/enclosures/{e}/modules/{m}"
     raise AssertionError(f"no module at {address}")
 
 
@@ -365,6 +377,30 @@ class UpdateAndRestart(unittest.TestCase):
         self.assertEqual(module_state(OTHER)["cli"]["disabledPorts"], list(range(1, 25)))
         control({"command": "moduleBack", "address": OTHER})
         self.assertEqual(module_state(OTHER)["cli"]["disabledPorts"], [])
+
+
+    def test_back_from_a_short_restart_it_listens_again(self):
+        # Away and back at once, again and again: the module's old listeners
+        # (SSH, and the management port's) must be gone when it listens
+        # again on its address, or that port stays deaf for good.
+        set_state("/moduleTimes/restartAwayMs", 0)
+        pointer = module_pointer(RESTARTED)
+        for restart in range(SHORT_RESTARTS):
+            version = "9.%02d" % restart
+            set_state(pointer + "/cli/stagedVersion", version)
+            self.assertEqual(ssh(RESTARTED, "restart_system")[0], 0, f"restart {restart}")
+            wait_for(lambda: module_state(RESTARTED)["firmwareVersion"] == version,
+                     f"the module back on {version}")
+            for port in (22, 443):
+                wait_for(lambda: port_open(RESTARTED, port),
+                         f"port {port} after restart {restart}", seconds=5)
+        self.assertEqual(show(RESTARTED, "composite_fw_version").split("=")[1].split()[0],
+                         "9.%02d" % (SHORT_RESTARTS - 1))
+
+
+# Enough short restarts that a listener left behind shows: it did within
+# the first two here, on a loaded machine.
+SHORT_RESTARTS = 15
 
 
 class Failover(unittest.TestCase):
