@@ -94,6 +94,14 @@ void ProbeListeners::setAway(const std::string& address, bool away)
             }
             known = true;
             if (away) {
+                // The thread may be inside poll() on it, which holds the
+                // socket listening after close() until poll returns: a
+                // service that takes the address next (the domain manager
+                // moving there) could not bind it. A shut-down socket
+                // listens no more at once.
+                if (sockets_[i].valid()) {
+                    ::shutdown(sockets_[i].get(), SHUT_RDWR);
+                }
                 sockets_[i].reset();
             } else if (!sockets_[i].valid()) {
                 int error = 0;
