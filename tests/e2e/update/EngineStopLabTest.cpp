@@ -146,10 +146,19 @@ TEST_F(EngineStop, FibreChannelThreadInItsCommandWait)
     const UpdateStatus status = followRun();
 
     expectLost(3);
-    // The image had arrived and the update's start was taken, never ended.
+    // The image had arrived and the update's start was taken, never ended:
+    // the module set nothing going from it.
     const nlohmann::json module =
         control({{"command", "ferlo"}, {"enclosure", 0}, {"bay", 3}})["module"];
-    EXPECT_EQ(module["copiedImageCheck"], "ok") << module;
+    EXPECT_EQ(module["update"], "idle") << module;
+    const auto contents = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string copied =
+        contents(farmTreeFile(moduleAddress(3), "/images/update/" + runBay(3).packageImageName));
+    EXPECT_FALSE(copied.empty());
+    EXPECT_EQ(copied, contents("image-2.img"));
     // The thread's own failure (progress -1, its failure text) never
     // reached the bay: what the thread last stored there stays.
     EXPECT_EQ(runBay(3).percent.load(), 0);

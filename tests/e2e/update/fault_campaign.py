@@ -428,7 +428,8 @@ def pending_images(run, tables):
         pending.append((0, run.plan["bay"]))
     # A Fibre Channel module whose command failed or never ended: what it
     # did with its image is unknown to the program, which leaves it alone
-    # (the simulated module goes on with the command's effect).
+    # (the simulated module sets nothing going on such a command, but an
+    # update it was already running goes on).
     if run.plan["fault"] in ("fibreFail", "fibreStuck", "fibreIgnored") and run.injected:
         pending.append((0, run.plan["bay"]))
     return pending

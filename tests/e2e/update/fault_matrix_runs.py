@@ -287,6 +287,10 @@ def ftp_cut_in_fc_fetch(tavu, package, scratch, failures):
     module = lab.control({"command": "ferlo", "enclosure": 0, "bay": FC_BAY})["module"]
     if not module.get("lastFetchCut"):
         failures.append("the module's fetch was not cut: %s" % module)
+    # Its image never arrived, so nothing may restart it: a reset would take
+    # the module down for nothing (its console line reads the same).
+    if module.get("resets"):
+        failures.append("the module whose fetch was cut was reset %d times" % module["resets"])
     # The module fetched from this host's server, not from a staging module.
     url = module.get("lastFetchUrl", "")
     if any("//%s:" % lab.address(0, bay) in url for bay in (1, 2)):

@@ -175,7 +175,12 @@ void FerloModule::take(Module& module, int id, int code, platform::Clock::TimePo
     command.readsLeft = commandReads_;
     running_ = command;
     writeResponse(module, echo, first() ? kFirstRunning : kSecondRunning);
-    start(module, code, now);
+    // A command that fails or never ends sets nothing going: no fetch, no
+    // update, no answer. Were the module to act on it, an image would be
+    // staged behind a command that the program saw fail.
+    if (!command.stuck && !command.fail) {
+        start(module, code, now);
+    }
 }
 
 // What a command sets going the moment it is taken.

@@ -3,9 +3,12 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -103,6 +106,94 @@ TEST(ProbeListenersTest, AnAddressLeftByAServiceOpensAndCloses)
     EXPECT_TRUE(acceptedAndClosed("127.0.0.2", port));
     listeners.stop();
     EXPECT_EQ(listeners.accepted(), 2);
+}
+
+// Keeps the listeners' thread off the CPU while the test runs: the calling
+// thread and the threads it starts share one CPU, and those started while
+// it is in the idle class stay there (the calling thread leaves it). The
+// listeners' thread then runs only while the test sleeps.
+class OneCpu {
+public:
+    OneCpu()
+    {
+        ::pthread_getaffinity_np(::pthread_self(), sizeof(saved_), &saved_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &saved_)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        ::pthread_setaffinity_np(::pthread_self(), sizeof(one), &one);
+        const sched_param none{};
+        ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &none);
+    }
+    ~OneCpu() { ::pthread_setaffinity_np(::pthread_self(), sizeof(saved_), &saved_); }
+    OneCpu(const OneCpu&) = delete;
+    OneCpu& operator=(const OneCpu&) = delete;
+
+    // The calling thread leaves the idle class; its later threads do not.
+    [[nodiscard]] static bool leaveIdle()
+    {
+        const sched_param none{};
+        return ::pthread_setschedparam(::pthread_self(), SCHED_OTHER, &none) == 0;
+    }
+
+private:
+    cpu_set_t saved_{};
+};
+
+// A listener taken away frees its address at once, although the listeners'
+// thread is still inside poll() on it: the domain manager's service, moving
+// to that module, binds the address straight after.
+TEST(ProbeListenersTest, AnAddressTakenAwayCanBeBoundAtOnce)
+{
+    ProbeListeners listeners;
+    std::string failed;
+    {
+        OneCpu cpu;
+        ASSERT_EQ(listeners.start({"127.0.0.3"}, 0, failed), 0) << failed;
+        ASSERT_TRUE(OneCpu::leaveIdle()) << std::strerror(errno);
+        const std::uint16_t port = listeners.ports()[0];
+        for (int round = 0; round < 5; ++round) {
+            SCOPED_TRACE(round);
+            // The listeners' thread runs while this one sleeps: it polls.
+            ::usleep(20000);
+            listeners.setAway("127.0.0.3", true);
+            int error = 0;
+            UniqueFd service = listenTcp("127.0.0.3", port, error);
+            ASSERT_TRUE(service.valid()) << std::strerror(error);
+            service.reset();
+            listeners.setAway("127.0.0.3", false);
+        }
+        EXPECT_TRUE(acceptedAndClosed("127.0.0.3", port));
+    }
+    listeners.stop();
+}
+
+// A module back at once must not leave the listeners' thread waiting in
+// accept() on its new listener: when the old one is shut down the thread
+// wakes, and if the address is listened on again before it looks, it finds
+// the new listener under the old descriptor number, with no connection
+// waiting. Here both threads share one CPU in the normal class, so the thread
+// runs when it is woken, as it does on a busy machine. A thread waiting there
+// holds the listeners' lock: the next round, or the stop, hangs and the test
+// times out.
+TEST(ProbeListenersTest, AModuleBackAtOnceLeavesTheThreadFree)
+{
+    ProbeListeners listeners;
+    std::string failed;
+    {
+        OneCpu cpu;
+        ASSERT_TRUE(OneCpu::leaveIdle()) << std::strerror(errno);
+        ASSERT_EQ(listeners.start({"127.0.0.3"}, 0, failed), 0) << failed;
+        for (int round = 0; round < 20000; ++round) {
+            listeners.setAway("127.0.0.3", true);
+            listeners.setAway("127.0.0.3", false);
+        }
+    }
+    listeners.stop();
 }
 
 TEST(ProbeListenersTest, ABadAddressFailsTheStartAndNamesIt)
