@@ -29,6 +29,12 @@
                  HTTP status as its error. The stub returns the reader's error instead. A stub
                  whose response is one value (its wrapper read through a pointer) is adjusted
                  the same way; a wrapper missing without an error counts as no response.
+--own-ids        Readers hand the runtime the id attribute they just read in the context's own
+                 id buffer, and when that id was already given to an element of another type
+                 the runtime copies it into that same buffer for its error: an overlapping
+                 copy, whose result is undefined. Each reader passes a copy of a non-empty id
+                 from the message's memory instead (an empty id is passed as it is: nothing is
+                 copied for it). The runtime's own string reader still passes the buffer.
 
 Every step checks its own result and fails the build when the generator's output does not
 have the expected shape, so a changed generator cannot silently leave code unadjusted.
@@ -284,6 +290,23 @@ def reply_errors(texts):
     return changed
 
 
+STOCK_ID_ENTER = 'soap_id_enter(soap, soap->id, '
+OWN_ID_ENTER = 'soap_id_enter(soap, *soap->id ? soap_strdup(soap, soap->id) : "", '
+
+
+def own_ids(texts):
+    changed = 0
+    for path, text in texts.items():
+        changed += text.count(STOCK_ID_ENTER)
+        text = text.replace(STOCK_ID_ENTER, OWN_ID_ENTER)
+        if re.search(r'soap_id_enter\(soap, soap->id\b', text):
+            fail('an id registration of unexpected form still passes the context\'s id buffer')
+        texts[path] = text
+    if changed == 0:
+        fail('no id registration found')
+    return changed
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--renumber', metavar='NAMESPACE')
@@ -292,6 +315,7 @@ def main():
     ap.add_argument('--insert-bounds', action='store_true')
     ap.add_argument('--skip-children', action='store_true')
     ap.add_argument('--reply-errors', action='store_true')
+    ap.add_argument('--own-ids', action='store_true')
     ap.add_argument('files', nargs='+')
     args = ap.parse_args()
     texts = {p: open(p, encoding='utf-8').read() for p in args.files}
@@ -307,6 +331,8 @@ def main():
         skip_children(texts)
     if args.reply_errors:
         reply_errors(texts)
+    if args.own_ids:
+        own_ids(texts)
     for path, text in texts.items():
         with open(path, 'w', encoding='utf-8') as f:
             f.write(text)

@@ -6,12 +6,15 @@
 #include "TavuLog.h"
 #include "Transfers/FtpSession.h"
 
+#include <cerrno>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -45,6 +48,94 @@ const WorkDirectory& workDirectory()
     return directory;
 }
 
+// The module's side of a connection: sends the input, then reads replies
+// until the server closes. One thread serves every input of the run, as
+// starting a thread per input took most of the time (the sanitizer sets up
+// each thread's stack and storage); each input still gets a connection of
+// its own.
+class ModulePeer {
+public:
+    ModulePeer() : thread_([this] { serve(); }) { thread_.detach(); }
+
+    void start(int fd, const std::uint8_t* data, std::size_t size)
+    {
+        const std::lock_guard lock(mutex_);
+        job_ = Job{fd, data, size};
+        busy_ = true;
+        changed_.notify_all();
+    }
+
+    void wait()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_; });
+    }
+
+private:
+    struct Job {
+        int fd = -1;
+        const std::uint8_t* data = nullptr;
+        std::size_t size = 0;
+    };
+
+    [[noreturn]] void serve()
+    {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return busy_; });
+                job = job_;
+            }
+            converse(job);
+            const std::lock_guard lock(mutex_);
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    static void converse(const Job& job)
+    {
+        std::size_t sent = 0;
+        char sink[4096];
+        bool writing = true;
+        for (;;) {
+            if (writing && sent < job.size) {
+                const ssize_t n = ::send(job.fd, job.data + sent, job.size - sent, MSG_NOSIGNAL);
+                if (n > 0) {
+                    sent += static_cast<std::size_t>(n);
+                }
+            } else if (writing) {
+                ::shutdown(job.fd, SHUT_WR);
+                writing = false;
+            }
+            const ssize_t got = ::recv(job.fd, sink, sizeof sink, 0);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                break;
+            }
+            if (got < 0) {
+                // Waits for the server rather than spinning: on a busy
+                // machine a spinning peer takes the server's time.
+                pollfd ready{job.fd, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
+                (void)::poll(&ready, 1, 100);
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Job job_;
+    bool busy_ = false; // guarded by mutex_
+    std::thread thread_;
+};
+
+// Never destroyed: its thread waits for the next input until the process ends.
+ModulePeer& modulePeer()
+{
+    static ModulePeer* const peer = new ModulePeer;
+    return *peer;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -55,34 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int server = pair[0];
     const int module = pair[1];
-    // The module's side: sends the input, then reads replies until the
-    // server closes.
-    std::thread peer([module, data, size] {
-        std::size_t sent = 0;
-        char sink[4096];
-        bool writing = true;
-        for (;;) {
-            if (writing && sent < size) {
-                const ssize_t n = ::send(module, data + sent, size - sent, MSG_NOSIGNAL);
-                if (n > 0) {
-                    sent += static_cast<std::size_t>(n);
-                }
-            } else if (writing) {
-                ::shutdown(module, SHUT_WR);
-                writing = false;
-            }
-            const ssize_t got = ::recv(module, sink, sizeof sink, 0);
-            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
-                break;
-            }
-            if (got < 0) {
-                // Waits for the server rather than spinning: on a busy
-                // machine a spinning peer takes the server's time.
-                pollfd ready{module, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
-                (void)::poll(&ready, 1, 100);
-            }
-        }
-    });
+    modulePeer().start(module, data, size);
     static const SecureBuffer password("fuzzword");
     static tavu::ftp::FtpServedImages images;
     static const bool imagesAdded = images.add("zvfc.img") && images.add("zvfc2");
@@ -103,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tavu::ftp::FtpSession session(setup);
     session.run();
     ::shutdown(server, SHUT_RDWR);
-    peer.join();
+    modulePeer().wait();
     ::close(server);
     ::close(module);
     return 0;

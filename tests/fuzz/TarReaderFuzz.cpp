@@ -6,13 +6,19 @@
 #include "Package/TarArchive.h"
 #include "Package/TarReader.h"
 
+#include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,28 +34,112 @@ void walk(const char* data, std::size_t size)
     }
 }
 
+struct Entry {
+    std::string name;
+    unsigned char type;
+};
+
+// The entries of a directory, read through one buffer for the whole run:
+// opendir allocates a large buffer for every directory it opens, and with
+// the sanitizer's allocator that took most of each input's time.
+std::vector<Entry> entries(int directoryFd)
+{
+    alignas(dirent64) static std::array<char, 65536> buffer;
+    std::vector<Entry> found;
+    if (lseek(directoryFd, 0, SEEK_SET) != 0) { // the scratch directory is read once per input
+        std::abort();
+    }
+    for (;;) {
+        const ssize_t count = getdents64(directoryFd, buffer.data(), buffer.size());
+        if (count < 0) {
+            std::abort();
+        }
+        if (count == 0) {
+            return found;
+        }
+        for (ssize_t at = 0; at < count;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + at);
+            at += entry->d_reclen;
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            unsigned char type = entry->d_type;
+            struct stat status {};
+            if (type == DT_UNKNOWN) {
+                if (fstatat(directoryFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                    std::abort();
+                }
+                type = S_ISLNK(status.st_mode) ? DT_LNK : S_ISDIR(status.st_mode) ? DT_DIR : DT_REG;
+            }
+            found.push_back({name, type});
+        }
+    }
+}
+
+// Removes everything below a directory; a link anywhere is a fault, as
+// extraction must never make one.
+void clear(int directoryFd)
+{
+    for (const Entry& entry : entries(directoryFd)) {
+        if (entry.type == DT_LNK) {
+            std::abort();
+        }
+        if (entry.type == DT_DIR) {
+            const int child = openat(directoryFd, entry.name.c_str(),
+                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child < 0) {
+                std::abort();
+            }
+            clear(child);
+            close(child);
+        }
+        if (unlinkat(directoryFd, entry.name.c_str(), entry.type == DT_DIR ? AT_REMOVEDIR : 0) !=
+            0) {
+            std::abort();
+        }
+    }
+}
+
 void extract(const char* data, std::size_t size)
 {
-    static const std::filesystem::path scratch = [] {
+    static const std::string scratch = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "tar-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
-        return std::filesystem::path(pattern);
+        return pattern;
     }();
-    const std::filesystem::path target = scratch / "target";
-    std::filesystem::remove_all(target);
-    std::filesystem::create_directory(target);
+    static const int scratchFd = open(scratch.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    static const std::string target = scratch + "/target";
+    if (scratchFd < 0 || (mkdir(target.c_str(), 0700) != 0 && errno != EEXIST)) {
+        std::abort();
+    }
     const int fd = memfd_create("archive", MFD_CLOEXEC);
     if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size)) {
         std::abort();
     }
-    (void)untarAll("/proc/self/fd/" + std::to_string(fd), target.string());
+    (void)untarAll("/proc/self/fd/" + std::to_string(fd), target);
     close(fd);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch)) {
-        if (entry.is_symlink() || !entry.path().string().starts_with(target.string())) {
-            std::abort(); // something was written where extraction must never write
+    // Extraction writes below the target only, and makes no link there;
+    // what it made is then removed, the target kept for the next input.
+    for (const Entry& entry : entries(scratchFd)) {
+        if (entry.name != "target" || entry.type == DT_LNK) {
+            std::abort();
         }
+        if (entry.type != DT_DIR) {
+            if (unlinkat(scratchFd, "target", 0) != 0) {
+                std::abort();
+            }
+            continue;
+        }
+        const int targetFd = openat(scratchFd, "target", O_RDONLY | O_DIRECTORY | O_NOFOLLOW |
+                                                             O_CLOEXEC);
+        if (targetFd < 0) {
+            std::abort();
+        }
+        clear(targetFd);
+        close(targetFd);
     }
 }
 

@@ -56,6 +56,18 @@ const Reader kReaders[] = {
 
 #undef TAVU_REPLY
 
+// One context for the whole run, as the program reads every reply of a
+// session on one context: a fresh one per input spent most of the time on
+// allocating and clearing the context. Each input still starts from the
+// context's state after creation: the modes are set anew, no byte of an
+// earlier input is left buffered, and everything an input allocated is
+// freed when it ends.
+struct soap* context()
+{
+    static struct soap* const ctx = soap_new();
+    return ctx;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -66,7 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     constexpr size_t kOperations = sizeof kReaders / sizeof kReaders[0];
     const Reader reader = kReaders[data[0] % kOperations];
     Input input{data + 1, size - 1};
-    struct soap* ctx = soap_new();
+    struct soap* ctx = context();
+    static const soap_mode kInputMode = ctx->imode;
+    static const soap_mode kOutputMode = ctx->omode;
+    ctx->imode = kInputMode;
+    ctx->omode = kOutputMode;
+    ctx->keep_alive = 0;
+    ctx->bufidx = 0;
+    ctx->buflen = 0;
+    ctx->error = SOAP_OK;
     ctx->user = &input;
     ctx->frecv = &receive;
     // The program reads leniently; the strict half exercises the refusals that lax reading
@@ -77,6 +97,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)reader(ctx);
     soap_destroy(ctx);
     soap_end(ctx);
-    soap_free(ctx);
     return 0;
 }

@@ -123,4 +123,31 @@ TEST(BaywardReplyBodies, OnlyTheResponseIsASuccess)
     }
 }
 
+// Two members of a reply give one id to values of different types. The
+// runtime fails the reply and keeps the id for its error by copying it into
+// the context's own id buffer; a reader that handed it that same buffer made
+// it copy a string onto itself, undefined behaviour that AddressSanitizer
+// aborts on (the unit tests run under it). The cases end in readers of our
+// binding; the runtime's own string reader still hands it the buffer.
+TEST(BaywardReplyBodies, OneIdForTwoTypesFailsTheReply)
+{
+    const std::string members[] = {
+        std::string("<bw:bwRole id=\"shared\">ACTIVE</bw:bwRole>") +
+            "<bw:operationalStatus id=\"shared\">OP_STATUS_OK</bw:operationalStatus>",
+        std::string("<bw:bayNumber id=\"shared\">1</bw:bayNumber>") +
+            "<bw:bwRole id=\"shared\">ACTIVE</bw:bwRole>",
+    };
+    for (const std::string& pair : members) {
+        SCOPED_TRACE(pair);
+        CaptureTransport transport;
+        transport.setReply(replyEnvelope(kSoap12, "<bw:getBwStatusResponse><bw:bwStatus>" + pair +
+                                                      "</bw:bwStatus></bw:getBwStatusResponse>"),
+                           200, kSoap12Type);
+        _qvbw__getBwStatusResponse response;
+        EXPECT_EQ(soap_call_qvbw__getBwStatus(transport.context(), kEndpoint, "", 1, &response),
+                  SOAP_DUPLICATE_ID);
+        EXPECT_STREQ(transport.context()->id, "#shared");
+    }
+}
+
 } // namespace

@@ -120,6 +120,19 @@ TEST(ZvmReplyReading, BothBindingsReadIntoOneContext)
     // The context is released with objects of both bindings in it (see the sanitizer pass).
 }
 
+// Two members give one id to values of different types. The runtime fails the reply and keeps
+// the id for its error by copying it into the context's own id buffer; a reader that handed it
+// that same buffer made it copy a string onto itself, undefined behaviour that AddressSanitizer
+// aborts on (the unit tests run under it).
+TEST(ZvmReplyReading, OneIdForTwoTypesFailsTheReply)
+{
+    CaptureTransport transport;
+    zvm::_qvzvm__getDomainModeResponse response;
+    EXPECT_EQ(receiveDomainMode(transport, "getDomainMode-one-id-two-types.xml", response),
+              SOAP_DUPLICATE_ID);
+    EXPECT_STREQ(transport.soap()->id, "#shared");
+}
+
 TEST(ZvmReplyReading, NilLoginTokenIsNoError)
 {
     CaptureTransport transport;
