@@ -428,7 +428,7 @@ protected:
             });
             break;
         case Fault::failoverNeverHappens:
-            setState("/moduleTimes/failoverMs", 3600000);
+            setState("/moduleTimes/failoverMs", 86400000); // a day: never, however slow the run
             break;
         case Fault::primaryInWrongRole:
             moduleFault("SIM10ENC:1", {{"kind", "stayDown"}});

@@ -226,7 +226,7 @@ class Run:
                 lab.set_state("/enclosures/0/modules/%d/cli/checkpointValid" % lab.index_of(0, bay),
                               False)
         elif kind == "failoverNeverHappens":
-            lab.set_state("/moduleTimes/failoverMs", 3600000)
+            lab.set_state("/moduleTimes/failoverMs", 86400000)  # a day: never, however slow the run
         elif kind == "baywardSessionExpires":
             lab.control({"command": "expireSessions", "service": "bayward"})
         elif kind == "domainRefusesLogins":

@@ -247,9 +247,9 @@ ROWS = {
     # activation stops there, as above.
     "failover-never-happens": {
         "setup": [lab.keep_bays(1, 2, 5, 6),
-                  # A hundred hours: divided by the time scale it still outlasts
-                  # every reading of the roles the run makes, however slow.
-                  lambda: lab.set_state("/moduleTimes/failoverMs", 360000000)],
+                  # A day: divided by the time scale it still outlasts every
+                  # reading of the roles the run makes, however slow.
+                  lambda: lab.set_state("/moduleTimes/failoverMs", 86400000)],
         "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-pair-stopped", "exit": 1,
         "restarts": [2, "failover"],

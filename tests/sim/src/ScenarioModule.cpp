@@ -10,7 +10,9 @@
 namespace tavu::sim {
 namespace {
 
-constexpr int kMaxTimeMs = 3600000;
+// A day: a lab at a hundred times scaled time can still plan an event (a
+// failover that never comes) that outlasts the whole run, however slow.
+constexpr int kMaxTimeMs = 86400000;
 
 bool readCliMembers(ObjectReader& r, ModuleCliState& cli)
 {

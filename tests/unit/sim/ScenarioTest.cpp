@@ -116,7 +116,7 @@ TEST(ScenarioTest, RefusesBadScenariosNamingTheMember)
         {"/enclosures/0/modules/0/files", nlohmann::json::array({{{"path", "tmp/x"}}}),
          "enclosures/0/modules/0/files/0/path: must be an absolute module file path without "
          "\"..\""},
-        {"/moduleTimes/restartAwayMs", -1, "moduleTimes/restartAwayMs: must lie in 0..3600000"},
+        {"/moduleTimes/restartAwayMs", -1, "moduleTimes/restartAwayMs: must lie in 0..86400000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);
