@@ -39,6 +39,13 @@ bool mutexExists(const std::string& name)
     return result == tavu::platform::kOk && held;
 }
 
+int refuseUpdateAlreadyRunning()
+{
+    TAVU_LOG("Another firmware update operation is already running for this BW.");
+    TAVU_LOG("Please wait until all other instances are completed and try again.");
+    return kUpdateAlreadyRunning;
+}
+
 void releaseUpdateMutex() { tavu::platform::releaseUpdateMutex(); }
 
 int deleteDirectoryTree(const std::string& absolutePath)

@@ -17,6 +17,13 @@
 // true when an update holds the lock of `name`; creates nothing.
 [[nodiscard]] bool mutexExists(const std::string& name);
 
+// The result of a run refused because another run holds its lock.
+constexpr int kUpdateAlreadyRunning = 135;
+
+// Logs the operator's two lines for an update already running against this
+// Bayward; gives kUpdateAlreadyRunning.
+[[nodiscard]] int refuseUpdateAlreadyRunning();
+
 // Ends this process's hold on its update lock, if any.
 void releaseUpdateMutex();
 

@@ -7,14 +7,6 @@
 #include <array>
 #include <chrono>
 
-namespace {
-
-// execCommand's result when the command was taken but its output could not
-// be read to its end.
-constexpr int kCommandOutputUnreadable = 51;
-
-} // namespace
-
 bool isPlainRemoteName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..") {
@@ -47,7 +39,7 @@ int fw_exec_restartSystem(TavuSsh& ssh)
 {
     std::string reply;
     const int result = send_commandCLI(ssh, "restart_system", reply);
-    if (result == kCommandOutputUnreadable) {
+    if (result == TavuSsh::kOutputUnreadable) {
         // The module took the command and went down before its answer could
         // be read: that is the restart under way, not a failed one (whether
         // the module comes back on its new firmware is the activation's

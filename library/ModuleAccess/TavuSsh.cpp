@@ -299,8 +299,8 @@ int TavuSsh::execCommandWithin(const std::string& command, OutputBuffer* output,
     return execCommand(command, output);
 }
 
-// Reads standard output to its end, then one zero byte. 0, or 51 when a read
-// failed.
+// Reads standard output to its end, then one zero byte. 0, or
+// kOutputUnreadable when a read failed.
 int TavuSsh::readOutput(OutputBuffer& output)
 {
     std::vector<char> scratch(limits::readChunkBytes);
@@ -324,7 +324,7 @@ int TavuSsh::readOutput(OutputBuffer& output)
     if (count < 0) {
         TAVU_LOG("Reading command output failed: %d %s", static_cast<int>(count),
                  lastErrorText().c_str());
-        return 51;
+        return kOutputUnreadable;
     }
     return 0;
 }

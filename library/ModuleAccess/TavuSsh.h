@@ -26,6 +26,10 @@
 
 class TavuSsh {
 public:
+    // execCommand's result when the command was taken but its output could
+    // not be read to its end.
+    static constexpr int kOutputUnreadable = 51;
+
     TavuSsh() = default;
     virtual ~TavuSsh();
     TavuSsh(const TavuSsh&) = delete;
@@ -47,7 +51,7 @@ public:
     // command's standard output and one zero byte to it (standard error is
     // discarded). Results: 0 (whatever the command's own exit status, see
     // exitStatus()); 57 no session; 58 empty command; 45 no channel; 50 the
-    // exec request failed; 51 reading the output failed.
+    // exec request failed; kOutputUnreadable reading the output failed.
     [[nodiscard]] int execCommand(const std::string& command, OutputBuffer* output);
 
     // execCommand, but no wait of it runs past `limit` from the call: for a

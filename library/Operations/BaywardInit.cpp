@@ -14,7 +14,6 @@ namespace {
 
 constexpr int resultBwLoginFailed = 68;
 constexpr int resultBwVersionNeedsForce = 72;
-constexpr int resultUpdateAlreadyRunning = 135;
 
 void logFor(const EnclosureInfo_t& enclosure, const char* message)
 {
@@ -109,9 +108,7 @@ int tavuInitBW(TavuContext* context, const std::string& address, const std::stri
     // remove it, and removing ours at the end would leave the run without
     // one. Nothing here may touch the Bayward then.
     if (mutexExists(address)) {
-        TAVU_LOG("Another firmware update operation is already running for this BW.");
-        TAVU_LOG("Please wait until all other instances are completed and try again.");
-        return resultUpdateAlreadyRunning;
+        return refuseUpdateAlreadyRunning();
     }
     if (int result = tavuConnectBW(address, user, 0, context, password); result != 0) {
         if (result == resultBwLoginFailed) {

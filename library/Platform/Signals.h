@@ -2,8 +2,9 @@
 //
 // The console interrupt never ends the program once the library has started,
 // nor does a termination request: SIGINT and SIGTERM are blocked in every
-// thread and taken by one watcher thread with sigwait, which calls the registered callback on that ordinary thread, where
-// logging is allowed (nothing is done inside a signal handler).
+// thread and taken by one watcher thread with sigwait, which calls the
+// registered callback on that ordinary thread, where logging is allowed
+// (nothing is done inside a signal handler).
 #pragma once
 
 #include <functional>

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int zvmConfigNotRead = 98;
 constexpr int bwVersionNeedsForce = 72;
-constexpr int updateAlreadyRunning = 135;
 constexpr int downgradeFrom210 = 137;
 constexpr int signatureInvalid = 157;
 constexpr int startPauseMs = 3000;
@@ -38,15 +37,13 @@ constexpr const char* lockFileName = "lockfile.txt";
 int takeRunLocks(TavuContext& context)
 {
     if (!acquireUpdateMutex(context.bwAddress)) {
-        TAVU_LOG("Another firmware update operation is already running for this BW.");
-        TAVU_LOG("Please wait until all other instances are completed and try again.");
-        return updateAlreadyRunning;
+        return refuseUpdateAlreadyRunning();
     }
     if (std::FILE* existing = std::fopen(lockFileName, "r"); existing != nullptr) {
         context.lockFile = existing;
         TAVU_LOG("Another instance of this application is running in the");
         TAVU_LOG("current directory. Please change to another directory and try again.");
-        return updateAlreadyRunning;
+        return kUpdateAlreadyRunning;
     }
     context.lockFile = std::fopen(lockFileName, "w");
     if (context.lockFile == nullptr) {
