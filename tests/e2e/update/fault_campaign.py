@@ -50,7 +50,6 @@ import concurrent.futures
 import json
 import os
 import random
-import re
 import shutil
 import signal
 import subprocess
@@ -315,31 +314,16 @@ class Run:
 
 # ---- the checks ------------------------------------------------------------
 
-TABLES = {"The following modules will be updated:": "selected",
-          "The following modules were updated successfully:": "updated",
-          "The following modules were not successful:": "failed",
-          "The following modules were not attempted:": "notAttempted"}
-ROW = re.compile(r"^(\S+)\s+(\d+)\s")
+TABLES = {lab.SELECTED_HEADING: "selected", **lab.RESULT_HEADINGS}
 
 
 def read_console(output):
-    """The bays of each table the console showed, and whether the run got
-    to its end ("Firmware update completed")."""
+    """The bays of each table the console showed (selected, updated, failed,
+    not attempted), and whether the run got to its end ("Firmware update
+    completed")."""
     lines = lab.shown_lines(output)
-    tables = {}
-    current = None
-    for line in lines:
-        if line in TABLES:
-            current = TABLES[line]
-            tables[current] = []
-            continue
-        if current is None:
-            continue
-        match = ROW.match(line)
-        if match and match.group(1) == ENCLOSURE_SERIAL:
-            tables[current].append(int(match.group(2)))
-        elif line == "" and tables[current]:
-            current = None
+    tables = {kind: [bay for serial, bay, _ in rows if serial == ENCLOSURE_SERIAL]
+              for kind, rows in lab.table_rows(lines, TABLES).items()}
     return tables, "Firmware update completed" in lines
 
 

@@ -567,16 +567,19 @@ def check_no_password(start, failures):
 RESULT_HEADINGS = {"The following modules were updated successfully:": "updated",
                    "The following modules were not successful:": "failed",
                    "The following modules were not attempted:": "notAttempted"}
+SELECTED_HEADING = "The following modules will be updated:"
 
 
-def result_tables(lines):
-    """The result tables of the console's lines: for "updated", "failed" and
-    "notAttempted", (enclosure serial, bay) -> the first line of the row's
-    last cell (the version the module runs now, or the status)."""
-    tables = {kind: {} for kind in RESULT_HEADINGS.values()}
+def table_rows(lines, headings=RESULT_HEADINGS):
+    """The rows of each table named in `headings` (heading -> kind) that the
+    console's lines show: kind -> [(enclosure serial, bay, cell)] in the
+    order shown, a bay shown twice listed twice. The cell is the first line
+    of the row from its "New Version" column ("Status" in the tables of
+    modules not updated): the version the module runs now, or the status."""
+    tables = {kind: [] for kind in headings.values()}
     i = 0
     while i < len(lines):
-        kind = RESULT_HEADINGS.get(lines[i])
+        kind = headings.get(lines[i])
         i += 1
         if kind is None:
             continue
@@ -588,13 +591,21 @@ def result_tables(lines):
             titles.append(lines[i])
             i += 1
         i += 1
-        column = titles[0].find("New Version" if kind == "updated" else "Status") if titles else -1
-        while i < len(lines) and lines[i] != "" and lines[i] not in RESULT_HEADINGS:
+        title = "Status" if kind in ("failed", "notAttempted") else "New Version"
+        column = titles[0].find(title) if titles else -1
+        while i < len(lines) and lines[i] != "" and lines[i] not in headings:
             row = re.match(r"^(\S+)\s+(\d+)\s", lines[i])
             if row and column >= 0:
-                tables[kind][(row[1], int(row[2]))] = lines[i][column:].strip()
+                tables[kind].append((row[1], int(row[2]), lines[i][column:].strip()))
             i += 1
     return tables
+
+
+def result_tables(lines):
+    """The result tables of the console's lines: for "updated", "failed" and
+    "notAttempted", (enclosure serial, bay) -> the row's cell (table_rows)."""
+    return {kind: {(serial, bay): cell for serial, bay, cell in rows}
+            for kind, rows in table_rows(lines).items()}
 
 
 def restarted_addresses(before):
