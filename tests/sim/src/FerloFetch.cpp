@@ -1,14 +1,12 @@
 #include "FerloFetch.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,11 +20,6 @@ namespace {
 // Longest time one transfer of a module's fetch may take; curl ends itself
 // after it.
 constexpr const char* kFetchTimeLimitSeconds = "60";
-// The rate of a fetch that is to be cut: slow enough that the cut comes
-// while the file still flows, whatever the machine's speed.
-constexpr const char* kCutFetchRate = "256k";
-// How often the size of what arrived is looked at while a cut waits.
-constexpr int kCutPollMicroseconds = 2000;
 // The status of a directory fetch whose listing named no file.
 constexpr int kEmptyListing = 100;
 
@@ -50,33 +43,27 @@ std::string quoted(const std::string& text)
 }
 
 
-// Waits for the client; with `cutAfterBytes`, ends it (and so its
-// connections) once `output` holds that much. curl's exit status, or -1
-// when it could not be waited for or was cut (`cut` set).
+// Waits for the client. With `cutAfterBytes`, the client was to take that
+// much of the file and then close the data connection: when it holds just
+// that much, the fetch counts as cut (`cut` set); less is a file that ended
+// before the cut, more a client that did not cut. curl's exit status, or -1
+// when it could not be waited for or was cut.
 int awaitClient(pid_t pid, const std::string& output, long long cutAfterBytes, bool& cut)
 {
     int status = 0;
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, cutAfterBytes > 0 ? WNOHANG : 0);
-        if (done == pid) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        if (done < 0 && errno != EINTR) {
-            return -1;
-        }
-        struct stat arrived {};
-        if (cutAfterBytes > 0 && ::stat(output.c_str(), &arrived) == 0 &&
-            arrived.st_size >= cutAfterBytes) {
-            ::kill(pid, SIGKILL);
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            cut = true;
-            return -1;
-        }
-        if (cutAfterBytes > 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(kCutPollMicroseconds));
-        }
+    pid_t done = -1;
+    while ((done = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    if (done != pid) {
+        return -1;
+    }
+    struct stat arrived {};
+    if (cutAfterBytes > 0 && ::stat(output.c_str(), &arrived) == 0 &&
+        arrived.st_size == cutAfterBytes) {
+        cut = true;
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Runs curl for `url` into `output` with its settings in a file only we can
@@ -95,8 +82,12 @@ int runClient(const std::string& directory, const FtpLocation& location, const s
              << "max-time = " << kFetchTimeLimitSeconds << "\n"
              << "ftp-pasv\ndisable-epsv\nftp-method = singlecwd\n"
              << "silent\nshow-error\n";
+        // The cut is made in the data stream: curl reads the first bytes of
+        // the file and closes the data connection while the server still
+        // sends, however fast the machine (a client ended from outside once
+        // enough had arrived could receive the whole file between looks).
         if (cutAfterBytes > 0) {
-            file << "limit-rate = " << kCutFetchRate << "\n";
+            file << "range = 0-" << cutAfterBytes - 1 << "\n";
         }
         if (!file) {
             return -1;
