@@ -9,6 +9,7 @@
 #include "Platform/Clock.h"
 #include "Update/UpdateContext.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace tavu::test;
 using tavu::platform::Clock;
@@ -32,6 +34,7 @@ public:
     void sleepFor(Duration duration) override
     {
         slept += duration;
+        lengths.push_back(duration);
         now_ += duration;
         ++pauses;
         if (onSleep) {
@@ -40,6 +43,7 @@ public:
         std::this_thread::sleep_for(100us);
     }
     Duration slept{};
+    std::vector<Duration> lengths; // of each pause, in order
     int pauses = 0;
     std::function<void(int)> onSleep;
 
@@ -339,6 +343,7 @@ TEST_F(ActivationGroups, FibreChannelOrders)
         fake.setResult(4, 1); // ABC1234:4 fails; XYZ9:1 comes after it
         const ScopedActivationBodies bodies(fake.bodies());
         clock_.slept = {};
+        clock_.lengths.clear();
 
         int result = -1;
         switch (c.order) {
@@ -371,11 +376,16 @@ TEST_F(ActivationGroups, FibreChannelOrders)
         EXPECT_EQ(at, calls.size());
         EXPECT_EQ(first_->updatePercent.load(), c.progress);
         // The delay: once between the odd and even sides, after every
-        // serial module; never in one parallel group.
-        const auto delays = c.order == oddEven ? 1 : c.order == serial ? 5 : 0;
+        // serial module; never in one parallel group. The waits for the
+        // groups pause as well, as often as the threads take to finish (more
+        // on a loaded machine), each for seconds: they are not counted here.
+        const long delays = c.order == oddEven ? 1 : c.order == serial ? 5 : 0;
         if (c.expected != 85) {
-            EXPECT_GE(clock_.slept, std::chrono::minutes(2 * delays));
-            EXPECT_LT(clock_.slept, std::chrono::minutes(2 * delays + 1));
+            const auto& lengths = clock_.lengths;
+            EXPECT_EQ(std::count_if(lengths.begin(), lengths.end(),
+                                    [](Clock::Duration d) { return d >= std::chrono::minutes(1); }),
+                      delays);
+            EXPECT_EQ(std::count(lengths.begin(), lengths.end(), std::chrono::minutes(2)), delays);
         }
         if (c.order == manual) {
             EXPECT_EQ(context(*first_, 1).result.load(), 0);
