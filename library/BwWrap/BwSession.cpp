@@ -3,6 +3,7 @@
 #include "AddressUtil.h"
 #include "BwCall.h"
 #include "PeerTimeouts.h"
+#include "SoapReplyLimit.h"
 #include "SoapWaits.h"
 #include "TavuInit.h"
 #include "TavuLog.h"
@@ -27,6 +28,7 @@ void setTimeouts(struct soap* context)
     context->connect_timeout = seconds;
     // The module threads that call the Bayward may be asked to stop.
     makeSoapWaitsStoppable(context);
+    limitSoapReplyLength(context);
 }
 
 // TLS without server authentication: the Bayward's certificate is

@@ -6,7 +6,10 @@
 namespace tavu::transfers {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool hasCode(std::string_view line)
 {
@@ -34,25 +37,33 @@ std::optional<unsigned> takeNumber(std::string_view& text, std::size_t maxDigits
 
 std::optional<std::size_t> ftpReplyEnd(std::string_view text)
 {
-    const std::size_t firstEnd = text.find('\n');
-    if (firstEnd == std::string_view::npos) {
-        return std::nullopt;
-    }
-    if (!hasCode(text) || text.size() < 4 || text[3] != '-') {
-        return firstEnd + 1;
+    std::size_t scanFrom = 0;
+    return ftpReplyEnd(text, scanFrom);
+}
+
+std::optional<std::size_t> ftpReplyEnd(std::string_view text, std::size_t& scanFrom)
+{
+    if (scanFrom == 0) {
+        const std::size_t firstEnd = text.find('\n');
+        if (firstEnd == std::string_view::npos) {
+            return std::nullopt;
+        }
+        if (!hasCode(text) || text.size() < 4 || text[3] != '-') {
+            return firstEnd + 1;
+        }
+        scanFrom = firstEnd + 1;
     }
     const std::string_view code = text.substr(0, 3);
-    std::size_t lineStart = firstEnd + 1;
     for (;;) {
-        const std::size_t lineEnd = text.find('\n', lineStart);
+        const std::size_t lineEnd = text.find('\n', scanFrom);
         if (lineEnd == std::string_view::npos) {
             return std::nullopt;
         }
-        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        const std::string_view line = text.substr(scanFrom, lineEnd - scanFrom);
         if (line.size() >= 4 && line.substr(0, 3) == code && line[3] == ' ') {
             return lineEnd + 1;
         }
-        lineStart = lineEnd + 1;
+        scanFrom = lineEnd + 1;
     }
 }
 
@@ -60,14 +71,20 @@ FtpReplyRead FtpReplyReader::read(const ReadPiece& readPiece, std::string& reply
 {
     reply.clear();
     std::array<char, 4096> piece{};
+    // What is pending may already hold the next reply; after that only a
+    // piece with a line end can complete one.
+    bool lineEnded = true;
     for (;;) {
-        if (const auto end = ftpReplyEnd(pending_)) {
-            if (*end > kFtpReplyLimit) {
-                return FtpReplyRead::TooLong;
+        if (lineEnded) {
+            if (const auto end = ftpReplyEnd(pending_, scanFrom_)) {
+                if (*end > kFtpReplyLimit) {
+                    return FtpReplyRead::TooLong;
+                }
+                reply.assign(pending_, 0, *end);
+                pending_.erase(0, *end);
+                scanFrom_ = 0;
+                return FtpReplyRead::Complete;
             }
-            reply.assign(pending_, 0, *end);
-            pending_.erase(0, *end);
-            return FtpReplyRead::Complete;
         }
         if (pending_.size() > kFtpReplyLimit) {
             return FtpReplyRead::TooLong;
@@ -76,7 +93,9 @@ FtpReplyRead FtpReplyReader::read(const ReadPiece& readPiece, std::string& reply
         if (got <= 0) {
             return FtpReplyRead::Failed;
         }
-        pending_.append(piece.data(), static_cast<std::size_t>(got));
+        const std::size_t count = static_cast<std::size_t>(got);
+        lineEnded = std::string_view(piece.data(), count).find('\n') != std::string_view::npos;
+        pending_.append(piece.data(), count);
     }
 }
 

@@ -34,11 +34,19 @@ public:
 
 private:
     std::string pending_;
+    // Where the search for the end of the reply in pending_ goes on: every
+    // line before it has been looked at. Without it a server sending a long
+    // multi-line reply a byte at a time made every byte rescan all of it.
+    std::size_t scanFrom_ = 0;
 };
 
 // The offset just past the complete reply at the start of `text`, or
 // nothing while it is incomplete.
 [[nodiscard]] std::optional<std::size_t> ftpReplyEnd(std::string_view text);
+// The same, for a text that only grew at its end since the last call with
+// the same `scanFrom` (0 at first): the lines before it are not looked at
+// again, and it is moved past the lines looked at now.
+[[nodiscard]] std::optional<std::size_t> ftpReplyEnd(std::string_view text, std::size_t& scanFrom);
 
 // The data port of a "227 ... (h1,h2,h3,h4,p1,p2)" reply: p1 * 256 + p2. The
 // address numbers are ignored: the data connection always goes to the host

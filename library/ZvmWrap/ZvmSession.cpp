@@ -3,6 +3,7 @@
 #include "AddressUtil.h"
 #include "EnclosureRecords.h"
 #include "PeerTimeouts.h"
+#include "SoapReplyLimit.h"
 #include "SoapWaits.h"
 #include "ZvmCall.h"
 #include "ZvmGlobal.h"
@@ -38,6 +39,7 @@ struct soap* newContext(const std::string& address, std::string& endpoint)
     soap->send_timeout = seconds;
     soap->connect_timeout = seconds;
     makeSoapWaitsStoppable(soap);
+    limitSoapReplyLength(soap);
     return soap;
 }
 

@@ -3,6 +3,7 @@
 // peer sent, HTTP status line and headers included. Nothing here may crash,
 // leak or read out of bounds, whatever the enclosure manager answers.
 
+#include "SoapReplyLimit.h"
 #include "soapH.h"
 
 #include <cstddef>
@@ -70,7 +71,13 @@ const Reader kReaders[] = {
 // freed when it ends.
 struct soap* context()
 {
-    static struct soap* const ctx = soap_new();
+    static struct soap* const ctx = [] {
+        struct soap* made = soap_new();
+        // As the program's contexts: a reply declaring an absurd length is
+        // refused from its header.
+        limitSoapReplyLength(made);
+        return made;
+    }();
     return ctx;
 }
 

@@ -33,9 +33,13 @@ class ScratchDirectory {
 public:
     ScratchDirectory()
     {
+        // In memory where the system has such a file system: every input
+        // writes, renames and rereads the record.
         static const std::string scratch = [] {
-            char pattern[] = "/tmp/config-record-fuzz-XXXXXX";
-            return std::string(mkdtemp(pattern) != nullptr ? pattern : "");
+            std::string pattern = access("/dev/shm", W_OK) == 0
+                                      ? "/dev/shm/config-record-fuzz-XXXXXX"
+                                      : "/tmp/config-record-fuzz-XXXXXX";
+            return std::string(mkdtemp(pattern.data()) != nullptr ? pattern : "");
         }();
         if (home_ < 0 || scratch.empty() || chdir(scratch.c_str()) != 0) {
             std::abort();
@@ -111,6 +115,17 @@ std::optional<std::string> rewritten(const std::string& text, const std::string&
 }
 
 } // namespace
+
+// Every input opens, reads and writes the record through several streams,
+// each with a buffer of its own. With the sanitizer's default quarantine of
+// 256 MB every one of those buffers came from memory never touched before,
+// and the page faults took four fifths of the run (68 inputs a second). A
+// quarantine of 16 MB still holds what the last hundred inputs freed, so a
+// use after free within an input is caught as before.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -30,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (source == nullptr) {
             std::abort();
         }
-        (void)tavu::package::bunzip2Stream(source, sink);
+        // With the bound the program's own bunzip2File puts on a file of
+        // this size; without it a few hundred bytes could keep the input
+        // busy for tens of seconds, up to the stream's own limit of 4 GiB.
+        (void)tavu::package::bunzip2Stream(source, sink, bzip2OutputLimit(length));
         std::fclose(source);
     } else {
         const int fd = memfd_create("gzip", MFD_CLOEXEC);

@@ -138,6 +138,16 @@ ModulePeer& modulePeer()
 
 } // namespace
 
+// Every input makes a session with its buffers and strings. With the
+// sanitizer's default quarantine of 256 MB each came from memory never
+// touched before, and the page faults took a seventh of the run. A
+// quarantine of 16 MB still holds what the last hundreds of inputs freed,
+// so a use after free within an input is caught as before.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     int pair[2];

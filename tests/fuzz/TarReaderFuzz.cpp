@@ -104,7 +104,12 @@ void clear(int directoryFd)
 void extract(const char* data, std::size_t size)
 {
     static const std::string scratch = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tar-fuzz-XXXXXX").string();
+        // In memory where the system has such a file system: every input
+        // creates and removes a tree, which on a disk file system went
+        // through its journal.
+        const std::filesystem::path root =
+            access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string pattern = (root / "tar-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
@@ -133,8 +138,8 @@ void extract(const char* data, std::size_t size)
             }
             continue;
         }
-        const int targetFd = openat(scratchFd, "target", O_RDONLY | O_DIRECTORY | O_NOFOLLOW |
-                                                             O_CLOEXEC);
+        const int targetFd =
+            openat(scratchFd, "target", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (targetFd < 0) {
             std::abort();
         }
@@ -144,6 +149,16 @@ void extract(const char* data, std::size_t size)
 }
 
 } // namespace
+
+// Every input allocates the reader's buffers and the names of what it
+// extracted. With the sanitizer's default quarantine of 256 MB each came
+// from memory never touched before, and the page faults took a third of
+// the run. A quarantine of 16 MB still holds what the last hundreds of
+// inputs freed, so a use after free within an input is caught as before.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

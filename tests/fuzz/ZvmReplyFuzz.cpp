@@ -4,6 +4,7 @@
 // bounds, whatever the domain manager answers: multi-reference data, unknown elements and
 // values, faults and cut-off messages included.
 
+#include "SoapReplyLimit.h"
 #include "zvmH.h"
 
 #include <cstddef>
@@ -64,7 +65,13 @@ const Reader kReaders[] = {
 // freed when it ends.
 struct soap* context()
 {
-    static struct soap* const ctx = soap_new();
+    static struct soap* const ctx = [] {
+        struct soap* made = soap_new();
+        // As the program's contexts: a reply declaring an absurd length is
+        // refused from its header.
+        limitSoapReplyLength(made);
+        return made;
+    }();
     return ctx;
 }
 

@@ -55,6 +55,12 @@ void CaptureTransport::setReply(const std::string& body, int httpStatus,
     replyOffset_ = 0;
 }
 
+void CaptureTransport::setRawReply(const std::string& reply)
+{
+    reply_ = reply;
+    replyOffset_ = 0;
+}
+
 std::string CaptureTransport::sentXml() const
 {
     const size_t start = sent_.find("<?xml");

@@ -29,6 +29,10 @@ public:
     void setReply(const std::string& body, int httpStatus = 200,
                   const std::string& contentType = "application/soap+xml; charset=utf-8");
 
+    // The next call receives these bytes as they stand: status line,
+    // headers and body.
+    void setRawReply(const std::string& reply);
+
     // Everything sent since the last clearSent(): HTTP headers and XML.
     [[nodiscard]] const std::string& sent() const { return sent_; }
     // The XML part of what was sent (from the XML declaration or envelope on).

@@ -1,5 +1,6 @@
 #include "Transfers/FtpReply.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -39,19 +40,29 @@ TEST(FtpReplyReader, CompletesRepliesFromPieces)
         {"one line", {"220 Ready\r\n"}, {"220 Ready\r\n"}, FtpReplyRead::Failed},
         {"line in pieces", {"22", "0 Re", "ady\r", "\n"}, {"220 Ready\r\n"}, FtpReplyRead::Failed},
         {"multi-line, last line in the first piece",
-         {"220-Welcome\r\n220 Ready\r\n"}, {"220-Welcome\r\n220 Ready\r\n"}, FtpReplyRead::Failed},
+         {"220-Welcome\r\n220 Ready\r\n"},
+         {"220-Welcome\r\n220 Ready\r\n"},
+         FtpReplyRead::Failed},
         {"multi-line in pieces, inner line that mentions the code",
          {"230-Hello\r\n", "230-the 230 users\r\n 230 continued\r\n", "230 Done\r\n"},
          {"230-Hello\r\n230-the 230 users\r\n 230 continued\r\n230 Done\r\n"},
          FtpReplyRead::Failed},
         {"another code does not end it",
-         {"220-a\r\n221 b\r\n", "220 c\r\n"}, {"220-a\r\n221 b\r\n220 c\r\n"}, FtpReplyRead::Failed},
-        {"two replies in one piece", {"331 Pass\r\n230 In\r\n"}, {"331 Pass\r\n", "230 In\r\n"},
+         {"220-a\r\n221 b\r\n", "220 c\r\n"},
+         {"220-a\r\n221 b\r\n220 c\r\n"},
+         FtpReplyRead::Failed},
+        {"two replies in one piece",
+         {"331 Pass\r\n230 In\r\n"},
+         {"331 Pass\r\n", "230 In\r\n"},
          FtpReplyRead::Failed},
         {"bare line feeds", {"220 Ready\n"}, {"220 Ready\n"}, FtpReplyRead::Failed},
         {"closed inside a multi-line reply", {"220-Welcome\r\n"}, {}, FtpReplyRead::Failed},
         {"closed before the line end", {"220 Rea"}, {}, FtpReplyRead::Failed},
         {"no line end for ever", {std::string(70'000, 'x')}, {}, FtpReplyRead::TooLong},
+        {"two multi-line replies, the second begun with the first's end",
+         {"220-a\r\n", "220-b\r\n220 c\r\n230-d\r\n", "230 e\r\n"},
+         {"220-a\r\n220-b\r\n220 c\r\n", "230-d\r\n230 e\r\n"},
+         FtpReplyRead::Failed},
     };
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,6 +76,35 @@ TEST(FtpReplyReader, CompletesRepliesFromPieces)
         }
         EXPECT_EQ(reader.read(read, reply), c.last);
     }
+}
+
+// A server may send a reply a byte at a time. Each byte used to make the
+// reader look through every line of the reply again: a multi-line reply of
+// 64 KiB in short lines took seconds of CPU (found by the fuzz target). Now
+// each line is looked at once; the bound is far above that work on any
+// machine, and far below the old one.
+TEST(FtpReplyReader, ALongReplyByteByByteIsReadInLinearTime)
+{
+    std::string text = "211-Features\r\n";
+    while (text.size() < kFtpReplyLimit - 16) {
+        text += " 211x\r\n";
+    }
+    text += "211 End\r\n";
+    std::size_t at = 0;
+    const ReadPiece byteByByte = [&text, &at](char* buffer, std::size_t) -> ssize_t {
+        if (at == text.size()) {
+            return 0;
+        }
+        buffer[0] = text[at++];
+        return 1;
+    };
+    FtpReplyReader reader;
+    std::string reply;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(reader.read(byteByByte, reply), FtpReplyRead::Complete);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(reply, text);
+    EXPECT_LT(spent, std::chrono::seconds(2));
 }
 
 TEST(FtpReplyReader, ReadErrorEndsTheReply)

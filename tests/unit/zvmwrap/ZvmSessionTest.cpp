@@ -3,9 +3,12 @@
 // checks that answer before anything is sent.
 #include "../TrustStoreFile.h"
 #include "SecureBuffer.h"
+#include "SoapReplyLimit.h"
 #include "ZvmWrap.h"
 #include "soapH.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -153,3 +156,57 @@ TEST(ZvmSession, MissingArgumentsAnswerWithoutTraffic)
 }
 
 } // namespace
+
+namespace {
+
+// The reply a context reads from memory, through its user pointer.
+struct MemoryReply {
+    std::string bytes;
+    std::size_t offset = 0;
+};
+
+std::size_t receiveFromMemory(struct soap* soap, char* buffer, std::size_t size)
+{
+    auto* reply = static_cast<MemoryReply*>(soap->user);
+    const std::size_t count = std::min(size, reply->bytes.size() - reply->offset);
+    reply->bytes.copy(buffer, count, reply->offset);
+    reply->offset += count;
+    return count;
+}
+
+} // namespace
+
+// The context made for a call refuses a reply that declares more than any
+// reply can need, from its header: for an error status the runtime would
+// otherwise reserve the whole declared size first. The runtime then answers
+// with the reply's status, so that even a success status fails the call.
+// Nothing listens at the address; the context the failed login leaves is
+// read from memory.
+TEST(ZvmSession, ContextRefusesAReplyLongerThanTheLimit)
+{
+    struct Case {
+        std::string length;
+        int error;
+    };
+    const Case cases[] = {
+        {"2000107080", 200},
+        {std::to_string(maxSoapReplyBytes + 1), 200},
+        {std::to_string(maxSoapReplyBytes), 0}, // the runtime's own reading
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        struct soap* soap = nullptr;
+        std::string endpoint;
+        std::string key;
+        EXPECT_NE(
+            fw_zvm_openSession(&soap, endpoint, "127.0.77.1", "zvadmin", key, SecureBuffer("pw")),
+            0);
+        ASSERT_NE(soap, nullptr);
+        MemoryReply reply{"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                          c.length + "\r\n\r\n<a/>"};
+        soap->user = &reply;
+        soap->frecv = receiveFromMemory;
+        EXPECT_EQ(soap_begin_recv(soap), c.error);
+        fw_zvm_closeContext(soap, endpoint);
+    }
+}
