@@ -6,15 +6,11 @@
 #include "../bayward/CaptureTransport.h"
 #include "BwWrap.h"
 #include "BwWrap/BwCall.h"
-#include "TavuLog.h"
+#include "TestLogFile.h"
 
-#include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -93,27 +89,9 @@ const Body kBodies[] = {
 
 class BwReplyFailureTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        logPath_ = ::testing::TempDir() + "bwclient-reply-" + std::to_string(::getpid()) + ".log";
-        std::remove(logPath_.c_str());
-        getLogger()->setPath(logPath_);
-    }
-    void TearDown() override
-    {
-        getLogger()->setPath("");
-        std::remove(logPath_.c_str());
-    }
+    std::string log() const { return logFile_.text(); }
 
-    std::string log() const
-    {
-        std::ifstream file(logPath_);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    std::string logPath_;
+    TestLogFile logFile_{"bwclient-reply"};
 };
 
 TEST_F(BwReplyFailureTest, ABodyWithoutTheResponseIsAFailure)

@@ -6,15 +6,11 @@
 #include "BwWrap.h"
 #include "SecureBuffer.h"
 #include "SoapReplyLimit.h"
-#include "TavuLog.h"
+#include "TestLogFile.h"
 
-#include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <stdsoap2.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -33,27 +29,9 @@ const std::string kInterfaceInfoReply =
 
 class BwReplyLengthTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        logPath_ = ::testing::TempDir() + "bwclient-length-" + std::to_string(::getpid()) + ".log";
-        std::remove(logPath_.c_str());
-        getLogger()->setPath(logPath_);
-    }
-    void TearDown() override
-    {
-        getLogger()->setPath("");
-        std::remove(logPath_.c_str());
-    }
+    std::string log() const { return logFile_.text(); }
 
-    std::string log() const
-    {
-        std::ifstream file(logPath_);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    std::string logPath_;
+    TestLogFile logFile_{"bwclient-length"};
 };
 
 // What fw_bw_get_SoapInterfaceInfo makes of the reply; the refusal's log
@@ -93,9 +71,7 @@ TEST_F(BwReplyLengthTest, ADeclaredLengthAboveTheLimitFailsTheCall)
     };
     for (const LengthCase& c : lengthCases) {
         SCOPED_TRACE(c.what);
-        getLogger()->setPath("");
-        std::remove(logPath_.c_str());
-        getLogger()->setPath(logPath_);
+        logFile_.clear();
         const BwSessionPtr session(fw_bw_init(kNeverDialled, "Administrator", SecureBuffer("pw")));
         ASSERT_NE(session, nullptr);
         CaptureTransport transport(session->soap);

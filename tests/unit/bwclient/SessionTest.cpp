@@ -4,15 +4,11 @@
 // result these tests expect.
 #include "../TrustStoreFile.h"
 #include "BwWrap.h"
-#include "TavuLog.h"
+#include "TestLogFile.h"
 
-#include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <stdsoap2.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -23,29 +19,14 @@ class BwSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // One log per test process: ctest runs the tests side by side.
-        logPath_ = ::testing::TempDir() + "bwclient-session-" + std::to_string(::getpid()) + ".log";
-        std::remove(logPath_.c_str());
-        getLogger()->setPath(logPath_);
         const SecureBuffer password("pw");
         session_.reset(fw_bw_init(kSilentAddress, "Administrator", password));
         ASSERT_NE(session_, nullptr);
     }
-    void TearDown() override
-    {
-        getLogger()->setPath("");
-        std::remove(logPath_.c_str());
-    }
 
-    std::string log() const
-    {
-        std::ifstream file(logPath_);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    std::string log() const { return logFile_.text(); }
 
-    std::string logPath_;
+    TestLogFile logFile_{"bwclient-session"};
     BwSessionPtr session_;
 };
 
