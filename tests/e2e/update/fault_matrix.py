@@ -279,11 +279,7 @@ ROWS = {
 
 def main():
     tavu, name = sys.argv[1], sys.argv[2]
-    failures = lab.run_case(tavu, ROWS[name])
-    for failure in failures:
-        print("%s: %s" % (name, failure))
-    print("%s: %s" % (name, "FAILED" if failures else "passed"))
-    return 1 if failures else 0
+    return lab.report(name, lab.run_case(tavu, ROWS[name]))
 
 
 if __name__ == "__main__":

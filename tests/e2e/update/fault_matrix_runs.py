@@ -391,10 +391,7 @@ def main():
                 failures.append("journal: %s %s -> %s" % (entry.get("address"),
                                                          entry.get("command"),
                                                          entry.get("exitStatus")))
-    for failure in failures:
-        print("%s: %s" % (name, failure))
-    print("%s: %s" % (name, "FAILED" if failures else "passed"))
-    return 1 if failures else 0
+    return lab.report(name, failures)
 
 
 if __name__ == "__main__":

@@ -894,14 +894,17 @@ CASES = {
 }
 
 
-def main():
-    tavu, name = sys.argv[1], sys.argv[2]
-    case = CASES[name]
-    failures = run_case(tavu, case)
+def report(name, failures):
+    """Prints each failure of the case `name` and its verdict; the exit code."""
     for failure in failures:
         print("%s: %s" % (name, failure))
     print("%s: %s" % (name, "FAILED" if failures else "passed"))
     return 1 if failures else 0
+
+
+def main():
+    tavu, name = sys.argv[1], sys.argv[2]
+    return report(name, run_case(tavu, CASES[name]))
 
 
 if __name__ == "__main__":
