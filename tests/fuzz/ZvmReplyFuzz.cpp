@@ -4,37 +4,14 @@
 // bounds, whatever the domain manager answers: multi-reference data, unknown elements and
 // values, faults and cut-off messages included.
 
-#include "SoapReplyLimit.h"
+#include "SoapReplyFuzz.h"
 #include "zvmH.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <iterator>
 
 namespace {
-
-struct Input {
-    const uint8_t* data;
-    size_t size;
-};
-
-size_t receive(struct soap* ctx, char* buffer, size_t size)
-{
-    auto* input = static_cast<Input*>(ctx->user);
-    const size_t count = size < input->size ? size : input->size;
-    std::memcpy(buffer, input->data, count);
-    input->data += count;
-    input->size -= count;
-    return count;
-}
-
-template <class Response, int (*Receive)(struct soap*, Response*)> int readReply(struct soap* ctx)
-{
-    Response response;
-    return Receive(ctx, &response);
-}
-
-using Reader = int (*)(struct soap*);
 
 #define TAVU_REPLY(ns, operation)                                                                  \
     &readReply<zvm::_##ns##__##operation##Response, &zvm::soap_recv___qvzvm__##operation>
@@ -57,52 +34,9 @@ const Reader kReaders[] = {
 
 #undef TAVU_REPLY
 
-// One context for the whole run, as the program reads every reply of a
-// session on one context: a fresh one per input spent most of the time on
-// allocating and clearing the context. Each input still starts from the
-// context's state after creation: the modes are set anew, no byte of an
-// earlier input is left buffered, and everything an input allocated is
-// freed when it ends.
-struct soap* context()
-{
-    static struct soap* const ctx = [] {
-        struct soap* made = soap_new();
-        // As the program's contexts: a reply declaring an absurd length is
-        // refused from its header.
-        limitSoapReplyLength(made);
-        return made;
-    }();
-    return ctx;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0) {
-        return 0;
-    }
-    constexpr size_t kOperations = sizeof kReaders / sizeof kReaders[0];
-    const Reader reader = kReaders[data[0] % kOperations];
-    Input input{data + 1, size - 1};
-    struct soap* ctx = context();
-    static const soap_mode kInputMode = ctx->imode;
-    static const soap_mode kOutputMode = ctx->omode;
-    ctx->imode = kInputMode;
-    ctx->omode = kOutputMode;
-    ctx->keep_alive = 0;
-    ctx->bufidx = 0;
-    ctx->buflen = 0;
-    ctx->error = SOAP_OK;
-    ctx->user = &input;
-    ctx->frecv = &receive;
-    // The program reads leniently; the strict half exercises the refusals that lax reading
-    // skips.
-    if ((data[0] / kOperations) % 2 == 1) {
-        soap_set_imode(ctx, SOAP_XML_STRICT);
-    }
-    (void)reader(ctx);
-    soap_destroy(ctx);
-    soap_end(ctx);
-    return 0;
+    return fuzzSoapReply(data, size, kReaders, std::size(kReaders));
 }
