@@ -18,13 +18,16 @@
 #include "Transfers/FtpServer.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +38,29 @@ int countEntries(const char* directory)
     for (auto it = std::filesystem::directory_iterator(directory, error);
          !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
         ++count;
+    }
+    return count;
+}
+
+// A joined thread can still be listed for a moment: its join returns when it
+// has cleared its id, before the kernel has finished ending it.
+void waitUntilGone(pid_t tid)
+{
+    const std::string path = "/proc/self/task/" + std::to_string(tid);
+    for (int i = 0; i < 5000 && ::access(path.c_str(), F_OK) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The threads still running after the stop: a thread the server joined may
+// still be ending, so a count above `baseline` is read again for up to 5 s
+// before it stands (a thread left running stays counted).
+int threadsAfterStop(int baseline)
+{
+    int count = countEntries("/proc/self/task");
+    for (int i = 0; i < 5000 && count > baseline; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        count = countEntries("/proc/self/task");
     }
     return count;
 }
@@ -111,7 +137,9 @@ int main(int argc, char** argv)
     // ThreadSanitizer's runtime starts a thread of its own with the first
     // thread the program makes: one made and joined here puts it in the
     // baseline.
-    std::thread([] {}).join();
+    pid_t joined = 0;
+    std::thread([&joined] { joined = static_cast<pid_t>(::syscall(SYS_gettid)); }).join();
+    waitUntilGone(joined);
     const int baselineThreads = countEntries("/proc/self/task");
     const int baselineFds = countEntries("/proc/self/fd");
     {
@@ -141,7 +169,7 @@ int main(int argc, char** argv)
         server.stop();
     }
     std::printf("STOPPED threads=%d baseline_threads=%d fds=%d baseline_fds=%d\n",
-                countEntries("/proc/self/task"), baselineThreads, countEntries("/proc/self/fd"),
+                threadsAfterStop(baselineThreads), baselineThreads, countEntries("/proc/self/fd"),
                 baselineFds);
     destroyLogger();
     return 0;
