@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sched.h>
+#include <sstream>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -82,7 +83,30 @@ std::string hostLinesWithout(const char* path, const std::vector<PeerAccount>& a
     return out;
 }
 
-std::string sshdConfig(const std::string& address, const std::string& hostKey)
+// The host's Diffie-Hellman groups of 2048 bits, the smallest that the
+// program's SSH library accepts in a group exchange. It prefers 4096 bits,
+// and its side of such an exchange (a full-length exponent, twice per
+// login) took a fifth of the CPU time of a whole update in a lab, where a
+// module sees some 130 logins; sshd also reads every group of its file at
+// each login. The exchange itself is the same with either size.
+std::string smallModuli()
+{
+    std::ifstream file("/etc/ssh/moduli");
+    std::string out;
+    std::string line;
+    while (std::getline(file, line)) {
+        // "time type tests tries size generator modulus"; size is bits - 1.
+        std::istringstream fields(line);
+        std::string time, type, tests, tries, size;
+        if (fields >> time >> type >> tests >> tries >> size && size == "2047") {
+            out += line + "\n";
+        }
+    }
+    return out;
+}
+
+std::string sshdConfig(const std::string& address, const std::string& hostKey,
+                       const std::string& moduli)
 {
     return "HostKey " + hostKey +
            "\n"
@@ -106,7 +130,8 @@ std::string sshdConfig(const std::string& address, const std::string& hostKey)
            "SetEnv TAVU_MODULE=" +
            address +
            "\n"
-           "LogLevel VERBOSE\n";
+           "LogLevel VERBOSE\n" +
+           (moduli.empty() ? std::string() : "ModuliFile " + moduli + "\n");
 }
 
 bool seedFiles(const fs::path& root, const std::vector<ModuleFile>& files, std::string& error)
@@ -232,6 +257,9 @@ int writePeerFiles(const std::string& directory, const PeerSpec& peer, const std
         accounts += account.name + ":x:0:0:" + account.name + ":/:/sim/modshell\n";
         shadow += account.name + ":" + hash + ":19000:0:99999:7:::\n";
     }
+    // Without such groups on the host, sshd keeps its own choice.
+    const std::string moduli = smallModuli();
+    const std::string moduliPath = moduli.empty() ? std::string() : (base / "moduli").string();
     std::string hostPasswd = hostLinesWithout("/etc/passwd", peer.accounts);
     std::string hostShadow = hostLinesWithout("/etc/shadow", peer.accounts);
     const bool written =
@@ -241,7 +269,9 @@ int writePeerFiles(const std::string& directory, const PeerSpec& peer, const std
                   error) &&
         writeText(root / "etc/group", "root:x:0:\n", fs::perms(0644), error) &&
         writeText(root / "dev/null", "", fs::perms(0666), error) &&
-        writeText(base / "sshd_config", sshdConfig(peer.address, hostKey), fs::perms(0644), error) &&
+        (moduli.empty() || writeText(moduliPath, moduli, fs::perms(0644), error)) &&
+        writeText(base / "sshd_config", sshdConfig(peer.address, hostKey, moduliPath),
+                  fs::perms(0644), error) &&
         seedFiles(root, peer.files, error);
     return written ? 0 : 1;
 }
