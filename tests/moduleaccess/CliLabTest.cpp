@@ -42,25 +42,8 @@ void plantValue(const ListedModule& module, const char* property, const nlohmann
                  {"count", 1}});
 }
 
-// Passes every wait on to the clock in force and counts the setters' pauses.
-class PauseRecorder final : public tavu::platform::Clock {
-public:
-    PauseRecorder() : inner_(tavu::platform::clock()), installed_(*this) {}
-    TimePoint now() override { return inner_.now(); }
-    void sleepFor(Duration duration) override
-    {
-        if (duration == std::chrono::milliseconds(cliSetSettleMs)) {
-            ++settlePauses_;
-        }
-        inner_.sleepFor(duration);
-    }
-    [[nodiscard]] int settlePauses() const { return settlePauses_; }
-
-private:
-    Clock& inner_;
-    tavu::platform::ScopedClock installed_;
-    int settlePauses_ = 0;
-};
+// The pause of a setter before it reads back what it set, and after.
+constexpr std::chrono::milliseconds settlePause{cliSetSettleMs};
 
 class CliLab : public ::testing::Test {
 protected:
@@ -197,9 +180,9 @@ TEST_F(CliLab, RoleSettersWaitForTheModulesDelayedChange)
         farmControl({{"command", "moduleFault"}, {"kind", "exitStatus"},
                      {"address", backup.address}, {"match", "config_zvm_mode=slave"},
                      {"exitStatus", 1}, {"count", 1}});
-        PauseRecorder pauses;
+        const PauseCounter pauses(settlePause);
         EXPECT_EQ(fw_set_slave_mode(backup.address, password), 1);
-        EXPECT_EQ(pauses.settlePauses(), 1) << "no final pause after a failed set";
+        EXPECT_EQ(pauses.count(), 1) << "no final pause after a failed set";
         TavuSsh ssh;
         connect(ssh, backup);
         EXPECT_EQ(read(ssh, 6), "auto");
@@ -208,9 +191,9 @@ TEST_F(CliLab, RoleSettersWaitForTheModulesDelayedChange)
     EXPECT_EQ(fw_set_slave_mode(backup.address, SecureBuffer("not-the-password")), 56);
     EXPECT_EQ(fw_set_failover_force(backup.address, SecureBuffer("not-the-password")), 52);
 
-    PauseRecorder pauses;
+    const PauseCounter pauses(settlePause);
     ASSERT_EQ(fw_set_slave_mode(backup.address, password), 0);
-    EXPECT_EQ(pauses.settlePauses(), 2) << "the pause before the read-back and the final one";
+    EXPECT_EQ(pauses.count(), 2) << "the pause before the read-back and the final one";
     {
         TavuSsh ssh;
         connect(ssh, backup);
@@ -224,9 +207,9 @@ TEST_F(CliLab, RoleSettersWaitForTheModulesDelayedChange)
 
     // Forcing a failover on a module that runs no manager fails there, but
     // the unverified set does not look.
-    PauseRecorder forced;
+    const PauseCounter forced(settlePause);
     EXPECT_EQ(fw_set_failover_force(reader.address, SecureBuffer(reader.password)), 0);
-    EXPECT_EQ(forced.settlePauses(), 1);
+    EXPECT_EQ(forced.count(), 1);
 }
 
 TEST_F(CliLab, UpdateStateOfNewAndOldFirmware)

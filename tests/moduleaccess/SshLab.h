@@ -3,13 +3,41 @@
 // and the library log of the test.
 #pragma once
 
+#include "Platform/Clock.h"
 #include "SecureBuffer.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tavu::test {
+
+// While it lives, passes every pause on to the clock in force and counts
+// those of one length: a count that the lab's time scale cannot change, as
+// it changes how long the work between the pauses seems to take.
+class PauseCounter final : public platform::Clock {
+public:
+    explicit PauseCounter(Duration counted)
+        : counted_(counted), inner_(platform::clock()), installed_(*this)
+    {
+    }
+    TimePoint now() override { return inner_.now(); }
+    void sleepFor(Duration duration) override
+    {
+        if (duration == counted_) {
+            ++count_;
+        }
+        inner_.sleepFor(duration);
+    }
+    [[nodiscard]] int count() const { return count_; }
+
+private:
+    Duration counted_;
+    Clock& inner_;
+    platform::ScopedClock installed_;
+    int count_ = 0;
+};
 
 // Modules 1 to 3: module sshds with their own trees.
 [[nodiscard]] std::string moduleAddress(int module);

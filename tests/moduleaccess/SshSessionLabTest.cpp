@@ -12,7 +12,6 @@
 #include <thread>
 
 using namespace tavu::test;
-namespace platform = tavu::platform;
 
 namespace {
 
@@ -21,11 +20,6 @@ class ProbeSsh : public TavuSsh {
 public:
     using TavuSsh::session;
 };
-
-std::chrono::duration<double> sinceSeconds(tavu::platform::Clock::TimePoint start)
-{
-    return platform::clock().now() - start;
-}
 
 } // namespace
 
@@ -154,17 +148,15 @@ TEST(SshSessionLab, HandshakeFailingEveryTimeTakesFiveAttemptsAndPauses)
 {
     const LogCapture log;
     TavuSsh ssh;
-    const auto start = platform::clock().now();
+    const PauseCounter pauses(std::chrono::seconds(1));
     EXPECT_EQ(ssh.createSession(ecdhOnlyAddress, moduleUser, modulePassword()), 54);
-    const auto elapsed = sinceSeconds(start);
     for (int attempt = 1; attempt <= 5; ++attempt) {
         EXPECT_EQ(log.count("Failed to create session in iteration " + std::to_string(attempt)), 1)
             << log.text();
     }
     EXPECT_EQ(log.count("Failed to create session\n"), 1);
     EXPECT_EQ(log.count("Connection established"), 0);
-    EXPECT_GE(elapsed.count(), 5.0) << "one second of pause after every attempt";
-    EXPECT_LT(elapsed.count(), 30.0);
+    EXPECT_EQ(pauses.count(), 5) << "one second of pause after every attempt";
 }
 
 // The limit is the peer's time to answer: the lab's scaled clock shortens
