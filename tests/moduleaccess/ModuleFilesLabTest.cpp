@@ -135,7 +135,6 @@ TEST_F(ModuleFilesLab, CopyFailuresAndTheirCodes)
     writeBytes(farmTreeFile(sourceModule, "/images/archives/zvmConfig.tgz"), randomBytes(4000000, 8));
     const SecureBuffer sourcePassword(sourceModule.password);
     const SecureBuffer targetPassword(targetModule.password);
-    const std::size_t targetLogins = farmSshEvents(targetModule.address, {{"event", "login"}}).size();
 
     // No download and no local file: no module is contacted.
     EXPECT_EQ(copyRemoteFileBetweenModules("/images/archives/zvmConfig.tgz", "/images/archives/",
@@ -151,7 +150,9 @@ TEST_F(ModuleFilesLab, CopyFailuresAndTheirCodes)
               1);
     EXPECT_EQ(log_.count("No Valid destination ip"), 1);
     EXPECT_TRUE(pathExists("empty-dest.tgz"));
-    EXPECT_EQ(farmSshEvents(targetModule.address, {{"event", "login"}}).size(), targetLogins);
+    // (The program's own log, not the farm's journal: the farm journals a
+    // login when its connection ends, which may be one of the last test's.)
+    EXPECT_EQ(log_.count("Connection established to " + targetModule.address), 0);
 
     struct Case {
         const char* name;

@@ -17,11 +17,14 @@ namespace {
 class EngineStop : public EngineRunLab {
 protected:
     // Runs until the monitor marks the run finished, polling as the front
-    // end does; the status at the end.
+    // end does, for at most four minutes of real time (the run's logins and
+    // commands take real time whatever the time scale); the status at the
+    // end.
     UpdateStatus followRun()
     {
         UpdateStatus status;
-        for (int poll = 0; poll < 400 && !runContext().updateFinished.load(); ++poll) {
+        const auto deadline = platform::clock().now() + platform::peerLimit(std::chrono::minutes(4));
+        while (!runContext().updateFinished.load() && platform::clock().now() < deadline) {
             EXPECT_EQ(getUpdateStatus(operations_, status), 0);
             platform::sleepMs(5000);
         }
@@ -117,6 +120,10 @@ TEST_F(EngineStop, FibreChannelThreadInItsCommandWait)
              {"restart", true},
              {"expectedImage", (std::filesystem::current_path() / "image-2.img").string()},
              {"fault", "stuck"},
+             // Every start the thread retries: at a high time scale its
+             // wait for the first can run out before the monitor has
+             // counted the module lost, and a second start must not go on.
+             {"count", 10},
              {"onCode", FC_START_FIRMWARE_UPDATE}});
 
     // Modules the other case of this lab has not touched.
