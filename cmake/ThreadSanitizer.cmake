@@ -4,9 +4,10 @@
 # they are, which keeps the build small (races inside them go unseen). Unit
 # test programs are left out of the default target unless tavu_thread_test
 # names them, and so are the lab programs that no thread lab runs
-# (tavu_lab_program), so the build is the product, the simulator, the thread
-# labs' programs and the thread tests. Our code keeps -O2, so this build also
-# compiles the product at its own optimisation with the product's warnings.
+# (tavu_lab_program), so the build is the product, the simulator (unless
+# TAVU_SIM_PROGRAM names one built elsewhere), the thread labs' programs and
+# the thread tests. Our code keeps -O2, so this build also compiles the
+# product at its own optimisation with the product's warnings.
 option(TAVU_TSAN "Build our own code with ThreadSanitizer" OFF)
 
 if(TAVU_TSAN)
@@ -25,9 +26,18 @@ if(TAVU_TSAN)
 endif()
 
 # Under TAVU_TSAN, runs PROGRAM (a GoogleTest program) with FILTER as one
-# test labelled "threads"; otherwise adds nothing.
+# test labelled "threads"; otherwise adds nothing. SOURCES, when given, are
+# the only files of the program compiled in that configuration: those that
+# hold the tests FILTER names and the helpers they use (the program's other
+# tests never run there, and compiling them under this sanitizer cost more
+# than running the thread tests).
+#   tavu_thread_test(<program> <filter> [SOURCES <file>...])
 function(tavu_thread_test program filter)
+    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
     if(TAVU_TSAN)
+        if(ARG_SOURCES)
+            set_property(TARGET ${program} PROPERTY SOURCES ${ARG_SOURCES})
+        endif()
         set_target_properties(${program} PROPERTIES EXCLUDE_FROM_ALL OFF)
         add_test(NAME tsan_${program} COMMAND ${program} --gtest_filter=${filter})
         set_tests_properties(tsan_${program} PROPERTIES LABELS threads TIMEOUT 600)
