@@ -14,8 +14,8 @@ A run's seed decides everything that differs between runs: which bays stay
 (the domain pair always, up to two more, some of them Fibre Channel), the
 activation orders, the image size, the fault and its parameters, the bay
 whose journal gives the moment, and the moment: after the N-th journal
-event of a kind (SSH login, command, SFTP or SCP request, Bayward vendor
-block request) for that bay. A fault whose moment never came leaves a run
+event of a kind (SSH login, command, SFTP or SCP request, command written
+to a Fibre Channel module's vendor block) for that bay. A fault whose moment never came leaves a run
 without a fault, which must then succeed whole.
 
 After each run:
@@ -79,10 +79,15 @@ PAIR = (1, 2)
 
 # The moment: after the N-th journal event of this kind for the chosen bay,
 # N from 1 to the bound (about what a clean run of a small domain shows, so
-# that most moments come inside the run and some after its end).
+# that most moments come inside the run and some after its end). A Fibre
+# Channel module logs in and takes its copy once, and is given eight or nine
+# commands through its vendor block (the first generation eight); a fault
+# planted there waits for the next command. Counted in every vendor block
+# request instead, most moments came after the last command (the program
+# reads the blocks for long after it), and 1 of 11 fibre faults was taken.
 MOMENTS = {
     "ethernet": {"login": 45, "command": 85, "sftp": 18},
-    "fibre": {"login": 2, "transfer": 2, "vendorBlock": 110},
+    "fibre": {"login": 1, "transfer": 1, "vendorCommand": 8},
 }
 
 # The faults of the matrix, by the bays they can aim at.
@@ -151,8 +156,9 @@ def moment(plan, address):
                 return entry.get("event") in ("sftp", "scp") and entry.get("operation",
                                                                            "write") == "write"
             return entry.get("event") == event
-        if event == "vendorBlock" and entry.get("service") == "bayward":
-            if "VendorInfoBlock" not in entry.get("operation", ""):
+        if event == "vendorCommand" and entry.get("service") == "bayward":
+            if not entry.get("operation", "").startswith("set") or \
+                    "VendorInfoBlock" not in entry.get("operation", ""):
                 return False
             parameters = entry.get("parameters") or {}
             return any(k.lower().startswith("bay") and str(v) == str(plan["bay"])
@@ -385,9 +391,11 @@ def check_modules(run, tables, completed, failures):
         rollback = old.get("cli", {}).get("altFirmwareVersion")
         allowed = (old["firmwareVersion"], rollback) if completed else (
             old["firmwareVersion"], NEW_VERSION[run.type_of(bay)])
-        if now.get("address") in restarted:
+        if now.get("address") in restarted or fibre_reset(bay):
             # The program restarted it and reports that it could not see it
-            # come back on the new firmware in time: it may have since.
+            # come back on the new firmware in time (or, a Fibre Channel
+            # module, could not read its status after the reset): it may
+            # have since.
             allowed += (NEW_VERSION[run.type_of(bay)],)
         if now["firmwareVersion"] not in allowed:
             failures.append("bay %d %s runs %s (it ran %s)" % (
@@ -396,6 +404,15 @@ def check_modules(run, tables, completed, failures):
     domain = state.get("domain")
     if not domain or not domain.get("primary"):
         failures.append("the domain has no primary module any more")
+
+
+def fibre_reset(bay):
+    """Whether the program reset the Fibre Channel module in `bay` (the
+    simulator counts the resets it took since the lab began)."""
+    if bay not in FIBRE:
+        return False
+    answer = lab.control({"command": "ferlo", "enclosure": 0, "bay": bay})
+    return answer["module"]["resets"] > 0
 
 
 def pending_images(run, tables):
@@ -465,6 +482,15 @@ def count_events(run):
     return counts
 
 
+def fault_taken(run):
+    """Whether the module took a planted Fibre Channel fault (a command came
+    after it); None for the other kinds, whose faults act on their own."""
+    if run.plan["fault"] not in ("fibreFail", "fibreStuck", "fibreIgnored") or not run.injected:
+        return None
+    answer = lab.control({"command": "ferlo", "enclosure": 0, "bay": run.plan["bay"]})
+    return answer["module"]["pendingFaults"] == 0
+
+
 def keep(run, directory):
     """The run's console, stderr, logs and journal, kept for its reader."""
     target = os.path.join(directory, "seed-%d" % run.plan["seed"])
@@ -495,7 +521,7 @@ def inside(seed, tavu, limit, keep_directory=None):
         outcome = {"exit": run.exit, "completed": completed, "injected": run.injected,
                    "updated": tables.get("updated", []), "failed": tables.get("failed", []),
                    "notAttempted": tables.get("notAttempted", []),
-                   "events": count_events(run)}
+                   "events": count_events(run), "taken": fault_taken(run)}
     except Exception as error:  # the run could not be judged: a failure of its own
         run.failures.append("the run broke off: %r" % error)
         outcome = {"exit": None, "completed": False, "injected": False}
@@ -561,8 +587,11 @@ def summary_line(plan, outcome, seconds):
             outcome["exit"], outcome["updated"], outcome["failed"], outcome["notAttempted"])
     else:
         result = "exit %d before the result tables" % outcome["exit"]
+    moment_text = "injected" if outcome["injected"] else "moment never came"
+    if outcome.get("taken") is not None:
+        moment_text += ", taken" if outcome["taken"] else ", never taken"
     return "seed %d: %s (%s) -> %s in %.0f s: %s; the bay's events %s" % (
-        plan["seed"], describe(plan), "injected" if outcome["injected"] else "moment never came",
+        plan["seed"], describe(plan), moment_text,
         result, seconds, "FAILED" if outcome["failures"] else "ok", outcome.get("events"))
 
 
@@ -570,6 +599,7 @@ def campaign(options):
     seeds = options.seeds or [options.seed + i for i in range(options.runs)]
     kinds = collections.Counter()
     injected = collections.Counter()
+    taken = collections.Counter()
     failed = []
     skipped = 0
     log = open(options.details, "a") if options.details else None
@@ -585,6 +615,8 @@ def campaign(options):
             kinds[plan["fault"]] += 1
             if outcome["injected"]:
                 injected[plan["fault"]] += 1
+            if outcome.get("taken"):
+                taken[plan["fault"]] += 1
             if outcome["failures"]:
                 failed.append(seed)
                 for failure in outcome["failures"]:
@@ -598,7 +630,9 @@ def campaign(options):
     print("runs: %d, passed %d, failed %d" % (len(seeds) - skipped,
                                                len(seeds) - skipped - len(failed), len(failed)))
     for kind in sorted(kinds):
-        print("  %-22s %3d runs, injected in %d" % (kind, kinds[kind], injected[kind]))
+        print("  %-22s %3d runs, injected in %d%s" % (
+            kind, kinds[kind], injected[kind],
+            ", taken in %d" % taken[kind] if kind.startswith("fibre") else ""))
     for seed in sorted(failed):
         print("failed: seed %d (replay: --seed %d --runs 1)" % (seed, seed))
     print("%d passed, %d failed" % (len(seeds) - skipped - len(failed), len(failed)))
