@@ -71,7 +71,9 @@ set(TAVU_THREAD_LABS
 
 # Sets <result> to whether lab test <name> belongs in this configuration:
 # every lab does, except under TAVU_TSAN, where only TAVU_THREAD_LABS do.
-# The programs the command names ($<TARGET_FILE:...>) are then built.
+# The programs the command names ($<TARGET_FILE:...>) are then built; one it
+# reaches another way (a path it makes from a build directory, say) is not,
+# so a thread lab names each of its programs so.
 function(tavu_lab_wanted name result)
     set(wanted ON)
     if(TAVU_TSAN AND NOT name IN_LIST TAVU_THREAD_LABS)

@@ -42,14 +42,25 @@ int countEntries(const char* directory)
     return count;
 }
 
+// Reads `value` again every millisecond for up to 5 s while `more` holds
+// for it; returns the last reading.
+template <typename Read, typename More> auto pollFiveSeconds(Read read, More more)
+{
+    auto value = read();
+    for (int i = 0; i < 5000 && more(value); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        value = read();
+    }
+    return value;
+}
+
 // A joined thread can still be listed for a moment: its join returns when it
 // has cleared its id, before the kernel has finished ending it.
 void waitUntilGone(pid_t tid)
 {
     const std::string path = "/proc/self/task/" + std::to_string(tid);
-    for (int i = 0; i < 5000 && ::access(path.c_str(), F_OK) == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    pollFiveSeconds([&path] { return ::access(path.c_str(), F_OK) == 0; },
+                    [](bool listed) { return listed; });
 }
 
 // The threads still running after the stop: a thread the server joined may
@@ -57,12 +68,8 @@ void waitUntilGone(pid_t tid)
 // before it stands (a thread left running stays counted).
 int threadsAfterStop(int baseline)
 {
-    int count = countEntries("/proc/self/task");
-    for (int i = 0; i < 5000 && count > baseline; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        count = countEntries("/proc/self/task");
-    }
-    return count;
+    return pollFiveSeconds([] { return countEntries("/proc/self/task"); },
+                           [baseline](int count) { return count > baseline; });
 }
 
 template <typename Number> bool parse(std::string_view text, Number& value)

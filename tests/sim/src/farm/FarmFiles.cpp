@@ -88,21 +88,25 @@ std::string hostLinesWithout(const char* path, const std::vector<PeerAccount>& a
 // and its side of such an exchange (a full-length exponent, twice per
 // login) took a fifth of the CPU time of a whole update in a lab, where a
 // module sees some 130 logins; sshd also reads every group of its file at
-// each login. The exchange itself is the same with either size.
-std::string smallModuli()
+// each login. The exchange itself is the same with either size. Read once
+// for every module of the farm.
+const std::string& smallModuli()
 {
-    std::ifstream file("/etc/ssh/moduli");
-    std::string out;
-    std::string line;
-    while (std::getline(file, line)) {
-        // "time type tests tries size generator modulus"; size is bits - 1.
-        std::istringstream fields(line);
-        std::string time, type, tests, tries, size;
-        if (fields >> time >> type >> tests >> tries >> size && size == "2047") {
-            out += line + "\n";
+    static const std::string groups = [] {
+        std::ifstream file("/etc/ssh/moduli");
+        std::string out;
+        std::string line;
+        while (std::getline(file, line)) {
+            // "time type tests tries size generator modulus"; size is bits - 1.
+            std::istringstream fields(line);
+            std::string time, type, tests, tries, size;
+            if (fields >> time >> type >> tests >> tries >> size && size == "2047") {
+                out += line + "\n";
+            }
         }
-    }
-    return out;
+        return out;
+    }();
+    return groups;
 }
 
 std::string sshdConfig(const std::string& address, const std::string& hostKey,
@@ -258,7 +262,7 @@ int writePeerFiles(const std::string& directory, const PeerSpec& peer, const std
         shadow += account.name + ":" + hash + ":19000:0:99999:7:::\n";
     }
     // Without such groups on the host, sshd keeps its own choice.
-    const std::string moduli = smallModuli();
+    const std::string& moduli = smallModuli();
     const std::string moduliPath = moduli.empty() ? std::string() : (base / "moduli").string();
     std::string hostPasswd = hostLinesWithout("/etc/passwd", peer.accounts);
     std::string hostShadow = hostLinesWithout("/etc/shadow", peer.accounts);
