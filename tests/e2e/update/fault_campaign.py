@@ -15,8 +15,9 @@ A run's seed decides everything that differs between runs: which bays stay
 activation orders, the image size, the fault and its parameters, the bay
 whose journal gives the moment, and the moment: after the N-th journal
 event of a kind (SSH login, command, SFTP or SCP request, command written
-to a Fibre Channel module's vendor block) for that bay. A fault whose moment never came leaves a run
-without a fault, which must then succeed whole.
+to a Fibre Channel module's vendor block) for that bay. A fault whose
+moment never came leaves a run without a fault, which must then succeed
+whole.
 
 After each run:
 - the run ended by itself within its limit;
@@ -80,9 +81,9 @@ PAIR = (1, 2)
 # The moment: after the N-th journal event of this kind for the chosen bay,
 # N from 1 to the bound (about what a clean run of a small domain shows, so
 # that most moments come inside the run and some after its end). A Fibre
-# Channel module logs in and takes its copy once, and is given eight or nine
-# commands through its vendor block (the first generation eight); a fault
-# planted there waits for the next command. Counted in every vendor block
+# Channel module logs in and takes its copy once, and is given nine
+# commands through its vendor block (the first generation five to eight); a
+# fault planted there waits for the next command. Counted in every vendor block
 # request instead, most moments came after the last command (the program
 # reads the blocks for long after it), and 1 of 11 fibre faults was taken.
 MOMENTS = {
