@@ -13,3 +13,9 @@ struct soap;
 // to stop; the context's own time-outs keep their meaning. Call again after
 // the context is initialised afresh.
 void makeSoapWaitsStoppable(struct soap* context);
+
+// What every call context of the Bayward and the domain manager gets: the
+// SOAP limit on a peer's connect, send and receive (PeerTimeouts.h), waits
+// that a stop request ends, and the limit on a reply's declared length
+// (SoapReplyLimit.h). Call again after the context is initialised afresh.
+void prepareSoapCallContext(struct soap* context);

@@ -2,8 +2,6 @@
 // interface-information probe.
 #include "AddressUtil.h"
 #include "BwCall.h"
-#include "PeerTimeouts.h"
-#include "SoapReplyLimit.h"
 #include "SoapWaits.h"
 #include "TavuInit.h"
 #include "TavuLog.h"
@@ -19,17 +17,6 @@ constexpr int bwResultLogoutFailed = 69;
 constexpr int bwResultBadAddress = 21;
 
 using SoapLock = std::lock_guard<tavu::platform::CriticalSection>;
-
-void setTimeouts(struct soap* context)
-{
-    const int seconds = peerTimeoutSeconds(PeerTimeout::Soap);
-    context->recv_timeout = seconds;
-    context->send_timeout = seconds;
-    context->connect_timeout = seconds;
-    // The module threads that call the Bayward may be asked to stop.
-    makeSoapWaitsStoppable(context);
-    limitSoapReplyLength(context);
-}
 
 // TLS without server authentication: the Bayward's certificate is
 // self-signed on every enclosure. The system's trust store is not loaded
@@ -100,7 +87,7 @@ bw_info_t* fw_bw_init(const std::string& address, const std::string& user,
         TAVU_LOG("soap_new() failed");
         return nullptr;
     }
-    setTimeouts(session->soap);
+    prepareSoapCallContext(session->soap);
     if (setUpTls(session->soap) != SOAP_OK) {
         return nullptr;
     }
@@ -138,7 +125,7 @@ int fw_bw_initForBay(int bay, bw_info_t* session, const std::string& address)
     soap_done(session->soap);
     soap_init2(session->soap, 0, 0);
     // Kept after re-targeting: without them a silent Bayward would hang the run.
-    setTimeouts(session->soap);
+    prepareSoapCallContext(session->soap);
     if (setUpTls(session->soap) != SOAP_OK) {
         return 1;
     }

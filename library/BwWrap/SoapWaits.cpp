@@ -1,6 +1,8 @@
 #include "SoapWaits.h"
 
+#include "PeerTimeouts.h"
 #include "Platform/WorkerThread.h"
+#include "SoapReplyLimit.h"
 #include "soapH.h"
 
 #include <atomic>
@@ -68,4 +70,14 @@ void makeSoapWaitsStoppable(struct soap* context)
     Receive expected = nullptr;
     (void)runtimeReceive.compare_exchange_strong(expected, context->frecv);
     context->frecv = receiveUnlessStopped;
+}
+
+void prepareSoapCallContext(struct soap* context)
+{
+    const int seconds = peerTimeoutSeconds(PeerTimeout::Soap);
+    context->recv_timeout = seconds;
+    context->send_timeout = seconds;
+    context->connect_timeout = seconds;
+    makeSoapWaitsStoppable(context);
+    limitSoapReplyLength(context);
 }

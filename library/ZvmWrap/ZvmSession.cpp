@@ -2,8 +2,6 @@
 // mapping and release.
 #include "AddressUtil.h"
 #include "EnclosureRecords.h"
-#include "PeerTimeouts.h"
-#include "SoapReplyLimit.h"
 #include "SoapWaits.h"
 #include "ZvmCall.h"
 #include "ZvmGlobal.h"
@@ -34,12 +32,7 @@ struct soap* newContext(const std::string& address, std::string& endpoint)
         return nullptr;
     }
     endpoint = fw_zvm_endpoint(address);
-    const int seconds = peerTimeoutSeconds(PeerTimeout::Soap);
-    soap->recv_timeout = seconds;
-    soap->send_timeout = seconds;
-    soap->connect_timeout = seconds;
-    makeSoapWaitsStoppable(soap);
-    limitSoapReplyLength(soap);
+    prepareSoapCallContext(soap);
     return soap;
 }
 
