@@ -407,13 +407,15 @@ def check_modules(run, tables, completed, failures):
         failures.append("the domain has no primary module any more")
 
 
+def ferlo_state(bay):
+    """The simulator's state of the Fibre Channel module in `bay`."""
+    return lab.control({"command": "ferlo", "enclosure": 0, "bay": bay})["module"]
+
+
 def fibre_reset(bay):
     """Whether the program reset the Fibre Channel module in `bay` (the
     simulator counts the resets it took since the lab began)."""
-    if bay not in FIBRE:
-        return False
-    answer = lab.control({"command": "ferlo", "enclosure": 0, "bay": bay})
-    return answer["module"]["resets"] > 0
+    return bay in FIBRE and ferlo_state(bay)["resets"] > 0
 
 
 def pending_images(run, tables):
@@ -488,8 +490,7 @@ def fault_taken(run):
     after it); None for the other kinds, whose faults act on their own."""
     if run.plan["fault"] not in ("fibreFail", "fibreStuck", "fibreIgnored") or not run.injected:
         return None
-    answer = lab.control({"command": "ferlo", "enclosure": 0, "bay": run.plan["bay"]})
-    return answer["module"]["pendingFaults"] == 0
+    return ferlo_state(run.plan["bay"])["pendingFaults"] == 0
 
 
 def keep(run, directory):
