@@ -26,7 +26,8 @@ if(TAVU_TSAN)
 endif()
 
 # Under TAVU_TSAN, runs PROGRAM (a GoogleTest program) with FILTER as one
-# test labelled "threads"; otherwise adds nothing. SOURCES, when given, are
+# test labelled "threads", which fails if a pattern of FILTER selects no test
+# (RunThreadTest.cmake); otherwise adds nothing. SOURCES, when given, are
 # the only files of the program compiled in that configuration: those that
 # hold the tests FILTER names and the helpers they use (the program's other
 # tests never run there, and compiling them under this sanitizer cost more
@@ -39,7 +40,8 @@ function(tavu_thread_test program filter)
             set_property(TARGET ${program} PROPERTY SOURCES ${ARG_SOURCES})
         endif()
         set_target_properties(${program} PROPERTIES EXCLUDE_FROM_ALL OFF)
-        add_test(NAME tsan_${program} COMMAND ${program} --gtest_filter=${filter})
+        add_test(NAME tsan_${program} COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}>
+            -DFILTER=${filter} -P ${PROJECT_SOURCE_DIR}/cmake/RunThreadTest.cmake)
         set_tests_properties(tsan_${program} PROPERTIES LABELS threads TIMEOUT 600)
     endif()
 endfunction()
