@@ -525,12 +525,12 @@ def inside(seed, tavu, limit, keep_directory=None):
                    "notAttempted": tables.get("notAttempted", []),
                    "events": count_events(run), "taken": fault_taken(run)}
     except Exception as error:  # the run could not be judged: a failure of its own
-        run.failures.append("the run broke off: %r" % error)
+        run.failures.append("the run broke off: %s: %s" % (type(error).__name__, error))
         outcome = {"exit": None, "completed": False, "injected": False}
     if keep_directory:
         keep(run, keep_directory)
     if run.failures:
-        print(run.output)
+        print(getattr(run, "output", ""))
         print(getattr(run, "stderr", ""))
         log_lines(run)
     outcome["failures"] = run.failures
@@ -643,9 +643,12 @@ def campaign(options):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--tavu", required=True)
-    parser.add_argument("--sim")
-    parser.add_argument("--keys", help="the signing key pair that TAVU trusts")
+    # Each run works in a directory of its own: paths given relative to
+    # where the campaign started are made whole.
+    parser.add_argument("--tavu", required=True, type=os.path.abspath)
+    parser.add_argument("--sim", type=os.path.abspath)
+    parser.add_argument("--keys", type=os.path.abspath,
+                        help="the signing key pair that TAVU trusts")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--seeds", type=lambda text: [int(s) for s in text.split(",")],
