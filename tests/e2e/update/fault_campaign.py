@@ -561,7 +561,7 @@ def one_run(seed, options):
                "/usr/bin/python3", os.path.abspath(__file__), "--inside", str(seed),
                "--tavu", options.tavu, "--limit", str(options.limit)]
     if options.keep:
-        command += ["--keep", os.path.abspath(options.keep)]
+        command += ["--keep", options.keep]
     began = time.monotonic()
     done = subprocess.run(command, capture_output=True, env=env, timeout=options.limit + 300)
     seconds = time.monotonic() - began
@@ -657,7 +657,8 @@ def main():
     parser.add_argument("--scale", type=int, default=100, help="TAVU_TEST_TIME_SCALE of the labs")
     parser.add_argument("--limit", type=int, default=600, help="seconds a run may take")
     parser.add_argument("--details", help="file for the console and log of failed runs")
-    parser.add_argument("--keep", help="directory for every run's console, logs and journal")
+    parser.add_argument("--keep", type=os.path.abspath,
+                        help="directory for every run's console, logs and journal")
     parser.add_argument("--inside", type=int, help=argparse.SUPPRESS)
     options = parser.parse_args()
     if options.inside is not None:
