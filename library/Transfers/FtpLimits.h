@@ -52,7 +52,8 @@ inline constexpr int kDataPortAttempts = 8;
 // A run updates at most eight Fibre Channel modules per enclosure, each with
 // one control connection at a time from its own address; the limits leave
 // room for several enclosures and for modules behind one address. When all
-// are taken, a new connection replaces the oldest one that has not logged in.
+// are taken, a new connection may displace one that has not logged in
+// (admitConnection says which).
 inline constexpr int kMaxConnectionsPerPeer = 16;
 inline constexpr int kMaxConnections = 64;
 
