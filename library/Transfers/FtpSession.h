@@ -8,6 +8,7 @@
 #include "Transfers/FtpCommandReader.h"
 #include "Transfers/FtpConnectionLimits.h"
 #include "Transfers/FtpLimits.h"
+#include "Transfers/FtpLogin.h"
 #include "Transfers/FtpServedImages.h"
 #include "Transfers/FtpSocket.h"
 
@@ -17,13 +18,10 @@
 
 namespace tavu::ftp {
 
-// The answer to a command that needs a login first.
-inline constexpr std::string_view kNotLoggedIn = "530 Not logged in\r\n";
-
 // What a connection works with; the descriptors stay owned by the caller.
 struct FtpSessionSetup {
-    int controlFd = -1;      // the accepted control connection
-    int ftpPortFirst = 0;    // the data port is drawn strictly between these
+    int controlFd = -1;   // the accepted control connection
+    int ftpPortFirst = 0; // the data port is drawn strictly between these
     int ftpPortLast = 0;
     int workDirFd = -1;      // the directory files are served from
     std::string workDirPath; // its real path, for the check that a file lies inside
@@ -32,9 +30,6 @@ struct FtpSessionSetup {
     FtpTimeouts timeouts;
     const FtpServedImages* images = nullptr; // what RETR may hand out
     const SecureBuffer* password = nullptr;  // the account's password
-    // Set while the connection is logged in, for the server's connection
-    // limits; may be null.
-    std::atomic<bool>* loggedIn = nullptr;
     // Where lines about a connection that has not logged in take their share
     // (anyone who connects makes the server write them), and the line of a
     // PASV that finds no free data port; null: every line is written.
@@ -44,7 +39,11 @@ struct FtpSessionSetup {
 
 class FtpSession {
 public:
+    // A connection from its start: it logs in first.
     explicit FtpSession(FtpSessionSetup setup);
+    // A connection that has logged in elsewhere: its login, and the bytes it
+    // sent after its login's command, go on here.
+    FtpSession(FtpSessionSetup setup, FtpLogin login, FtpCommandReader reader);
     // Logs how many strangers' data connections were refused.
     ~FtpSession();
     FtpSession(const FtpSession&) = delete;
@@ -65,16 +64,9 @@ private:
     [[nodiscard]] int answerLine(const FtpCommandReader::Line& line);
     // Sends a reply; false (logged) when it could not be sent.
     bool reply(std::string_view text);
-    [[nodiscard]] int onUser(const std::string& argument);
-    [[nodiscard]] int onPass(const std::string& argument);
-    [[nodiscard]] bool passwordMatches(const std::string& argument) const;
-    // Counts a failed login: pauses, answers 530 and gives 0, or 1 (the
-    // connection ends) for the last allowed failure or a stop.
-    [[nodiscard]] int failLogin();
-    void setLoggedIn(bool loggedIn);
-    // Whether a line about this connection may be written now: always once
-    // it has logged in, before that within the server's budget.
-    [[nodiscard]] bool mayLog() const;
+    // Keeps the pause of a failed login, then replies: 0, or 1 to end.
+    [[nodiscard]] int answerLogin(const LoginStep& step);
+    [[nodiscard]] bool mayLog() const { return login_.mayLog(); }
     // The wait for the next command ended without one: 1 to end.
     [[nodiscard]] int onNoCommand(WaitResult waited, int error);
     [[nodiscard]] int onPasv();
@@ -102,12 +94,10 @@ private:
     [[nodiscard]] int replyFileNotFound(const std::string& argument);
 
     FtpSessionSetup setup_;
+    FtpLogin login_;
     FtpCommandReader reader_;
     std::string directory_;
-    bool userAccepted_ = false;
-    bool loggedIn_ = false;
     bool controlBroken_ = false;
-    int failedLogins_ = 0;
     // Refused command lines are logged once per connection.
     bool refusedLineLogged_ = false;
     // Opened at the first PASV after login; data connections from the
@@ -117,7 +107,6 @@ private:
     int p1_ = 0; // data port / 256
     int p2_ = 0; // data port % 256
     int strangersRefused_ = 0;
-    Deadline loginDeadline_{};
     Deadline idleDeadline_{};
 };
 

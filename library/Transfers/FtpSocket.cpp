@@ -212,9 +212,7 @@ Fd openListener(std::uint16_t port, int backlog, ListenStage& failedStage, int& 
     return socket;
 }
 
-namespace {
-
-std::string dotted(const sockaddr_in& address)
+std::string dottedAddress(const sockaddr_in& address)
 {
     char text[INET_ADDRSTRLEN] = {};
     if (inet_ntop(AF_INET, &address.sin_addr, text, sizeof text) == nullptr) {
@@ -222,8 +220,6 @@ std::string dotted(const sockaddr_in& address)
     }
     return text;
 }
-
-} // namespace
 
 namespace {
 
@@ -237,7 +233,7 @@ std::string addressOf(int fd, AddressQuery query)
         address.sin_family != AF_INET) {
         return {};
     }
-    return dotted(address);
+    return dottedAddress(address);
 }
 
 } // namespace
@@ -256,8 +252,7 @@ std::string printable(std::string_view text, std::size_t maxLength)
 {
     std::string result(text.substr(0, maxLength));
     std::replace_if(
-        result.begin(), result.end(),
-        [](char c) { return c < 0x20 || c > 0x7e; }, '?');
+        result.begin(), result.end(), [](char c) { return c < 0x20 || c > 0x7e; }, '?');
     if (text.size() > maxLength) {
         result += "...";
     }

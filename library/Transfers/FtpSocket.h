@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <string_view>
@@ -78,6 +79,9 @@ enum class ListenStage { none, socket, reuseAddress, linger, bind, listen };
 // failedStage and errorOut (errno) on failure.
 [[nodiscard]] Fd openListener(std::uint16_t port, int backlog, ListenStage& failedStage,
                               int& errorOut);
+
+// Dotted text of an IPv4 address; empty on failure.
+[[nodiscard]] std::string dottedAddress(const sockaddr_in& address);
 
 // Dotted IPv4 text of the socket's local or peer address; empty on failure.
 [[nodiscard]] std::string localAddressOf(int fd);
