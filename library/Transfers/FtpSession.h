@@ -13,6 +13,8 @@
 #include "Transfers/FtpSocket.h"
 
 #include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,8 +77,11 @@ private:
     [[nodiscard]] int onRetr(const std::string& argument);
     [[nodiscard]] int onList();
 
-    // The connection's data listener on a port drawn from the range; an
-    // invalid Fd (logged) when none can be had.
+    // The control peer's IPv4 address in network byte order, if it is one.
+    [[nodiscard]] std::optional<std::uint32_t> controlPeerAddress() const;
+    // The connection's data listener on a port drawn from the range, which
+    // the control peer's address alone can reach where the kernel allows;
+    // an invalid Fd (logged) when none can be had.
     [[nodiscard]] Fd openDataListener();
     // Accepts what waits on the data listener: the control peer's connection
     // is kept for the next transfer, any other is closed at once.

@@ -1,6 +1,8 @@
 #include "Transfers/FtpSocket.h"
 
 #include "Platform/Clock.h"
+#include "Platform/Result.h"
+#include "Platform/SocketFilter.h"
 #include "Transfers/FtpLimits.h"
 
 #include <algorithm>
@@ -177,8 +179,12 @@ bool sendAll(int fd, std::string_view bytes, int stopFd, std::uint32_t timeoutMs
     return true;
 }
 
-Fd openListener(std::uint16_t port, int backlog, ListenStage& failedStage, int& errorOut)
+Fd openListener(std::uint16_t port, int backlog, ListenStage& failedStage, int& errorOut,
+                std::optional<std::uint32_t> onlyFrom, int* filterErrorOut)
 {
+    if (filterErrorOut != nullptr) {
+        *filterErrorOut = 0;
+    }
     Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     const auto fail = [&failedStage, &errorOut](ListenStage stage) {
         failedStage = stage;
@@ -204,6 +210,13 @@ Fd openListener(std::uint16_t port, int backlog, ListenStage& failedStage, int& 
     address.sin_port = htons(port);
     if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return fail(ListenStage::bind);
+    }
+    if (onlyFrom) {
+        int filterError = 0;
+        if (platform::acceptOnlyFrom(socket.get(), *onlyFrom, filterError) != platform::kOk &&
+            filterErrorOut != nullptr) {
+            *filterErrorOut = filterError;
+        }
     }
     if (::listen(socket.get(), backlog) != 0) {
         return fail(ListenStage::listen);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <string_view>
@@ -77,8 +78,13 @@ enum class ListenStage { none, socket, reuseAddress, linger, bind, listen };
 // An IPv4 TCP listener on every local address: SO_REUSEADDR, SO_LINGER of
 // 30 seconds, the given backlog, non-blocking. Returns an invalid Fd and sets
 // failedStage and errorOut (errno) on failure.
+// With `onlyFrom` (an IPv4 address in network byte order) a kernel filter,
+// set before the socket listens, lets that address alone connect; where the
+// kernel refuses the filter the listener takes anyone and filterErrorOut
+// holds errno (else 0).
 [[nodiscard]] Fd openListener(std::uint16_t port, int backlog, ListenStage& failedStage,
-                              int& errorOut);
+                              int& errorOut, std::optional<std::uint32_t> onlyFrom = std::nullopt,
+                              int* filterErrorOut = nullptr);
 
 // Dotted text of an IPv4 address; empty on failure.
 [[nodiscard]] std::string dottedAddress(const sockaddr_in& address);

@@ -1,13 +1,13 @@
 // The data side of a control connection: RETR and LIST.
-#include "Transfers/FtpSession.h"
-
 #include "DataPort.h"
 #include "Platform/Thread.h"
 #include "TavuErrors.h"
 #include "TavuInit.h"
 #include "TavuLog.h"
+#include "Transfers/FtpSession.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -109,8 +109,7 @@ int FtpSession::onRetr(const std::string& argument)
 
 int FtpSession::replyFileNotFound(const std::string& argument)
 {
-    const std::string text =
-        "550 " + argument + ": The system cannot find the specified file\r\n";
+    const std::string text = "550 " + argument + ": The system cannot find the specified file\r\n";
     reply(text.size() <= kMaxReplyLength ? text : "550 File name too long\r\n");
     return 1;
 }
@@ -125,8 +124,7 @@ Fd FtpSession::openImage(const std::string& path, long long& sizeOut)
         return Fd();
     }
     if (setup_.images == nullptr || !setup_.images->serves(*name)) {
-        TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(),
-                 "not an image of this run");
+        TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(), "not an image of this run");
         return Fd();
     }
     // Non-blocking: a FIFO planted in the work directory must not hold the
@@ -186,6 +184,15 @@ FtpSession::SendResult FtpSession::sendFile(int file, int data, long long size,
     return SendResult::sent;
 }
 
+std::optional<std::uint32_t> FtpSession::controlPeerAddress() const
+{
+    in_addr address{};
+    if (::inet_pton(AF_INET, setup_.controlPeer.c_str(), &address) != 1) {
+        return std::nullopt;
+    }
+    return address.s_addr;
+}
+
 Fd FtpSession::openDataListener()
 {
     for (int attempt = 0; attempt < kDataPortAttempts; ++attempt) {
@@ -193,8 +200,7 @@ Fd FtpSession::openDataListener()
         DataPortSearch search;
         const int found = findDataPort(setup_.ftpPortFirst, setup_.ftpPortLast, port, search);
         // A full range is one line, and one per window however many ask.
-        if (found == TAVU_SUCCESS || setup_.dataPortLog == nullptr ||
-            setup_.dataPortLog->take()) {
+        if (found == TAVU_SUCCESS || setup_.dataPortLog == nullptr || setup_.dataPortLog->take()) {
             logDataPortSearch(found, setup_.ftpPortFirst, setup_.ftpPortLast, port, search);
         }
         if (found != TAVU_SUCCESS) {
@@ -204,8 +210,15 @@ Fd FtpSession::openDataListener()
         p2_ = port % 256;
         ListenStage failed = ListenStage::none;
         int error = 0;
-        Fd listener = openListener(static_cast<std::uint16_t>(port), kDataBacklog, failed, error);
+        int filterError = 0;
+        Fd listener = openListener(static_cast<std::uint16_t>(port), kDataBacklog, failed, error,
+                                   controlPeerAddress(), &filterError);
         if (listener.valid()) {
+            if (filterError != 0) {
+                TAVU_LOG("Data port %d takes connections from any address (no kernel filter - "
+                         "%s); others than %s are closed as they come",
+                         port, std::strerror(filterError), printable(setup_.controlPeer).c_str());
+            }
             return listener;
         }
         logDataListenFailure(failed, port, error);

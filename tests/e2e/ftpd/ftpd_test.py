@@ -4,6 +4,7 @@
 Runs inside a private network namespace (run-in-netns.sh); every address is
 in 127.0.0.0/8. Usage: ftpd_test.py HARNESS [unittest arguments]
 """
+import errno
 import ftplib
 import hashlib
 import os
@@ -460,26 +461,28 @@ class Refusals(ServerTestCase):
         c.command("RETR zvfc2/zvfc.img", b"425 Use PASV first\r\n")
         self.assertNotIn("Got data port", self.server.log_text())
         port = c.pasv()
-        # Strangers are closed as they come, before any transfer asks for the
-        # port, and however many they are: they do not fill its queue.
+        # The kernel drops a stranger's connection attempts: however many
+        # they are, none is answered, none takes a place in the port's queue.
+        strangers = []
         for _ in range(8):
-            try:
-                stranger = self.data(port, source=OTHER_IP)
-            except ConnectionResetError:
-                # Closed before the client had looked at its connect.
-                continue
-            stranger.settimeout(2)
-            self.assertEqual(read_all(stranger), b"")
+            stranger = socket.socket()
+            self.addCleanup(stranger.close)
+            stranger.bind((OTHER_IP, 0))
+            stranger.setblocking(False)
+            self.assertEqual(stranger.connect_ex((SERVER_IP, port)), errno.EINPROGRESS)
+            strangers.append(stranger)
         data = self.data(port)
         c.command("RETR zvfc2/zvfc.img", b"125 Data connection already open; transfer starting\r\n")
         self.assertEqual(read_all(data), b"good image")
         c.expect(b"226 Transfer complete\r\n")
+        _, unanswered, _ = select.select([], strangers, [], 1)
+        self.assertEqual(unanswered, [], "a stranger's connection was answered")
         c.command("QUIT", b"221 Server closing control connection\r\n")
         self.assertTrue(c.closed())
         self.assert_clean_stop()
         log = self.server.log_text()
-        self.assertEqual(log.count("Refused data connection from %s" % OTHER_IP), 1)
-        self.assertIn("Refused 8 data connections from other addresses than %s" % CLIENT_IP, log)
+        self.assertNotIn("Refused data connection", log)
+        self.assertNotIn("no kernel filter", log)
 
 
 class Failures(ServerTestCase):
@@ -641,7 +644,10 @@ class Timeouts(ServerTestCase):
         closed_after = None
         while time.monotonic() - start < 5:
             try:
-                data_connect(port, OTHER_IP).close()
+                # The kernel drops it: the attempt itself times out.
+                stranger = socket.create_connection((SERVER_IP, port), 0.1,
+                                                    source_address=(OTHER_IP, 0))
+                stranger.close()
             except OSError:
                 pass
             if select.select([c.sock], [], [], 0.1)[0]:
@@ -785,7 +791,13 @@ class Floods(ServerTestCase):
         self.assertLessEqual(pre_login, self.PRE_LOGIN_LINES + 2, "%d connections" % flooded)
         left_out = [int(n) for n in re.findall(r"Left out (\d+) " + self.LEFT_OUT, log)]
         self.assertTrue(left_out, "no count of the lines left out")
-        self.assertGreater(sum(left_out), flooded)
+        # Every connection is accounted for: its "Connect from" line was
+        # written or counted, or it was refused (or closed to make room),
+        # which the refusal lines count.
+        refusals = (log.count("Refused connection from") +
+                    sum(int(n) for n in re.findall(r"\(and (\d+) more since the last", log)) +
+                    sum(int(n) for n in re.findall(r"Refused (\d+) more connections", log)))
+        self.assertGreaterEqual(sum(left_out) + log.count("Connect from") + refusals, flooded)
         # The module's transfer is logged whole.
         for text in ["Preparing for download to %s" % SERVER_IP,
                      "Transferring firmware image zvfc.img", "File zvfc.img transfer completed"]:
