@@ -91,6 +91,9 @@ int FtpServer::start(TavuContext& context)
         context.ftpServerPort = kStandardFtpPort;
     }
     ftpPortFirst_ = context.ftpPortFirst;
+    // Kept for the moment the process runs out of descriptors (see
+    // refuseForShortage); the server runs without it when it cannot be had.
+    reserve_.reset(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     ftpPortLast_ = context.ftpPortLast;
     if (openWorkDirectory() != TAVU_SUCCESS) {
         return TAVU_FAILED;
@@ -170,6 +173,8 @@ void FtpServer::stop()
     stopRead_.reset();
     stopWrite_.reset();
     workDir_.reset();
+    reserve_.reset();
+    shortageLog_.flush();
     port_ = 0;
     images_.clear();
     const std::lock_guard<std::mutex> hold(passwordLock_);
@@ -255,6 +260,9 @@ bool FtpServer::acceptOne()
         if (error == EAGAIN || error == EWOULDBLOCK) {
             return false;
         }
+        if (outOfDescriptors(error)) {
+            return refuseForShortage(error);
+        }
         TAVU_LOG("Accept failed - %s", std::strerror(error));
         TAVU_LOG("slaveSocket = %d", -1);
         // Out of descriptors, say: pause instead of spinning on the backlog.
@@ -284,6 +292,44 @@ bool FtpServer::acceptOne()
         return true;
     }
     gate_.add(std::move(control), peer);
+    return true;
+}
+
+bool FtpServer::refuseForShortage(int error)
+{
+    // The spare descriptor makes room for one accept, so that the client
+    // hears why (and leaves the queue) instead of waiting in it for nothing.
+    std::string answered;
+    if (reserve_.valid()) {
+        reserve_.reset();
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        Fd control(::accept4(listener_.get(), reinterpret_cast<sockaddr*>(&address), &length,
+                             SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (control.valid()) {
+            const linger off{0, 0};
+            (void)::setsockopt(control.get(), SOL_SOCKET, SO_LINGER, &off, sizeof off);
+            constexpr std::string_view busy = "421 Out of resources, try again later\r\n";
+            (void)::send(control.get(), busy.data(), busy.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            answered = dottedAddress(address);
+        }
+        control.reset();
+        reserve_.reset(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    }
+    if (shortageLog_.take()) {
+        if (answered.empty()) {
+            TAVU_LOG("Accept failed - %s", std::strerror(error));
+        } else {
+            TAVU_LOG("Accept failed - %s: the connection from %s was answered 421",
+                     std::strerror(error), answered.c_str());
+        }
+    }
+    if (answered.empty()) {
+        // Nothing to answer with: the connections wait in the queue until
+        // descriptors are free again.
+        platform::sleepMs(kPollStepMs);
+        return false;
+    }
     return true;
 }
 

@@ -84,6 +84,10 @@ private:
     // Applies the connection limits to a new connection: false when it is
     // refused (answered and closed); may close a waiting one to make room.
     [[nodiscard]] bool admit(Fd& control, const std::string& peer);
+    // accept found no descriptor left (errno `error`): answers one waiting
+    // connection 421 through the spare descriptor; false (after a pause)
+    // when none could be answered.
+    [[nodiscard]] bool refuseForShortage(int error);
     // Gives a connection that has logged in a thread of its own.
     void startConnection(Fd control, FtpLogin login, FtpCommandReader reader);
     // A connection thread: answers commands until the connection ends, then
@@ -106,6 +110,9 @@ private:
     std::uint16_t port_ = 0;
     Fd listener_;
     Fd workDir_;
+    // A spare descriptor, given up for a moment to answer a connection when
+    // the process has none left.
+    Fd reserve_;
     std::string workDirPath_;
     // Readable once stop() was called; every wait of every thread looks at it.
     Fd stopRead_;
@@ -119,6 +126,8 @@ private:
     LineBudget preLoginLog_{"connections that had not logged in", kPreLoginLogLines,
                             kPreLoginLogWindowMs};
     LineBudget dataPortLog_{"data ports that could not be had", 1, kDataPortFailureLogIntervalMs};
+    LineBudget shortageLog_{"connections answered for want of descriptors", 1,
+                            kRefusalLogIntervalMs};
     // The listener thread's alone.
     FtpLoginGate gate_{&password_, timeouts_, &preLoginLog_};
     std::vector<pollfd> pollEntries_;

@@ -61,15 +61,16 @@ void FtpSession::run()
         // as it comes, not left to fill the listener's queue.
         pollfd entries[2] = {{setup_.controlFd, POLLIN, 0}, {dataListener_.get(), POLLIN, 0}};
         int error = 0;
+        const bool watchData = dataListener_.valid() && shortage_ == 0;
         const WaitResult waited =
-            waitUntil(entries, dataListener_.valid() ? 2 : 1, setup_.stopFd, deadline, error);
+            waitUntil(entries, watchData ? 2 : 1, setup_.stopFd, deadline, error);
         if (waited != WaitResult::ready) {
             if (onNoCommand(waited, error) != 0) {
                 return;
             }
             continue;
         }
-        if (dataListener_.valid() && entries[1].revents != 0) {
+        if (watchData && entries[1].revents != 0) {
             takeDataConnections();
         }
         if (entries[0].revents == 0) {

@@ -97,6 +97,9 @@ private:
     // Sends `size` bytes of `file` on `data`; failures are logged.
     [[nodiscard]] SendResult sendFile(int file, int data, long long size, const std::string& path);
     [[nodiscard]] int replyFileNotFound(const std::string& argument);
+    // The data connection could not be had: logged, and answered 425 when
+    // a descriptor shortage was the reason. Gives 1 (the connection ends).
+    [[nodiscard]] int noDataConnection();
 
     FtpSessionSetup setup_;
     FtpLogin login_;
@@ -112,6 +115,10 @@ private:
     int p1_ = 0; // data port / 256
     int p2_ = 0; // data port % 256
     int strangersRefused_ = 0;
+    // The errno of a descriptor shortage met by the command being served, or
+    // by the watch of the data port (which then stops until a transfer); 0
+    // for none.
+    int shortage_ = 0;
     Deadline idleDeadline_{};
 };
 

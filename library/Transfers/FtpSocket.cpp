@@ -225,6 +225,11 @@ Fd openListener(std::uint16_t port, int backlog, ListenStage& failedStage, int& 
     return socket;
 }
 
+bool outOfDescriptors(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
 std::string dottedAddress(const sockaddr_in& address)
 {
     char text[INET_ADDRSTRLEN] = {};

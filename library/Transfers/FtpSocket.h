@@ -86,6 +86,11 @@ enum class ListenStage { none, socket, reuseAddress, linger, bind, listen };
                               int& errorOut, std::optional<std::uint32_t> onlyFrom = std::nullopt,
                               int* filterErrorOut = nullptr);
 
+// Whether errno `error` says that the process or the system has no
+// descriptor (or socket memory) left: a shortage to report as such, never as
+// a missing file or a peer's fault.
+[[nodiscard]] bool outOfDescriptors(int error);
+
 // Dotted text of an IPv4 address; empty on failure.
 [[nodiscard]] std::string dottedAddress(const sockaddr_in& address);
 

@@ -9,6 +9,7 @@ import ftplib
 import hashlib
 import os
 import re
+import resource
 import select
 import socket
 import subprocess
@@ -33,7 +34,7 @@ class Server:
     """The harness serving a scratch work directory."""
 
     def __init__(self, port="standard", first=40000, last=40100, scale=None, images=IMAGES,
-                 limits=None):
+                 limits=None, env=None):
         """`limits`: some of the server's times in milliseconds, by the
         harness's names ("control-idle", "login", "failed-login-pause",
         "data-accept", "data-stall", "reply-send"), in place of the real
@@ -41,10 +42,11 @@ class Server:
         self.dir = tempfile.TemporaryDirectory(prefix="ftpd-test-")
         self.work = self.dir.name
         self.log = os.path.join(self.work, "..", os.path.basename(self.work) + ".log")
-        env = dict(os.environ)
+        extra_env, env = env, dict(os.environ)
         env.pop("TAVU_TEST_TIME_SCALE", None)
         if scale:
             env["TAVU_TEST_TIME_SCALE"] = str(scale)
+        env.update(extra_env or {})
         options = ["--%s=%d" % item for item in (limits or {}).items()]
         self.proc = subprocess.Popen(
             [HARNESS, self.log, str(port), str(first), str(last), *options, *images],
@@ -979,6 +981,100 @@ class Attack(ServerTestCase):
         self.assertLessEqual(log.count("Refused connection from"), elapsed / 10 + 2)
         self.assertNotIn(self.server.password, log)
         self.assert_clean_stop(within=10)
+
+
+class Shortage(ServerTestCase):
+    """With no descriptor left, the server says so, to the client (421 or
+    425) and in the log, and never as a missing file."""
+
+    def limit(self, free):
+        """Lowers the server's descriptor limit so that `free` more can be
+        opened (the limit counts descriptor numbers, so the holes below the
+        highest one count as free)."""
+        pid = self.server.proc.pid
+        used = {int(fd) for fd in os.listdir("/proc/%d/fd" % pid)}
+        limit, left = 0, free
+        while limit in used or left > 0:
+            if limit not in used:
+                left -= 1
+            limit += 1
+        soft, hard = resource.prlimit(pid, resource.RLIMIT_NOFILE)
+        self.addCleanup(resource.prlimit, pid, resource.RLIMIT_NOFILE, (soft, hard))
+        resource.prlimit(pid, resource.RLIMIT_NOFILE, (limit, hard))
+        return soft, hard
+
+    def unlimit(self, saved):
+        resource.prlimit(self.server.proc.pid, resource.RLIMIT_NOFILE, saved)
+
+    def logged_in(self, data):
+        c = Control(self.server)
+        self.addCleanup(c.close)
+        c.login()
+        sock = None
+        if data:
+            sock = self.data(c.pasv())
+            time.sleep(0.2)  # taken by the server as it comes
+        return c, sock
+
+    def fetch(self):
+        c, data = self.logged_in(True)
+        c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        self.assertEqual(read_all(data), b"module image")
+        c.expect(b"226 Transfer complete\r\n")
+
+    def test_shortages_are_told_as_such(self):
+        self.server.write("zvfc.img", b"module image")
+        # A fetch first, so that the server has been through every step once:
+        # the sanitizer checks an object's type at its first virtual call
+        # through a pipe, which a process without descriptors cannot make.
+        self.fetch()
+        cases = [
+            # (name, free descriptors, what the client does, reply, log line)
+            ("control port", 0, "connect", b"421 Out of resources, try again later\r\n",
+             "Accept failed - Too many open files: the connection from %s was answered 421"
+             % CLIENT_IP),
+            ("data port", 0, "PASV", b"425 Can't open data connection\r\n",
+             "No data port between 40000 and 40100: no socket to look with - Too many open files"),
+            ("image file", 0, "RETR", b"421 Out of resources, closing control connection\r\n",
+             "Could not open fc image (zvfc.img) - Too many open files"),
+            ("data connection", 1, "PASV, RETR", b"425 Can't open data connection\r\n",
+             "Accept failed - Too many open files (data connection from %s)" % CLIENT_IP),
+        ]
+        for name, free, action, reply, line in cases:
+            with self.subTest(name):
+                c = data = None
+                if action == "RETR":
+                    c, data = self.logged_in(True)
+                elif action != "connect":
+                    c, _ = self.logged_in(False)
+                    if action == "PASV, RETR":
+                        c.pasv()
+                saved = self.limit(free)
+                try:
+                    if action == "connect":
+                        c = Control(self.server, greet=False)
+                        self.addCleanup(c.close)
+                        c.expect(reply)
+                    elif action == "PASV":
+                        c.command("PASV", reply)
+                    elif action == "RETR":
+                        c.command("RETR zvfc.img", reply)
+                    else:
+                        # The image takes the last descriptor; none is left
+                        # to accept the data connection with.
+                        c.command("RETR zvfc.img", reply)
+                    self.assertTrue(c.closed())
+                    deadline = time.monotonic() + 5
+                    while line not in self.server.log_text() and time.monotonic() < deadline:
+                        time.sleep(0.05)
+                finally:
+                    self.unlimit(saved)
+                log = self.server.log_text()
+                self.assertIn(line, log)
+                self.assertNotIn("cannot find the specified file", log)
+                self.assertNotIn("Lost ", log)
+        # And with descriptors again, the module fetches its image.
+        self.fetch()
 
 
 class Clients(ServerTestCase):
