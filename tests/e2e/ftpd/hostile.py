@@ -66,8 +66,9 @@ def slots(load, per_source):
 
 
 def hold(load, per_source, act, interval):
-    """Keeps per_source connections from each source, reopening whatever the
-    server closes; `act(sock, slot)` runs on each open one every interval."""
+    """Keeps per_source connections from each source, reopening at once
+    whatever the server closes; `act(sock, slot)` runs on each open one
+    every interval."""
     held = slots(load, per_source)
     while load.running():
         for slot in held:
@@ -76,9 +77,12 @@ def hold(load, per_source, act, interval):
                 load.count += slot[1] is not None
         load.say_ready()
         deadline = time.monotonic() + interval
-        while time.monotonic() < deadline:
+        while time.monotonic() < deadline and load.running():
             for key, _ in load.events(max(0.0, deadline - time.monotonic())):
-                drain(load, key.fileobj, key.data)
+                slot = key.data
+                if not drain(load, key.fileobj, slot) and slot[1] is None:
+                    slot[1] = load.open(slot[0], data=slot)
+                    load.count += slot[1] is not None
         for slot in held:
             if slot[1] is not None:
                 try:
@@ -91,18 +95,20 @@ def hold(load, per_source, act, interval):
 
 
 def drain(load, sock, slot):
-    """Reads what the server sent; closes a connection the server ended."""
+    """Reads what the server sent; closes a connection the server ended
+    (False then)."""
     try:
         load.sel.modify(sock, selectors.EVENT_READ, slot)
         if sock.recv(65536):
-            return
+            return True
     except BlockingIOError:
-        return
+        return True
     except (OSError, ValueError, KeyError):
         pass
     load.close(sock)
     if slot is not None and slot[1] is sock:
         slot[1] = None
+    return False
 
 
 def idle(load):
