@@ -138,6 +138,8 @@ def main():
         for pause in PAUSES_MS:
             unloaded[pause] = min(module_fetch(server, pause) for _ in range(2))
         watch.take_peak()
+        print("server at rest: %d threads, %d descriptors; bound %d, %d" % (
+            base_threads, base_fds, thread_bound, fd_bound), file=sys.stderr)
         print("%-14s %5s %9s %9s %8s %5s %9s" % ("load", "pause", "unloaded", "loaded", "threads",
                                                    "fds", "load did"), file=sys.stderr)
         for name, slack in LOADS:
