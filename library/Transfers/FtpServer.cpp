@@ -91,10 +91,10 @@ int FtpServer::start(TavuContext& context)
         context.ftpServerPort = kStandardFtpPort;
     }
     ftpPortFirst_ = context.ftpPortFirst;
+    ftpPortLast_ = context.ftpPortLast;
     // Kept for the moment the process runs out of descriptors (see
     // refuseForShortage); the server runs without it when it cannot be had.
     reserve_.reset(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    ftpPortLast_ = context.ftpPortLast;
     if (openWorkDirectory() != TAVU_SUCCESS) {
         return TAVU_FAILED;
     }
