@@ -156,9 +156,10 @@ def wrong_user(load):
             live.pop(s, None)
 
 
-def flood(load, port_of, limit, give_up):
+def flood(load, port_of, limit, give_up, count_connects):
     """Keeps `limit` connection attempts in flight, each to port_of(i), and
-    resets each as soon as it connects or fails, or after give_up seconds."""
+    resets each as soon as it connects or fails, or after give_up seconds.
+    Counts the attempts, or with `count_connects` the handshakes."""
     started = {}
     i = 0
     while load.running():
@@ -168,28 +169,31 @@ def flood(load, port_of, limit, give_up):
             if s is None:
                 break
             started[s] = time.monotonic()
+            load.count += not count_connects
         load.say_ready()
         for key, _ in load.events(0.01):
-            load.close(key.fileobj)
-            started.pop(key.fileobj, None)
-            load.count += 1
+            s = key.fileobj
+            # Counted when the handshake completed.
+            if count_connects:
+                load.count += s.getsockopt(socket.SOL_SOCKET, socket.SO_ERROR) == 0
+            load.close(s)
+            started.pop(s, None)
         now = time.monotonic()
         for s in [s for s, t in started.items() if now - t > give_up]:
             load.close(s)
             del started[s]
-            load.count += 1
 
 
 def data_flood(load):
     # Connection attempts on every port of the data range, from strangers.
     ports = range(load.first + 1, load.last)
-    flood(load, lambda i: ports[i % len(ports)], 400, 0.2)
+    flood(load, lambda i: ports[i % len(ports)], 400, 0.2, False)
 
 
 def connect_flood(load):
     # Whole handshakes on the control port as fast as this process makes
     # them, each reset at once.
-    flood(load, lambda i: load.port, 200, 1.0)
+    flood(load, lambda i: load.port, 200, 1.0, True)
 
 
 LOADS = {"idle": idle, "trickle": trickle, "noop": noop, "wrong-user": wrong_user,
