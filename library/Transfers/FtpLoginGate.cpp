@@ -104,6 +104,20 @@ void FtpLoginGate::closeAll()
     waiting_.clear();
 }
 
+namespace {
+
+// Whether the last poll found input (or an end) on the connection.
+bool readable(const auto& waiting, std::span<const pollfd> entries)
+{
+    if (waiting.pollIndex < 0 || static_cast<std::size_t>(waiting.pollIndex) >= entries.size()) {
+        return false;
+    }
+    const pollfd& entry = entries[static_cast<std::size_t>(waiting.pollIndex)];
+    return entry.fd == waiting.control.get() && entry.revents != 0;
+}
+
+} // namespace
+
 FtpLoginGate::Outcome FtpLoginGate::serveOne(Waiting& waiting, std::span<const pollfd> entries)
 {
     if (waiting.pauseEnd) {
@@ -114,10 +128,7 @@ FtpLoginGate::Outcome FtpLoginGate::serveOne(Waiting& waiting, std::span<const p
         if (!reply(waiting, waiting.held.reply) || waiting.held.close) {
             return Outcome::close;
         }
-    } else if (waiting.pollIndex >= 0 &&
-               static_cast<std::size_t>(waiting.pollIndex) < entries.size() &&
-               entries[static_cast<std::size_t>(waiting.pollIndex)].fd == waiting.control.get() &&
-               entries[static_cast<std::size_t>(waiting.pollIndex)].revents != 0) {
+    } else if (readable(waiting, entries)) {
         if (readInput(waiting) == Outcome::close) {
             return Outcome::close;
         }
