@@ -9,12 +9,23 @@
 // activation or was activated (imageApplied or rebooted).
 #pragma once
 
+#include "FcActivation.h"
+
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 struct ModuleUpdateContext;
 struct UpdateMonitorContext;
+
+// The longest an activation group waits for one member's thread before it
+// stops it as lost: the longest activation a module may take while it still
+// answers (a ZV-FC2's, when every count of its steps is spent), and a quarter
+// on top for the Bayward exchanges of its polls. A module that is slow but
+// still answering ends with its activation's own code, never as lost.
+inline constexpr std::chrono::milliseconds activationThreadLimit =
+    fc2ActivationLongest + fc2ActivationLongest / 4;
 
 inline constexpr int activationKindEnet = 0;
 inline constexpr int activationKindFc = 1;

@@ -65,6 +65,13 @@ enum FcCommandCode : int {
     FC_GET_UPDATE_PROGRESS = 28,
 };
 
+// The channel's waits: a poll reads the response block up to fcPollPasses
+// times, pausing fcPollPauseMs after each read that does not end it; a
+// second-generation command is sent up to fc2CommandAttempts times.
+inline constexpr int fcPollPasses = 60;
+inline constexpr std::uint32_t fcPollPauseMs = 5000;
+inline constexpr int fc2CommandAttempts = 2;
+
 // Response statuses: done, and still running by generation.
 inline constexpr int fcStatusDone = 0;
 inline constexpr int fcStatusRunning = 0x16;
