@@ -84,8 +84,3 @@ private:
                                        const std::vector<std::string>& selectionList,
                                        int moduleKind);
 
-// The manual orders leave activation to the operator: every module of
-// `moduleType` whose image awaits activation gets result 0 in its context.
-// A module whose update failed keeps its failure: clearing it would report
-// an update that never reached the module as a success.
-void clearModuleResults(UpdateMonitorContext& monitor, int moduleType);

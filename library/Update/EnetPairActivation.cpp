@@ -42,7 +42,10 @@ PairState readPair(const EnclosureInfo_t& enclosure, BayPosition primary, BayPos
 int validatePairCheckpoint(EnclosureInfo_t& enclosure, BayPosition position,
                            const UpdateMonitorContext& monitor)
 {
-    const int result = validateCheckpointWithRetry(position.index(), &enclosure, monitor);
+    const int result =
+        validateCheckpointWithRetry(position.index(), &enclosure,
+                                    static_cast<unsigned>(monitor.forceFlags), monitor.domainUser,
+                                    monitor.domainPassword);
     if (result != 0) {
         TAVU_LOG("Checkpoint validation failed between primary and backup module");
     }
