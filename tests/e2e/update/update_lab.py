@@ -245,8 +245,13 @@ def module_fault(bay, **fault):
 
 
 def rack_manager():
-    """The rack's manager names itself as one, as a real one does."""
-    set_state("/enclosures/0/interfaceName", "Helmsor Rack Manager SOAP Interface")
+    """The shipped rack manager names itself as one, as a real one does: the
+    lab runs it as shipped, so that the program's probe takes the rack road
+    (an interface named as a Bayward's would be refused as a Bayward of
+    firmware 1.00)."""
+    name = state()["enclosures"][0]["interfaceName"]
+    if "Helmsor" not in name or "Bayward" in name:
+        raise RuntimeError("the rack manager's interface is named %r" % name)
 
 
 def kept_archive(version):
