@@ -221,8 +221,11 @@ TEST_F(FarmLab, StalledHandshakeHoldsBackNoOtherModule)
 {
     constexpr int holdMs = 6000;
     const FarmModule& stalled = modules[3];
-    control({{"command", "moduleFault"}, {"kind", "stallHandshake"}, {"address", stalled.address},
-             {"holdMs", holdMs}, {"count", 1}});
+    control({{"command", "moduleFault"},
+             {"kind", "stallHandshake"},
+             {"address", stalled.address},
+             {"holdMs", holdMs},
+             {"count", 1}});
     const std::vector<char> image = randomBytes(1500000, 61);
     writeBytes(scratch.path() + "/quick.img", image);
 
@@ -232,8 +235,8 @@ TEST_F(FarmLab, StalledHandshakeHoldsBackNoOtherModule)
     std::string stalledOutput;
     std::thread slow([&stalledDone, &stalledResult, &stalledOutput] {
         TavuSsh ssh;
-        stalledResult = ssh.createSession(stalled.address, moduleUser,
-                                          SecureBuffer(stalled.password));
+        stalledResult =
+            ssh.createSession(stalled.address, moduleUser, SecureBuffer(stalled.password));
         if (stalledResult == 0) {
             stalledResult = send_commandCLI(ssh, "cli \"show /vwc zvm_mode\"", stalledOutput);
         }
@@ -266,9 +269,8 @@ TEST_F(FarmLab, StalledHandshakeHoldsBackNoOtherModule)
     slow.join();
     const std::chrono::duration<double> stalledTook = std::chrono::steady_clock::now() - start;
 
-    EXPECT_TRUE(stalledStillWaiting)
-        << "the other modules were done only after the stalled one (" << othersTook.count()
-        << " s): its handshake held them back";
+    EXPECT_TRUE(stalledStillWaiting) << "the other modules were done only after the stalled one ("
+                                     << othersTook.count() << " s): its handshake held them back";
     EXPECT_LT(othersTook.count(), holdMs / 1000.0) << "the others waited for the stalled module";
     for (std::size_t i = 0; i < results.size(); ++i) {
         SCOPED_TRACE(modules[i].address);

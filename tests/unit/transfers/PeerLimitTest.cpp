@@ -198,9 +198,9 @@ TEST(RequestSocket, SendsWithoutDelay)
     ASSERT_GE(download.fd(), 0);
     EXPECT_TRUE(noDelay(download.fd())) << "download, FTP control and form-post socket";
 
-    const int module = tavu::moduleaccess::connectSocket(
-        "127.0.0.1", std::to_string(portOf(modulePeer)).c_str(),
-        tavu::platform::peerLimit(std::chrono::seconds(5)));
+    const int module =
+        tavu::moduleaccess::connectSocket("127.0.0.1", std::to_string(portOf(modulePeer)).c_str(),
+                                          tavu::platform::peerLimit(std::chrono::seconds(5)));
     ASSERT_GE(module, 0);
     EXPECT_TRUE(noDelay(module)) << "module SSH socket";
     ::close(module);
