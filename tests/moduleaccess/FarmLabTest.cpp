@@ -4,6 +4,7 @@
 #include "FarmControl.h"
 #include "ModuleAccess/TavuScp.h"
 #include "ModuleAccess/TavuSftp.h"
+#include "PeerTimeouts.h"
 #include "Platform/Clock.h"
 #include "SshLab.h"
 
@@ -287,4 +288,32 @@ TEST_F(FarmLab, StalledHandshakeHoldsBackNoOtherModule)
     EXPECT_GE(stalledTook.count(), holdMs / 1000.0);
     EXPECT_EQ(stalledResult, 0);
     EXPECT_EQ(stalledOutput.rfind("zvm_mode=", 0), 0U) << stalledOutput;
+}
+
+// A stalled module that stays silent past the start-up's time limit: the
+// session start gives up at that limit, and the module's hold ends with the
+// client's leaving (nothing is left waiting in the farm).
+TEST_F(FarmLab, StalledHandshakePastTheLimitGivesUp)
+{
+    const FarmModule& stalled = modules[2];
+    control({{"command", "moduleFault"},
+             {"kind", "stallHandshake"},
+             {"address", stalled.address},
+             {"holdMs", 60000},
+             {"count", 1}});
+    const ScopedPeerTimeout shortStart(PeerTimeout::SshHandshake, std::chrono::seconds(2));
+    TavuSsh ssh;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ssh.createSession(stalled.address, moduleUser, SecureBuffer(stalled.password)), 54);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took.count(), 2.0);
+    EXPECT_LT(took.count(), 30.0) << "the start-up must give up at its time limit";
+
+    const auto held = farmSshEventsAtLeast(stalled.address, {{"event", "handshakeHeld"}}, 1);
+    ASSERT_EQ(held.size(), 1U);
+    EXPECT_EQ(held[0].value("outcome", ""), "clientLeft");
+    EXPECT_LT(held[0].value("heldMs", 0), 60000);
+    // The next connection is served as usual.
+    TavuSsh next;
+    EXPECT_EQ(next.createSession(stalled.address, moduleUser, SecureBuffer(stalled.password)), 0);
 }
