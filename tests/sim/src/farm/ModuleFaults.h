@@ -4,7 +4,8 @@
 // answer a property read with another value or reply, stay away after the
 // next restart, cut the connection when a matching command arrives, go
 // silent when a matching command arrives, refuse SFTP requests on the next
-// connections. Each applies to the next `count` matching events.
+// connections, hold the next connections' handshake for a while. Each
+// applies to the next `count` matching events.
 #pragma once
 
 #include <mutex>
@@ -23,7 +24,8 @@ enum class ModuleFaultKind {
     StayDown,
     Cut,
     SftpDeny,
-    Silent
+    Silent,
+    StallHandshake
 };
 
 struct ModuleFault {
@@ -42,6 +44,9 @@ struct ModuleFault {
     // SftpDeny: the SFTP requests (sshd's names, comma-separated, such as
     // "readdir") that the connection's server refuses with a permission error.
     std::string sftpRequests;
+    // StallHandshake: how long the module holds the connection before its
+    // SSH server says a word (real time, as a peer's answer is).
+    int holdMs = 0;
     int count = 1;
 };
 
