@@ -84,7 +84,7 @@ TEST_F(LabNetworkTest, LoopbackHoldsTheScenarioAddressesAsHostRoutes)
 TEST_F(LabNetworkTest, EveryModuleAnswersOnItsManagementPort)
 {
     const std::string manager = domainManagerAddress(scenario);
-    const std::vector<std::string> subordinates = subordinateModuleAddresses(scenario);
+    const std::vector<std::string> faces = domainModuleAddresses(scenario);
     int probed = 0;
     for (const Enclosure& enclosure : scenario.enclosures) {
         for (const auto& [bay, module] : enclosure.modules) {
@@ -92,10 +92,9 @@ TEST_F(LabNetworkTest, EveryModuleAnswersOnItsManagementPort)
                 continue;
             }
             SCOPED_TRACE(module.address);
-            // A subordinate module's domain-manager face is a TLS server,
+            // A domain module's face of the domain manager is a TLS server,
             // which waits for the client; the other modules close at once.
-            const bool soap = std::find(subordinates.begin(), subordinates.end(),
-                                        module.address) != subordinates.end();
+            const bool soap = std::find(faces.begin(), faces.end(), module.address) != faces.end();
             EXPECT_EQ(probe(module.address, 443), soap ? 1 : 0);
             if (module.moduleType == "ZV-FC") {
                 EXPECT_EQ(probe(module.address, 21), 0);
