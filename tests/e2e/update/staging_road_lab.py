@@ -21,6 +21,7 @@ TEST_KEYS naming the signing key pair that TAVU trusts.
 """
 import os
 import sys
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import update_lab as lab  # noqa: E402  (the lab's own directory, put first above)
@@ -83,7 +84,7 @@ def fetched_from(bay, address, failures):
     """The module's last FTP fetch went to `address`, and succeeded."""
     answer = lab.control({"command": "ferlo", "enclosure": 0, "bay": bay})["module"]
     url = answer.get("lastFetchUrl", "")
-    if address not in url:
+    if urllib.parse.urlparse(url).hostname != address:
         failures.append("bay %d fetched from %r, not from the staging module %s" %
                         (bay, url, address))
     return answer
