@@ -134,6 +134,18 @@ def road_taken(before, start, failures):
             failures.append("the staged %s is still on bay %d" % (path, bay))
 
 
+def domain_recovered(before, start, failures):
+    """Every module of the domain answered the domain-mode query after the
+    activation: the program's log has no recovery time-out."""
+    logs = [name for name in os.listdir(start) if name.endswith(".log")]
+    if not logs:
+        failures.append("the program left no log in %s" % start)
+    for name in logs:
+        with open(os.path.join(start, name), errors="replace") as log:
+            if "Timed out waiting for domain recovery" in log.read():
+                failures.append("the program waited in vain for the domain to recover")
+
+
 def fetch_found_no_service(before, start, failures):
     entries = entries_after(before)
     primary = lab.address(0, 1)
@@ -182,7 +194,7 @@ CASES = {
         "restarts": [2, "failover", 1],
         "versions": lab.merged(lab.updated("4.50", 1, 2), lab.updated("1.15", ZVFC2_BAY),
                                lab.updated("2.06", ZVFC_BAY)),
-        "fired": [road_taken],
+        "fired": [road_taken, domain_recovered],
     },
     "staging-service-off": zvfc_failed(staging_service_never_starts, fetch_found_no_service),
     "staging-upload-refused": zvfc_failed(refuse_zvfc_upload, upload_refused),
