@@ -530,7 +530,9 @@ TEST_F(HelmsorFailover, SessionFollowsTheNewPrimary)
     int mode = -1;
     EXPECT_EQ(fw_zvm_get_DomainMode(kBackupAddress, mode), 0);
     EXPECT_EQ(mode, 0);
-    EXPECT_NE(fw_zvm_get_DomainMode(kPrimaryAddress, mode), 0);
+    // The old primary answers as the backup it is now.
+    EXPECT_EQ(fw_zvm_get_DomainMode(kPrimaryAddress, mode), 0);
+    EXPECT_EQ(mode, 3);
 }
 
 } // namespace
