@@ -3,6 +3,7 @@
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleInformation.h"
+#include "Enclosure/ModuleLog.h"
 #include "Enclosure/ModuleRoles.h"
 #include "FcChannelIo.h"
 #include "ModuleAccess/CliCommands.h"
@@ -68,15 +69,15 @@ int validateCheckpoint(EnclosureInfo_t* enclosure, int index, unsigned updateFla
         fw_zvm_get_CheckpointStatus(bay->moduleAddress, zvmUser, SecureBuffer(zvmPassword.c_str()));
     if (state != 0) {
         TAVU_LOG("checkCheckPoint FAILED");
-        fcLogCode(state);
+        logErrorCode(state);
         return state;
     }
     TAVU_LOG("checkCheckPoint SUCCESS");
     return readModuleCheckpoint(*bay);
 }
 
-int validateCheckpointWithRetry(int index, EnclosureInfo_t* enclosure,
-                                const UpdateMonitorContext& monitor)
+int validateCheckpointWithRetry(int index, EnclosureInfo_t* enclosure, unsigned updateFlags,
+                                const std::string& zvmUser, const SecureBuffer& zvmPassword)
 {
     if (!fcBayValid(index + 1)) {
         return TAVU_INVALID_PARAMETER;
@@ -84,8 +85,7 @@ int validateCheckpointWithRetry(int index, EnclosureInfo_t* enclosure,
     TAVU_ASSERT(enclosure != nullptr);
     int result = TAVU_FAILED;
     for (int attempt = 0; attempt < checkpointRetryAttempts; ++attempt) {
-        result = validateCheckpoint(enclosure, index, static_cast<unsigned>(monitor.forceFlags),
-                                    monitor.domainUser, false, monitor.domainPassword);
+        result = validateCheckpoint(enclosure, index, updateFlags, zvmUser, false, zvmPassword);
         if (result == 0) {
             TAVU_LOG("Checkpoint Validation Succeeded");
             return 0;

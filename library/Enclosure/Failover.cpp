@@ -4,12 +4,12 @@
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/ModuleInformation.h"
 #include "Enclosure/ModuleRoles.h"
+#include "Enclosure/ModuleLog.h"
 #include "FcChannelIo.h"
 #include "ModuleAccess/CliCommands.h"
 #include "Platform/Clock.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
-#include "Update/EngineLog.h"
 #include "ZvmWrap.h"
 
 #include <algorithm>
@@ -93,7 +93,7 @@ int forceFailover(int index, EnclosureInfo_t* enclosure)
         fw_bw_initForBay(backup->bayNumber, enclosure->bwSession.get(), backup->moduleAddress) !=
             0) {
         TAVU_LOG("Failed to initialize new RM");
-        fcLogCode(resultHelmsorRetarget);
+        logErrorCode(resultHelmsorRetarget);
         return resultHelmsorRetarget;
     }
     return 0;
