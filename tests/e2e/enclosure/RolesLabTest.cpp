@@ -389,18 +389,30 @@ TEST_F(Checkpoints, ForcedFailoverMovesTheDomainManagerAndItRecovers)
     EXPECT_EQ(waitForDomainRecovery(list), 0);
     EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 4U);
 
-    // The old primary, restarted in the run, is asked too: its address no
-    // longer serves the domain manager, so it costs its 36 questions, and the
-    // new primary is still waited for after it.
+    // The old primary, restarted in the run, is asked too: it answers as the
+    // backup it is now, at its first question, as the new primary does.
     enclosure->bays[0]->rebooted = true;
-    failDomainMode(1);
+    mark = journalMark();
+    EXPECT_EQ(waitForDomainRecovery(list), 0);
+    EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 2U);
+    EXPECT_EQ(zvmOperationsAt(kPrimaryAddress, mark, 1),
+              std::vector<std::string>{"getDomainMode"});
+    EXPECT_FALSE(logged("Timed out waiting for domain recovery"));
+
+    // A module that never answers costs its 36 questions and is logged; the
+    // new primary is still waited for after it.
+    control({{"command", "drop"},
+             {"service", "zvm"},
+             {"operation", "getDomainMode"},
+             {"address", kPrimaryAddress},
+             {"count", 36}});
     mark = journalMark();
     EXPECT_EQ(waitForDomainRecovery(list), 1);
-    EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 36U + 2U);
+    EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 36U + 1U);
     EXPECT_TRUE(logged("[SIM10ENC:1] Timed out waiting for domain recovery"));
     EXPECT_FALSE(logged("[SIM10ENC:2] Timed out waiting for domain recovery"));
-    EXPECT_EQ(zvmOperationsAt(kBackupAddress, mark, 2).size(), 2U);
-    EXPECT_TRUE(zvmOperationsAt(kPrimaryAddress, mark, 0).empty());
+    EXPECT_EQ(zvmOperationsAt(kPrimaryAddress, mark, 36).size(), 36U);
+    EXPECT_EQ(zvmOperationsAt(kBackupAddress, mark, 1).size(), 1U);
     control({{"command", "clearFaults"}});
 }
 
@@ -514,7 +526,9 @@ TEST_F(HelmsorFailover, SessionFollowsTheNewPrimary)
     int mode = -1;
     EXPECT_EQ(fw_zvm_get_DomainMode(kBackupAddress, mode), 0);
     EXPECT_EQ(mode, 0);
-    EXPECT_NE(fw_zvm_get_DomainMode(kPrimaryAddress, mode), 0);
+    // The old primary answers as the backup it is now.
+    EXPECT_EQ(fw_zvm_get_DomainMode(kPrimaryAddress, mode), 0);
+    EXPECT_EQ(mode, 3);
 }
 
 } // namespace

@@ -182,10 +182,9 @@ def keep_bays(*bays, enclosure=0):
 
 def fibre_channel_copy_firmware(revisions):
     """The Fibre Channel modules of the first enclosure run firmware that
-    takes its image by a copy (SFTP from ZV-FC 2.0, SCP from ZV-FC2 1.1):
-    the simulator serves no FTP from its Ethernet modules, so the road by
-    which older modules fetch an image staged there is left to the Fibre
-    Channel labs, which start an FTP server of their own."""
+    takes its image by a copy (SFTP from ZV-FC 2.0, SCP from ZV-FC2 1.1).
+    The road by which older modules fetch an image staged on an Ethernet
+    module of the domain has labs of its own (staging_road_lab.py)."""
     def step():
         for bay, revision in revisions.items():
             text = revision.encode().hex().upper()

@@ -143,11 +143,17 @@ CloneFunction libcClone()
 pid_t ModuleFarm::spawn(const std::string& directory, int socket, bool refuseLogin,
                         const std::string& log, const std::string& config)
 {
-    const std::string overlay = "lowerdir=" + directory + "/etc:/etc";
     std::vector<const char*> argv{"/usr/sbin/sshd", "-i", "-f", config.c_str(), "-E", log.c_str()};
     if (refuseLogin) {
         argv.insert(argv.end(), {"-o", "DenyUsers=*"});
     }
+    return spawnOn(directory + "/etc", socket, std::move(argv));
+}
+
+pid_t ModuleFarm::spawnOn(const std::string& etcDirectory, int socket,
+                          std::vector<const char*> argv)
+{
+    const std::string overlay = "lowerdir=" + etcDirectory + ":/etc";
     argv.push_back(nullptr);
     const CloneFunction clone = libcClone();
     const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
