@@ -30,11 +30,6 @@ namespace {
 constexpr std::uint32_t activationLockPauseMs = 1000;
 constexpr std::uint32_t restartedTrayPauseMs = 1000;
 
-bool enetActivationBayValid(int bayNumber)
-{
-    return bayNumber >= 1 && bayNumber <= maxInterconnectBays;
-}
-
 // The build of the package image for the module's type, for the failure
 // lines; null when the package has none.
 const char* enetPackageBuildOf(const ModuleUpdateContext& context, int moduleType)
@@ -90,7 +85,7 @@ int checkEnetActivationTarget(const ModuleUpdateContext& context)
         TAVU_LOG("Invalid enclosure pointer");
         return TAVU_INVALID_PARAMETER;
     }
-    if (!enetActivationBayValid(context.bayNumber)) {
+    if (!BayPosition::fromBayNumber(context.bayNumber).valid()) {
         logBay(*context.enclosure, context.bayNumber, "Invalid bay number");
         return TAVU_INVALID_PARAMETER;
     }
@@ -291,8 +286,7 @@ int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber,
                          const std::string& expectedVersion)
 {
     TAVU_ASSERT(enclosure != nullptr);
-    if (!enetActivationBayValid(bayNumber)) {
-        TAVU_LOG("Invalid bay number: %d", bayNumber);
+    if (!checkBayNumber(bayNumber)) {
         return TAVU_INVALID_PARAMETER;
     }
     BayInfo_t* bay = bayByNumber(*enclosure, bayNumber);

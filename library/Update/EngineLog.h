@@ -3,12 +3,12 @@
 // code and its text from the error table).
 #pragma once
 
+#include "Enclosure/BayPosition.h"
 #include "EnclosureRecords.h"
 #include "TavuErrors.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
 
-#include <algorithm>
 #include <string>
 
 inline void logBay(const EnclosureInfo_t& enclosure, int bayNumber, const std::string& text)
@@ -34,7 +34,7 @@ inline int checkFcModuleBay(const EnclosureInfo_t* enclosure, int bayNumber)
         TAVU_LOG("Enclosure pointer is NULL!");
         return TAVU_INVALID_PARAMETER;
     }
-    if (bayNumber < 1 || bayNumber > std::min(enclosure->bayCount, maxInterconnectBays)) {
+    if (!isBayOfEnclosure(*enclosure, bayNumber)) {
         logBay(*enclosure, bayNumber, "Invalid bay number");
         return TAVU_INVALID_PARAMETER;
     }

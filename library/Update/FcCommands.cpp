@@ -2,6 +2,7 @@
 // response block. Every wait is a fixed number of reads with fixed pauses on
 // the clock seam, so a module that never answers costs a known time.
 #include "BwWrap.h"
+#include "Enclosure/BayPosition.h"
 #include "FcChannel.h"
 #include "FcChannelIo.h"
 #include "Platform/Clock.h"
@@ -27,7 +28,7 @@ constexpr int pollTimeoutSeconds = 300;
 int fc_execCommand(bw_info_t* session, int bay, int id, int code)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     TAVU_LOG("cmd id = %d", id);
@@ -39,7 +40,7 @@ int fc_execCommand(bw_info_t* session, int bay, int id, int code)
 int fc2_execCommand(bw_info_t* session, int bay, int id, int code)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     const Fc2CommandBytes block = fc2CommandBlockBytes(id, code);
@@ -52,7 +53,7 @@ namespace {
 int previousId(bw_info_t* session, int bay, FcGeneration generation, int* previous)
 {
     TAVU_ASSERT(session != nullptr && previous != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     FcResponse response;
@@ -104,7 +105,7 @@ int waitDone(bw_info_t* session, int bay, FcGeneration generation, int id, FcRes
 int fc_waitForModule(bw_info_t* session, int bay, int id)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     // The module has taken the command once the id it shows moves away from
@@ -135,7 +136,7 @@ int fc_waitForModule(bw_info_t* session, int bay, int id)
 int fc_poll_for_commandComplete(bw_info_t* session, int bay, int id)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     FcResponse last;
@@ -152,7 +153,7 @@ int fc_poll_for_commandComplete(bw_info_t* session, int bay, int id)
 int fc_runCommand(bw_info_t* session, int bay, int code)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     int previous = 0;
@@ -176,7 +177,7 @@ int fc_runCommand(bw_info_t* session, int bay, int code)
 int fc2_runCommand(bw_info_t* session, int bay, int code, int reservedId)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     int result = 0;
@@ -251,7 +252,7 @@ int pollOutcome(int bay, int id, const FcResponse& last, FcGeneration generation
 int fc_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* status)
 {
     TAVU_ASSERT(session != nullptr && status != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     TAVU_LOG("cmd id = 0x%x,timeout = %d for bay %d", id, pollTimeoutSeconds, bay);
@@ -267,7 +268,7 @@ int fc_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* statu
 int fc2_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* status)
 {
     TAVU_ASSERT(session != nullptr && status != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     TAVU_LOG("cmd id = 0x%x,timeout = %d", id, pollTimeoutSeconds);
@@ -283,7 +284,7 @@ int fc2_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* stat
 int fc2_execAndWait(bw_info_t* session, int bay, int firstId, int* status)
 {
     TAVU_ASSERT(session != nullptr && status != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     int id = firstId;
