@@ -6,6 +6,8 @@
 #include "TavuLog.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -68,6 +70,12 @@ int findDataPort(int first, int last, int& port, DataPortSearch& search)
             ++search.inUse;
             break;
         case PortProbe::noSocket:
+            ++search.unknown;
+            if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+                search.shortage = error;
+                return TAVU_FAILED;
+            }
+            break;
         case PortProbe::bindFailed:
             ++search.unknown;
             break;
@@ -80,6 +88,11 @@ void logDataPortSearch(int result, int first, int last, int port, const DataPort
 {
     if (result == TAVU_INVALID_PARAMETER) {
         TAVU_LOG("No data port strictly between %d and %d", first, last);
+        return;
+    }
+    if (result != TAVU_SUCCESS && search.shortage != 0) {
+        TAVU_LOG("No data port between %d and %d: no socket to look with - %s", first, last,
+                 std::strerror(search.shortage));
         return;
     }
     if (result != TAVU_SUCCESS) {

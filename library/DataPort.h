@@ -9,6 +9,10 @@ struct DataPortSearch {
     int attempts = 0; // ports looked at
     int inUse = 0;    // of those, taken
     int unknown = 0;  // of those, not checkable (no socket, another bind error)
+    // The process or the system has no descriptor left (EMFILE, ENFILE, or
+    // ENOBUFS/ENOMEM for the socket): the search stops, as every other port
+    // would fail alike.
+    int shortage = 0;
 };
 
 // getDataPort without a log line. Results as getDataPort's.

@@ -3,13 +3,17 @@
 #include "ProcessUtil.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <shared_mutex>
 #include <new>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -54,12 +58,43 @@ TavuLog::~TavuLog()
     if (stream_.is_open()) {
         stream_.close();
     }
+    if (spare_ >= 0) {
+        ::close(spare_);
+    }
 }
 
 void TavuLog::setPath(const std::string& path)
 {
     std::lock_guard guard(lock_);
     path_ = path;
+    if (!path_.empty()) {
+        keepSpare();
+    }
+}
+
+void TavuLog::keepSpare()
+{
+    if (spare_ < 0) {
+        spare_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+}
+
+void TavuLog::openStream()
+{
+    stream_.clear();
+    errno = 0;
+    stream_.open(path_, std::ios::out | std::ios::app);
+    const int error = errno;
+    if (stream_.is_open() || (error != EMFILE && error != ENFILE) || spare_ < 0) {
+        return;
+    }
+    ::close(spare_);
+    spare_ = -1;
+    stream_.clear();
+    stream_.open(path_, std::ios::out | std::ios::app);
+    if (!stream_.is_open()) {
+        errno = error;
+    }
 }
 
 std::string TavuLog::getPath()
@@ -74,14 +109,53 @@ void TavuLog::appendLine(std::string_view record)
     if (!enabled_ || path_.empty()) {
         return;
     }
-    stream_.clear();
-    stream_.open(path_, std::ios::out | std::ios::app);
+    openStream();
     if (!stream_.is_open()) {
+        recordLoss(errno);
+        keepSpare();
         return;
     }
-    stream_ << record << '\n';
-    stream_.flush();
+    if (lost_ > 0) {
+        const std::string note = logRecordText(
+            formatText("Lost %llu log records before this one: the log could not be written - %s",
+                       static_cast<unsigned long long>(lost_), std::strerror(lostError_)),
+            sourceBaseName(__FILE__), __LINE__);
+        if (writeLine(note)) {
+            lost_ = 0;
+        }
+    }
+    if (!writeLine(record)) {
+        recordLoss(EIO);
+    }
     stream_.close();
+    keepSpare();
+}
+
+bool TavuLog::writeLine(std::string_view line)
+{
+    stream_ << line << '\n';
+    stream_.flush();
+    return stream_.good();
+}
+
+void TavuLog::recordLoss(int error)
+{
+    ++lost_;
+    lostError_ = error;
+    if (!lossTold_) {
+        lossTold_ = true;
+        // Said once: a log that cannot be written would otherwise drown the
+        // console. The count goes into the log once it can be written again.
+        std::fprintf(stderr, "tavu: cannot write the log %s - %s; records are being lost\n",
+                     path_.c_str(), std::strerror(error));
+        std::fflush(stderr);
+    }
+}
+
+std::uint64_t TavuLog::lostRecords()
+{
+    std::lock_guard guard(lock_);
+    return lost_;
 }
 
 TavuLog* getLogger()
@@ -114,12 +188,8 @@ void destroyLogger()
     delete logger;
 }
 
-void writeLogRecord(TavuLog* logger, std::string_view message, std::string_view sourceFile,
-                    int line)
+std::string logRecordText(std::string_view message, std::string_view sourceFile, int line)
 {
-    if (logger == nullptr) {
-        return;
-    }
     std::ostringstream record;
     record << '[' << getTimestamp() << "] (" << tavu::platform::currentThreadId() << ")["
            << sourceFile << ':' << line << "] : " << message;
@@ -128,7 +198,16 @@ void writeLogRecord(TavuLog* logger, std::string_view message, std::string_view 
     if (nul != std::string::npos) {
         text.erase(nul);
     }
-    logger->appendLine(text);
+    return text;
+}
+
+void writeLogRecord(TavuLog* logger, std::string_view message, std::string_view sourceFile,
+                    int line)
+{
+    if (logger == nullptr) {
+        return;
+    }
+    logger->appendLine(logRecordText(message, sourceFile, line));
 }
 
 const char* formatString(std::string& out, const char* format, ...)

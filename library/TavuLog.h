@@ -43,19 +43,39 @@ public:
     TavuLog& operator=(const TavuLog&) = delete;
 
     // Replaces the file the records go to. Until a path is set, records are
-    // dropped.
+    // dropped. With a path the log keeps one spare descriptor, which it gives
+    // up for a moment to write a record when the process has no other left:
+    // the records that say why something failed for want of descriptors are
+    // the ones that must not be lost.
     void setPath(const std::string& path);
     [[nodiscard]] std::string getPath();
 
-    // Appends one record and a line end. A file that cannot be opened drops
-    // the record silently: logging must never stop the program.
+    // Appends one record and a line end. A file that cannot be opened or
+    // written (no descriptor left, say) loses the record but never stops the
+    // program: the first loss is told on standard error, and the next record
+    // that gets through is preceded by a line that counts the records lost.
     void appendLine(std::string_view record);
 
+    // Records lost since the last one written (test builds read it).
+    [[nodiscard]] std::uint64_t lostRecords();
+
 private:
-    tavu::platform::CriticalSection lock_; // guards path_ and stream_
+    // Writes one line to the open stream; false when it failed.
+    [[nodiscard]] bool writeLine(std::string_view line);
+    void recordLoss(int error);
+    // Opens the log for one record, through the spare descriptor if need be.
+    // errno is set when it fails.
+    void openStream();
+    void keepSpare();
+
+    tavu::platform::CriticalSection lock_; // guards every member below
     std::string path_;
     bool enabled_ = false;
     std::ofstream stream_;
+    std::uint64_t lost_ = 0;
+    int lostError_ = 0;
+    bool lossTold_ = false;
+    int spare_ = -1;
 };
 
 // The process's logger, built on first use. Null only when it cannot be
@@ -82,8 +102,12 @@ private:
 };
 [[nodiscard]] LoggerHold holdLogger();
 
-// Builds "[time] (thread)[file:line] : message" and appends it. The message
-// is taken up to its first NUL.
+// "[time] (thread)[file:line] : message", the message taken up to its first
+// NUL.
+[[nodiscard]] std::string logRecordText(std::string_view message, std::string_view sourceFile,
+                                        int line);
+
+// Builds the record (logRecordText) and appends it.
 void writeLogRecord(TavuLog* logger, std::string_view message, std::string_view sourceFile,
                     int line);
 
@@ -93,8 +117,7 @@ const char* formatString(std::string& out, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
 // The same formatting, returned as a new text.
-[[nodiscard]] std::string formatText(const char* format, ...)
-    __attribute__((format(printf, 1, 2)));
+[[nodiscard]] std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The base name of a source path (after its last '/' or '\').
 [[nodiscard]] constexpr std::string_view sourceBaseName(std::string_view path)
@@ -118,7 +141,7 @@ const char* formatString(std::string& out, const char* format, ...)
         if (tavuLogger_.get() == nullptr) {                                                        \
             tavuFatalAssert(sourceBaseName(__FILE__), __LINE__);                                   \
         }                                                                                          \
-        writeLogRecord(tavuLogger_.get(), tavuLogText_, sourceBaseName(__FILE__), __LINE__);      \
+        writeLogRecord(tavuLogger_.get(), tavuLogText_, sourceBaseName(__FILE__), __LINE__);       \
     } while (false)
 
 // Ends the process through the fatal assertion when `condition` is false.

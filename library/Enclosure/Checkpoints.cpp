@@ -3,13 +3,13 @@
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleInformation.h"
+#include "Enclosure/ModuleLog.h"
 #include "Enclosure/ModuleRoles.h"
 #include "ModuleAccess/CliCommands.h"
 #include "Package/PackagePolicy.h"
 #include "Platform/Clock.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
-#include "Update/EngineLog.h"
 #include "ZvmWrap.h"
 
 #include <algorithm>
@@ -75,8 +75,8 @@ int validateCheckpoint(EnclosureInfo_t* enclosure, int index, unsigned updateFla
     return readModuleCheckpoint(*bay);
 }
 
-int validateCheckpointWithRetry(int index, EnclosureInfo_t* enclosure,
-                                const UpdateMonitorContext& monitor)
+int validateCheckpointWithRetry(int index, EnclosureInfo_t* enclosure, unsigned updateFlags,
+                                const std::string& zvmUser, const SecureBuffer& zvmPassword)
 {
     if (!checkBayNumber(index + 1)) {
         return TAVU_INVALID_PARAMETER;
@@ -84,8 +84,7 @@ int validateCheckpointWithRetry(int index, EnclosureInfo_t* enclosure,
     TAVU_ASSERT(enclosure != nullptr);
     int result = TAVU_FAILED;
     for (int attempt = 0; attempt < checkpointRetryAttempts; ++attempt) {
-        result = validateCheckpoint(enclosure, index, static_cast<unsigned>(monitor.forceFlags),
-                                    monitor.domainUser, false, monitor.domainPassword);
+        result = validateCheckpoint(enclosure, index, updateFlags, zvmUser, false, zvmPassword);
         if (result == 0) {
             TAVU_LOG("Checkpoint Validation Succeeded");
             return 0;

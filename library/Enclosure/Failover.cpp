@@ -4,11 +4,11 @@
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/ModuleInformation.h"
 #include "Enclosure/ModuleRoles.h"
+#include "Enclosure/ModuleLog.h"
 #include "ModuleAccess/CliCommands.h"
 #include "Platform/Clock.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
-#include "Update/EngineLog.h"
 #include "ZvmWrap.h"
 
 #include <algorithm>

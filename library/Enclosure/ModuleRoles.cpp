@@ -4,11 +4,11 @@
 #include "Enclosure/BayRefresh.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleInformation.h"
+#include "Enclosure/ModuleLog.h"
 #include "ModuleAccess/CliCommands.h"
 #include "Package/PackagePolicy.h"
 #include "Platform/Clock.h"
 #include "TavuLog.h"
-#include "Update/EngineLog.h"
 
 #include <chrono>
 #include "EnclosureRecords.h"

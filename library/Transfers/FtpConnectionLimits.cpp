@@ -4,9 +4,42 @@
 #include "TavuLog.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace tavu::ftp {
+
+namespace {
+
+// What one address holds among the open connections.
+struct PeerHolding {
+    std::string_view peer;
+    int count = 0;
+    // Its oldest connection that has not logged in, if any.
+    std::optional<std::size_t> oldestWaiting;
+};
+
+// The holding of every address, in the order of their first connection.
+std::vector<PeerHolding> holdings(std::span<const OpenConnection> open)
+{
+    std::vector<PeerHolding> result;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        auto it = std::find_if(result.begin(), result.end(),
+                               [&open, i](const PeerHolding& h) { return h.peer == open[i].peer; });
+        if (it == result.end()) {
+            result.push_back({open[i].peer, 0, std::nullopt});
+            it = std::prev(result.end());
+        }
+        ++it->count;
+        if (!open[i].loggedIn && !it->oldestWaiting) {
+            it->oldestWaiting = i;
+        }
+    }
+    return result;
+}
+
+} // namespace
 
 Admission admitConnection(std::span<const OpenConnection> open, std::string_view peer,
                           ConnectionLimits limits)
@@ -19,12 +52,34 @@ Admission admitConnection(std::span<const OpenConnection> open, std::string_view
     if (open.size() < static_cast<std::size_t>(limits.total)) {
         return {true, std::nullopt, {}};
     }
-    const auto oldest =
-        std::find_if(open.begin(), open.end(), [](const OpenConnection& c) { return !c.loggedIn; });
-    if (oldest == open.end()) {
+    const std::vector<PeerHolding> peers = holdings(open);
+    int most = 0;
+    for (const PeerHolding& h : peers) {
+        most = std::max(most, h.count);
+    }
+    const auto own = std::find_if(peers.begin(), peers.end(),
+                                  [peer](const PeerHolding& h) { return h.peer == peer; });
+    if (own != peers.end() && own->count == most) {
+        // The newcomer's address holds the most: it makes its own room.
+        if (own->oldestWaiting) {
+            return {true, own->oldestWaiting, {}};
+        }
         return {false, std::nullopt, "too many connections"};
     }
-    return {true, static_cast<std::size_t>(oldest - open.begin()), {}};
+    // The address that holds the most and has a connection to give; of
+    // equals, the one whose waiting connection is oldest.
+    const PeerHolding* victim = nullptr;
+    for (const PeerHolding& h : peers) {
+        if (h.oldestWaiting &&
+            (victim == nullptr || h.count > victim->count ||
+             (h.count == victim->count && *h.oldestWaiting < *victim->oldestWaiting))) {
+            victim = &h;
+        }
+    }
+    if (victim == nullptr || victim->count < fromPeer + 2) {
+        return {false, std::nullopt, "too many connections"};
+    }
+    return {true, victim->oldestWaiting, {}};
 }
 
 void RefusalLog::refused(std::string_view peer, std::string_view reason)

@@ -18,6 +18,8 @@ namespace tavu::ftp {
 // An open control connection, as the listener sees it.
 struct OpenConnection {
     std::string_view peer;
+    // Has logged in at some time: such a connection is never closed to make
+    // room for another.
     bool loggedIn = false;
 };
 
@@ -36,10 +38,15 @@ struct Admission {
 };
 
 // Whether a new connection from `peer` is kept. `open` lists the open
-// connections, oldest first. A peer at its own limit is refused; at the total
-// limit the oldest connection that has not logged in makes room (a module
-// logs in at once, a connection that only holds a place does not), and when
-// every one has logged in the new one is refused.
+// connections, oldest first. A peer at its own limit is refused. At the total
+// limit one connection that has not logged in makes room, and only from the
+// address that holds the most: the newcomer's own oldest when its address
+// holds at least as many as any other, else the oldest of the address that
+// holds the most, provided that address holds at least two more than the
+// newcomer's (so that addresses never trade places and an address's only
+// connection is never closed for another address). Whoever floods from few
+// or many addresses thus only ever displaces its own connections, never a
+// module's. Otherwise the new one is refused.
 [[nodiscard]] Admission admitConnection(std::span<const OpenConnection> open, std::string_view peer,
                                         ConnectionLimits limits);
 

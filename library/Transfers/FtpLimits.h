@@ -52,20 +52,26 @@ inline constexpr int kDataPortAttempts = 8;
 // A run updates at most eight Fibre Channel modules per enclosure, each with
 // one control connection at a time from its own address; the limits leave
 // room for several enclosures and for modules behind one address. When all
-// are taken, a new connection replaces the oldest one that has not logged in.
+// are taken, a new connection may displace one that has not logged in
+// (admitConnection says which).
 inline constexpr int kMaxConnectionsPerPeer = 16;
 inline constexpr int kMaxConnections = 64;
 
 // Connections the kernel queues for the listener. The control port's queue
-// takes a burst (modules and whatever else connects at that moment) without
-// dropping a module's connection attempt, which would cost it a second or
-// more; the data port's is drained as connections come.
-inline constexpr int kControlBacklog = 64;
-inline constexpr int kDataBacklog = 5;
+// takes a flood of connections (which the listener takes as fast as they
+// come) without dropping a module's connection attempt, which would cost it
+// a second or more. The data port lets in the control connection's address
+// alone (a kernel filter); where that filter cannot be had, strangers are
+// closed as they come, and the deep queue keeps the module's connect from
+// waiting behind them.
+inline constexpr int kControlBacklog = 1024;
+inline constexpr int kDataBacklog = 64;
 
-// Connections the listener accepts at one wake-up before it looks at the stop
-// signal and the finished connections again.
-inline constexpr int kAcceptBurst = 16;
+// Connections the listener accepts at one wake-up before it serves the
+// connections that wait for their login and looks at the stop signal again:
+// enough that a connect flood costs few rounds, few enough that a waiting
+// module's command is not held up for long.
+inline constexpr int kAcceptBurst = 128;
 
 // A refused connection is logged in one short line, at most one line in this
 // time; the lines left out are counted in the next one.

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,20 +23,18 @@
 
 namespace tavu::ftp {
 
+// A connection that has logged in: its thread owns the control socket and
+// closes it when it ends.
 struct FtpServer::Connection {
     Fd control;
     std::string peer;
     platform::WorkerThread thread;
     std::atomic<bool> finished = false;
-    std::atomic<bool> loggedIn = false;
-    // Closed by the listener to make room; the listener's alone.
-    bool evicted = false;
 };
 
 namespace {
 
 constexpr std::uint16_t kStandardFtpPort = 21;
-constexpr std::uint32_t kReapIntervalMs = 1000;
 // The password's form: as many lower-case letters as the modules take.
 constexpr unsigned kPasswordLetters = 8;
 constexpr std::string_view kGreeting = "220 (ZV-FC Firmware Update)\n";
@@ -93,6 +92,9 @@ int FtpServer::start(TavuContext& context)
     }
     ftpPortFirst_ = context.ftpPortFirst;
     ftpPortLast_ = context.ftpPortLast;
+    // Kept for the moment the process runs out of descriptors (see
+    // refuseForShortage); the server runs without it when it cannot be had.
+    reserve_.reset(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     if (openWorkDirectory() != TAVU_SUCCESS) {
         return TAVU_FAILED;
     }
@@ -171,6 +173,8 @@ void FtpServer::stop()
     stopRead_.reset();
     stopWrite_.reset();
     workDir_.reset();
+    reserve_.reset();
+    shortageLog_.flush();
     port_ = 0;
     images_.clear();
     const std::lock_guard<std::mutex> hold(passwordLock_);
@@ -201,32 +205,53 @@ int FtpServer::accountPassword(SecureBuffer& out) const
 
 void FtpServer::runftpd()
 {
-    for (;;) {
-        reapFinished();
-        int error = 0;
-        // Wakes at least once a second to join the connections that ended.
-        pollfd entry{listener_.get(), POLLIN, 0};
-        switch (waitUntil(&entry, 1, stopRead_.get(), pauseDeadline(kReapIntervalMs), error)) {
-        case WaitResult::ready:
+    const FtpLoginGate::Handoff loggedIn = [this](Fd control, FtpLogin login,
+                                                  FtpCommandReader reader) {
+        startConnection(std::move(control), std::move(login), std::move(reader));
+    };
+    while (waitForWork()) {
+        // The connections that wait for their login first, then the new
+        // ones (the admission may close a waiting one, whose poll entry is
+        // then stale).
+        gate_.serve(pollEntries_, loggedIn);
+        if ((pollEntries_[1].revents & POLLIN) != 0) {
             for (int i = 0; i < kAcceptBurst && acceptOne(); ++i) {
             }
-            break;
-        case WaitResult::stopped:
-            TAVU_LOG("FTP server on port %u stopped", port_);
-            return;
-        case WaitResult::timedOut:
-            break;
-        case WaitResult::failed:
-            TAVU_LOG("Accept failed - %s", std::strerror(error));
-            platform::sleepMs(kPollStepMs);
-            break;
         }
     }
+    gate_.closeAll();
+    TAVU_LOG("FTP server on port %u stopped", port_);
+}
+
+bool FtpServer::waitForWork()
+{
+    reapFinished();
+    pollEntries_.clear();
+    pollEntries_.push_back({stopRead_.get(), POLLIN, 0});
+    pollEntries_.push_back({listener_.get(), POLLIN, 0});
+    gate_.addPollEntries(pollEntries_);
+    // A short step: the gate's pauses and deadlines are read from the clock
+    // seam, which may run faster or slower than the kernel's.
+    const int ready = ::poll(pollEntries_.data(), pollEntries_.size(), kPollStepMs);
+    if (ready < 0) {
+        const int error = errno;
+        for (pollfd& entry : pollEntries_) {
+            entry.revents = 0;
+        }
+        if (error != EINTR) {
+            TAVU_LOG("Accept failed - %s", std::strerror(error));
+            platform::sleepMs(kPollStepMs);
+        }
+    }
+    return pollEntries_[0].revents == 0;
 }
 
 bool FtpServer::acceptOne()
 {
-    Fd control(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    Fd control(::accept4(listener_.get(), reinterpret_cast<sockaddr*>(&address), &length,
+                         SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (!control.valid()) {
         const int error = errno;
         if (error == EINTR || error == ECONNABORTED) {
@@ -234,6 +259,9 @@ bool FtpServer::acceptOne()
         }
         if (error == EAGAIN || error == EWOULDBLOCK) {
             return false;
+        }
+        if (outOfDescriptors(error)) {
+            return refuseForShortage(error);
         }
         TAVU_LOG("Accept failed - %s", std::strerror(error));
         TAVU_LOG("slaveSocket = %d", -1);
@@ -244,40 +272,78 @@ bool FtpServer::acceptOne()
     // Closing returns at once; the kernel still delivers the last reply.
     const linger off{0, 0};
     (void)::setsockopt(control.get(), SOL_SOCKET, SO_LINGER, &off, sizeof off);
-    const std::string peer = peerAddressOf(control.get());
+    const std::string peer = dottedAddress(address);
     if (!admit(control, peer)) {
         return true;
     }
-    // Its two lines, "Connect from" and the thread's, come as one record.
-    const bool logged = preLoginLog_.take(2);
+    const bool logged = preLoginLog_.take();
     if (logged) {
         TAVU_LOG("Connect from %s", peer.c_str());
     }
-    int error = 0;
-    if (!sendAll(control.get(), kGreeting, stopRead_.get(), timeouts_.replySendMs, error)) {
+    // One try: a new connection's send buffer is empty.
+    const ssize_t sent =
+        ::send(control.get(), kGreeting.data(), kGreeting.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (sent != static_cast<ssize_t>(kGreeting.size())) {
         // Only this connection is lost; later modules can still connect.
         if (logged) {
-            TAVU_LOG("Send error - %s", std::strerror(error));
+            TAVU_LOG("Send error - %s", sent < 0 ? std::strerror(errno) : "greeting cut short");
         }
         control.abort();
         return true;
     }
-    startConnection(std::move(control), peer, logged);
+    gate_.add(std::move(control), peer);
+    return true;
+}
+
+bool FtpServer::refuseForShortage(int error)
+{
+    // The spare descriptor makes room for one accept, so that the client
+    // hears why (and leaves the queue) instead of waiting in it for nothing.
+    std::string answered;
+    if (reserve_.valid()) {
+        reserve_.reset();
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        Fd control(::accept4(listener_.get(), reinterpret_cast<sockaddr*>(&address), &length,
+                             SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (control.valid()) {
+            const linger off{0, 0};
+            (void)::setsockopt(control.get(), SOL_SOCKET, SO_LINGER, &off, sizeof off);
+            constexpr std::string_view busy = "421 Out of resources, try again later\r\n";
+            (void)::send(control.get(), busy.data(), busy.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            answered = dottedAddress(address);
+        }
+        control.reset();
+        reserve_.reset(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    }
+    if (shortageLog_.take()) {
+        if (answered.empty()) {
+            TAVU_LOG("Accept failed - %s", std::strerror(error));
+        } else {
+            TAVU_LOG("Accept failed - %s: the connection from %s was answered 421",
+                     std::strerror(error), answered.c_str());
+        }
+    }
+    if (answered.empty()) {
+        // Nothing to answer with: the connections wait in the queue until
+        // descriptors are free again.
+        platform::sleepMs(kPollStepMs);
+        return false;
+    }
     return true;
 }
 
 bool FtpServer::admit(Fd& control, const std::string& peer)
 {
-    std::vector<OpenConnection> open;
-    std::vector<Connection*> records;
+    // The logged-in connections (which are never closed to make room),
+    // then the waiting ones, each oldest first.
+    open_.clear();
     for (const auto& connection : connections_) {
-        if (!connection->finished && !connection->evicted) {
-            open.push_back({connection->peer, connection->loggedIn});
-            records.push_back(connection.get());
-        }
+        open_.push_back({connection->peer, true});
     }
+    gate_.appendOpen(open_);
     const Admission admission =
-        admitConnection(open, peer, {kMaxConnectionsPerPeer, kMaxConnections});
+        admitConnection(open_, peer, {kMaxConnectionsPerPeer, kMaxConnections});
     if (!admission.accept) {
         refusals_.refused(peer, admission.refusal);
         // One try, never a wait: the refused peer gets no more of our time.
@@ -287,36 +353,36 @@ bool FtpServer::admit(Fd& control, const std::string& peer)
         return false;
     }
     if (admission.evict) {
-        Connection& oldest = *records[*admission.evict];
-        oldest.evicted = true;
-        refusals_.refused(oldest.peer, "closed, not logged in, to make room for a new connection");
-        // Its thread sees the end of its control connection and ends; the
-        // descriptor stays open until that thread has been joined.
-        (void)::shutdown(oldest.control.get(), SHUT_RDWR);
+        refusals_.refused(open_[*admission.evict].peer,
+                          "closed, not logged in, to make room for a new connection");
+        gate_.evict(*admission.evict - connections_.size());
     }
     return true;
 }
 
-void FtpServer::startConnection(Fd control, const std::string& peer, bool logged)
+void FtpServer::startConnection(Fd control, FtpLogin login, FtpCommandReader reader)
 {
     auto connection = std::make_unique<Connection>();
     connection->control = std::move(control);
-    connection->peer = peer;
+    connection->peer = login.peer();
     Connection& record = *connection;
     int error = 0;
-    if (record.thread.start([this, &record](platform::WorkerThread&) {
-            ftpd_connection_thread(record);
+    const int started = record.thread.start(
+        [this, &record, login, reader](platform::WorkerThread&) {
+            ftpd_connection_thread(record, login, reader);
             record.finished = true;
         },
-                            error) != platform::kOk) {
-        TAVU_LOG("Connection from %s not served: no thread - %s", peer.c_str(),
+        error);
+    if (started != platform::kOk) {
+        TAVU_LOG("Connection from %s not served: no thread - %s", record.peer.c_str(),
                  std::strerror(error));
+        constexpr std::string_view busy =
+            "421 Service not available, closing control connection\r\n";
+        (void)::send(record.control.get(), busy.data(), busy.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         return;
     }
-    if (logged) {
-        TAVU_LOG("Connection from %s handled on thread ID: %lu", peer.c_str(),
-                 static_cast<unsigned long>(record.thread.threadId()));
-    }
+    TAVU_LOG("Connection from %s handled on thread ID: %lu", record.peer.c_str(),
+             static_cast<unsigned long>(record.thread.threadId()));
     connections_.push_back(std::move(connection));
 }
 
@@ -332,7 +398,8 @@ void FtpServer::reapFinished()
     }
 }
 
-void FtpServer::ftpd_connection_thread(Connection& connection)
+void FtpServer::ftpd_connection_thread(Connection& connection, FtpLogin login,
+                                       FtpCommandReader reader)
 {
     FtpSessionSetup setup;
     setup.controlFd = connection.control.get();
@@ -345,14 +412,14 @@ void FtpServer::ftpd_connection_thread(Connection& connection)
     setup.timeouts = timeouts_;
     setup.images = &images_;
     setup.password = &password_;
-    setup.loggedIn = &connection.loggedIn;
     setup.preLoginLog = &preLoginLog_;
     setup.dataPortLog = &dataPortLog_;
-    FtpSession session(std::move(setup));
-    session.run();
-    // The peer sees the end now; the listener closes the descriptor once it
-    // has joined this thread, so that it never acts on a reused number.
-    (void)::shutdown(connection.control.get(), SHUT_RDWR);
+    {
+        FtpSession session(std::move(setup), std::move(login), std::move(reader));
+        session.run();
+    }
+    // Its descriptor is free at once: nothing else touches this connection.
+    connection.control.reset();
 }
 
 } // namespace tavu::ftp

@@ -1,7 +1,10 @@
 // The FTP server from which the Fibre Channel modules fetch their images:
-// one listener thread and one thread per control connection, serving the
-// images the run hands to its modules from the work directory (the current
-// directory when the server starts), and nothing else of that directory.
+// one listener thread, which also serves every control connection until it
+// has logged in (FtpLoginGate), and one thread per logged-in connection,
+// serving the images the run hands to its modules from the work directory
+// (the current directory when the server starts), and nothing else of that
+// directory. The connection limits (FtpLimits.h) bound the threads and the
+// descriptors whatever the clients do.
 //
 // The owner starts it once per update run and stops it when the run ends;
 // stopping ends the listener and every connection and waits for all threads.
@@ -12,6 +15,7 @@
 #include "SecureBuffer.h"
 #include "Transfers/FtpConnectionLimits.h"
 #include "Transfers/FtpLimits.h"
+#include "Transfers/FtpLoginGate.h"
 #include "Transfers/FtpServedImages.h"
 #include "Transfers/FtpSocket.h"
 
@@ -21,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct TavuContext;
 
@@ -71,20 +76,28 @@ public:
 private:
     struct Connection;
 
-    // The listener thread: accepts and greets connections until stopped.
+    // The listener thread: accepts and greets connections and serves them
+    // until they log in, until stopped.
     void runftpd();
     // Accepts, admits and greets one connection; false when none waits.
     [[nodiscard]] bool acceptOne();
     // Applies the connection limits to a new connection: false when it is
-    // refused (answered and closed); may close an older one to make room.
+    // refused (answered and closed); may close a waiting one to make room.
     [[nodiscard]] bool admit(Fd& control, const std::string& peer);
-    // `logged`: its start was logged, so its thread's line is too.
-    void startConnection(Fd control, const std::string& peer, bool logged);
-    // A connection thread: answers commands until the connection ends.
-    void ftpd_connection_thread(Connection& connection);
+    // accept found no descriptor left (errno `error`): answers one waiting
+    // connection 421 through the spare descriptor; false (after a pause)
+    // when none could be answered.
+    [[nodiscard]] bool refuseForShortage(int error);
+    // Gives a connection that has logged in a thread of its own.
+    void startConnection(Fd control, FtpLogin login, FtpCommandReader reader);
+    // A connection thread: answers commands until the connection ends, then
+    // closes it.
+    void ftpd_connection_thread(Connection& connection, FtpLogin login, FtpCommandReader reader);
     [[nodiscard]] int openWorkDirectory();
     // Joins the threads of connections that have ended.
     void reapFinished();
+    // The listener's wait for the next thing to do; false when stopped.
+    [[nodiscard]] bool waitForWork();
 
     FtpTimeouts timeouts_;
     FtpServedImages images_;
@@ -97,18 +110,28 @@ private:
     std::uint16_t port_ = 0;
     Fd listener_;
     Fd workDir_;
+    // A spare descriptor, given up for a moment to answer a connection when
+    // the process has none left.
+    Fd reserve_;
     std::string workDirPath_;
     // Readable once stop() was called; every wait of every thread looks at it.
     Fd stopRead_;
     Fd stopWrite_;
     platform::WorkerThread listenerThread_;
-    // Touched by the listener thread only while it runs, by stop() after.
+    // The logged-in connections, oldest first. Touched by the listener
+    // thread only while it runs, by stop() after.
     std::list<std::unique_ptr<Connection>> connections_;
     RefusalLog refusals_{kRefusalLogIntervalMs};
     // Shared with the connection threads (LineBudget is thread-safe).
     LineBudget preLoginLog_{"connections that had not logged in", kPreLoginLogLines,
                             kPreLoginLogWindowMs};
     LineBudget dataPortLog_{"data ports that could not be had", 1, kDataPortFailureLogIntervalMs};
+    LineBudget shortageLog_{"connections answered for want of descriptors", 1,
+                            kRefusalLogIntervalMs};
+    // The listener thread's alone.
+    FtpLoginGate gate_{&password_, timeouts_, &preLoginLog_};
+    std::vector<pollfd> pollEntries_;
+    std::vector<OpenConnection> open_;
 };
 
 } // namespace tavu::ftp

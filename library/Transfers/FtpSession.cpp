@@ -5,8 +5,6 @@
 #include "StringTokenizer.h"
 #include "TavuLog.h"
 
-#include <openssl/crypto.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -17,8 +15,6 @@
 namespace tavu::ftp {
 namespace {
 
-// The account name the modules are told; its password is drawn per run.
-constexpr std::string_view kUserName = "zvfcuser";
 // CWD only enters a directory whose name holds this marker.
 constexpr std::string_view kImageDirectoryMarker = "zvfc2";
 
@@ -26,7 +22,16 @@ constexpr std::string_view kNotImplemented = "502 Command not implemented\r\n";
 
 } // namespace
 
-FtpSession::FtpSession(FtpSessionSetup setup) : setup_(std::move(setup)) {}
+FtpSession::FtpSession(FtpSessionSetup setup)
+    : setup_(std::move(setup)),
+      login_(setup_.password, setup_.controlPeer, setup_.timeouts.loginMs, setup_.preLoginLog)
+{
+}
+
+FtpSession::FtpSession(FtpSessionSetup setup, FtpLogin login, FtpCommandReader reader)
+    : setup_(std::move(setup)), login_(std::move(login)), reader_(std::move(reader))
+{
+}
 
 FtpSession::~FtpSession()
 {
@@ -39,7 +44,6 @@ FtpSession::~FtpSession()
 void FtpSession::run()
 {
     char buffer[256];
-    loginDeadline_ = peerDeadline(setup_.timeouts.loginMs);
     idleDeadline_ = peerDeadline(setup_.timeouts.controlIdleMs);
     for (;;) {
         while (auto line = reader_.next()) {
@@ -52,20 +56,21 @@ void FtpSession::run()
             idleDeadline_ = peerDeadline(setup_.timeouts.controlIdleMs);
         }
         const Deadline deadline =
-            loggedIn_ ? idleDeadline_ : std::min(idleDeadline_, loginDeadline_);
+            login_.loggedIn() ? idleDeadline_ : std::min(idleDeadline_, login_.deadline());
         // The data port is watched too: a stranger's connection is closed
         // as it comes, not left to fill the listener's queue.
         pollfd entries[2] = {{setup_.controlFd, POLLIN, 0}, {dataListener_.get(), POLLIN, 0}};
         int error = 0;
-        const WaitResult waited = waitUntil(entries, dataListener_.valid() ? 2 : 1,
-                                            setup_.stopFd, deadline, error);
+        const bool watchData = dataListener_.valid() && shortage_ == 0;
+        const WaitResult waited =
+            waitUntil(entries, watchData ? 2 : 1, setup_.stopFd, deadline, error);
         if (waited != WaitResult::ready) {
             if (onNoCommand(waited, error) != 0) {
                 return;
             }
             continue;
         }
-        if (dataListener_.valid() && entries[1].revents != 0) {
+        if (watchData && entries[1].revents != 0) {
             takeDataConnections();
         }
         if (entries[0].revents == 0) {
@@ -107,24 +112,14 @@ int FtpSession::onNoCommand(WaitResult waited, int error)
             TAVU_LOG("FTP server stopping: closing the connection from %s", peer.c_str());
         }
         return 1;
-    case WaitResult::timedOut:
-        if (!loggedIn_ && platform::clock().now() >= loginDeadline_) {
-            if (mayLog()) {
-                TAVU_LOG("No login from %s within %u s, closing the connection", peer.c_str(),
-                         setup_.timeouts.loginMs / 1000);
-            }
-            reply("421 Login timeout, closing control connection\r\n");
-            return 1;
-        }
-        if (platform::clock().now() < idleDeadline_) {
+    case WaitResult::timedOut: {
+        const std::string_view expired = expiryReply(login_, idleDeadline_, setup_.timeouts);
+        if (expired.empty()) {
             return 0;
         }
-        if (mayLog()) {
-            TAVU_LOG("No command from %s for %u s, closing the connection", peer.c_str(),
-                     setup_.timeouts.controlIdleMs / 1000);
-        }
-        reply("421 Timeout, closing control connection\r\n");
+        reply(expired);
         return 1;
+    }
     case WaitResult::failed:
         if (mayLog()) {
             TAVU_LOG("Socket read error - %s, ThreadID: %lu  errorno: %d", std::strerror(error),
@@ -141,26 +136,8 @@ int FtpSession::answerLine(const FtpCommandReader::Line& line)
     case FtpCommandReader::Kind::command:
         return ftpd_process_command(line.text);
     case FtpCommandReader::Kind::tooLong:
-        if (!refusedLineLogged_) {
-            if (mayLog()) {
-                TAVU_LOG("Command line from %s longer than %zu characters refused (further refused "
-                         "lines of this connection are not logged)",
-                         printable(setup_.controlPeer).c_str(), kMaxCommandLength);
-            }
-            refusedLineLogged_ = true;
-        }
-        reply("500 Command line too long\r\n");
-        return 0;
     case FtpCommandReader::Kind::malformed:
-        if (!refusedLineLogged_) {
-            if (mayLog()) {
-                TAVU_LOG("Command line from %s with a byte that is no printable ASCII refused "
-                         "(further refused lines of this connection are not logged)",
-                         printable(setup_.controlPeer).c_str());
-            }
-            refusedLineLogged_ = true;
-        }
-        reply("500 Syntax error, command unrecognized\r\n");
+        reply(refuseLine(line.kind, login_, refusedLineLogged_));
         return 0;
     }
     return 0;
@@ -175,19 +152,9 @@ int FtpSession::ftpd_process_command(std::string_view line)
         return 0;
     }
     // Names compare exactly and case-sensitively, as the modules send them.
-    if (command == "USER") {
-        return onUser(argument);
-    }
-    if (command == "PASS") {
-        return onPass(argument);
-    }
-    if (command == "QUIT") {
-        reply("221 Server closing control connection\r\n");
-        return 1;
-    }
-    if (!loggedIn_) {
-        reply(kNotLoggedIn);
-        return 0;
+    const LoginStep step = login_.command(command, argument);
+    if (step.handled) {
+        return answerLogin(step);
     }
     if (command == "PASV") {
         return onPasv();
@@ -232,83 +199,18 @@ bool FtpSession::reply(std::string_view text)
     return true;
 }
 
-bool FtpSession::mayLog() const
+int FtpSession::answerLogin(const LoginStep& step)
 {
-    return loggedIn_ || setup_.preLoginLog == nullptr || setup_.preLoginLog->take();
-}
-
-void FtpSession::setLoggedIn(bool loggedIn)
-{
-    loggedIn_ = loggedIn;
-    if (setup_.loggedIn != nullptr) {
-        setup_.loggedIn->store(loggedIn);
-    }
-}
-
-int FtpSession::onUser(const std::string& argument)
-{
-    if (loggedIn_) {
-        // A new login starts: it has the login time again.
-        loginDeadline_ = peerDeadline(setup_.timeouts.loginMs);
-    }
-    setLoggedIn(false);
-    userAccepted_ = argument == kUserName;
-    if (!userAccepted_) {
-        if (mayLog()) {
-            TAVU_LOG("wrong username: %s", printable(argument).c_str());
+    if (step.pause) {
+        // Nothing else is read meanwhile.
+        int error = 0;
+        if (waitUntil(nullptr, 0, setup_.stopFd, pauseDeadline(setup_.timeouts.failedLoginPauseMs),
+                      error) == WaitResult::stopped) {
+            return 1;
         }
-        return failLogin();
     }
-    reply("331 Anonymous access allowed\r\n");
-    return 0;
-}
-
-bool FtpSession::passwordMatches(const std::string& argument) const
-{
-    const SecureBuffer* password = setup_.password;
-    // Compared in constant time: the answer's delay tells nothing about how
-    // much of a guess was right.
-    return password != nullptr && !password->empty() && argument.size() == password->length() &&
-           CRYPTO_memcmp(argument.data(), password->data(), argument.size()) == 0;
-}
-
-int FtpSession::onPass(const std::string& argument)
-{
-    // The password only counts after the account name was accepted.
-    const bool accepted = userAccepted_ && passwordMatches(argument);
-    setLoggedIn(accepted);
-    if (!accepted) {
-        // What was typed is never logged: it may be another account's secret.
-        if (mayLog()) {
-            TAVU_LOG(userAccepted_ ? "Wrong password" : "Password before an accepted user name");
-        }
-        return failLogin();
-    }
-    failedLogins_ = 0;
-    reply("230 Welcome to TAVU ftp server\r\n");
-    return 0;
-}
-
-int FtpSession::failLogin()
-{
-    ++failedLogins_;
-    // The pause comes before the answer, and nothing else is read meanwhile:
-    // a guesser gets about one answer a second per connection.
-    int error = 0;
-    if (waitUntil(nullptr, 0, setup_.stopFd, pauseDeadline(setup_.timeouts.failedLoginPauseMs),
-                  error) == WaitResult::stopped) {
-        return 1;
-    }
-    if (failedLogins_ >= kMaxFailedLogins) {
-        if (mayLog()) {
-            TAVU_LOG("Closing the connection from %s after %d failed logins",
-                     printable(setup_.controlPeer).c_str(), failedLogins_);
-        }
-        reply(kNotLoggedIn);
-        return 1;
-    }
-    reply(kNotLoggedIn);
-    return 0;
+    reply(step.reply);
+    return step.close ? 1 : 0;
 }
 
 int FtpSession::onPasv()

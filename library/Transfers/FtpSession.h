@@ -8,22 +8,22 @@
 #include "Transfers/FtpCommandReader.h"
 #include "Transfers/FtpConnectionLimits.h"
 #include "Transfers/FtpLimits.h"
+#include "Transfers/FtpLogin.h"
 #include "Transfers/FtpServedImages.h"
 #include "Transfers/FtpSocket.h"
 
 #include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tavu::ftp {
 
-// The answer to a command that needs a login first.
-inline constexpr std::string_view kNotLoggedIn = "530 Not logged in\r\n";
-
 // What a connection works with; the descriptors stay owned by the caller.
 struct FtpSessionSetup {
-    int controlFd = -1;      // the accepted control connection
-    int ftpPortFirst = 0;    // the data port is drawn strictly between these
+    int controlFd = -1;   // the accepted control connection
+    int ftpPortFirst = 0; // the data port is drawn strictly between these
     int ftpPortLast = 0;
     int workDirFd = -1;      // the directory files are served from
     std::string workDirPath; // its real path, for the check that a file lies inside
@@ -32,9 +32,6 @@ struct FtpSessionSetup {
     FtpTimeouts timeouts;
     const FtpServedImages* images = nullptr; // what RETR may hand out
     const SecureBuffer* password = nullptr;  // the account's password
-    // Set while the connection is logged in, for the server's connection
-    // limits; may be null.
-    std::atomic<bool>* loggedIn = nullptr;
     // Where lines about a connection that has not logged in take their share
     // (anyone who connects makes the server write them), and the line of a
     // PASV that finds no free data port; null: every line is written.
@@ -44,7 +41,11 @@ struct FtpSessionSetup {
 
 class FtpSession {
 public:
+    // A connection from its start: it logs in first.
     explicit FtpSession(FtpSessionSetup setup);
+    // A connection that has logged in elsewhere: its login, and the bytes it
+    // sent after its login's command, go on here.
+    FtpSession(FtpSessionSetup setup, FtpLogin login, FtpCommandReader reader);
     // Logs how many strangers' data connections were refused.
     ~FtpSession();
     FtpSession(const FtpSession&) = delete;
@@ -65,16 +66,9 @@ private:
     [[nodiscard]] int answerLine(const FtpCommandReader::Line& line);
     // Sends a reply; false (logged) when it could not be sent.
     bool reply(std::string_view text);
-    [[nodiscard]] int onUser(const std::string& argument);
-    [[nodiscard]] int onPass(const std::string& argument);
-    [[nodiscard]] bool passwordMatches(const std::string& argument) const;
-    // Counts a failed login: pauses, answers 530 and gives 0, or 1 (the
-    // connection ends) for the last allowed failure or a stop.
-    [[nodiscard]] int failLogin();
-    void setLoggedIn(bool loggedIn);
-    // Whether a line about this connection may be written now: always once
-    // it has logged in, before that within the server's budget.
-    [[nodiscard]] bool mayLog() const;
+    // Keeps the pause of a failed login, then replies: 0, or 1 to end.
+    [[nodiscard]] int answerLogin(const LoginStep& step);
+    [[nodiscard]] bool mayLog() const { return login_.mayLog(); }
     // The wait for the next command ended without one: 1 to end.
     [[nodiscard]] int onNoCommand(WaitResult waited, int error);
     [[nodiscard]] int onPasv();
@@ -83,8 +77,11 @@ private:
     [[nodiscard]] int onRetr(const std::string& argument);
     [[nodiscard]] int onList();
 
-    // The connection's data listener on a port drawn from the range; an
-    // invalid Fd (logged) when none can be had.
+    // The control peer's IPv4 address in network byte order, if it is one.
+    [[nodiscard]] std::optional<std::uint32_t> controlPeerAddress() const;
+    // The connection's data listener on a port drawn from the range, which
+    // the control peer's address alone can reach where the kernel allows;
+    // an invalid Fd (logged) when none can be had.
     [[nodiscard]] Fd openDataListener();
     // Accepts what waits on the data listener: the control peer's connection
     // is kept for the next transfer, any other is closed at once.
@@ -100,14 +97,15 @@ private:
     // Sends `size` bytes of `file` on `data`; failures are logged.
     [[nodiscard]] SendResult sendFile(int file, int data, long long size, const std::string& path);
     [[nodiscard]] int replyFileNotFound(const std::string& argument);
+    // The data connection could not be had: logged, and answered 425 when
+    // a descriptor shortage was the reason. Gives 1 (the connection ends).
+    [[nodiscard]] int noDataConnection();
 
     FtpSessionSetup setup_;
+    FtpLogin login_;
     FtpCommandReader reader_;
     std::string directory_;
-    bool userAccepted_ = false;
-    bool loggedIn_ = false;
     bool controlBroken_ = false;
-    int failedLogins_ = 0;
     // Refused command lines are logged once per connection.
     bool refusedLineLogged_ = false;
     // Opened at the first PASV after login; data connections from the
@@ -117,7 +115,10 @@ private:
     int p1_ = 0; // data port / 256
     int p2_ = 0; // data port % 256
     int strangersRefused_ = 0;
-    Deadline loginDeadline_{};
+    // The errno of a descriptor shortage met by the command being served, or
+    // by the watch of the data port (which then stops until a transfer); 0
+    // for none.
+    int shortage_ = 0;
     Deadline idleDeadline_{};
 };
 

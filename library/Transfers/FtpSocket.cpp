@@ -1,6 +1,8 @@
 #include "Transfers/FtpSocket.h"
 
 #include "Platform/Clock.h"
+#include "Platform/Result.h"
+#include "Platform/SocketFilter.h"
 #include "Transfers/FtpLimits.h"
 
 #include <algorithm>
@@ -177,8 +179,12 @@ bool sendAll(int fd, std::string_view bytes, int stopFd, std::uint32_t timeoutMs
     return true;
 }
 
-Fd openListener(std::uint16_t port, int backlog, ListenStage& failedStage, int& errorOut)
+Fd openListener(std::uint16_t port, int backlog, ListenStage& failedStage, int& errorOut,
+                std::optional<std::uint32_t> onlyFrom, int* filterErrorOut)
 {
+    if (filterErrorOut != nullptr) {
+        *filterErrorOut = 0;
+    }
     Fd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     const auto fail = [&failedStage, &errorOut](ListenStage stage) {
         failedStage = stage;
@@ -205,6 +211,13 @@ Fd openListener(std::uint16_t port, int backlog, ListenStage& failedStage, int& 
     if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return fail(ListenStage::bind);
     }
+    if (onlyFrom) {
+        int filterError = 0;
+        if (platform::acceptOnlyFrom(socket.get(), *onlyFrom, filterError) != platform::kOk &&
+            filterErrorOut != nullptr) {
+            *filterErrorOut = filterError;
+        }
+    }
     if (::listen(socket.get(), backlog) != 0) {
         return fail(ListenStage::listen);
     }
@@ -212,9 +225,12 @@ Fd openListener(std::uint16_t port, int backlog, ListenStage& failedStage, int& 
     return socket;
 }
 
-namespace {
+bool outOfDescriptors(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
 
-std::string dotted(const sockaddr_in& address)
+std::string dottedAddress(const sockaddr_in& address)
 {
     char text[INET_ADDRSTRLEN] = {};
     if (inet_ntop(AF_INET, &address.sin_addr, text, sizeof text) == nullptr) {
@@ -222,8 +238,6 @@ std::string dotted(const sockaddr_in& address)
     }
     return text;
 }
-
-} // namespace
 
 namespace {
 
@@ -237,7 +251,7 @@ std::string addressOf(int fd, AddressQuery query)
         address.sin_family != AF_INET) {
         return {};
     }
-    return dotted(address);
+    return dottedAddress(address);
 }
 
 } // namespace
@@ -256,8 +270,7 @@ std::string printable(std::string_view text, std::size_t maxLength)
 {
     std::string result(text.substr(0, maxLength));
     std::replace_if(
-        result.begin(), result.end(),
-        [](char c) { return c < 0x20 || c > 0x7e; }, '?');
+        result.begin(), result.end(), [](char c) { return c < 0x20 || c > 0x7e; }, '?');
     if (text.size() > maxLength) {
         result += "...";
     }

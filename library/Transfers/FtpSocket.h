@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <string_view>
@@ -76,8 +78,21 @@ enum class ListenStage { none, socket, reuseAddress, linger, bind, listen };
 // An IPv4 TCP listener on every local address: SO_REUSEADDR, SO_LINGER of
 // 30 seconds, the given backlog, non-blocking. Returns an invalid Fd and sets
 // failedStage and errorOut (errno) on failure.
+// With `onlyFrom` (an IPv4 address in network byte order) a kernel filter,
+// set before the socket listens, lets that address alone connect; where the
+// kernel refuses the filter the listener takes anyone and filterErrorOut
+// holds errno (else 0).
 [[nodiscard]] Fd openListener(std::uint16_t port, int backlog, ListenStage& failedStage,
-                              int& errorOut);
+                              int& errorOut, std::optional<std::uint32_t> onlyFrom = std::nullopt,
+                              int* filterErrorOut = nullptr);
+
+// Whether errno `error` says that the process or the system has no
+// descriptor (or socket memory) left: a shortage to report as such, never as
+// a missing file or a peer's fault.
+[[nodiscard]] bool outOfDescriptors(int error);
+
+// Dotted text of an IPv4 address; empty on failure.
+[[nodiscard]] std::string dottedAddress(const sockaddr_in& address);
 
 // Dotted IPv4 text of the socket's local or peer address; empty on failure.
 [[nodiscard]] std::string localAddressOf(int fd);

@@ -1,13 +1,13 @@
 // The data side of a control connection: RETR and LIST.
-#include "Transfers/FtpSession.h"
-
 #include "DataPort.h"
 #include "Platform/Thread.h"
 #include "TavuErrors.h"
 #include "TavuInit.h"
 #include "TavuLog.h"
+#include "Transfers/FtpSession.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -41,6 +41,7 @@ void logDataListenFailure(ListenStage stage, int port, int error)
     switch (stage) {
     case ListenStage::socket:
         TAVU_LOG("Failed to create socket");
+        TAVU_LOG("Data port %d: no socket - %s", port, std::strerror(error));
         break;
     case ListenStage::reuseAddress:
         TAVU_LOG("Failed to set socket options, REUSEADDR: ThreadID: %lu", thread);
@@ -73,8 +74,14 @@ int FtpSession::onRetr(const std::string& argument)
     // The file is looked at before the data connection is taken, so that a
     // missing file is answered at once instead of after a data wait.
     long long size = 0;
+    shortage_ = 0;
     const Fd file = openImage(path, size);
     if (!file.valid()) {
+        if (shortage_ != 0) {
+            // A file that is there but cannot be opened now is no missing file.
+            reply("421 Out of resources, closing control connection\r\n");
+            return 1;
+        }
         return replyFileNotFound(argument);
     }
     if (!dataListener_.valid()) {
@@ -83,8 +90,7 @@ int FtpSession::onRetr(const std::string& argument)
     }
     Fd data = ftpd_accept_data();
     if (!data.valid()) {
-        TAVU_LOG("Unable to get data socket: %d", data.get());
-        return 1;
+        return noDataConnection();
     }
     if (!reply("125 Data connection already open; transfer starting\r\n")) {
         data.abort();
@@ -107,10 +113,18 @@ int FtpSession::onRetr(const std::string& argument)
     return 0;
 }
 
+int FtpSession::noDataConnection()
+{
+    TAVU_LOG("Unable to get data socket: %d", -1);
+    if (shortage_ != 0) {
+        reply("425 Can't open data connection\r\n");
+    }
+    return 1;
+}
+
 int FtpSession::replyFileNotFound(const std::string& argument)
 {
-    const std::string text =
-        "550 " + argument + ": The system cannot find the specified file\r\n";
+    const std::string text = "550 " + argument + ": The system cannot find the specified file\r\n";
     reply(text.size() <= kMaxReplyLength ? text : "550 File name too long\r\n");
     return 1;
 }
@@ -125,8 +139,7 @@ Fd FtpSession::openImage(const std::string& path, long long& sizeOut)
         return Fd();
     }
     if (setup_.images == nullptr || !setup_.images->serves(*name)) {
-        TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(),
-                 "not an image of this run");
+        TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(), "not an image of this run");
         return Fd();
     }
     // Non-blocking: a FIFO planted in the work directory must not hold the
@@ -134,7 +147,11 @@ Fd FtpSession::openImage(const std::string& path, long long& sizeOut)
     Fd file(
         ::openat(setup_.workDirFd, name->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.valid()) {
-        TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(), std::strerror(errno));
+        const int error = errno;
+        TAVU_LOG("Could not open fc image (%s) - %s", shown.c_str(), std::strerror(error));
+        if (outOfDescriptors(error)) {
+            shortage_ = error;
+        }
         return Fd();
     }
     struct stat status {};
@@ -186,6 +203,15 @@ FtpSession::SendResult FtpSession::sendFile(int file, int data, long long size,
     return SendResult::sent;
 }
 
+std::optional<std::uint32_t> FtpSession::controlPeerAddress() const
+{
+    in_addr address{};
+    if (::inet_pton(AF_INET, setup_.controlPeer.c_str(), &address) != 1) {
+        return std::nullopt;
+    }
+    return address.s_addr;
+}
+
 Fd FtpSession::openDataListener()
 {
     for (int attempt = 0; attempt < kDataPortAttempts; ++attempt) {
@@ -193,8 +219,7 @@ Fd FtpSession::openDataListener()
         DataPortSearch search;
         const int found = findDataPort(setup_.ftpPortFirst, setup_.ftpPortLast, port, search);
         // A full range is one line, and one per window however many ask.
-        if (found == TAVU_SUCCESS || setup_.dataPortLog == nullptr ||
-            setup_.dataPortLog->take()) {
+        if (found == TAVU_SUCCESS || setup_.dataPortLog == nullptr || setup_.dataPortLog->take()) {
             logDataPortSearch(found, setup_.ftpPortFirst, setup_.ftpPortLast, port, search);
         }
         if (found != TAVU_SUCCESS) {
@@ -204,8 +229,15 @@ Fd FtpSession::openDataListener()
         p2_ = port % 256;
         ListenStage failed = ListenStage::none;
         int error = 0;
-        Fd listener = openListener(static_cast<std::uint16_t>(port), kDataBacklog, failed, error);
+        int filterError = 0;
+        Fd listener = openListener(static_cast<std::uint16_t>(port), kDataBacklog, failed, error,
+                                   controlPeerAddress(), &filterError);
         if (listener.valid()) {
+            if (filterError != 0) {
+                TAVU_LOG("Data port %d takes connections from any address (no kernel filter - "
+                         "%s); others than %s are closed as they come",
+                         port, std::strerror(filterError), printable(setup_.controlPeer).c_str());
+            }
             return listener;
         }
         logDataListenFailure(failed, port, error);
@@ -222,11 +254,16 @@ void FtpSession::takeDataConnections()
     for (;;) {
         Fd data(::accept4(dataListener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (!data.valid()) {
-            if (errno == EINTR || errno == ECONNABORTED) {
+            const int error = errno;
+            if (error == EINTR || error == ECONNABORTED) {
                 continue;
             }
-            if (errno != EAGAIN && errno != EWOULDBLOCK) {
-                TAVU_LOG("Accept failed - %s", std::strerror(errno));
+            if (outOfDescriptors(error)) {
+                // The connection stays queued; the transfer that wants it
+                // says why it cannot have it.
+                shortage_ = error;
+            } else if (error != EAGAIN && error != EWOULDBLOCK) {
+                TAVU_LOG("Accept failed - %s", std::strerror(error));
             }
             return;
         }
@@ -256,10 +293,16 @@ void FtpSession::takeDataConnections()
 Fd FtpSession::ftpd_accept_data()
 {
     const Deadline deadline = peerDeadline(setup_.timeouts.dataAcceptMs);
+    shortage_ = 0;
     for (;;) {
         takeDataConnections();
         if (pendingData_.valid()) {
             return std::move(pendingData_);
+        }
+        if (shortage_ != 0) {
+            TAVU_LOG("Accept failed - %s (data connection from %s)", std::strerror(shortage_),
+                     printable(setup_.controlPeer).c_str());
+            return Fd();
         }
         pollfd listener{dataListener_.get(), POLLIN, 0};
         int error = 0;
@@ -288,8 +331,7 @@ int FtpSession::onList()
     }
     Fd data = ftpd_accept_data();
     if (!data.valid()) {
-        TAVU_LOG("Unable to get data socket: %d", data.get());
-        return 1;
+        return noDataConnection();
     }
     int error = 0;
     if (!sendAll(data.get(), "zvfc.img\r\n", setup_.stopFd, setup_.timeouts.dataStallMs, error)) {

@@ -242,18 +242,3 @@ int waitModuleActivation(UpdateMonitorContext& monitor,
     }
     return failed;
 }
-
-void clearModuleResults(UpdateMonitorContext& monitor, int moduleType)
-{
-    for (EnclosureInfo_t* enclosure : monitor.enclosures) {
-        if (enclosure == nullptr) {
-            continue;
-        }
-        for (const std::unique_ptr<BayInfo_t>& bay : enclosure->bays) {
-            if (bay != nullptr && bay->moduleType == moduleType && bay->imageApplied &&
-                bay->updateContext != nullptr) {
-                bay->updateContext->result = 0;
-            }
-        }
-    }
-}

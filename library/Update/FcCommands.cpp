@@ -15,11 +15,8 @@ constexpr int resultNotResponding = 81;
 constexpr int resultStatusTimeout = 82;
 constexpr int resultCommandFailed = 130; // the first generation's time-out poll
 constexpr int resultFc2PollTimeout = 1;
-constexpr int pollPasses = 60;
-constexpr std::uint32_t pollPauseMs = 5000;
 constexpr int statusPasses = 180;
 constexpr std::uint32_t statusSettleMs = 10000;
-constexpr int fc2Attempts = 2;
 // What the time-out polls report as their time-out, in seconds.
 constexpr int pollTimeoutSeconds = 300;
 
@@ -88,14 +85,14 @@ namespace {
 // limit decides.
 int waitDone(bw_info_t* session, int bay, FcGeneration generation, int id, FcResponse& last)
 {
-    for (int pass = 0; pass < pollPasses; ++pass) {
+    for (int pass = 0; pass < fcPollPasses; ++pass) {
         if (const int result = fcReadResponse(session, bay, generation, last); result != 0) {
             return result;
         }
         if (fcSameCommandId(last.id, id) && last.status == fcStatusDone) {
             return 0;
         }
-        tavu::platform::sleepMs(pollPauseMs);
+        tavu::platform::sleepMs(fcPollPauseMs);
     }
     return resultNotResponding;
 }
@@ -114,7 +111,7 @@ int fc_waitForModule(bw_info_t* session, int bay, int id)
     // first non-zero id is remembered; 0 is the "none" of a fresh module.
     int remembered = 0;
     FcResponse last;
-    for (int pass = 0; pass < pollPasses; ++pass) {
+    for (int pass = 0; pass < fcPollPasses; ++pass) {
         if (const int result = fcReadResponse(session, bay, FcGeneration::First, last);
             result != 0) {
             return result;
@@ -126,7 +123,7 @@ int fc_waitForModule(bw_info_t* session, int bay, int id)
             last.id != remembered) {
             return 0;
         }
-        tavu::platform::sleepMs(pollPauseMs);
+        tavu::platform::sleepMs(fcPollPauseMs);
     }
     TAVU_LOG("ZV-FC module is not responding, exiting firmware update process");
     TAVU_LOG("Status returned = 0x%x", last.status);
@@ -181,7 +178,7 @@ int fc2_runCommand(bw_info_t* session, int bay, int code, int reservedId)
         return fcResultBadParameter;
     }
     int result = 0;
-    for (int attempt = 1; attempt <= fc2Attempts; ++attempt) {
+    for (int attempt = 1; attempt <= fc2CommandAttempts; ++attempt) {
         TAVU_LOG("ZV-FC2 command retry count %d", attempt);
         int previous = 0;
         result = fc2_get_previous_cmdID(session, bay, &previous);
@@ -210,19 +207,19 @@ int fc2_runCommand(bw_info_t* session, int bay, int code, int reservedId)
 
 namespace {
 
-// Reads until the response shows `id` no longer running, at most pollPasses
+// Reads until the response shows `id` no longer running, at most fcPollPasses
 // times. 0 with `last` the final read, or a read's code.
 int pollEnded(bw_info_t* session, int bay, FcGeneration generation, int id, FcResponse& last)
 {
     const int running = generation == FcGeneration::First ? fcStatusRunning : fc2StatusRunning;
-    for (int pass = 0; pass < pollPasses; ++pass) {
+    for (int pass = 0; pass < fcPollPasses; ++pass) {
         if (const int result = fcReadResponse(session, bay, generation, last); result != 0) {
             return result;
         }
         if (fcSameCommandId(last.id, id) && last.status != running) {
             return 0;
         }
-        tavu::platform::sleepMs(pollPauseMs);
+        tavu::platform::sleepMs(fcPollPauseMs);
     }
     return 0;
 }
@@ -306,7 +303,7 @@ int fc2_execAndWait(bw_info_t* session, int bay, int firstId, int* status)
             *status = last.status;
             return 0;
         }
-        tavu::platform::sleepMs(pollPauseMs);
+        tavu::platform::sleepMs(fcPollPauseMs);
         id = fcNextCommandId(id);
     }
     *status = 1;

@@ -36,7 +36,8 @@ int followProgress(bw_info_t* session, int bay, int* percent, RunCommand run, in
             return result;
         }
         if (const int result =
-                fcReadBlock(session, bay, answerBlock, fcLongBlockBytes, block.data());
+                fcReadBlock(session, bay, answerBlock, fcLongBlockBytes, progressByte + 1,
+                            block.data());
             result != 0) {
             TAVU_LOG("Failed to get Vendor info block %d for bay %d", answerBlock, bay);
             fcLogCode(result);
@@ -64,7 +65,9 @@ int fc_modifyServices(bw_info_t* session, int bay, int enable)
         return fcResultBadParameter;
     }
     FcServicesBytes read{};
-    const int readResult = fcReadBlock(session, bay, fcServicesBlock, fcServicesBytes, read.data());
+    // The whole block is written back: every byte of it must be the module's.
+    const int readResult = fcReadBlock(session, bay, fcServicesBlock, fcServicesBytes,
+                                       fcServicesBytes, read.data());
     if (readResult != 0) {
         TAVU_LOG("Failed to read the Ferlo block");
         fcLogCode(readResult);

@@ -96,7 +96,8 @@ int fc_get_image_directory(bw_info_t* session, int bay, std::string* directory)
     }
     FcLongBytes block{};
     if (const int result =
-            fcReadBlock(session, bay, fcAnswerBlock, fcLongBlockBytes, block.data());
+            fcReadBlock(session, bay, fcAnswerBlock, fcLongBlockBytes, fcLoginInfoBytesUsed,
+                        block.data());
         result != 0) {
         TAVU_LOG("Failed to read the Ferlo block");
         return result;
@@ -122,7 +123,8 @@ int fc2_get_scp_credentials(bw_info_t* session, int bay, std::string* user,
     FcLongBytes block{};
     int result = 0;
     for (int attempt = 0; attempt < loginReadAttempts; ++attempt) {
-        result = fcReadBlock(session, bay, fcFtpInfoBlock, fcLongBlockBytes, block.data());
+        result = fcReadBlock(session, bay, fcFtpInfoBlock, fcLongBlockBytes,
+                             fcLoginInfoBytesUsed, block.data());
         if (result == 0) {
             break;
         }

@@ -30,11 +30,6 @@ struct ModuleUpdateContext;
 // build's time scale does not speed up a peer.
 inline constexpr std::chrono::seconds threadStopBound{30};
 
-// The longest an activation group waits for one member's thread before it
-// stops it as lost: far beyond what a restart, the pause after it and every
-// reading of the module take when the module answers at all.
-inline constexpr std::chrono::hours activationThreadLimit{2};
-
 // What an update run owns for as long as any of its threads runs: the
 // enclosures it works on (the model stays alive for a thread that had to be
 // abandoned, even after the library has let it go), the package images and

@@ -230,16 +230,14 @@ void plantCheckpointAnswers(const char* value, int count)
 TEST_F(Checkpoints, ValidLateWithRetry)
 {
     auto enclosure = inventory();
-    UpdateMonitorContext monitor;
-    monitor.domainUser = zvmUser_;
-    monitor.domainPassword.assign(zvmPassword_.c_str());
+    const SecureBuffer password(zvmPassword_.c_str());
     (void)clock_->take();
     plantCheckpointAnswers("no", 2);
-    EXPECT_EQ(validateCheckpointWithRetry(0, enclosure.get(), monitor), 0);
+    EXPECT_EQ(validateCheckpointWithRetry(0, enclosure.get(), 0, zvmUser_, password), 0);
     EXPECT_EQ(pausesOf(clock_->take(), kRetryPauseMs), 2U);
     EXPECT_TRUE(logged("Check Point is NOT VALID"));
     EXPECT_TRUE(logged("Checkpoint Validation Succeeded"));
-    EXPECT_EQ(validateCheckpointWithRetry(8, enclosure.get(), monitor), 4);
+    EXPECT_EQ(validateCheckpointWithRetry(8, enclosure.get(), 0, zvmUser_, password), 4);
     EXPECT_TRUE(logged("Invalid bay number: 9"));
 }
 
@@ -347,10 +345,8 @@ TEST_F(Checkpoints, ForcedFailoverMovesTheDomainManagerAndItRecovers)
     // As the update engine goes on: the checkpoint is validated at the new
     // primary, whose domain manager answers there now.
     std::size_t mark = journalMark();
-    UpdateMonitorContext monitor;
-    monitor.domainUser = zvmUser_;
-    monitor.domainPassword.assign(zvmPassword_.c_str());
-    EXPECT_EQ(validateCheckpointWithRetry(1, enclosure.get(), monitor), 0);
+    const SecureBuffer password(zvmPassword_.c_str());
+    EXPECT_EQ(validateCheckpointWithRetry(1, enclosure.get(), 0, zvmUser_, password), 0);
     EXPECT_TRUE(logged("checkCheckPoint SUCCESS"));
     // Log in, ask, log out.
     const std::vector<std::string> atNewPrimary = zvmOperationsAt(kBackupAddress, mark, 3);

@@ -4,10 +4,12 @@
 Runs inside a private network namespace (run-in-netns.sh); every address is
 in 127.0.0.0/8. Usage: ftpd_test.py HARNESS [unittest arguments]
 """
+import errno
 import ftplib
 import hashlib
 import os
 import re
+import resource
 import select
 import socket
 import subprocess
@@ -32,7 +34,7 @@ class Server:
     """The harness serving a scratch work directory."""
 
     def __init__(self, port="standard", first=40000, last=40100, scale=None, images=IMAGES,
-                 limits=None):
+                 limits=None, env=None):
         """`limits`: some of the server's times in milliseconds, by the
         harness's names ("control-idle", "login", "failed-login-pause",
         "data-accept", "data-stall", "reply-send"), in place of the real
@@ -40,10 +42,11 @@ class Server:
         self.dir = tempfile.TemporaryDirectory(prefix="ftpd-test-")
         self.work = self.dir.name
         self.log = os.path.join(self.work, "..", os.path.basename(self.work) + ".log")
-        env = dict(os.environ)
+        extra_env, env = env, dict(os.environ)
         env.pop("TAVU_TEST_TIME_SCALE", None)
         if scale:
             env["TAVU_TEST_TIME_SCALE"] = str(scale)
+        env.update(extra_env or {})
         options = ["--%s=%d" % item for item in (limits or {}).items()]
         self.proc = subprocess.Popen(
             [HARNESS, self.log, str(port), str(first), str(last), *options, *images],
@@ -460,26 +463,28 @@ class Refusals(ServerTestCase):
         c.command("RETR zvfc2/zvfc.img", b"425 Use PASV first\r\n")
         self.assertNotIn("Got data port", self.server.log_text())
         port = c.pasv()
-        # Strangers are closed as they come, before any transfer asks for the
-        # port, and however many they are: they do not fill its queue.
+        # The kernel drops a stranger's connection attempts: however many
+        # they are, none is answered, none takes a place in the port's queue.
+        strangers = []
         for _ in range(8):
-            try:
-                stranger = self.data(port, source=OTHER_IP)
-            except ConnectionResetError:
-                # Closed before the client had looked at its connect.
-                continue
-            stranger.settimeout(2)
-            self.assertEqual(read_all(stranger), b"")
+            stranger = socket.socket()
+            self.addCleanup(stranger.close)
+            stranger.bind((OTHER_IP, 0))
+            stranger.setblocking(False)
+            self.assertEqual(stranger.connect_ex((SERVER_IP, port)), errno.EINPROGRESS)
+            strangers.append(stranger)
         data = self.data(port)
         c.command("RETR zvfc2/zvfc.img", b"125 Data connection already open; transfer starting\r\n")
         self.assertEqual(read_all(data), b"good image")
         c.expect(b"226 Transfer complete\r\n")
+        _, unanswered, _ = select.select([], strangers, [], 1)
+        self.assertEqual(unanswered, [], "a stranger's connection was answered")
         c.command("QUIT", b"221 Server closing control connection\r\n")
         self.assertTrue(c.closed())
         self.assert_clean_stop()
         log = self.server.log_text()
-        self.assertEqual(log.count("Refused data connection from %s" % OTHER_IP), 1)
-        self.assertIn("Refused 8 data connections from other addresses than %s" % CLIENT_IP, log)
+        self.assertNotIn("Refused data connection", log)
+        self.assertNotIn("no kernel filter", log)
 
 
 class Failures(ServerTestCase):
@@ -641,7 +646,10 @@ class Timeouts(ServerTestCase):
         closed_after = None
         while time.monotonic() - start < 5:
             try:
-                data_connect(port, OTHER_IP).close()
+                # The kernel drops it: the attempt itself times out.
+                stranger = socket.create_connection((SERVER_IP, port), 0.1,
+                                                    source_address=(OTHER_IP, 0))
+                stranger.close()
             except OSError:
                 pass
             if select.select([c.sock], [], [], 0.1)[0]:
@@ -785,7 +793,13 @@ class Floods(ServerTestCase):
         self.assertLessEqual(pre_login, self.PRE_LOGIN_LINES + 2, "%d connections" % flooded)
         left_out = [int(n) for n in re.findall(r"Left out (\d+) " + self.LEFT_OUT, log)]
         self.assertTrue(left_out, "no count of the lines left out")
-        self.assertGreater(sum(left_out), flooded)
+        # Every connection is accounted for: its "Connect from" line was
+        # written or counted, or it was refused (or closed to make room),
+        # which the refusal lines count.
+        refusals = (log.count("Refused connection from") +
+                    sum(int(n) for n in re.findall(r"\(and (\d+) more since the last", log)) +
+                    sum(int(n) for n in re.findall(r"Refused (\d+) more connections", log)))
+        self.assertGreaterEqual(sum(left_out) + log.count("Connect from") + refusals, flooded)
         # The module's transfer is logged whole.
         for text in ["Preparing for download to %s" % SERVER_IP,
                      "Transferring firmware image zvfc.img", "File zvfc.img transfer completed"]:
@@ -967,6 +981,100 @@ class Attack(ServerTestCase):
         self.assertLessEqual(log.count("Refused connection from"), elapsed / 10 + 2)
         self.assertNotIn(self.server.password, log)
         self.assert_clean_stop(within=10)
+
+
+class Shortage(ServerTestCase):
+    """With no descriptor left, the server says so, to the client (421 or
+    425) and in the log, and never as a missing file."""
+
+    def limit(self, free):
+        """Lowers the server's descriptor limit so that `free` more can be
+        opened (the limit counts descriptor numbers, so the holes below the
+        highest one count as free)."""
+        pid = self.server.proc.pid
+        used = {int(fd) for fd in os.listdir("/proc/%d/fd" % pid)}
+        limit, left = 0, free
+        while limit in used or left > 0:
+            if limit not in used:
+                left -= 1
+            limit += 1
+        soft, hard = resource.prlimit(pid, resource.RLIMIT_NOFILE)
+        self.addCleanup(resource.prlimit, pid, resource.RLIMIT_NOFILE, (soft, hard))
+        resource.prlimit(pid, resource.RLIMIT_NOFILE, (limit, hard))
+        return soft, hard
+
+    def unlimit(self, saved):
+        resource.prlimit(self.server.proc.pid, resource.RLIMIT_NOFILE, saved)
+
+    def logged_in(self, data):
+        c = Control(self.server)
+        self.addCleanup(c.close)
+        c.login()
+        sock = None
+        if data:
+            sock = self.data(c.pasv())
+            time.sleep(0.2)  # taken by the server as it comes
+        return c, sock
+
+    def fetch(self):
+        c, data = self.logged_in(True)
+        c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        self.assertEqual(read_all(data), b"module image")
+        c.expect(b"226 Transfer complete\r\n")
+
+    def test_shortages_are_told_as_such(self):
+        self.server.write("zvfc.img", b"module image")
+        # A fetch first, so that the server has been through every step once:
+        # the sanitizer checks an object's type at its first virtual call
+        # through a pipe, which a process without descriptors cannot make.
+        self.fetch()
+        cases = [
+            # (name, free descriptors, what the client does, reply, log line)
+            ("control port", 0, "connect", b"421 Out of resources, try again later\r\n",
+             "Accept failed - Too many open files: the connection from %s was answered 421"
+             % CLIENT_IP),
+            ("data port", 0, "PASV", b"425 Can't open data connection\r\n",
+             "No data port between 40000 and 40100: no socket to look with - Too many open files"),
+            ("image file", 0, "RETR", b"421 Out of resources, closing control connection\r\n",
+             "Could not open fc image (zvfc.img) - Too many open files"),
+            ("data connection", 1, "PASV, RETR", b"425 Can't open data connection\r\n",
+             "Accept failed - Too many open files (data connection from %s)" % CLIENT_IP),
+        ]
+        for name, free, action, reply, line in cases:
+            with self.subTest(name):
+                c = data = None
+                if action == "RETR":
+                    c, data = self.logged_in(True)
+                elif action != "connect":
+                    c, _ = self.logged_in(False)
+                    if action == "PASV, RETR":
+                        c.pasv()
+                saved = self.limit(free)
+                try:
+                    if action == "connect":
+                        c = Control(self.server, greet=False)
+                        self.addCleanup(c.close)
+                        c.expect(reply)
+                    elif action == "PASV":
+                        c.command("PASV", reply)
+                    elif action == "RETR":
+                        c.command("RETR zvfc.img", reply)
+                    else:
+                        # The image takes the last descriptor; none is left
+                        # to accept the data connection with.
+                        c.command("RETR zvfc.img", reply)
+                    self.assertTrue(c.closed())
+                    deadline = time.monotonic() + 5
+                    while line not in self.server.log_text() and time.monotonic() < deadline:
+                        time.sleep(0.05)
+                finally:
+                    self.unlimit(saved)
+                log = self.server.log_text()
+                self.assertIn(line, log)
+                self.assertNotIn("cannot find the specified file", log)
+                self.assertNotIn("Lost ", log)
+        # And with descriptors again, the module fetches its image.
+        self.fetch()
 
 
 class Clients(ServerTestCase):

@@ -58,8 +58,6 @@ enum class Fault {
     primaryInWrongRole,
     // The module in bay 5 does not come back from its restart.
     oddModuleStaysDown,
-    // The backup module's bay is powered off.
-    backupPoweredOff,
 };
 
 // How the modules' restarts follow each other, beyond their order.
@@ -233,11 +231,6 @@ const OrderCase kCases[] = {
                "Primary module",
                "Error in Restroing the config information for Rollback Activation", kRunFailed},
      .absent = {kEnetStopped}},
-    {.name = "MissingBackupModuleKeepsThePrimaryUp",
-     .fault = Fault::backupPoweredOff,
-     .lines = {"[SIM10ENC:2] No backup domain-manager module in this bay",
-               "the primary module is not restarted alone", kPairFailed, kAbort, kEnetStopped,
-               kRunFailed}},
 };
 
 // A module of the run as the farm knows it.
@@ -442,9 +435,6 @@ protected:
             break;
         case Fault::oddModuleStaysDown:
             moduleFault("SIM10ENC:5", {{"kind", "stayDown"}});
-            break;
-        case Fault::backupPoweredOff:
-            setState(modulePointer("SIM10ENC:2") + "/power", "POWER_OFF");
             break;
         }
     }

@@ -1,16 +1,19 @@
 #include "TavuLog.h"
 
-#include "Platform/Thread.h"
 #include "LogRecord.h"
+#include "Platform/Thread.h"
 #include "TempDir.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <map>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -78,14 +81,70 @@ TEST_F(TavuLogTest, DestroyedLoggerComesBackWithAnEmptyPath)
     EXPECT_EQ(readLines(logPath_).size(), 1U);
 }
 
-TEST_F(TavuLogTest, UnwritablePathDropsTheRecordAndGoesOn)
+// A log that cannot be written loses records, but not silently: the first
+// loss is told once on standard error, and the next record written is
+// preceded by the count of the lost ones.
+TEST_F(TavuLogTest, LostRecordsAreToldOnceAndCounted)
 {
     getLogger()->setPath(dir_.file("missing/tavu.log"));
+    testing::internal::CaptureStderr();
     TAVU_LOG("lost");
+    TAVU_LOG("lost too");
+    TAVU_LOG("and this");
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "tavu: cannot write the log " + dir_.file("missing/tavu.log") +
+                        " - No such file or directory; records are being lost\n");
     EXPECT_FALSE(std::filesystem::exists(dir_.file("missing")));
+    EXPECT_EQ(getLogger()->lostRecords(), 3U);
     getLogger()->setPath(logPath_);
     TAVU_LOG("kept");
-    EXPECT_EQ(readLines(logPath_).size(), 1U);
+    TAVU_LOG("kept too");
+    EXPECT_EQ(getLogger()->lostRecords(), 0U);
+    const auto lines = readLines(logPath_);
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_TRUE(lines[0].ends_with("] : Lost 3 log records before this one: the log could not "
+                                   "be written - No such file or directory"))
+        << lines[0];
+    EXPECT_TRUE(lines[1].ends_with("] : kept"));
+    EXPECT_TRUE(lines[2].ends_with("] : kept too"));
+}
+
+// The record that says a descriptor was missing must not be lost for want of
+// one: the log gives up its spare to write it, and takes a spare again.
+TEST_F(TavuLogTest, ARecordIsWrittenWhenNoDescriptorIsLeft)
+{
+    TAVU_LOG("before");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> held;
+    for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0;
+         fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) {
+        held.push_back(fd);
+    }
+    const int error = errno;
+    TAVU_LOG("no descriptor left");
+    // The log took its spare again with the descriptor that record used, so
+    // the next record is written the same way.
+    const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const bool spareRetaken = probe < 0;
+    if (probe >= 0) {
+        held.push_back(probe);
+    }
+    TAVU_LOG("still none");
+    for (const int fd : held) {
+        ::close(fd);
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_EQ(error, EMFILE);
+    EXPECT_EQ(getLogger()->lostRecords(), 0U);
+    EXPECT_TRUE(spareRetaken);
+    const auto lines = readLines(logPath_);
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_TRUE(lines[1].ends_with("] : no descriptor left"));
+    EXPECT_TRUE(lines[2].ends_with("] : still none"));
 }
 
 TEST_F(TavuLogTest, LongMessagesAreCutAt1023Characters)

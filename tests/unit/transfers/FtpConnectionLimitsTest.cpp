@@ -21,7 +21,8 @@ using tavu::ftp::RefusalLog;
 
 TEST(FtpConnectionLimitsTest, Admission)
 {
-    // Limits of two per address and four in all; connections oldest first.
+    // Limits of four per address and six in all; connections oldest first
+    // (true: has logged in).
     struct AdmissionCase {
         const char* name;
         std::vector<OpenConnection> open;
@@ -33,38 +34,74 @@ TEST(FtpConnectionLimitsTest, Admission)
     const AdmissionCase cases[] = {
         {"first connection", {}, "a", true, std::nullopt, ""},
         {"second from one address", {{"a", false}}, "a", true, std::nullopt, ""},
-        {"third from one address",
-         {{"a", true}, {"a", false}},
+        {"fifth from one address",
+         {{"a", true}, {"a", false}, {"a", false}, {"a", false}},
          "a",
          false,
          std::nullopt,
          "too many connections from this address"},
         {"another address beside a full one",
-         {{"a", true}, {"a", false}},
+         {{"a", true}, {"a", false}, {"a", false}, {"a", false}},
          "b",
          true,
          std::nullopt,
          ""},
-        {"full: the oldest not logged in makes room",
-         {{"a", true}, {"b", false}, {"c", false}, {"d", true}},
-         "e",
+        {"full: a module's first displaces the oldest of the address holding the most",
+         {{"m", false}, {"b", false}, {"c", false}, {"c", false}, {"b", false}, {"c", false}},
+         "n",
+         true,
+         2,
+         ""},
+        {"full: the address holding the most makes its own room",
+         {{"m", false}, {"b", false}, {"c", false}, {"c", false}, {"b", false}, {"c", false}},
+         "c",
+         true,
+         2,
+         ""},
+        {"full: one of several equal holders displaces only its own",
+         {{"m", false}, {"b", false}, {"b", false}, {"c", false}, {"c", false}, {"m", false}},
+         "b",
          true,
          1,
          ""},
-        {"full: the peer's own waiting one makes room",
-         {{"a", false}, {"b", true}, {"c", true}, {"d", true}},
-         "a",
-         true,
-         0,
-         ""},
-        {"full of logged-in modules",
-         {{"a", true}, {"b", true}, {"c", true}, {"d", true}},
+        {"full: an address never displaces one holding just one more",
+         {{"m", false}, {"b", false}, {"b", false}, {"c", false}, {"c", false}, {"c", false}},
+         "b",
+         false,
+         std::nullopt,
+         "too many connections"},
+        {"full of single connections: a stranger displaces none (a module among them stays)",
+         {{"m", false}, {"b", false}, {"c", false}, {"d", false}, {"e", false}, {"f", false}},
+         "g",
+         false,
+         std::nullopt,
+         "too many connections"},
+        {"full: logged-in connections never make room, their address's waiting one does",
+         {{"a", true}, {"a", true}, {"a", false}, {"b", false}, {"c", true}, {"d", true}},
          "e",
+         true,
+         2,
+         ""},
+        {"full: the most that has none waiting is passed over for the next",
+         {{"a", true}, {"a", true}, {"a", true}, {"b", false}, {"b", false}, {"c", true}},
+         "d",
+         true,
+         3,
+         ""},
+        {"full: the top address has only logged-in ones, so its newcomer is refused",
+         {{"a", true}, {"a", true}, {"b", false}, {"b", false}, {"c", true}, {"d", false}},
+         "a",
+         false,
+         std::nullopt,
+         "too many connections"},
+        {"full of logged-in modules",
+         {{"a", true}, {"b", true}, {"c", true}, {"d", true}, {"e", true}, {"f", true}},
+         "g",
          false,
          std::nullopt,
          "too many connections"},
         {"a full address is refused before any room is made",
-         {{"a", false}, {"a", false}, {"c", false}, {"d", false}},
+         {{"a", false}, {"a", false}, {"a", false}, {"a", false}, {"e", false}, {"f", false}},
          "a",
          false,
          std::nullopt,
@@ -72,7 +109,7 @@ TEST(FtpConnectionLimitsTest, Admission)
     };
     for (const AdmissionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Admission admission = admitConnection(c.open, c.peer, {2, 4});
+        const Admission admission = admitConnection(c.open, c.peer, {4, 6});
         EXPECT_EQ(admission.accept, c.accept);
         EXPECT_EQ(admission.evict, c.evict);
         EXPECT_EQ(admission.refusal, c.refusal);

@@ -118,6 +118,10 @@ private:
     // client sent more than `limit` bytes (with `firstPast`, only when it
     // is the first connection to get there while the fault is planned).
     void pump(int client, int server, long long limit, bool firstPast, Connection& connection);
+    // Holds a new connection for `holdMs` before its sshd starts: the client
+    // hears nothing, its handshake waits. Journals the hold; false when the
+    // client left (or the farm cut the connection) meanwhile.
+    bool holdHandshake(const std::string& address, int client, int holdMs);
     void journalLog(const std::string& address, const std::string& log);
     void readSyslog(Peer& peer);
     void wake();

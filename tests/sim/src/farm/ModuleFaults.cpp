@@ -30,7 +30,7 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     r.text("command", ignored);
     r.oneOf("kind", kind,
             {"refuseLogin", "drop", "exitStatus", "value", "stayDown", "previousImage", "cut",
-             "sftpDeny", "silent"},
+             "sftpDeny", "silent", "stallHandshake"},
             true);
     r.text("address", fault.address);
     r.text("match", fault.command);
@@ -44,6 +44,7 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     r.integer("exitStatus", fault.exitStatus, 0, 255);
     r.integer("afterKiB", afterKiB, 0, 1 << 20);
     r.integer("count", fault.count, 1, 1000);
+    r.integer("holdMs", fault.holdMs, 1, 600000);
     r.boolean("firstPast", fault.firstPast);
     if (!r.noUnknownMembers()) {
         return 1;
@@ -54,7 +55,8 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
         {"stayDown", ModuleFaultKind::StayDown},
         {"previousImage", ModuleFaultKind::PreviousImage},
         {"cut", ModuleFaultKind::Cut},
-        {"sftpDeny", ModuleFaultKind::SftpDeny},       {"silent", ModuleFaultKind::Silent}};
+        {"sftpDeny", ModuleFaultKind::SftpDeny},       {"silent", ModuleFaultKind::Silent},
+        {"stallHandshake", ModuleFaultKind::StallHandshake}};
     for (const auto& [name, code] : kinds) {
         if (name == kind) {
             fault.kind = code;
@@ -77,6 +79,10 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     if (fault.kind == ModuleFaultKind::Value &&
         (fault.property.empty() || hasValue == hasReply)) {
         error = "a value fault needs \"property\" and one of \"value\" or \"reply\"";
+        return 1;
+    }
+    if ((fault.kind == ModuleFaultKind::StallHandshake) != (fault.holdMs > 0)) {
+        error = "holdMs: a stallHandshake fault, and only it, holds a connection that long";
         return 1;
     }
     if (fault.firstPast && (fault.kind != ModuleFaultKind::Drop || afterKiB == 0)) {

@@ -5,7 +5,8 @@
 // next restart, come back from the next restart on the image the module ran
 // before it, cut the connection when a matching command arrives, go silent
 // when a matching command arrives, refuse SFTP requests on the next
-// connections. Each applies to the next `count` matching events.
+// connections, hold the next connections' handshake for a while. Each
+// applies to the next `count` matching events.
 #pragma once
 
 #include <mutex>
@@ -25,7 +26,8 @@ enum class ModuleFaultKind {
     PreviousImage,
     Cut,
     SftpDeny,
-    Silent
+    Silent,
+    StallHandshake
 };
 
 struct ModuleFault {
@@ -44,6 +46,9 @@ struct ModuleFault {
     // SftpDeny: the SFTP requests (sshd's names, comma-separated, such as
     // "readdir") that the connection's server refuses with a permission error.
     std::string sftpRequests;
+    // StallHandshake: how long the module holds the connection before its
+    // SSH server says a word (real time, as a peer's answer is).
+    int holdMs = 0;
     int count = 1;
 };
 
