@@ -5,7 +5,6 @@
 #include "Enclosure/ModuleInformation.h"
 #include "Enclosure/ModuleLog.h"
 #include "Enclosure/ModuleRoles.h"
-#include "FcChannelIo.h"
 #include "ModuleAccess/CliCommands.h"
 #include "Package/PackagePolicy.h"
 #include "Platform/Clock.h"
@@ -50,7 +49,7 @@ int validateCheckpoint(EnclosureInfo_t* enclosure, int index, unsigned updateFla
                        const std::string& zvmUser, bool oddSide, const SecureBuffer& zvmPassword)
 {
     const BayPosition position = BayPosition::fromIndex(index);
-    if (!fcBayValid(index + 1) || !fcBayValid(position.partner().bayNumber())) {
+    if (!checkBayNumber(index + 1) || !checkBayNumber(position.partner().bayNumber())) {
         return TAVU_INVALID_PARAMETER;
     }
     TAVU_ASSERT(enclosure != nullptr);
@@ -79,7 +78,7 @@ int validateCheckpoint(EnclosureInfo_t* enclosure, int index, unsigned updateFla
 int validateCheckpointWithRetry(int index, EnclosureInfo_t* enclosure, unsigned updateFlags,
                                 const std::string& zvmUser, const SecureBuffer& zvmPassword)
 {
-    if (!fcBayValid(index + 1)) {
+    if (!checkBayNumber(index + 1)) {
         return TAVU_INVALID_PARAMETER;
     }
     TAVU_ASSERT(enclosure != nullptr);
@@ -190,7 +189,7 @@ int waitForCheckpoint(int budgetSeconds, int index, const EnclosureList& enclosu
     const int pause = std::max(budgetSeconds, 0) / checkpointWaitAttempts;
     int result = 0;
     EnclosureInfo_t* primary = nullptr;
-    if (!fcBayValid(index + 1)) {
+    if (!checkBayNumber(index + 1)) {
         result = TAVU_INVALID_PARAMETER;
     } else if ((primary = getPrimaryEnclosure(enclosures)) == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");

@@ -5,7 +5,6 @@
 #include "Enclosure/ModuleInformation.h"
 #include "Enclosure/ModuleRoles.h"
 #include "Enclosure/ModuleLog.h"
-#include "FcChannelIo.h"
 #include "ModuleAccess/CliCommands.h"
 #include "Platform/Clock.h"
 #include "TavuInterface.h"
@@ -59,7 +58,7 @@ int waitForSwap(EnclosureInfo_t& enclosure, int primaryIndex, int backupIndex)
 
 int forceFailover(int index, EnclosureInfo_t* enclosure)
 {
-    if (!fcBayValid(index + 1)) {
+    if (!checkBayNumber(index + 1)) {
         return TAVU_INVALID_PARAMETER;
     }
     TAVU_ASSERT(enclosure != nullptr);

@@ -3,13 +3,13 @@
 // module.
 #pragma once
 
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/ModuleLog.h"
 #include "EnclosureRecords.h"
 #include "TavuErrors.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
 
-#include <algorithm>
 #include <string>
 
 // The check a Fibre Channel thread makes of its module before it starts: an
@@ -20,7 +20,7 @@ inline int checkFcModuleBay(const EnclosureInfo_t* enclosure, int bayNumber)
         TAVU_LOG("Enclosure pointer is NULL!");
         return TAVU_INVALID_PARAMETER;
     }
-    if (bayNumber < 1 || bayNumber > std::min(enclosure->bayCount, maxInterconnectBays)) {
+    if (!isBayOfEnclosure(*enclosure, bayNumber)) {
         logBay(*enclosure, bayNumber, "Invalid bay number");
         return TAVU_INVALID_PARAMETER;
     }

@@ -8,21 +8,6 @@
 #include <array>
 #include <cstring>
 
-namespace {
-
-constexpr int fcBays = 8;
-
-} // namespace
-
-bool fcBayValid(int bay)
-{
-    if (bay < 1 || bay > fcBays) {
-        TAVU_LOG("Invalid bay number: %d", bay);
-        return false;
-    }
-    return true;
-}
-
 void fcLogCode(int code)
 {
     logErrorCode(code);

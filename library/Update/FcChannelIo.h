@@ -17,8 +17,6 @@ struct FcResponse {
     int status = 0;
 };
 
-// Logs "Invalid bay number: %d" for a bay outside 1 to 8.
-[[nodiscard]] bool fcBayValid(int bay);
 // "ErrorCode :%d  Error :%s".
 void fcLogCode(int code);
 // Reads `count` bytes of `block` into a zeroed `out`. An answer of at least

@@ -2,6 +2,7 @@
 // response block. Every wait is a fixed number of reads with fixed pauses on
 // the clock seam, so a module that never answers costs a known time.
 #include "BwWrap.h"
+#include "Enclosure/BayPosition.h"
 #include "FcChannel.h"
 #include "FcChannelIo.h"
 #include "Platform/Clock.h"
@@ -24,7 +25,7 @@ constexpr int pollTimeoutSeconds = 300;
 int fc_execCommand(bw_info_t* session, int bay, int id, int code)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     TAVU_LOG("cmd id = %d", id);
@@ -36,7 +37,7 @@ int fc_execCommand(bw_info_t* session, int bay, int id, int code)
 int fc2_execCommand(bw_info_t* session, int bay, int id, int code)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     const Fc2CommandBytes block = fc2CommandBlockBytes(id, code);
@@ -49,7 +50,7 @@ namespace {
 int previousId(bw_info_t* session, int bay, FcGeneration generation, int* previous)
 {
     TAVU_ASSERT(session != nullptr && previous != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     FcResponse response;
@@ -101,7 +102,7 @@ int waitDone(bw_info_t* session, int bay, FcGeneration generation, int id, FcRes
 int fc_waitForModule(bw_info_t* session, int bay, int id)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     // The module has taken the command once the id it shows moves away from
@@ -132,7 +133,7 @@ int fc_waitForModule(bw_info_t* session, int bay, int id)
 int fc_poll_for_commandComplete(bw_info_t* session, int bay, int id)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     FcResponse last;
@@ -149,7 +150,7 @@ int fc_poll_for_commandComplete(bw_info_t* session, int bay, int id)
 int fc_runCommand(bw_info_t* session, int bay, int code)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     int previous = 0;
@@ -173,7 +174,7 @@ int fc_runCommand(bw_info_t* session, int bay, int code)
 int fc2_runCommand(bw_info_t* session, int bay, int code, int reservedId)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     int result = 0;
@@ -248,7 +249,7 @@ int pollOutcome(int bay, int id, const FcResponse& last, FcGeneration generation
 int fc_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* status)
 {
     TAVU_ASSERT(session != nullptr && status != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     TAVU_LOG("cmd id = 0x%x,timeout = %d for bay %d", id, pollTimeoutSeconds, bay);
@@ -264,7 +265,7 @@ int fc_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* statu
 int fc2_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* status)
 {
     TAVU_ASSERT(session != nullptr && status != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     TAVU_LOG("cmd id = 0x%x,timeout = %d", id, pollTimeoutSeconds);
@@ -280,7 +281,7 @@ int fc2_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* stat
 int fc2_execAndWait(bw_info_t* session, int bay, int firstId, int* status)
 {
     TAVU_ASSERT(session != nullptr && status != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     int id = firstId;

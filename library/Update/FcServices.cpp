@@ -1,6 +1,7 @@
 // The services block of first-generation modules, and following the
 // progress of an update that a module runs from an image copied onto it.
 #include "BwWrap.h"
+#include "Enclosure/BayPosition.h"
 #include "FcChannel.h"
 #include "FcChannelIo.h"
 #include "Platform/Clock.h"
@@ -24,7 +25,7 @@ int followProgress(bw_info_t* session, int bay, int* percent, RunCommand run, in
                    const char* generationName, const FcProgressSink& sink)
 {
     TAVU_ASSERT(session != nullptr && percent != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     FcLongBytes block{};
@@ -60,7 +61,7 @@ int followProgress(bw_info_t* session, int bay, int* percent, RunCommand run, in
 int fc_modifyServices(bw_info_t* session, int bay, int enable)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     FcServicesBytes read{};

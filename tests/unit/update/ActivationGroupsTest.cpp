@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -286,6 +288,32 @@ TEST_F(ActivationGroups, AWaitForAnotherSelectionThanTheStartedOneFindsItsOwnMem
     EXPECT_TRUE(log_.contains("[ABC1234:2] Failed update with error 5"));
     EXPECT_EQ(clock_.slept, 2s + 5s) << "one member";
     awaitFinished({&context(*first_, 1)});
+}
+
+// The hand-over from a group's start to its wait belongs to the run: a run
+// that ended between the two leaves nothing to the next run, not even to one
+// whose monitor record lies where the ended run's lay.
+TEST_F(ActivationGroups, AWaitTakesOnlyWhatItsOwnRunStarted)
+{
+    makeMember(record(*first_, 1));
+    const ScopedActivationBodies bodies(fake_.bodies());
+    alignas(UpdateMonitorContext) std::byte storage[sizeof(UpdateMonitorContext)];
+    auto* ended = new (storage) UpdateMonitorContext;
+    ended->enclosures = {first_.get()};
+    ASSERT_EQ(startModuleActivation(*ended, {"ABC1234:1"}, activationKindEnet), 0);
+    awaitFinished({&context(*first_, 1)});
+    ended->~UpdateMonitorContext();
+    // The next run works on enclosure records of its own; no thread of it
+    // ran for bay 1, whose context holds 7.
+    first_ = makeEnclosure("ABC1234", 8, {bay(1)});
+    makeMember(record(*first_, 1));
+    context(*first_, 1).result = 7;
+    auto* next = new (storage) UpdateMonitorContext;
+    next->enclosures = {first_.get()};
+    EXPECT_EQ(waitModuleActivation(*next, {"ABC1234:1"}, activationKindEnet), 1);
+    EXPECT_TRUE(log_.contains("[ABC1234:1] Failed update with error 7"));
+    next->~UpdateMonitorContext();
+    EXPECT_EQ(fake_.calls(), (std::vector<std::string>{"enet ABC1234:1"}));
 }
 
 // The Fibre Channel orders over ABC1234 (Fibre Channel modules in bays 1 to 4)

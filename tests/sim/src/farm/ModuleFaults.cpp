@@ -29,8 +29,8 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     ObjectReader r(request, "", error);
     r.text("command", ignored);
     r.oneOf("kind", kind,
-            {"refuseLogin", "drop", "exitStatus", "value", "stayDown", "cut", "sftpDeny", "silent",
-             "stallHandshake"},
+            {"refuseLogin", "drop", "exitStatus", "value", "stayDown", "previousImage", "cut",
+             "sftpDeny", "silent", "stallHandshake"},
             true);
     r.text("address", fault.address);
     r.text("match", fault.command);
@@ -52,7 +52,9 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     static const std::vector<std::pair<std::string, ModuleFaultKind>> kinds{
         {"refuseLogin", ModuleFaultKind::RefuseLogin}, {"drop", ModuleFaultKind::Drop},
         {"exitStatus", ModuleFaultKind::ExitStatus},   {"value", ModuleFaultKind::Value},
-        {"stayDown", ModuleFaultKind::StayDown},       {"cut", ModuleFaultKind::Cut},
+        {"stayDown", ModuleFaultKind::StayDown},
+        {"previousImage", ModuleFaultKind::PreviousImage},
+        {"cut", ModuleFaultKind::Cut},
         {"sftpDeny", ModuleFaultKind::SftpDeny},       {"silent", ModuleFaultKind::Silent},
         {"stallHandshake", ModuleFaultKind::StallHandshake}};
     for (const auto& [name, code] : kinds) {

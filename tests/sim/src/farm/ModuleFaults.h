@@ -2,8 +2,9 @@
 // ("moduleFault"): refuse the next logins, cut the next connection after some
 // bytes from the client, fail the next matching command with an exit status,
 // answer a property read with another value or reply, stay away after the
-// next restart, cut the connection when a matching command arrives, go
-// silent when a matching command arrives, refuse SFTP requests on the next
+// next restart, come back from the next restart on the image the module ran
+// before it, cut the connection when a matching command arrives, go silent
+// when a matching command arrives, refuse SFTP requests on the next
 // connections, hold the next connections' handshake for a while. Each
 // applies to the next `count` matching events.
 #pragma once
@@ -22,6 +23,7 @@ enum class ModuleFaultKind {
     ExitStatus,
     Value,
     StayDown,
+    PreviousImage,
     Cut,
     SftpDeny,
     Silent,
