@@ -30,6 +30,7 @@ checks what an operator and the enclosure would see:
 Usage: update_lab.py TAVU CASE (inside a lab: tests/sim/lab), with TEST_KEYS
 naming the signing key pair that TAVU trusts.
 """
+import gzip
 import io
 import json
 import os
@@ -225,10 +226,26 @@ def kept_archive(version):
         for bay in (1, 2):
             root = os.path.join(farm, address(0, bay), "root", "images", "archives")
             os.makedirs(root, exist_ok=True)
-            with open(os.path.join(root, "zvmConfig-%s-%s.tgz" % (version, serial)), "w") as kept:
-                kept.write("kept for rollback")
+            records = dict(state()["domain"]["configArchive"])
+            records["ZvDomain/kept.dat"] = "kept for rollback from %s\n" % version
+            with open(os.path.join(root, "zvmConfig-%s-%s.tgz" % (version, serial)), "wb") as kept:
+                kept.write(whole_archive(records))
             set_state("/enclosures/0/modules/%d/cli/altFirmwareVersion" % index_of(0, bay), version)
     return step
+
+
+def whole_archive(records):
+    """A configuration archive as the modules keep one: a gzip-compressed GNU
+    tar of the records (name to text), each under "./", in name order."""
+    tar_bytes = io.BytesIO()
+    with tarfile.open(fileobj=tar_bytes, mode="w", format=tarfile.GNU_FORMAT) as archive:
+        for name in sorted(records):
+            data = records[name].encode()
+            member = tarfile.TarInfo("./" + name)
+            member.size = len(data)
+            member.mtime = 1767571200
+            archive.addfile(member, io.BytesIO(data))
+    return gzip.compress(tar_bytes.getvalue(), mtime=0)
 
 
 def lowest_bay_takes_the_kept_configuration(process, since):
