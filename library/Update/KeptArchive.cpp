@@ -171,9 +171,16 @@ int moveActiveAside(const BayInfo_t& bay, bool& hadActive)
     return 0;
 }
 
+// The old archive goes once the kept copy is active; a session lost with
+// the answer of the rename gets one more try through a new one (a copy that
+// stays is removed by the next restore).
 void removeAside(ModuleSftpSession& session, const BayInfo_t& bay)
 {
-    if (session->removeFile(asideArchivePath) != 0) {
+    if (session->removeFile(asideArchivePath) == 0) {
+        return;
+    }
+    ModuleSftpSession again;
+    if (openSession(again, bay) != 0 || again->removeFile(asideArchivePath) != 0) {
         TAVU_LOG("The old configuration archive %s stays on %s", asideArchivePath,
                  bay.moduleAddress.c_str());
     }
@@ -248,9 +255,8 @@ int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath)
     if (result == 0 && hadActive) {
         // The kept copy came in though the answer was lost.
         ModuleSftpSession session;
-        if (openSession(session, bay) == 0) {
-            removeAside(session, bay);
-        }
+        (void)openSession(session, bay);
+        removeAside(session, bay);
     }
     return result;
 }

@@ -53,9 +53,10 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
                 {"write", "read", "remove", "rename", "mkdir", "rmdir"});
     }
     if (has("then")) {
-        r.oneOf("then", fault.then, {"cut", "away"});
+        r.oneOf("then", fault.then, {"cut", "away", "deny"});
     }
     r.integer("awayMs", fault.awayMs, 1, 3600 * 1000);
+    r.integer("connections", fault.connections, 1, 1000);
     if (!r.noUnknownMembers()) {
         return 1;
     }
@@ -77,11 +78,14 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
         return 1;
     }
     // The names go into the server's configuration: request names only.
-    if (fault.kind == ModuleFaultKind::SftpDeny &&
+    const bool denies = fault.kind == ModuleFaultKind::SftpDeny ||
+                        (fault.kind == ModuleFaultKind::AfterSftp && fault.then == "deny");
+    if (denies &&
         (fault.sftpRequests.empty() ||
          fault.sftpRequests.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789,@.-") !=
              std::string::npos)) {
-        error = "requests: an sftpDeny fault needs SFTP request names, comma-separated";
+        error = "requests: an sftpDeny fault (or afterSftp with \"then\" \"deny\") needs SFTP "
+                "request names, comma-separated";
         return 1;
     }
     if (fault.kind == ModuleFaultKind::AfterSftp &&

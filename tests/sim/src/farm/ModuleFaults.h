@@ -46,10 +46,12 @@ struct ModuleFault {
     std::string sftpRequests;
     // AfterSftp: the file operation as the journal names it ("write",
     // "rename", ...) whose path contains `command` (any path when empty),
-    // and what follows it: "cut" or "away" for awayMs.
+    // and what follows it: "cut", "away" for awayMs, or "deny": the next
+    // `connections` connections refuse `sftpRequests`.
     std::string sftpOperation;
     std::string then;
     int awayMs = 0;
+    int connections = 1;
     int count = 1;
 };
 

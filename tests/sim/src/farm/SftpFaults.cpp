@@ -1,6 +1,8 @@
-// The "afterSftp" fault: a module that loses its connections, or goes away
-// for a while, right after a file operation, as when the session or the
-// module is lost in the middle of a sequence of renames.
+// The "afterSftp" fault: a module that loses its connections, goes away for
+// a while, or starts refusing requests right after a file operation, as when
+// the session or the module is lost in the middle of a sequence of renames,
+// or a fault is to strike the next step of a sequence and not the ones
+// before.
 #include "ModuleFarm.h"
 
 namespace tavu::sim {
@@ -27,6 +29,17 @@ void ModuleFarm::actAfterSftp(const std::string& address, const nlohmann::json& 
                      {"then", fault->then}});
     if (fault->then == "cut") {
         cutConnections(address);
+        return;
+    }
+    if (fault->then == "deny") {
+        // Connections are taken in the loop that reads this log line, so the
+        // next one the client opens already refuses.
+        ModuleFault deny;
+        deny.kind = ModuleFaultKind::SftpDeny;
+        deny.address = address;
+        deny.sftpRequests = fault->sftpRequests;
+        deny.count = fault->connections;
+        faults_.add(std::move(deny));
         return;
     }
     setAway(address, true);
