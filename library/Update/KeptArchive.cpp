@@ -13,7 +13,7 @@ namespace {
 
 constexpr int keptRenameFailed = 123;
 constexpr int keptSizeDiffers = 49;
-constexpr int keptNotWhole = 1;
+constexpr int keptStepFailed = 1;
 // A module that went away while its archive stood aside gets this long to
 // come back before the restore gives up on putting the archive back.
 constexpr int putBackAttempts = 10;
@@ -54,7 +54,7 @@ int compareSize(TavuSftp& sftp, const std::string& localName, const std::string&
 int uploadIncoming(TavuSftp& sftp, const std::string& localName)
 {
     if (sftp.removeFile(incomingKeptPath) != 0) {
-        return keptNotWhole;
+        return keptStepFailed;
     }
     int result = sftp.upload(localName, incomingKeptPath);
     if (result == 0) {
@@ -76,7 +76,7 @@ int renameIncoming(TavuSftp& sftp, const std::string& keptPath)
         return keptRenameFailed;
     }
     if (sftp.removeFile(replacedKeptPath) != 0) {
-        return keptNotWhole;
+        return keptStepFailed;
     }
     const bool hadSame = sftp.fileExists(keptPath);
     if (hadSame && sftp.renameFile(keptPath, replacedKeptPath) != 0) {
@@ -126,7 +126,7 @@ int lookAndPutBack(const BayInfo_t& bay, const std::string& keptPath, bool hadAc
         return keptRenameFailed;
     }
     if (session->renameFile(asideArchivePath, activeArchivePath) != 0) {
-        return keptNotWhole;
+        return keptStepFailed;
     }
     TAVU_LOG("The old configuration archive is back as %s on %s", activeArchivePath,
              bay.moduleAddress.c_str());
@@ -203,7 +203,7 @@ int fetchWholeArchive(const BayInfo_t& bay, const std::string& remotePath,
         TAVU_LOG("%s on %s is no whole configuration archive", remotePath.c_str(),
                  bay.moduleAddress.c_str());
         removeLocal(localName);
-        return keptNotWhole;
+        return keptStepFailed;
     }
     return 0;
 }
@@ -227,7 +227,7 @@ int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
     if (session->removeFile(replacedKeptPath) != 0 ||
         session->deleteFilesContaining(keptArchivesDirectory, keptArchivePrefix, keptName) != 0) {
         TAVU_LOG("Error in deleting old backedup zvmConfig file");
-        return keptNotWhole;
+        return keptStepFailed;
     }
     return 0;
 }

@@ -53,6 +53,8 @@ BW_PASSWORD = "bw-admin-pass"
 ZV_PASSWORD = "zv-admin-pass"
 ADMIN = ["-u", "Administrator", "-p", BW_PASSWORD]
 DOMAIN_ADMIN = ["-zvu", "zvadmin", "-zvp", ZV_PASSWORD]
+# The password of the configuration backup and support dump (-cp).
+BACKUP_PASSWORD = "cp-backup-pass"
 BAYWARD = "127.0.10.2"
 BLANK = "\r" + " " * 77 + "\r"
 PROGRESS_MARK = "<progress lines>"
@@ -563,13 +565,7 @@ def check_no_password(start, failures):
     """No password of the lab (the operators', the modules', the FTP
     accounts' of the credential files) in the program's logs or in the
     simulator's journal."""
-    secrets = {BW_PASSWORD, ZV_PASSWORD}
-    for enclosure in state()["enclosures"]:
-        for each in enclosure["modules"]:
-            if each.get("password"):
-                secrets.add(each["password"])
-            for planted in each.get("files", []):
-                secrets.update(re.findall(r"password=(\S+)", planted.get("text", "")))
+    secrets = lab_secrets()
     logs = [os.path.join(start, name) for name in os.listdir(start) if name.endswith(".log")]
     if not logs:
         failures.append("no front-end log in the start directory")
@@ -579,6 +575,19 @@ def check_no_password(start, failures):
         for secret in secrets:
             if secret in content:
                 failures.append("password %r in %s" % (secret, os.path.basename(path)))
+
+
+def lab_secrets():
+    """Every password of the lab: the operators', the backup's, the
+    modules', the FTP accounts' of the credential files."""
+    secrets = {BW_PASSWORD, ZV_PASSWORD, BACKUP_PASSWORD}
+    for enclosure in state()["enclosures"]:
+        for each in enclosure["modules"]:
+            if each.get("password"):
+                secrets.add(each["password"])
+            for planted in each.get("files", []):
+                secrets.update(re.findall(r"password=(\S+)", planted.get("text", "")))
+    return secrets
 
 
 RESULT_HEADINGS = {"The following modules were updated successfully:": "updated",
