@@ -29,7 +29,6 @@ Usage: archive_faults.py TAVU ROW (inside a lab: tests/sim/lab), with
 TEST_KEYS naming the signing key pair that TAVU trusts.
 """
 import os
-import random
 import subprocess
 import sys
 
@@ -45,7 +44,6 @@ OLDER_KEPT_VERSION = "4.30"
 # Past the session start and the download: a cut after this much strikes in
 # the kept copy's upload, the largest thing the program sends the primary.
 CUT_AFTER_KIB = 128
-BULK_RECORD = "ZvDomain/Logical/ServerProfiles/Profile_1/config.dat"
 BULK_BYTES = 400 * 1024
 
 
@@ -65,17 +63,6 @@ def older_kept_copy():
         name = "zvmConfig-%s-%s.tgz" % (OLDER_KEPT_VERSION, serial)
         with open(os.path.join(archives_directory(bay), name), "wb") as kept:
             kept.write(lab.whole_archive(records))
-
-
-def large_archive():
-    """The primary's active archive with a record large enough for the cut
-    (random hex, seeded: the same archive every run)."""
-    records = dict(lab.state()["domain"]["configArchive"])
-    rng = random.Random(55)
-    records[BULK_RECORD] = "Blob=%s\n" % "".join(rng.choice("0123456789abcdef")
-                                                 for _ in range(BULK_BYTES))
-    with open(os.path.join(archives_directory(1), "zvmConfig.tgz"), "wb") as planted:
-        planted.write(lab.whole_archive(records))
 
 
 def kept_copies():
@@ -218,7 +205,7 @@ ROWS = {
                   kept_copies_stay(EARLIER), roles_set_back, version_works],
     }),
     "store-cut-mid-upload": dict(NOT_ACTIVATED, **{
-        "setup": UPGRADE + [large_archive,
+        "setup": UPGRADE + [lambda: lab.large_archive(55, BULK_BYTES),
                             lab.module_fault(1, kind="drop", afterKiB=CUT_AFTER_KIB,
                                              firstPast=True),
                             EARLIER.take],

@@ -347,7 +347,7 @@ class Run:
         if self.plan["road"] == "rollback":
             lab.kept_archive(ROLLBACK_VERSION)()
         if self.plan["fault"] == "archiveUploadCut":
-            large_archive()
+            lab.large_archive(55, ARCHIVE_BULK_BYTES)
         fibre = [b for b in self.plan["bays"] if b in FIBRE]
         revisions = {b: COPY_REVISION[b] for b in fibre if b in COPY_REVISION}
         if revisions:
@@ -414,19 +414,6 @@ class Run:
         if self.plan["road"] == "rollback":
             return ROLLBACK_VERSION
         return NEW_VERSION[self.type_of(bay)]
-
-
-def large_archive():
-    """The primary's active archive with a record large enough for a cut in
-    its kept copy's upload (random hex, seeded: the same every run)."""
-    records = dict(lab.state()["domain"]["configArchive"])
-    rng = random.Random(55)
-    records["ZvDomain/Logical/ServerProfiles/Profile_1/config.dat"] = "Blob=%s\n" % "".join(
-        rng.choice("0123456789abcdef") for _ in range(ARCHIVE_BULK_BYTES))
-    path = os.path.join(os.environ["TAVU_SIM_FARM"], lab.address(0, 1), "root", "images",
-                        "archives", "zvmConfig.tgz")
-    with open(path, "wb") as planted:
-        planted.write(lab.whole_archive(records))
 
 
 # ---- the checks ------------------------------------------------------------

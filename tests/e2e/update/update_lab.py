@@ -34,6 +34,7 @@ import gzip
 import io
 import json
 import os
+import random
 import re
 import shutil
 import socket
@@ -248,6 +249,20 @@ def whole_archive(records):
             member.mtime = 1767571200
             archive.addfile(member, io.BytesIO(data))
     return gzip.compress(tar_bytes.getvalue(), mtime=0)
+
+
+def large_archive(seed, size):
+    """The primary's active archive with a record of `size` random hex digits
+    (seeded: the same archive every run), large enough for a cut in its
+    copies' uploads."""
+    records = dict(state()["domain"]["configArchive"])
+    rng = random.Random(seed)
+    records["ZvDomain/Logical/ServerProfiles/Profile_1/config.dat"] = "Blob=%s\n" % "".join(
+        rng.choice("0123456789abcdef") for _ in range(size))
+    path = os.path.join(os.environ["TAVU_SIM_FARM"], address(0, 1), "root", "images",
+                        "archives", "zvmConfig.tgz")
+    with open(path, "wb") as planted:
+        planted.write(whole_archive(records))
 
 
 def lowest_bay_takes_the_kept_configuration(process, since):
