@@ -103,10 +103,11 @@ def image_written(bay):
 
 
 def rollback_copy_stored(entry):
-    """A journal predicate: the domain's archive kept for a later rollback,
-    the first step of the activation once every module thread has ended."""
+    """A journal predicate: the domain's archive kept for a later rollback
+    (uploaded under a temporary name, then renamed), the first step of the
+    activation once every module thread has ended."""
     return (entry.get("event") == "sftp" and entry.get("operation") == "write" and
-            entry.get("path", "").startswith("/images/archives/zvmConfig-"))
+            entry.get("path", "") == "/images/archives/rollback_incoming.tgz")
 
 
 def checkpoint_lost():
