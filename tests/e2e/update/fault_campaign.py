@@ -129,6 +129,11 @@ APPLY_COMMAND = 13
 # The checks before a module's update read its progress among its first nine
 # commands.
 PROGRESS_CHECKED = 10
+# Faults that can act only while the transfer, the module's restart, the
+# checkpoint wait, the failover or the domain manager's logins are still to
+# come: planted at one of an Ethernet bay's commands up to its apply.
+BEFORE_ACTIVATION = {"transferDrop", "staysDown", "checkpointNeverValid", "failoverNeverHappens",
+                     "secondRun", "domainRefusesLogins"}
 ROLLBACK_VERSION = "4.40"
 # A cut after this much strikes in the kept copy's upload, the largest thing
 # the program sends the primary once its image is applied.
@@ -163,7 +168,9 @@ def make_plan(seed):
         target = 1
     event = rng.choice(sorted(MOMENTS[family]))
     nth_event = rng.randint(1, MOMENTS[family][event])
-    if kind == "applyExit3":
+    if kind in BEFORE_ACTIVATION and family == "ethernet":
+        event, nth_event = "command", rng.randint(1, APPLY_COMMAND)
+    elif kind == "applyExit3":
         event, nth_event = "command", rng.randint(1, APPLY_COMMAND - 1)
     elif kind == "progress99":
         # After the checks before the update, which read the progress too
