@@ -178,6 +178,12 @@ def make_plan(seed):
         event, nth_event = "command", rng.randint(PROGRESS_CHECKED, APPLY_COMMAND - 1)
     elif kind.startswith("archive"):
         event, nth_event = "command", APPLY_COMMAND
+    if kind == "failoverNeverHappens":
+        # Only the pair's road of an upgrade in the odd-even or serial order
+        # fails over.
+        plan["road"] = "upgrade"
+        if plan["enetOrder"] == "parallel":
+            plan["enetOrder"] = "odd-even"
     plan.update({"fault": kind, "bay": target, "event": event, "nth": nth_event})
     # The fault's own parameters, drawn whatever the kind so that the
     # stream of draws does not depend on it.
