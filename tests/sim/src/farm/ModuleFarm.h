@@ -142,6 +142,9 @@ private:
     // client left (or the farm cut the connection) meanwhile.
     bool holdHandshake(const std::string& address, int client, int holdMs);
     void journalLog(const std::string& address, const std::string& log);
+    // An "afterSftp" fault planned for the module's file operation `event`
+    // (SftpFaults.cpp): cut its connections, or take it away for a while.
+    void actAfterSftp(const std::string& address, const nlohmann::json& event);
     void readSyslog(Peer& peer);
     void wake();
 

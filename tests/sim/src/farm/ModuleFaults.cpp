@@ -30,7 +30,7 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     r.text("command", ignored);
     r.oneOf("kind", kind,
             {"refuseLogin", "drop", "exitStatus", "value", "stayDown", "previousImage", "cut",
-             "sftpDeny", "silent", "stallHandshake"},
+             "sftpDeny", "silent", "stallHandshake", "afterSftp"},
             true);
     r.text("address", fault.address);
     r.text("match", fault.command);
@@ -46,6 +46,18 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     r.integer("count", fault.count, 1, 1000);
     r.integer("holdMs", fault.holdMs, 1, 600000);
     r.boolean("firstPast", fault.firstPast);
+    const auto has = [&request](const char* key) {
+        return request.is_object() && request.contains(key);
+    };
+    if (has("operation")) {
+        r.oneOf("operation", fault.sftpOperation,
+                {"write", "read", "remove", "rename", "mkdir", "rmdir"});
+    }
+    if (has("then")) {
+        r.oneOf("then", fault.then, {"cut", "away", "deny"});
+    }
+    r.integer("awayMs", fault.awayMs, 1, 3600 * 1000);
+    r.integer("connections", fault.connections, 1, 1000);
     if (!r.noUnknownMembers()) {
         return 1;
     }
@@ -56,7 +68,8 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
         {"previousImage", ModuleFaultKind::PreviousImage},
         {"cut", ModuleFaultKind::Cut},
         {"sftpDeny", ModuleFaultKind::SftpDeny},       {"silent", ModuleFaultKind::Silent},
-        {"stallHandshake", ModuleFaultKind::StallHandshake}};
+        {"stallHandshake", ModuleFaultKind::StallHandshake},
+        {"afterSftp", ModuleFaultKind::AfterSftp}};
     for (const auto& [name, code] : kinds) {
         if (name == kind) {
             fault.kind = code;
@@ -69,11 +82,21 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
         return 1;
     }
     // The names go into the server's configuration: request names only.
-    if (fault.kind == ModuleFaultKind::SftpDeny &&
+    const bool denies = fault.kind == ModuleFaultKind::SftpDeny ||
+                        (fault.kind == ModuleFaultKind::AfterSftp && fault.then == "deny");
+    if (denies &&
         (fault.sftpRequests.empty() ||
          fault.sftpRequests.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789,@.-") !=
              std::string::npos)) {
-        error = "requests: an sftpDeny fault needs SFTP request names, comma-separated";
+        error = "requests: an sftpDeny fault (or afterSftp with \"then\" \"deny\") needs SFTP "
+                "request names, comma-separated";
+        return 1;
+    }
+    if (fault.kind == ModuleFaultKind::AfterSftp &&
+        (fault.sftpOperation.empty() || fault.then.empty() ||
+         (fault.then == "away") != (fault.awayMs > 0))) {
+        error = "an afterSftp fault needs \"operation\" and \"then\", and \"awayMs\" exactly "
+                "with \"then\" \"away\"";
         return 1;
     }
     if (fault.kind == ModuleFaultKind::Value &&

@@ -5,7 +5,8 @@
 // next restart, come back from the next restart on the image the module ran
 // before it, cut the connection when a matching command arrives, go silent
 // when a matching command arrives, refuse SFTP requests on the next
-// connections, hold the next connections' handshake for a while. Each
+// connections, hold the next connections' handshake for a while, cut the
+// connections or take the module away right after a file operation. Each
 // applies to the next `count` matching events.
 #pragma once
 
@@ -27,7 +28,8 @@ enum class ModuleFaultKind {
     Cut,
     SftpDeny,
     Silent,
-    StallHandshake
+    StallHandshake,
+    AfterSftp
 };
 
 struct ModuleFault {
@@ -43,12 +45,20 @@ struct ModuleFault {
     // Drop: the fault waits for the first connection whose client sends more
     // than afterBytes; a connection that ends before leaves it planned.
     bool firstPast = false;
-    // SftpDeny: the SFTP requests (sshd's names, comma-separated, such as
-    // "readdir") that the connection's server refuses with a permission error.
+    // SftpDeny: the SFTP requests (the SFTP server's names, comma-separated,
+    // such as "readdir" or "posix-rename") that the connection's server refuses with a permission error.
     std::string sftpRequests;
     // StallHandshake: how long the module holds the connection before its
     // SSH server says a word (real time, as a peer's answer is).
     int holdMs = 0;
+    // AfterSftp: the file operation as the journal names it ("write",
+    // "rename", ...) whose path contains `command` (any path when empty),
+    // and what follows it: "cut", "away" for awayMs, or "deny": the next
+    // `connections` connections refuse `sftpRequests`.
+    std::string sftpOperation;
+    std::string then;
+    int awayMs = 0;
+    int connections = 1;
     int count = 1;
 };
 
