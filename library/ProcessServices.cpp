@@ -48,6 +48,27 @@ int refuseUpdateAlreadyRunning()
 
 void releaseUpdateMutex() { tavu::platform::releaseUpdateMutex(); }
 
+int takeBaywardLock(const std::string& address)
+{
+    int errnoValue = 0;
+    const int result = tavu::platform::acquireBaywardLock(address, errnoValue);
+    if (result == tavu::platform::kOk) {
+        return 0;
+    }
+    if (result == tavu::platform::kSystemError) {
+        TAVU_LOG("Could not take the Bayward lock for %s: %s", address.c_str(),
+                 std::strerror(errnoValue));
+    }
+    return refuseUpdateAlreadyRunning();
+}
+
+void releaseBaywardLock(const std::string& address)
+{
+    tavu::platform::releaseBaywardLock(address);
+}
+
+void releaseBaywardLocks() { tavu::platform::releaseBaywardLocks(); }
+
 int deleteDirectoryTree(const std::string& absolutePath)
 {
     int errnoValue = 0;

@@ -27,6 +27,19 @@ constexpr int kUpdateAlreadyRunning = 135;
 // Ends this process's hold on its update lock, if any.
 void releaseUpdateMutex();
 
+// Takes the lock that keeps every other run on this machine away from the
+// Bayward at `address` while this run's temporary user lives there (see
+// Platform/UpdateMutex.h). 0 (also when this process holds it already), or
+// kUpdateAlreadyRunning after refuseUpdateAlreadyRunning's two lines when
+// another process holds it or it cannot be taken (the reason logged): a run
+// that cannot keep others away does not touch the Bayward either.
+[[nodiscard]] int takeBaywardLock(const std::string& address);
+
+// Gives back the Bayward lock of `address` (after its temporary user was
+// removed), or every Bayward lock this process holds.
+void releaseBaywardLock(const std::string& address);
+void releaseBaywardLocks();
+
 // Removes the directory at `absolutePath` with everything below it, never
 // following links out of it. Relative paths and "/" are refused. 0, or 1
 // after a log line naming the path and the reason.

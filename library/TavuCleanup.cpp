@@ -113,6 +113,54 @@ void endLiveRun(const std::shared_ptr<TavuContext>& context)
     (void)monitor->threadHandle.abandon();
 }
 
+std::string sessionAddress(const bw_info_t& session)
+{
+    const std::lock_guard<tavu::platform::CriticalSection> hold(bwSoapLock);
+    return session.address;
+}
+
+// Logs the session out and, when it worked as our temporary user, removes
+// that user as the operator.
+int removeTemporaryUser(const SecureBuffer& password, bw_info_t* session, const std::string& user,
+                        bool bwInitialised)
+{
+    int result = TAVU_SUCCESS;
+    if (bwInitialised && session != nullptr) {
+        // A session that expired while it idled refuses the logout; the
+        // temporary administrator must go all the same, so a failed logout
+        // does not end the clean-up. The result is the first failed step's.
+        result = fw_bw_userLogOut(session);
+        if (result != TAVU_SUCCESS) {
+            TAVU_LOG("tavuCleanUp::Could not logout(User) of BW");
+        }
+        const std::string temporaryUser = session->loginUser;
+        if (!isTemporaryBwUser(temporaryUser)) {
+            if (result == TAVU_SUCCESS) {
+                TAVU_LOG("Logged in as Administrator");
+            }
+        } else {
+            // From here on the session works as the operator: should it expire
+            // again, the automatic re-login must not bring back the user being
+            // removed.
+            session->loginUser = user;
+            session->loginPassword.assign(password.c_str());
+            if (const int login = fw_bw_userLogIn(session, user, password); login != TAVU_SUCCESS) {
+                TAVU_LOG("tavuCleanUp::Could not login to BW");
+                result = result != TAVU_SUCCESS ? result : login;
+            } else {
+                if (fw_bw_removeUser(session, temporaryUser) != TAVU_SUCCESS) {
+                    TAVU_LOG("tavuCleanUp::Could not delete the user");
+                }
+                if (const int logout = fw_bw_userLogOut(session); logout != TAVU_SUCCESS) {
+                    TAVU_LOG("tavuCleanUp::Could not logout of BW");
+                    result = result != TAVU_SUCCESS ? result : logout;
+                }
+            }
+        }
+    }
+    return result;
+}
+
 bool sessionLoggedIn(const EnclosureInfo_t& enclosure)
 {
     const std::lock_guard<tavu::platform::CriticalSection> hold(bwSoapLock);
@@ -158,6 +206,8 @@ void terminateLibrary(TavuInterface& interface)
     if (anyFailed) {
         TAVU_LOG("Cleanup failed for one or more reasons");
     }
+    // Also those of a start that failed before its enclosure had a session.
+    releaseBaywardLocks();
     context->enclosures.clear();
     context->package.reset();
     TavuLog* logger = getLogger();
@@ -171,39 +221,11 @@ int tavuLogOutOfBayward(const SecureBuffer& password, EnclosureInfo_t* enclosure
 {
     TAVU_ASSERT(enclosure != nullptr);
     bw_info_t* session = enclosure->bwSession.get();
-    int result = TAVU_SUCCESS;
-    if (bwInitialised && session != nullptr) {
-        // A session that expired while it idled refuses the logout; the
-        // temporary administrator must go all the same, so a failed logout
-        // does not end the clean-up. The result is the first failed step's.
-        result = fw_bw_userLogOut(session);
-        if (result != TAVU_SUCCESS) {
-            TAVU_LOG("tavuCleanUp::Could not logout(User) of BW");
-        }
-        const std::string temporaryUser = session->loginUser;
-        if (!isTemporaryBwUser(temporaryUser)) {
-            if (result == TAVU_SUCCESS) {
-                TAVU_LOG("Logged in as Administrator");
-            }
-        } else {
-            // From here on the session works as the operator: should it expire
-            // again, the automatic re-login must not bring back the user being
-            // removed.
-            session->loginUser = user;
-            session->loginPassword.assign(password.c_str());
-            if (const int login = fw_bw_userLogIn(session, user, password); login != TAVU_SUCCESS) {
-                TAVU_LOG("tavuCleanUp::Could not login to BW");
-                result = result != TAVU_SUCCESS ? result : login;
-            } else {
-                if (fw_bw_removeUser(session, temporaryUser) != TAVU_SUCCESS) {
-                    TAVU_LOG("tavuCleanUp::Could not delete the user");
-                }
-                if (const int logout = fw_bw_userLogOut(session); logout != TAVU_SUCCESS) {
-                    TAVU_LOG("tavuCleanUp::Could not logout of BW");
-                    result = result != TAVU_SUCCESS ? result : logout;
-                }
-            }
-        }
+    int result = removeTemporaryUser(password, session, user, bwInitialised);
+    if (session != nullptr) {
+        // Our user is gone (or could not be removed, and the next run's
+        // creation replaces it): other runs may use this Bayward again.
+        releaseBaywardLock(sessionAddress(*session));
     }
     return result;
 }

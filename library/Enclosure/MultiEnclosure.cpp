@@ -4,6 +4,7 @@
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleIdentity.h"
+#include "ProcessServices.h"
 #include "StringUtil.h"
 #include "TavuInit.h"
 #include "TavuLog.h"
@@ -67,6 +68,16 @@ int initialiseRemoteEnclosure(EnclosureInfo_t& enclosure)
     return 0;
 }
 
+void closeRemoteSession(EnclosureInfo_t& enclosure)
+{
+    bw_info_t* session = enclosure.bwSession.get();
+    if (!session->loggedInUser.empty()) {
+        (void)fw_bw_userLogOut(session);
+    }
+    enclosure.bwSession.reset();
+    freeEnclosureBays(&enclosure);
+}
+
 // Takes back what a gathering that failed on this enclosure left there: the
 // temporary user (when it was added, even in part) is removed as the
 // operator, and the session is closed, so the enclosure takes no part in
@@ -100,11 +111,20 @@ void abandonRemoteEnclosure(const TavuContext& context, EnclosureInfo_t& enclosu
             TAVU_LOG("Could not remove the temporary user from BW at %s", session->address.c_str());
         }
     }
-    if (!session->loggedInUser.empty()) {
-        (void)fw_bw_userLogOut(session);
+    releaseBaywardLock(session->address);
+    closeRemoteSession(enclosure);
+}
+
+// The remote Bayward is in another run's hands: nothing of ours was added
+// there, the operator's session is only closed. 0, or kUpdateAlreadyRunning
+// (logged) with the enclosure left without a session.
+int lockRemoteBayward(EnclosureInfo_t& enclosure)
+{
+    const int result = takeBaywardLock(enclosure.bwSession->address);
+    if (result != 0) {
+        closeRemoteSession(enclosure);
     }
-    enclosure.bwSession.reset();
-    freeEnclosureBays(&enclosure);
+    return result;
 }
 
 // Both Bayward addresses of enclosure `index` of the domain; false when the
@@ -207,6 +227,10 @@ int gatherRemoteEnclosures(TavuContext& context, const std::string& zvmAddress,
             !connectActiveBw(context, steps, index, first, second)) {
             continue;
         }
+        // Before our temporary user is added there, as on the primary.
+        if (const int result = lockRemoteBayward(*enclosure); result != 0) {
+            return result;
+        }
         if (const int result = takeOverRemoteEnclosure(context, steps, *enclosure, initResult);
             result != 0) {
             abandonRemoteEnclosure(context, *enclosure);
@@ -255,7 +279,8 @@ int detectZvmDomainMode(TavuContext& context, const std::string& user, SecureBuf
             }
             result = gatherRemoteEnclosures(context, managerAddress, user,
                                             SecureBuffer(password.c_str()), steps);
-            if (result == 0) {
+            // Another run's Bayward is not tried again through the next module.
+            if (result == 0 || result == kUpdateAlreadyRunning) {
                 break;
             }
             gatherFailure = result;

@@ -28,7 +28,8 @@ struct RemoteEnclosureSteps {
 // an external manager) or 89 with a gathering that succeeded. The last
 // answer is the result; 1 when no module was asked or no primary enclosure
 // exists. A gathering that failed stays the result when a later module only
-// answers 0.
+// answers 0; one refused because another run holds a Bayward (135) ends the
+// asking.
 [[nodiscard]] int
 detectZvmDomainMode(TavuContext& context, const std::string& user, SecureBuffer password,
                     const RemoteEnclosureSteps& steps = defaultRemoteEnclosureSteps());
@@ -38,8 +39,10 @@ detectZvmDomainMode(TavuContext& context, const std::string& user, SecureBuffer 
 // of an address or an active Bayward; 85 without a primary enclosure; 84 when
 // the domain's primary module is not in it; otherwise the code of the step
 // that stopped the gathering (4 for a missing list entry, or the temporary
-// user's or the re-login's code). A temporary user added on an enclosure
-// whose gathering then failed is removed again before the call returns.
+// user's or the re-login's code); 135 when another run on this machine holds
+// an enclosure's Bayward lock (ProcessServices.h), where nothing was added.
+// A temporary user added on an enclosure whose gathering then failed is
+// removed again before the call returns.
 [[nodiscard]] int
 gatherRemoteEnclosures(TavuContext& context, const std::string& zvmAddress, const std::string& user,
                        SecureBuffer password,

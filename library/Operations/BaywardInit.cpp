@@ -103,12 +103,16 @@ int tavuInitBW(TavuContext* context, const std::string& address, const std::stri
                const SecureBuffer& password)
 {
     TAVU_ASSERT(context != nullptr);
-    // While an update runs against this Bayward, its temporary user (one
+    // While another run works on this Bayward, its temporary user (one
     // fixed name) carries that run's sessions: adding ours would first
     // remove it, and removing ours at the end would leave the run without
-    // one. Nothing here may touch the Bayward then.
+    // one. Nothing here may touch the Bayward then. The lock is held from
+    // here until the clean-up has removed our user, on every path.
     if (mutexExists(address)) {
         return refuseUpdateAlreadyRunning();
+    }
+    if (const int result = takeBaywardLock(address); result != 0) {
+        return result;
     }
     if (int result = tavuConnectBW(address, user, 0, context, password); result != 0) {
         if (result == resultBwLoginFailed) {

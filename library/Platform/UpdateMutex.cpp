@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@ namespace tavu::platform {
 namespace {
 
 constexpr char kLockPrefix[] = "tavu-update-";
+constexpr char kBaywardLockPrefix[] = "tavu-bayward-";
 constexpr char kFallbackDirectory[] = "/tmp";
 // Keeps the name well below NAME_MAX (255) with prefix and hash.
 constexpr std::size_t kMaxEncodedLength = 180;
@@ -133,21 +135,30 @@ int tryLock(const std::string& path, int& fdOut, int& errnoOut)
     return kOk;
 }
 
-bool isStickyWorldWritable(const char* directory)
+// Takes the lock of the file at `path`, going again while former holders
+// remove it under us. kOk with fdOut locked, kBusy or kSystemError.
+int takeLockFile(const std::string& path, int& fdOut, int& errnoOut)
 {
-    struct stat status {};
-    return ::stat(directory, &status) == 0 && S_ISDIR(status.st_mode) &&
-           (status.st_mode & S_ISVTX) != 0 && (status.st_mode & S_IWOTH) != 0;
+    for (int round = 0; round < kAcquireRounds; ++round) {
+        const int result = tryLock(path, fdOut, errnoOut);
+        if (result != -1) {
+            return result;
+        }
+    }
+    return kBusy;
 }
 
-} // namespace
-
-std::string updateLockDirectory()
+// Removed while still locked, so nobody can take a lock on a name that is
+// about to vanish; a file of another owner may refuse and stays.
+void dropLockFile(int fd, const std::string& path) noexcept
 {
-    return isStickyWorldWritable(kUpdateLockDirectory) ? kUpdateLockDirectory : kFallbackDirectory;
+    if (sameFile(fd, path)) {
+        (void)::unlink(path.c_str());
+    }
+    ::close(fd);
 }
 
-std::string updateLockFileName(const std::string& address)
+std::string lockFileName(const char* prefix, const std::string& address)
 {
     std::string encoded;
     for (const char c : address) {
@@ -164,7 +175,61 @@ std::string updateLockFileName(const std::string& address)
         encoded += kHashSeparator;
         appendHex(encoded, fnv1a(address), 16);
     }
-    return kLockPrefix + encoded;
+    return prefix + encoded;
+}
+
+// The Bayward locks this process holds, by address: several in a domain of
+// several enclosures. A child forked from the holder inherits the table but
+// not the hold: the owner's pid tells them apart.
+struct HeldBaywardLock {
+    int fd = -1;
+    std::string path;
+    pid_t owner = 0;
+};
+
+struct HeldBaywardLocks {
+    std::mutex lock; // guards byAddress
+    std::map<std::string, HeldBaywardLock> byAddress;
+};
+
+// Removes the file only when this process is the one that took the lock.
+void dropBaywardLock(const HeldBaywardLock& held) noexcept
+{
+    if (held.owner == ::getpid()) {
+        dropLockFile(held.fd, held.path);
+    } else {
+        ::close(held.fd);
+    }
+}
+
+HeldBaywardLocks& heldBaywards()
+{
+    static HeldBaywardLocks instance;
+    return instance;
+}
+
+bool isStickyWorldWritable(const char* directory)
+{
+    struct stat status {};
+    return ::stat(directory, &status) == 0 && S_ISDIR(status.st_mode) &&
+           (status.st_mode & S_ISVTX) != 0 && (status.st_mode & S_IWOTH) != 0;
+}
+
+} // namespace
+
+std::string updateLockDirectory()
+{
+    return isStickyWorldWritable(kUpdateLockDirectory) ? kUpdateLockDirectory : kFallbackDirectory;
+}
+
+std::string updateLockFileName(const std::string& address)
+{
+    return lockFileName(kLockPrefix, address);
+}
+
+std::string baywardLockFileName(const std::string& address)
+{
+    return lockFileName(kBaywardLockPrefix, address);
 }
 
 int acquireUpdateMutex(const std::string& address, int& errnoOut)
@@ -184,19 +249,14 @@ int acquireUpdateMutex(const std::string& address, const std::string& directory,
         return state.address == address ? kBusy : kInvalidArgument;
     }
     const std::string path = directory + "/" + updateLockFileName(address);
-    for (int round = 0; round < kAcquireRounds; ++round) {
-        int fd = -1;
-        const int result = tryLock(path, fd, errnoOut);
-        if (result == kOk) {
-            state.fd = fd;
-            state.path = path;
-            state.address = address;
-        }
-        if (result != -1) {
-            return result;
-        }
+    int fd = -1;
+    const int result = takeLockFile(path, fd, errnoOut);
+    if (result == kOk) {
+        state.fd = fd;
+        state.path = path;
+        state.address = address;
     }
-    return kBusy;
+    return result;
 }
 
 int mutexExists(const std::string& address, bool& heldOut, int& errnoOut)
@@ -240,15 +300,62 @@ void releaseUpdateMutex() noexcept
     if (state.fd < 0) {
         return;
     }
-    // Removed while still locked, so nobody can take a lock on a name that
-    // is about to vanish; a file of another owner may refuse and stays.
-    if (sameFile(state.fd, state.path)) {
-        (void)::unlink(state.path.c_str());
-    }
-    ::close(state.fd);
+    dropLockFile(state.fd, state.path);
     state.fd = -1;
     state.path.clear();
     state.address.clear();
+}
+
+int acquireBaywardLock(const std::string& address, int& errnoOut)
+{
+    return acquireBaywardLock(address, updateLockDirectory(), errnoOut);
+}
+
+int acquireBaywardLock(const std::string& address, const std::string& directory, int& errnoOut)
+{
+    errnoOut = 0;
+    if (address.empty()) {
+        return kInvalidArgument;
+    }
+    HeldBaywardLocks& state = heldBaywards();
+    std::lock_guard<std::mutex> guard(state.lock);
+    const auto found = state.byAddress.find(address);
+    if (found != state.byAddress.end()) {
+        if (found->second.owner == ::getpid()) {
+            return kOk;
+        }
+        dropBaywardLock(found->second);
+        state.byAddress.erase(found);
+    }
+    const std::string path = directory + "/" + baywardLockFileName(address);
+    int fd = -1;
+    const int result = takeLockFile(path, fd, errnoOut);
+    if (result == kOk) {
+        state.byAddress.emplace(address, HeldBaywardLock{fd, path, ::getpid()});
+    }
+    return result;
+}
+
+void releaseBaywardLock(const std::string& address) noexcept
+{
+    HeldBaywardLocks& state = heldBaywards();
+    std::lock_guard<std::mutex> guard(state.lock);
+    const auto found = state.byAddress.find(address);
+    if (found == state.byAddress.end()) {
+        return;
+    }
+    dropBaywardLock(found->second);
+    state.byAddress.erase(found);
+}
+
+void releaseBaywardLocks() noexcept
+{
+    HeldBaywardLocks& state = heldBaywards();
+    std::lock_guard<std::mutex> guard(state.lock);
+    for (const auto& entry : state.byAddress) {
+        dropBaywardLock(entry.second);
+    }
+    state.byAddress.clear();
 }
 
 } // namespace tavu::platform

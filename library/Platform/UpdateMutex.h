@@ -50,4 +50,33 @@ inline constexpr const char* kUpdateLockDirectory = "/run/lock";
 // Releases the lock this process holds, if any, and removes its file.
 void releaseUpdateMutex() noexcept;
 
+// The Bayward lock: a run holds it from before it adds its temporary user to
+// a Bayward (one fixed name, which another run's creation would replace)
+// until its clean-up has removed that user again, so that a second run on
+// this machine refuses before it touches that Bayward. It is taken earlier
+// and held longer than the update lock, which stays the update's own. A
+// file of its own in the same directory, named and locked like the update
+// lock; a process may hold the locks of several Baywards (the enclosures of
+// one domain).
+
+// "tavu-bayward-" and the address, encoded as for updateLockFileName.
+[[nodiscard]] std::string baywardLockFileName(const std::string& address);
+
+// Takes the Bayward lock of the address for this process. Results:
+// - kOk: held until releaseBaywardLock(s) or the end of the process; also
+//   when this process holds it already (one library context per process);
+// - kBusy: another process holds it;
+// - kInvalidArgument: empty address;
+// - kSystemError with errnoOut: the lock file cannot be opened or locked.
+[[nodiscard]] int acquireBaywardLock(const std::string& address, int& errnoOut);
+[[nodiscard]] int acquireBaywardLock(const std::string& address, const std::string& directory,
+                                     int& errnoOut);
+
+// Releases this process's Bayward lock of the address, if held, and removes
+// its file.
+void releaseBaywardLock(const std::string& address) noexcept;
+
+// Releases every Bayward lock this process holds.
+void releaseBaywardLocks() noexcept;
+
 } // namespace tavu::platform

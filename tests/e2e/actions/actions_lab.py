@@ -138,8 +138,11 @@ def run_case(tavu, golden_dir, case, failures):
         try:
             # Bytes: a text stream would turn the line blanking's "\r" into
             # line ends.
-            run = subprocess.run([tavu] + case["args"], input=case.get("input", "").encode(),
-                                 capture_output=True, cwd=start, timeout=150)
+            if "beside" in case:
+                run = run_beside(tavu, golden_dir, case, start, failures)
+            else:
+                run = subprocess.run([tavu] + case["args"], input=case.get("input", "").encode(),
+                                     capture_output=True, cwd=start, timeout=150)
         except subprocess.TimeoutExpired:
             failures.append("%s: no answer within 150 seconds" % name)
             return
@@ -159,6 +162,68 @@ def run_case(tavu, golden_dir, case, failures):
     if modules_before is not None and modules_state() != modules_before:
         failures.append("%s: the modules changed in the simulator" % name)
     control({"command": "clearFaults"})
+
+
+QUESTION = b"Would you like to continue with this update? [YES/NO]: "
+# What a run that was refused before touching the Bayward never asks of it.
+USER_OPERATIONS = {"userLogIn", "userLogOut", "userExists", "addUser", "removeUser",
+                   "setUserFullname", "setUserBayAcl", "addUserBayAccess", "getUserInfo"}
+
+
+def temporary_users():
+    state = control({"command": "state"})["state"]
+    return [user for enclosure in state["enclosures"] for user in enclosure["users"]
+            if user.get("fullName") == TEMPORARY_USER_MARK]
+
+
+def run_beside(tavu, golden_dir, case, start, failures):
+    """The case's run waits at its question (still before its update lock)
+    while a second run against the same Bayward starts from another
+    directory: that one is refused before it asks the Bayward for anything,
+    the first one's temporary user stays as it is, and the first one then
+    gets the case's input and ends as it would have."""
+    name = case["name"]
+    first = subprocess.Popen([tavu] + case["args"], stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=start)
+    shown = b""
+    try:
+        while QUESTION not in shown:
+            piece = first.stdout.read1(65536)
+            if not piece:
+                break
+            shown += piece
+        if QUESTION not in shown:
+            failures.append("%s: the first run never asked its question" % name)
+        users = temporary_users()
+        journal = journal_lines()
+        before = journal[-1]["seq"] if journal else 0
+        beside = case["beside"]
+        with tempfile.TemporaryDirectory() as other:
+            second = subprocess.run([tavu] + beside["args"], capture_output=True, cwd=other,
+                                    timeout=150)
+        if second.returncode != beside["exit"]:
+            failures.append("%s: the second run's exit code %d, not %d" %
+                            (name, second.returncode, beside["exit"]))
+        second_shown = action_lines(shown_lines(second.stdout.decode("utf-8", "replace")))
+        with open(os.path.join(golden_dir, beside["golden"] + ".txt")) as golden_file:
+            golden = [line for line in golden_file.read().split("\n") if line]
+        if second_shown != golden:
+            failures.append("%s: the second run's console differs from %s.txt\n%s" %
+                            (name, beside["golden"], "\n".join(second_shown)))
+        touched = sorted({e.get("operation") for e in journal_lines()
+                          if e["seq"] > before and e["service"] == "bayward" and
+                          e.get("operation") in USER_OPERATIONS})
+        if touched:
+            failures.append("%s: the second run asked the Bayward %s" % (name, touched))
+        if len(users) != 1 or temporary_users() != users:
+            failures.append("%s: the first run's temporary user %s became %s" %
+                            (name, users, temporary_users()))
+        rest, errors = first.communicate(case.get("input", "").encode(), timeout=150)
+    except BaseException:
+        first.kill()
+        first.wait()
+        raise
+    return subprocess.CompletedProcess(first.args, first.returncode, shown + rest, errors)
 
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
@@ -255,6 +320,12 @@ CASES = {
     "update-standalone": [
         {"name": "update answered NO at the confirmation",
          "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
+         "input": "NO\n", "unchanged": True,
+         "golden": "update-answered-no", "exit": 0},
+        {"name": "a second run while the update waits at its confirmation",
+         "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
+         "beside": {"args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
+                    "golden": "second-run-refused", "exit": 135},
          "input": "NO\n", "unchanged": True,
          "golden": "update-answered-no", "exit": 0},
         {"name": "update with the input ended at the confirmation",

@@ -1,13 +1,18 @@
 // A domain of two enclosures: the named enclosure finds the domain run by
 // several enclosures, opens a session to the other one's active Bayward,
 // works there as the temporary user and reads its bays; and every way the
-// other Bayward can fail, with no temporary user left behind.
+// other Bayward can fail or be another run's, with no temporary user left
+// behind.
 #include "DomainLab.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/MultiEnclosure.h"
+#include "Platform/Result.h"
+#include "Platform/UpdateMutex.h"
 #include "TavuInit.h"
 
 #include <algorithm>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tavu::test {
 namespace {
@@ -66,11 +71,84 @@ protected:
     }
 };
 
+// Another run on this machine holding the other enclosure's Bayward lock
+// (with its own temporary user there) until it is told to end.
+class OtherRunOnRemote {
+public:
+    OtherRunOnRemote()
+    {
+        int ready[2];
+        int done[2];
+        if (::pipe(ready) != 0 || ::pipe(done) != 0) {
+            ADD_FAILURE() << "pipe";
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::alarm(30);
+            ::close(ready[0]);
+            ::close(done[1]); // so that the parent's close ends the wait below
+            int error = 0;
+            const char answer =
+                platform::acquireBaywardLock(kRemoteActive, error) == platform::kOk ? 'y' : 'n';
+            char go = 0;
+            (void)!::write(ready[1], &answer, 1);
+            (void)!::read(done[0], &go, 1);
+            platform::releaseBaywardLocks();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(done[0]);
+        done_ = done[1];
+        char answer = 0;
+        holds_ = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    ~OtherRunOnRemote() { end(); }
+    OtherRunOnRemote(const OtherRunOnRemote&) = delete;
+    OtherRunOnRemote& operator=(const OtherRunOnRemote&) = delete;
+
+    [[nodiscard]] bool holds() const { return holds_; }
+    void end()
+    {
+        if (pid_ > 0) {
+            ::close(done_);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    int done_ = -1;
+    bool holds_ = false;
+};
+
 TEST_F(DomainPair, GathersTheOtherEnclosure)
 {
     auto context = makeContext();
     ASSERT_TRUE(context->enclosures[0]->primary);
     ASSERT_EQ(context->zvmVersion, "4.30");
+
+    // First while another run on this machine works on the other
+    // enclosure's Bayward: refused before our user is added there, asked
+    // through no further module, and nothing of ours is left there.
+    {
+        OtherRunOnRemote other;
+        ASSERT_TRUE(other.holds());
+        const std::size_t mark = journalMark();
+        EXPECT_EQ(detectZvmDomainMode(*context, kZvmAdmin, SecureBuffer(kZvmAdminPassword)), 135);
+        EXPECT_TRUE(logged("Another firmware update operation is already running for this BW."));
+        const std::vector<std::string> asked = soapOperationsSince(mark, "bayward");
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), "addUser"), 0);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), "userLogIn"), 1) << "tried once";
+        EXPECT_FALSE(hasTemporaryUser(1));
+        EXPECT_EQ(context->enclosures[1]->bwSession, nullptr);
+        EXPECT_FALSE(context->multiEnclosure);
+        other.end();
+        resetRemote(*context);
+    }
 
     EXPECT_EQ(detectZvmDomainMode(*context, kZvmAdmin, SecureBuffer(kZvmAdminPassword)), 0);
     EXPECT_TRUE(logged("Finding primary enclosure of ME domain "));

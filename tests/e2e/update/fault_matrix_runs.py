@@ -360,11 +360,11 @@ def second_run(tavu, package, scratch, failures):
         if first.process.poll() is not None:
             failures.append("the first run had ended before the second one did")
         # What the second run leaves in its own start directory; the
-        # update lock is the first run's until it ends, and the sessions
-        # are counted over both runs at the end.
+        # update lock and the Bayward lock are the first run's until it
+        # ends, and the sessions are counted over both runs at the end.
         left = []
         lab.check_leftovers(second.start, left)
-        failures.extend(f for f in left if "update lock" not in f)
+        failures.extend(f for f in left if "update lock" not in f and "Bayward lock" not in f)
         lab.check_no_password(second.start, failures)
         # The second run left the first one's temporary user alone (the
         # first run itself adds and removes it only at its start and end).

@@ -18,8 +18,8 @@ checks what an operator and the enclosure would see:
   makes one;
 - the simulator's final state: each module's firmware;
 - after every run (`check_invariants`, which other scripts call too): no
-  "lockfile.txt" and no work directory left, the update lock of the Bayward
-  released (its file gone from the lab's /run/lock), no temporary Bayward
+  "lockfile.txt" and no work directory left, the update lock and the Bayward
+  locks released (their files gone from the lab's /run/lock), no temporary Bayward
   user left, every Bayward login followed by its logout, no password in the
   program's log or in the journal, the configuration archive of the
   domain's primary and backup module as it was (or restored from a kept
@@ -602,7 +602,7 @@ def check_sessions(before, failures):
 
 def check_leftovers(start, failures):
     """No "lockfile.txt" and no work directory below the program's start
-    directory; the Bayward's update lock released."""
+    directory; the Bayward's update lock and every Bayward lock released."""
     for root, directories, files in os.walk(start):
         if "lockfile.txt" in files:
             failures.append("lockfile.txt left in %s" % root)
@@ -612,6 +612,10 @@ def check_leftovers(start, failures):
     lock = os.path.join("/run/lock", "tavu-update-" + BAYWARD)
     if os.path.exists(lock):
         failures.append("the update lock %s was not released" % lock)
+    # Every Bayward the run worked on, the other enclosures' ones too.
+    for name in os.listdir("/run/lock"):
+        if name.startswith("tavu-bayward-"):
+            failures.append("the Bayward lock %s was not released" % name)
 
 
 def check_no_password(start, failures):

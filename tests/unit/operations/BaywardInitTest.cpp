@@ -1,5 +1,6 @@
-// A program's start-up against a Bayward while an update runs against it from
-// this machine: that run's temporary user must stay as it is.
+// A program's start-up against a Bayward while another run works on it from
+// this machine (its update running, or still before it): that run's
+// temporary user must stay as it is.
 #include "../enclosure/EnclosureFixtures.h"
 #include "Operations/LibraryStartup.h"
 #include "Platform/Result.h"
@@ -8,6 +9,9 @@
 #include "TavuContext.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tavu::test;
 
@@ -15,32 +19,107 @@ namespace {
 
 constexpr const char* kRefusal = "Another firmware update operation is already running for this BW.";
 
-TEST(BaywardInit, RefusedBeforeAnyCallWhileAnUpdateHoldsTheBaywardsLock)
+// Another run on this machine: a process that takes the update lock or the
+// Bayward lock of an address and holds it until this object goes.
+class OtherRun {
+public:
+    OtherRun(bool update, const std::string& address)
+    {
+        int ready[2];
+        int done[2];
+        if (::pipe(ready) != 0 || ::pipe(done) != 0) {
+            ADD_FAILURE() << "pipe";
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::alarm(30);
+            ::close(ready[0]);
+            ::close(done[1]); // so that the parent's close ends the wait below
+            int error = 0;
+            const int result = update ? tavu::platform::acquireUpdateMutex(address, error)
+                                      : tavu::platform::acquireBaywardLock(address, error);
+            const char answer = result == tavu::platform::kOk ? 'y' : 'n';
+            char go = 0;
+            (void)!::write(ready[1], &answer, 1);
+            (void)!::read(done[0], &go, 1);
+            tavu::platform::releaseUpdateMutex();
+            tavu::platform::releaseBaywardLocks();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(done[0]);
+        done_ = done[1];
+        char answer = 0;
+        holds_ = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    ~OtherRun()
+    {
+        ::close(done_);
+        int status = 0;
+        if (pid_ > 0) {
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+    OtherRun(const OtherRun&) = delete;
+    OtherRun& operator=(const OtherRun&) = delete;
+
+    [[nodiscard]] bool holds() const { return holds_; }
+
+private:
+    pid_t pid_ = -1;
+    int done_ = -1;
+    bool holds_ = false;
+};
+
+// Whether another process is refused the Bayward lock of the address.
+bool baywardLockedForOthers(const std::string& address)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int error = 0;
+        ::_exit(tavu::platform::acquireBaywardLock(address, error) == tavu::platform::kBusy ? 0
+                                                                                            : 1);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+TEST(BaywardInit, RefusedBeforeAnyCallWhileAnotherRunHoldsTheBayward)
 {
     struct Case {
         const char* name;
-        const char* held;    // the address whose update lock another run holds
+        bool update;         // the other run holds the update lock, else the Bayward lock
+        const char* held;    // the address whose lock another run holds
         const char* address; // the address this start-up is given
         bool refused;
     };
     // Nothing listens on these loopback addresses: a start-up that is not
     // refused tries the Bayward and fails on its own account.
     const Case cases[] = {
-        {"an update against the same address", "127.0.99.7", "127.0.99.7", true},
-        {"an update against another Bayward", "127.0.99.8", "127.0.99.7", false},
+        {"an update against the same address", true, "127.0.99.7", "127.0.99.7", true},
+        {"an update against another Bayward", true, "127.0.99.8", "127.0.99.7", false},
+        {"a run still before its update", false, "127.0.99.7", "127.0.99.7", true},
+        {"a run before its update on another Bayward", false, "127.0.99.8", "127.0.99.7", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const CapturedLog log;
-        int error = 0;
-        ASSERT_EQ(tavu::platform::acquireUpdateMutex(c.held, error), tavu::platform::kOk);
+        std::optional<OtherRun> other(std::in_place, c.update, c.held);
+        ASSERT_TRUE(other->holds());
         TavuContext context;
         for (int i = 0; i < 4; ++i) {
             context.enclosures.push_back(std::make_unique<EnclosureInfo_t>());
         }
         const int result = tavuInitBW(&context, c.address, "Administrator",
                                       SecureBuffer("operator-secret"));
-        releaseUpdateMutex();
+        other.reset();
+        // Once the other run is gone: the start-up keeps others away from its
+        // Bayward until its clean-up, failed or not; a refused one took nothing.
+        EXPECT_EQ(baywardLockedForOthers(c.address), !c.refused);
+        releaseBaywardLocks();
         if (c.refused) {
             EXPECT_EQ(result, 135);
             EXPECT_TRUE(log.contains(kRefusal)) << log.text();

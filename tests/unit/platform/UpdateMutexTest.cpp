@@ -33,14 +33,27 @@ int entryCount(const std::string& directory)
 
 // Releases whatever a test took, so the next test in this process starts clean.
 struct ReleaseAtEnd {
-    ~ReleaseAtEnd() { releaseUpdateMutex(); }
+    ~ReleaseAtEnd()
+    {
+        releaseUpdateMutex();
+        releaseBaywardLocks();
+    }
 };
+
+enum class LockKind { Update, Bayward };
+
+int acquire(LockKind kind, const std::string& address, const std::string& directory, int& error)
+{
+    return kind == LockKind::Update ? acquireUpdateMutex(address, directory, error)
+                                    : acquireBaywardLock(address, directory, error);
+}
 
 // Another process that takes the lock and holds it until told to go (or is
 // killed). The pipes make the order of events certain without any pause.
 class LockHolder {
 public:
-    LockHolder(const std::string& address, const std::string& directory)
+    LockHolder(const std::string& address, const std::string& directory,
+               LockKind kind = LockKind::Update)
     {
         int ready[2];
         int release[2];
@@ -52,11 +65,12 @@ public:
         if (pid_ == 0) {
             ::alarm(20);
             int error = 0;
-            const char result = static_cast<char>(acquireUpdateMutex(address, directory, error));
+            const char result = static_cast<char>(acquire(kind, address, directory, error));
             char go = 0;
             if (::write(ready[1], &result, 1) == 1 && ::read(release[0], &go, 1) == 1 &&
                 go == 'r') {
                 releaseUpdateMutex();
+                releaseBaywardLocks();
             }
             ::_exit(0);
         }
@@ -250,6 +264,60 @@ TEST(UpdateMutexTest, MissingLockDirectoryIsASystemError)
     int error = 0;
     EXPECT_EQ(acquireUpdateMutex("127.0.0.7", scratch.at("missing"), error), kSystemError);
     EXPECT_EQ(error, ENOENT);
+}
+
+// The Bayward lock that a run holds while its temporary user exists: another
+// process is kept out until it is released (its file gone) or the holder
+// ends; one process holds the locks of several Baywards, and the update
+// lock of its own Bayward beside it.
+TEST(UpdateMutexTest, BaywardLockKeepsOtherProcessesOutUntilReleased)
+{
+    EXPECT_EQ(baywardLockFileName("127.0.0.8"), "tavu-bayward-127.0.0.8");
+    EXPECT_EQ(baywardLockFileName("::1"), "tavu-bayward-%3A%3A1");
+
+    ScratchDirectory scratch;
+    ReleaseAtEnd cleanup;
+    struct Case {
+        const char* name;
+        char ending; // how the other process lets go: 'r' released, 'x' ended
+        int filesLeft;
+    };
+    const Case cases[] = {
+        {"released by its holder", 'r', 0},
+        {"holder ended without releasing", 'x', 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LockHolder holder("127.0.0.8", scratch.path(), LockKind::Bayward);
+        ASSERT_EQ(holder.childResult(), kOk);
+        int error = 0;
+        EXPECT_EQ(acquireBaywardLock("127.0.0.8", scratch.path(), error), kBusy);
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(entryCount(scratch.path()), 1);
+        holder.finish(c.ending);
+        EXPECT_EQ(entryCount(scratch.path()), c.filesLeft);
+        ASSERT_EQ(acquireBaywardLock("127.0.0.8", scratch.path(), error), kOk);
+        releaseBaywardLock("127.0.0.8");
+        EXPECT_EQ(entryCount(scratch.path()), 0) << "the released lock's file stays";
+    }
+
+    int error = 0;
+    ASSERT_EQ(acquireBaywardLock("127.0.0.8", scratch.path(), error), kOk);
+    EXPECT_EQ(acquireBaywardLock("127.0.0.8", scratch.path(), error), kOk) << "already ours";
+    ASSERT_EQ(acquireBaywardLock("127.0.0.9", scratch.path(), error), kOk);
+    EXPECT_EQ(acquireUpdateMutex("127.0.0.8", scratch.path(), error), kOk);
+    EXPECT_EQ(acquireBaywardLock("", scratch.path(), error), kInvalidArgument);
+    const test::ChildResult child = test::runInChild([&scratch] {
+        int childError = 0;
+        const bool refused = acquireBaywardLock("127.0.0.8", scratch.path(), childError) == kBusy &&
+                             acquireBaywardLock("127.0.0.9", scratch.path(), childError) == kBusy;
+        ::_exit(refused ? 0 : 1);
+    });
+    EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
+        << "each Bayward this process holds is refused to another";
+    releaseUpdateMutex();
+    releaseBaywardLocks();
+    EXPECT_EQ(entryCount(scratch.path()), 0);
 }
 
 TEST(UpdateMutexTest, DefaultDirectoryIsASharedStickyDirectory)
