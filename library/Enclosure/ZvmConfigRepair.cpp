@@ -199,30 +199,13 @@ void fixOtherNetworkReferences(const std::string& directory, int mode, const std
 
 int listTarMembers(const std::string& archive, std::vector<std::string>& members)
 {
-    using namespace tavu::package;
     members.clear();
-    const UniqueFd fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
-    FdTarSource source;
-    if (!fd.valid() || source.open(fd.get()) != 0) {
-        TAVU_LOG("Can not open Tar %s", archive.c_str());
-        return 1;
-    }
-    TarReader reader(source);
-    TarEntry entry;
-    for (;;) {
-        const TarStatus status = reader.next(entry);
-        if (status == TarStatus::end) {
-            return 0;
-        }
-        if (status != TarStatus::ok) {
-            TAVU_LOG("Tar %s is %s", archive.c_str(), tarStatusText(status));
-            return 1;
-        }
-        std::string name = normalisedMember(entry.name, isTarDirectory(entry.type));
+    return tavu::package::forEachTarEntry(archive, [&members](const tavu::package::TarEntry& entry) {
+        std::string name = normalisedMember(entry.name, tavu::package::isTarDirectory(entry.type));
         if (!name.empty()) {
             members.push_back(std::move(name));
         }
-    }
+    });
 }
 
 int uploadZvmConfig(TavuSftp& session)

@@ -88,6 +88,8 @@ public:
     // Modification time (seconds since 1970). 0; 46 not opened; 1 no
     // attributes.
     [[nodiscard]] int statFile(const std::string& remotePath, std::int64_t& modificationTime);
+    // Size in bytes. 0; 46 not opened; 1 no size in the attributes.
+    [[nodiscard]] int fileSize(const std::string& remotePath, std::uint64_t& bytes);
     [[nodiscard]] bool fileExists(const std::string& remotePath);
     [[nodiscard]] bool dirExists(const std::string& remotePath);
     // 0, or 1 (logged).
@@ -103,10 +105,12 @@ public:
     // failed (`name` cleared too).
     [[nodiscard]] int findFileContaining(std::string& name, const std::string& remoteDir,
                                          const std::string& pattern);
-    // Removes every file of `remoteDir` whose name contains `pattern`; stops
-    // at the first failure. 0 or 1.
+    // Removes every file of `remoteDir` whose name contains `pattern`, but
+    // the one named `except` (none when empty); stops at the first failure.
+    // 0 or 1.
     [[nodiscard]] int deleteFilesContaining(const std::string& remoteDir,
-                                            const std::string& pattern);
+                                            const std::string& pattern,
+                                            const std::string& except = {});
 
 private:
     class Handle;
@@ -125,6 +129,10 @@ private:
     // open while the visitor runs. 0, directoryNotOpened or listingFailed.
     [[nodiscard]] int forEachEntry(const std::string& remoteDir, const EntryVisitor& visitor);
 
+    // The file's attributes, of which `wanted` (LIBSSH2_SFTP_ATTR_ flags)
+    // must be there. 0; 46 not opened; 1 not read or not there.
+    [[nodiscard]] int readAttributes(const std::string& remotePath, unsigned long wanted,
+                                     LIBSSH2_SFTP_ATTRIBUTES& attributes);
     [[nodiscard]] LIBSSH2_SFTP_HANDLE* openFile(const std::string& path, unsigned long flags,
                                                 long mode, bool quiet = false);
     [[nodiscard]] LIBSSH2_SFTP_HANDLE* openDir(const std::string& path, bool quiet = false);

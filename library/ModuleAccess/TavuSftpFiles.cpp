@@ -91,23 +91,42 @@ int TavuSftp::renameCheckpoint(const std::string& sourcePath, const std::string&
     return 0;
 }
 
-int TavuSftp::statFile(const std::string& remotePath, std::int64_t& modificationTime)
+int TavuSftp::readAttributes(const std::string& remotePath, unsigned long wanted,
+                             LIBSSH2_SFTP_ATTRIBUTES& attributes)
 {
     const Handle handle(*this, openFile(remotePath, sftpReadFlag, sftpFileMode, true));
     if (!handle) {
         TAVU_LOG("Error: Failed to open sftp file %s", remotePath.c_str());
         return 46;
     }
-    LIBSSH2_SFTP_ATTRIBUTES attributes{};
     const int rc = retryCall(limits::sshCallTries, [&] {
         return libssh2_sftp_fstat_ex(handle.get(), &attributes, 0);
     });
-    if (rc != 0 || (attributes.flags & LIBSSH2_SFTP_ATTR_ACMODTIME) == 0) {
+    if (rc != 0 || (attributes.flags & wanted) == 0) {
         TAVU_LOG("sftp_fstat failed, errorno = %d", rc != 0 ? lastSftpError() : 0);
         return 1;
     }
-    modificationTime = static_cast<std::int64_t>(attributes.mtime);
     return 0;
+}
+
+int TavuSftp::statFile(const std::string& remotePath, std::int64_t& modificationTime)
+{
+    LIBSSH2_SFTP_ATTRIBUTES attributes{};
+    const int result = readAttributes(remotePath, LIBSSH2_SFTP_ATTR_ACMODTIME, attributes);
+    if (result == 0) {
+        modificationTime = static_cast<std::int64_t>(attributes.mtime);
+    }
+    return result;
+}
+
+int TavuSftp::fileSize(const std::string& remotePath, std::uint64_t& bytes)
+{
+    LIBSSH2_SFTP_ATTRIBUTES attributes{};
+    const int result = readAttributes(remotePath, LIBSSH2_SFTP_ATTR_SIZE, attributes);
+    if (result == 0) {
+        bytes = attributes.filesize;
+    }
+    return result;
 }
 
 bool TavuSftp::fileExists(const std::string& remotePath)

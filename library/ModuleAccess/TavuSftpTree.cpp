@@ -129,14 +129,16 @@ int TavuSftp::findFileContaining(std::string& name, const std::string& remoteDir
     return 0;
 }
 
-int TavuSftp::deleteFilesContaining(const std::string& remoteDir, const std::string& pattern)
+int TavuSftp::deleteFilesContaining(const std::string& remoteDir, const std::string& pattern,
+                                    const std::string& except)
 {
     int result = 0;
     const int listed =
-        forEachEntry(remoteDir, [this, &result, &remoteDir, &pattern](
+        forEachEntry(remoteDir, [this, &result, &remoteDir, &pattern, &except](
                                     const std::string& entry, const LIBSSH2_SFTP_ATTRIBUTES&) {
             // "." and ".." are never files to delete, whatever the pattern.
-            if (entry == "." || entry == ".." || entry.find(pattern) == std::string::npos) {
+            if (entry == "." || entry == ".." || entry.find(pattern) == std::string::npos ||
+                (!except.empty() && entry == except)) {
                 return Visit::next;
             }
             if (removeFile(remoteDir + "/" + entry) != 0) {

@@ -41,6 +41,12 @@
 // be created, written or closed; on failure the archive is removed.
 [[nodiscard]] int tarDirectory(const std::string& directory, const std::string& archive);
 
+// Whether `archive` is a whole gzip-compressed tar: the gzip data complete
+// (its length and check sum), every tar header sound, every member's content
+// there and the end block reached. Decompresses beside the archive (its name
+// + ".check.tar", removed again). 0 whole; 1 not (logged).
+[[nodiscard]] int checkWholeGzipTar(const std::string& archive);
+
 // A name that stays in the directory it is used in: not empty, not "." or
 // "..", no '/' or '\\', no control character.
 [[nodiscard]] bool isPlainFileName(const std::string& name);

@@ -102,6 +102,13 @@ private:
     std::uint64_t padding_ = 0;   // zero bytes after it up to the next block
 };
 
+// Walks the tar file `archive` from its first header to its end block,
+// handing every entry to `visit`. 0 when the end block was reached; 1 when
+// the file cannot be opened or is damaged, truncated or without its end
+// block (logged with the archive's name).
+[[nodiscard]] int forEachTarEntry(const std::string& archive,
+                                  const std::function<void(const TarEntry&)>& visit);
+
 // The value of a numeric header field: octal digits (leading blanks allowed,
 // ended by a NUL, a blank or the field's end) or the GNU base-256 form.
 // False for anything else and for values beyond 63 bits.

@@ -1,6 +1,7 @@
 #include "ActivationDrivers.h"
 
 #include "ConfigRollback.h"
+#include "KeptArchive.h"
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/Checkpoints.h"
 #include "Enclosure/EnclosureLookup.h"
@@ -21,8 +22,6 @@ namespace {
 
 // The drivers' answer that stops the run's activation.
 constexpr int stopActivation = 1;
-constexpr const char* driverArchivesDirectory = "/images/archives/";
-constexpr const char* driverKeptArchivePrefix = "zvmConfig-";
 
 using OrderRoutine = int (*)(UpdateMonitorContext&);
 
@@ -69,11 +68,11 @@ Road prepareArchives(const UpdateMonitorContext& monitor, EnclosureInfo_t& prima
         }
         return Road::goOn;
     }
-    int result = deleteOldConfigBackups(driverArchivesDirectory, driverKeptArchivePrefix,
+    int result = deleteOldConfigBackups(keptArchivesDirectory, keptArchivePrefix,
                                         primaryBay.moduleAddress, primaryBay.modulePassword);
     if (result == 0 && backupBay != nullptr && backupBay->presence == presencePresent &&
         backupBay->powerState == powerOn) {
-        result = deleteOldConfigBackups(driverArchivesDirectory, driverKeptArchivePrefix,
+        result = deleteOldConfigBackups(keptArchivesDirectory, keptArchivePrefix,
                                         backupBay->moduleAddress, backupBay->modulePassword);
     }
     if (result != 0) {
@@ -83,15 +82,47 @@ Road prepareArchives(const UpdateMonitorContext& monitor, EnclosureInfo_t& prima
     return Road::goOn;
 }
 
+// The update threads set the domain-manager pair to the slave role before
+// its images went on; only the auto step below gives the domain its manager
+// back. Every way out of the driver that has not reached that step (a
+// failed archive step, an early return) takes it on the way out, so that a
+// refused file operation never leaves the domain without a manager.
+class PairRolesGuard {
+public:
+    PairRolesGuard(EnclosureInfo_t& primary, bool armed) : primary_(primary), armed_(armed) {}
+    ~PairRolesGuard()
+    {
+        if (!armed_) {
+            return;
+        }
+        TAVU_LOG("Setting Primary and Backup module to auto state");
+        if (setBayAutoAndWaitForRole(primary_, primary_.primaryModuleIndex) != 0) {
+            TAVU_LOG("Failed to set the Primary and Backup module back to auto state");
+        }
+    }
+    PairRolesGuard(const PairRolesGuard&) = delete;
+    PairRolesGuard& operator=(const PairRolesGuard&) = delete;
+    // The auto step was taken (or the order routine owns the roles now).
+    void release() { armed_ = false; }
+
+private:
+    EnclosureInfo_t& primary_;
+    bool armed_;
+};
+
+bool pairTakesImage(const BayInfo_t& primaryBay, const BayInfo_t* backupBay)
+{
+    return primaryBay.toBeUpdated || (backupBay != nullptr && backupBay->toBeUpdated);
+}
+
 // The domain-manager pair back in the auto role (when either takes the new
 // firmware) and a valid checkpoint, before any module restarts.
 bool prepareDomain(const UpdateMonitorContext& monitor, EnclosureInfo_t& primary,
-                   const BayInfo_t& primaryBay, const BayInfo_t* backupBay)
+                   const BayInfo_t& primaryBay, const BayInfo_t* backupBay, PairRolesGuard& roles)
 {
-    const bool pairUpdated =
-        primaryBay.toBeUpdated || (backupBay != nullptr && backupBay->toBeUpdated);
-    if (pairUpdated) {
+    if (pairTakesImage(primaryBay, backupBay)) {
         TAVU_LOG("Setting Primary and Backup module to auto state");
+        roles.release();
         if (setBayAutoAndWaitForRole(primary, primary.primaryModuleIndex) != 0) {
             logEnetAbortPair();
             return false;
@@ -192,6 +223,7 @@ int activateEnetModules(UpdateMonitorContext& monitor)
     // No backup module (an empty bay) is a state of the domain, not an
     // error: each step below that needs one checks for it.
     const BayInfo_t* backupBay = backupModuleBay(*primary);
+    PairRolesGuard roles(*primary, pairTakesImage(*primaryBay, backupBay));
     if (primary->zvMode == 1 && primaryBay->imageApplied && restoreStaleConfig(*primaryBay) != 0) {
         TAVU_LOG("Failed to restore the ZVM config");
         return stopActivation;
@@ -204,7 +236,8 @@ int activateEnetModules(UpdateMonitorContext& monitor)
         return 0;
     }
     reportEnetProgress(*primary, 5);
-    if (!monitor.rollbackDowngrade && !prepareDomain(monitor, *primary, *primaryBay, backupBay)) {
+    if (!monitor.rollbackDowngrade &&
+        !prepareDomain(monitor, *primary, *primaryBay, backupBay, roles)) {
         return stopActivation;
     }
     std::string address;
@@ -217,6 +250,9 @@ int activateEnetModules(UpdateMonitorContext& monitor)
         saveRepairedBackup(monitor, address);
     }
     reportEnetProgress(*primary, 20);
+    // On the rollback road the order routine restarts the pair into the
+    // restored configuration, which sets its roles.
+    roles.release();
     bool failed = false;
     if (!runEnetOrder(monitor, failed)) {
         return stopActivation;

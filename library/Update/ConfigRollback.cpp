@@ -7,6 +7,7 @@
 #include "ModuleAccess/ModuleSftpSession.h"
 #include "StringUtil.h"
 #include "TavuLog.h"
+#include "Update/KeptArchive.h"
 #include "Update/UpdateContext.h"
 
 #include <algorithm>
@@ -15,13 +16,12 @@
 
 namespace {
 
-constexpr const char* archivesDirectory = "/images/archives/";
-constexpr const char* activeArchive = "/images/archives/zvmConfig.tgz";
 constexpr const char* staleArchive = "/images/archives/stale_zvmConfig.tgz";
-constexpr const char* rollbackPrefix = "zvmConfig-";
 constexpr const char* noSafePart = "NO_SAFE";
 constexpr int invalidBayResult = 4;
 constexpr int renameFailedResult = 123;
+// The local name the kept copy is checked under while it is looked up.
+constexpr const char* keptCheckName = "keptZvmConfig.tgz";
 
 bool bayNumbersValid(int primaryPosition, int partnerPosition)
 {
@@ -65,7 +65,7 @@ int checkRemoteFile(const BayInfo_t& bay, const std::string& path, bool& exists)
 int renameArchive(const BayInfo_t& bay, const std::string& source)
 {
     const int result =
-        renameRemoteCheckpoint(source, activeArchive, bay.moduleAddress, bay.modulePassword);
+        renameRemoteCheckpoint(source, activeArchivePath, bay.moduleAddress, bay.modulePassword);
     if (result != 0) {
         return result;
     }
@@ -80,9 +80,9 @@ int renameArchive(const BayInfo_t& bay, const std::string& source)
     return 0;
 }
 
-// The copy routines leave their transfer file in the current directory under
-// the rollback name; it goes on every way out of the store. A name that is
-// not a plain file name was refused by the copies and names no local file.
+// Local files of the store and the lookup go on every way out. A name that
+// is not a plain file name was refused by the copies and names no local
+// file.
 class LocalCopyRemover {
 public:
     explicit LocalCopyRemover(std::string name) : name_(std::move(name)) {}
@@ -100,28 +100,23 @@ private:
     std::string name_;
 };
 
-int deleteKeptCopies(const BayInfo_t& bay)
+// The archive a module keeps: from `source`'s active archive, through the
+// local file `name`, onto `destination` under the same name.
+int keepCopy(const BayInfo_t& source, const BayInfo_t& destination, const std::string& name)
 {
-    const int result = deleteOldConfigBackups(archivesDirectory, rollbackPrefix, bay.moduleAddress,
-                                              bay.modulePassword);
+    if (!isPlainRemoteName(name)) {
+        TAVU_LOG("File name (%s) is not a plain file name", name.c_str());
+        TAVU_LOG("Erron in copying the zvmConfig for rollback downgrade");
+        return 1;
+    }
+    int result = fetchWholeArchive(source, activeArchivePath, name);
+    if (result == 0) {
+        result = installKeptCopy(destination, name, name);
+    }
     if (result != 0) {
-        TAVU_LOG("Error in deleting old backedup zvmConfig file");
+        TAVU_LOG("Erron in copying the zvmConfig for rollback downgrade");
     }
     return result;
-}
-
-int copyToPartner(const UpdateMonitorContext& monitor, const BayInfo_t& primary,
-                  const BayInfo_t& partner, const std::string& name)
-{
-    // In FIPS mode the modules' archives are not exchanged between modules:
-    // the partner keeps a copy of its own archive.
-    if (monitor.fipsMode) {
-        return copyRemoteFileOnModule(activeArchive, archivesDirectory, name, partner.moduleAddress,
-                                      partner.modulePassword);
-    }
-    return copyRemoteFileBetweenModules(activeArchive, archivesDirectory, name,
-                                        primary.moduleAddress, partner.moduleAddress, true,
-                                        primary.modulePassword, partner.modulePassword);
 }
 
 // "/images/archives/zvmConfig-" version "-" serial, "-NO_SAFE" when the kept
@@ -130,7 +125,8 @@ int copyToPartner(const UpdateMonitorContext& monitor, const BayInfo_t& primary,
 std::string keptArchivePath(const std::string& version, const std::string& serial,
                             const std::string& third)
 {
-    std::string path = std::string(archivesDirectory) + rollbackPrefix + version + "-" + serial;
+    std::string path =
+        std::string(keptArchivesDirectory) + keptArchivePrefix + version + "-" + serial;
     if (equalsIgnoreCase(third, noSafePart)) {
         path += std::string("-") + noSafePart;
     }
@@ -138,7 +134,7 @@ std::string keptArchivePath(const std::string& version, const std::string& seria
 }
 
 // Finds the lower module's kept archive and checks that the rebuilt path names
-// a file there, before anything is deleted.
+// a whole archive there, before anything is moved or deleted.
 int locateKeptArchive(const BayInfo_t& lower, std::string& path)
 {
     std::string version;
@@ -150,23 +146,39 @@ int locateKeptArchive(const BayInfo_t& lower, std::string& path)
         return result;
     }
     path = keptArchivePath(version, serial, third);
-    bool exists = false;
-    if (const int checked = checkRemoteFile(lower, path, exists); checked != 0) {
-        return checked;
-    }
-    if (!exists) {
-        TAVU_LOG("Kept archive %s not found on %s", path.c_str(), lower.moduleAddress.c_str());
+    const LocalCopyRemover remover(keptCheckName);
+    if (const int result = fetchWholeArchive(lower, path, keptCheckName); result != 0) {
+        TAVU_LOG("Kept archive %s not found whole on %s", path.c_str(),
+                 lower.moduleAddress.c_str());
         TAVU_LOG("Failed to Rename the zvmConfig.tgz on Primary");
         return renameFailedResult;
     }
     return 0;
 }
 
+// The higher module gives up its active and its kept archives once the
+// lower module's kept copy is active.
+int clearHigherModule(const BayInfo_t& higher)
+{
+    if (const int result = deleteRemoteFile("zvmConfig.tgz", keptArchivesDirectory,
+                                            higher.moduleAddress, higher.modulePassword);
+        result != 0) {
+        TAVU_LOG("Failed to deleted the old Zevrin configuration on Backup module");
+        return result;
+    }
+    const int result = deleteOldConfigBackups(keptArchivesDirectory, keptArchivePrefix,
+                                              higher.moduleAddress, higher.modulePassword);
+    if (result != 0) {
+        TAVU_LOG("Error in deleting old backedup zvmConfig file");
+    }
+    return result;
+}
+
 } // namespace
 
 std::string rollbackConfigName(const std::string& firmwareVersion, const std::string& serialNumber)
 {
-    return std::string(rollbackPrefix) + firmwareVersion + "-" + serialNumber + ".tgz";
+    return std::string(keptArchivePrefix) + firmwareVersion + "-" + serialNumber + ".tgz";
 }
 
 int restoreStaleConfig(const BayInfo_t& primaryBay)
@@ -198,28 +210,16 @@ int storeRollbackConfig(const UpdateMonitorContext& monitor, EnclosureInfo_t& en
     TAVU_ASSERT(primary != nullptr);
     const std::string name = rollbackConfigName(primary->firmwareRevision, enclosure.serialNumber);
     const LocalCopyRemover remover(name);
-
-    if (const int result = deleteKeptCopies(*primary); result != 0) {
-        return result;
-    }
-    if (const int result = copyRemoteFileOnModule(activeArchive, archivesDirectory, name,
-                                                  primary->moduleAddress, primary->modulePassword);
-        result != 0) {
-        TAVU_LOG("Erron in copying the zvmConfig for rollback downgrade");
+    if (const int result = keepCopy(*primary, *primary, name); result != 0) {
         return result;
     }
     const BayInfo_t* partner = bayAtPosition(enclosure, partnerPosition);
     if (!presentAndPowered(partner)) {
         return 0;
     }
-    if (const int result = deleteKeptCopies(*partner); result != 0) {
-        return result;
-    }
-    if (const int result = copyToPartner(monitor, *primary, *partner, name); result != 0) {
-        TAVU_LOG("Erron in copying the zvmConfig for rollback downgrade");
-        return result;
-    }
-    return 0;
+    // In FIPS mode the modules' archives are not exchanged between modules:
+    // the partner keeps a copy of its own archive.
+    return keepCopy(monitor.fipsMode ? *partner : *primary, *partner, name);
 }
 
 int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition, int partnerPosition)
@@ -243,28 +243,9 @@ int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition, int p
     if (const int result = locateKeptArchive(*lower, keptPath); result != 0) {
         return result;
     }
-    if (const int result = deleteRemoteFile("zvmConfig.tgz", archivesDirectory,
-                                            lower->moduleAddress, lower->modulePassword);
-        result != 0) {
-        TAVU_LOG("Failed to deleted the old Zevrin configuration on Primary module");
-        return result;
-    }
-    if (higherTakesPart) {
-        if (const int result = deleteRemoteFile("zvmConfig.tgz", archivesDirectory,
-                                                higher->moduleAddress, higher->modulePassword);
-            result != 0) {
-            TAVU_LOG("Failed to deleted the old Zevrin configuration on Backup module");
-            return result;
-        }
-    }
-    if (const int result = renameArchive(*lower, keptPath); result != 0) {
+    if (const int result = swapInKeptArchive(*lower, keptPath); result != 0) {
         TAVU_LOG("Failed to Rename the zvmConfig.tgz on Primary");
         return result;
     }
-    if (higherTakesPart) {
-        if (const int result = deleteKeptCopies(*higher); result != 0) {
-            return result;
-        }
-    }
-    return 0;
+    return higherTakesPart ? clearHigherModule(*higher) : 0;
 }

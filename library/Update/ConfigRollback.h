@@ -31,22 +31,27 @@ struct UpdateMonitorContext;
 
 // Keeps the primary module's active archive under rollbackConfigName (the
 // primary's firmware version and the enclosure's serial number) on the
-// primary module and, when present and powered on, on the partner, after
-// removing every older kept copy there. The partner's copy comes from its own
-// archive in FIPS mode, else from the primary's. 0; 4 a position outside
-// bays 1 to 8; otherwise the failing step's code. The local copy that the
-// transfers leave in the current directory is removed on every way out.
+// primary module and, when present and powered on, on the partner. The
+// partner's copy comes from its own archive in FIPS mode, else from the
+// primary's. Only a whole archive is kept, and a module's older kept copies
+// are removed only once the new one stands whole under its name
+// (KeptArchive.h): a failed copy leaves them as they were. 0; 4 a position
+// outside bays 1 to 8; 1 the active archive is not whole; otherwise the
+// failing step's code. The local copy that the transfers leave in the
+// current directory is removed on every way out.
 [[nodiscard]] int storeRollbackConfig(const UpdateMonitorContext& monitor,
                                       EnclosureInfo_t& enclosure, int primaryPosition,
                                       int partnerPosition);
 
 // On a rollback downgrade: makes the archive kept on the lower of the two
 // positions that module's active archive again, whichever of the two is the
-// primary now, and leaves the higher module (when present and powered on)
-// without an active or a kept archive. The kept archive is located before any
-// active archive is deleted, so a module without a usable copy loses nothing.
+// primary now, and then leaves the higher module (when present and powered
+// on) without an active or a kept archive. The kept archive is located and
+// checked whole before anything is moved; the lower module's active archive
+// steps aside while the kept one is renamed in and comes back when that
+// fails, so a failed restore leaves both modules' archives as they were.
 // 0; 4 a position outside bays 1 to 8, or no module record in the lower bay;
 // otherwise the failing step's code (7 no kept copy on the lower module, 123
-// the rename failed).
+// no whole kept copy, or the rename failed).
 [[nodiscard]] int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition,
                                         int partnerPosition);

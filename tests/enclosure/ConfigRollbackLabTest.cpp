@@ -71,6 +71,23 @@ protected:
         writeBytes(archiveFile(address, name), bytes);
         return bytes;
     }
+    // A whole gzip-compressed tar of distinct content; `fillBytes` of random
+    // content make it larger than a cut of the farm's granularity.
+    std::vector<char> plantArchive(const char* address, const std::string& name,
+                                   std::size_t fillBytes = 0)
+    {
+        ++seed_;
+        const std::string tree = work_.parent() + "/tree-" + std::to_string(seed_);
+        ArchiveTree records{{"ZvDomain/copy.dat", "copy " + std::to_string(seed_) + "\n"}};
+        if (fillBytes > 0) {
+            const std::vector<char> fill = randomBytes(fillBytes, seed_);
+            records["ZvDomain/fill.dat"] = std::string(fill.begin(), fill.end());
+        }
+        makeArchive(records, tree, tree + ".tgz");
+        std::vector<char> bytes = readBytes(tree + ".tgz");
+        writeBytes(archiveFile(address, name), bytes);
+        return bytes;
+    }
     void freshLog()
     {
         log_.reset();
@@ -148,8 +165,8 @@ TEST_F(ConfigRollbackLab, StoreKeepsTheArchiveUnderVersionAndSerialOnBothModules
         SCOPED_TRACE(fips ? "FIPS mode: the partner copies its own archive" : "from the primary");
         clearArchives();
         freshLog();
-        const std::vector<char> primaryActive = plant(primaryAddress, "zvmConfig.tgz");
-        const std::vector<char> backupActive = plant(backupAddress, "zvmConfig.tgz");
+        const std::vector<char> primaryActive = plantArchive(primaryAddress, "zvmConfig.tgz");
+        const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
         const std::vector<char> stale = plant(primaryAddress, "stale_zvmConfig.tgz");
         (void)plant(primaryAddress, "zvmConfig-3.70-ABC1234.tgz");
         (void)plant(primaryAddress, "old_zvmConfig-1.tgz");
@@ -197,7 +214,7 @@ TEST_F(ConfigRollbackLab, StoreWithoutAPartnerHandlesThePrimaryOnly)
         SCOPED_TRACE(c.name);
         clearArchives();
         context_ = makeDomainContext();
-        const std::vector<char> active = plant(primaryAddress, "zvmConfig.tgz");
+        const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
         const std::vector<char> backupKept = plant(backupAddress, "zvmConfig-4.10-XYZ9.tgz");
         bay(0).firmwareRevision = "4.30";
         enclosure().serialNumber = "ABC1234";
@@ -214,38 +231,50 @@ TEST_F(ConfigRollbackLab, StoreWithoutAPartnerHandlesThePrimaryOnly)
     }
 }
 
-TEST_F(ConfigRollbackLab, StoreFailuresKeepTheirCodesAndLeaveNoLocalCopy)
+TEST_F(ConfigRollbackLab, StoreFailuresKeepTheirCodesAndTheOlderCopies)
 {
+    enum class Active { whole, missing, truncated };
     struct Case {
         const char* name;
         int primaryPosition;
         int partnerPosition;
-        bool primaryActive;
+        Active active;
         const char* version;
         bool refuseBackup;
         int result;
         const char* line;
+        // The primary's older kept copy gives way only to a whole new one.
+        bool primaryOldKept;
     };
     const Case cases[] = {
-        {"no primary position", -1, 0, true, "4.30", false, 4, "Invalid bay number: 0"},
-        {"partner beyond bay 8", 0, 8, true, "4.30", false, 4, "Invalid bay number: 9"},
-        // The kept copies go first: a failed copy leaves the module without.
-        {"no active archive", 0, 1, false, "4.30", false, 46,
-         "Erron in copying the zvmConfig for rollback downgrade"},
+        {"no primary position", -1, 0, Active::whole, "4.30", false, 4, "Invalid bay number: 0",
+         true},
+        {"partner beyond bay 8", 0, 8, Active::whole, "4.30", false, 4, "Invalid bay number: 9",
+         true},
+        {"no active archive", 0, 1, Active::missing, "4.30", false, 46,
+         "Erron in copying the zvmConfig for rollback downgrade", true},
+        // A damaged archive is not worth keeping in place of a good copy.
+        {"active archive cut short", 0, 1, Active::truncated, "4.30", false, 1,
+         "is no whole configuration archive", true},
         // A version text from the module that would leave the directory.
-        {"version with a path", 0, 1, true, "4.30/../../tmp/x", false, 1,
-         "Erron in copying the zvmConfig for rollback downgrade"},
-        {"partner refuses the login", 0, 1, true, "4.30", true, 55,
-         "Error in deleting old backedup zvmConfig file"},
+        {"version with a path", 0, 1, Active::whole, "4.30/../../tmp/x", false, 1,
+         "Erron in copying the zvmConfig for rollback downgrade", true},
+        {"partner refuses the login", 0, 1, Active::whole, "4.30", true, 55,
+         "Erron in copying the zvmConfig for rollback downgrade", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearArchives();
         freshLog();
-        if (c.primaryActive) {
-            (void)plant(primaryAddress, "zvmConfig.tgz");
+        if (c.active != Active::missing) {
+            std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
+            if (c.active == Active::truncated) {
+                active.resize(active.size() / 2);
+                writeBytes(farmTreeFile(primaryAddress, activePath), active);
+            }
         }
-        (void)plant(primaryAddress, "zvmConfig-3.70-ABC1234.tgz");
+        const std::vector<char> oldKept = plant(primaryAddress, "zvmConfig-3.70-ABC1234.tgz");
+        const std::vector<char> backupOldKept = plant(backupAddress, "zvmConfig-3.70-ABC1234.tgz");
         bay(0).firmwareRevision = c.version;
         enclosure().serialNumber = "ABC1234";
         if (c.refuseBackup) {
@@ -257,10 +286,65 @@ TEST_F(ConfigRollbackLab, StoreFailuresKeepTheirCodesAndLeaveNoLocalCopy)
         EXPECT_GE(log_->count(c.line), 1) << log_->text();
         EXPECT_TRUE(work_.leftovers().empty());
         EXPECT_FALSE(pathExists(farmTreeFile(primaryAddress, "/tmp/x-ABC1234.tgz")));
-        const bool started = c.result != 4;
-        EXPECT_EQ(pathExists(archiveFile(primaryAddress, "zvmConfig-3.70-ABC1234.tgz")), !started)
-            << "old kept copies are removed once the positions are valid";
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, "zvmConfig-3.70-ABC1234.tgz")),
+                  c.primaryOldKept ? oldKept : std::vector<char>{});
+        EXPECT_EQ(readBytes(archiveFile(backupAddress, "zvmConfig-3.70-ABC1234.tgz")),
+                  backupOldKept);
+        EXPECT_EQ(pathExists(archiveFile(primaryAddress, keptName)), !c.primaryOldKept);
         farmControl({{"command", "clearModuleFaults"}});
+    }
+}
+
+// A copy that does not arrive whole never takes a kept copy's name, and the
+// older kept copy stays; the journal shows that the fault met the upload.
+TEST_F(ConfigRollbackLab, StoreWhoseUploadFailsKeepsTheOlderCopy)
+{
+    struct Case {
+        const char* name;
+        nlohmann::json fault;
+        nlohmann::json acted; // the journal line that shows the fault at work
+    };
+    const Case cases[] = {
+        {"write refused",
+         {{"kind", "sftpDeny"}, {"requests", "write"}, {"count", 20}},
+         {{"event", "sftp"}, {"operation", "refused"}, {"request", "write"}}},
+        // Past the session start and the download, inside the upload.
+        {"cut mid-upload",
+         {{"kind", "drop"}, {"afterKiB", 24}, {"firstPast", true}},
+         {{"event", "dropped"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz", 48 * 1024);
+        const std::vector<char> oldKept = plant(primaryAddress, keptName);
+        const std::vector<char> otherKept = plant(primaryAddress, "zvmConfig-3.70-ABC1234.tgz");
+        bay(0).firmwareRevision = "4.30";
+        enclosure().serialNumber = "ABC1234";
+        bay(1).powerState = 3; // the primary alone
+        const std::size_t actedBefore = farmSshEvents(primaryAddress, c.acted).size();
+        nlohmann::json fault = c.fault;
+        fault["command"] = "moduleFault";
+        fault["address"] = primaryAddress;
+        farmControl(fault);
+
+        EXPECT_NE(storeRollbackConfig(monitor_, enclosure(), 0, 1), 0) << log_->text();
+        EXPECT_GE(farmSshEventsAtLeast(primaryAddress, c.acted, actedBefore + 1).size(),
+                  actedBefore + 1)
+            << "the fault met the upload";
+        EXPECT_EQ(log_->count("Erron in copying the zvmConfig for rollback downgrade"), 1);
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), oldKept);
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, "zvmConfig-3.70-ABC1234.tgz")), otherKept);
+        EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), active);
+        EXPECT_TRUE(work_.leftovers().empty());
+        farmControl({{"command", "clearModuleFaults"}});
+
+        // The next store replaces both older copies with a whole one.
+        ASSERT_EQ(storeRollbackConfig(monitor_, enclosure(), 0, 1), 0) << log_->text();
+        EXPECT_EQ(archiveNames(primaryAddress),
+                  (std::vector<std::string>{keptName, "zvmConfig.tgz"}));
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), active);
     }
 }
 
@@ -284,9 +368,9 @@ TEST_F(ConfigRollbackLab, RestoreMakesTheLowerModulesKeptArchiveActive)
         clearArchives();
         freshLog();
         context_ = makeDomainContext();
-        (void)plant(primaryAddress, "zvmConfig.tgz");
-        const std::vector<char> kept = plant(primaryAddress, c.kept);
-        const std::vector<char> backupActive = plant(backupAddress, "zvmConfig.tgz");
+        (void)plantArchive(primaryAddress, "zvmConfig.tgz");
+        const std::vector<char> kept = plantArchive(primaryAddress, c.kept);
+        const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
         const std::vector<char> backupKept = plant(backupAddress, keptName);
         bay(1).powerState = c.higherPowered ? 2 : 3;
 
@@ -308,30 +392,38 @@ TEST_F(ConfigRollbackLab, RestoreWithoutAUsableKeptArchiveDeletesNothing)
     struct Case {
         const char* name;
         const char* kept; // null: none
+        bool cutShort;
         int primaryPosition;
         int result;
         const char* line;
     };
     const Case cases[] = {
-        {"no kept archive", nullptr, 0, 7,
+        {"no kept archive", nullptr, false, 0, 7,
          "Failed to get the Rollback Checkpoint Version and Enclosure Serial Number from Primary "
          "module"},
         // The rebuilt name carries NO_SAFE in upper case only, and no other
         // third part.
-        {"no_safe in another case", "zvmConfig-4.30-ABC1234-No_Safe.tgz", 0, 123,
+        {"no_safe in another case", "zvmConfig-4.30-ABC1234-No_Safe.tgz", false, 0, 123,
          "Kept archive /images/archives/zvmConfig-4.30-ABC1234-NO_SAFE.tgz not found"},
-        {"another third part", "zvmConfig-4.30-ABC1234-extra.tgz", 0, 123,
+        {"another third part", "zvmConfig-4.30-ABC1234-extra.tgz", false, 0, 123,
          "Kept archive /images/archives/zvmConfig-4.30-ABC1234.tgz not found"},
-        {"invalid position", keptName, 8, 4, "Invalid bay number: 9"},
+        // A kept copy cut short would replace a whole archive with a broken one.
+        {"kept copy cut short", keptName, true, 0, 123, "is no whole configuration archive"},
+        {"invalid position", keptName, false, 8, 4, "Invalid bay number: 9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearArchives();
         freshLog();
-        const std::vector<char> active = plant(primaryAddress, "zvmConfig.tgz");
-        const std::vector<char> backupActive = plant(backupAddress, "zvmConfig.tgz");
+        const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
+        const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
+        std::vector<char> kept;
         if (c.kept != nullptr) {
-            (void)plant(primaryAddress, c.kept);
+            kept = plantArchive(primaryAddress, c.kept);
+        }
+        if (c.cutShort) {
+            kept.resize(kept.size() - 20);
+            writeBytes(archiveFile(primaryAddress, c.kept), kept);
         }
         EXPECT_EQ(restoreRollbackConfig(enclosure(), c.primaryPosition, 1), c.result)
             << log_->text();
@@ -341,19 +433,89 @@ TEST_F(ConfigRollbackLab, RestoreWithoutAUsableKeptArchiveDeletesNothing)
         }
         EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), active);
         EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)), backupActive);
+        if (c.kept != nullptr) {
+            EXPECT_EQ(readBytes(archiveFile(primaryAddress, c.kept)), kept);
+        }
         EXPECT_EQ(log_->count("Deleting remote file"), 0);
+        EXPECT_TRUE(work_.leftovers().empty());
     }
 }
 
-TEST_F(ConfigRollbackLab, RestoreFailureCodes)
+TEST_F(ConfigRollbackLab, RestoreClearsTheHigherModuleOnlyAfterTheLowerOnesRename)
 {
-    // The backup refuses its login: the kept archive was found and the
-    // primary's active one deleted, the backup's delete fails.
-    (void)plant(primaryAddress, "zvmConfig.tgz");
-    (void)plant(primaryAddress, keptName);
-    const std::vector<char> backupActive = plant(backupAddress, "zvmConfig.tgz");
+    // The backup refuses its login once the kept archive is active on the
+    // primary: its own archive stays, the failure is the backup's.
+    (void)plantArchive(primaryAddress, "zvmConfig.tgz");
+    const std::vector<char> kept = plantArchive(primaryAddress, keptName);
+    const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
     refuseNextLogin({backupAddress, "modpass2"});
     EXPECT_EQ(restoreRollbackConfig(enclosure(), 0, 1), 55) << log_->text();
     EXPECT_EQ(log_->count("Failed to deleted the old Zevrin configuration on Backup module"), 1);
+    EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept);
+    EXPECT_EQ(archiveNames(primaryAddress), std::vector<std::string>{"zvmConfig.tgz"});
     EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)), backupActive);
+}
+
+// A rename that is refused, a session cut at the rename and a module lost
+// once its archive stood aside: afterwards the lower module has an active
+// archive, the old one or the kept one, and the higher module keeps its
+// own unless the kept one came in. The journal shows each fault at work.
+TEST_F(ConfigRollbackLab, RestoreThatCannotRenameLeavesAnActiveArchive)
+{
+    struct Case {
+        const char* name;
+        nlohmann::json fault;
+        nlohmann::json acted;
+        bool mayComeIn; // the kept copy may have become active after all
+        const char* line; // what the restore did about it (null: either way)
+    };
+    const Case cases[] = {
+        {"rename refused",
+         {{"kind", "sftpDeny"}, {"requests", "rename,posix-rename"}, {"count", 50}},
+         {{"event", "sftp"}, {"operation", "refused"}, {"request", "rename"}},
+         false, "The active configuration archive could not be moved aside; it stays"},
+        {"session cut at the rename",
+         {{"kind", "afterSftp"}, {"operation", "rename"}, {"match", keptName}, {"then", "cut"}},
+         {{"event", "fault"}, {"kind", "afterSftp"}, {"then", "cut"}},
+         true, nullptr},
+        {"module lost after the move aside",
+         {{"kind", "afterSftp"},
+          {"operation", "rename"},
+          {"match", activePath},
+          {"then", "away"},
+          {"awayMs", 20000}},
+         {{"event", "fault"}, {"kind", "afterSftp"}, {"then", "away"}},
+         false, "The old configuration archive is back as /images/archives/zvmConfig.tgz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
+        const std::vector<char> kept = plantArchive(primaryAddress, keptName);
+        const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
+        const std::size_t actedBefore = farmSshEvents(primaryAddress, c.acted).size();
+        nlohmann::json fault = c.fault;
+        fault["command"] = "moduleFault";
+        fault["address"] = primaryAddress;
+        farmControl(fault);
+
+        const int result = restoreRollbackConfig(enclosure(), 0, 1);
+        EXPECT_GE(farmSshEventsAtLeast(primaryAddress, c.acted, actedBefore + 1).size(),
+                  actedBefore + 1)
+            << "the fault met the restore";
+        const bool cameIn = result == 0;
+        EXPECT_TRUE(cameIn ? c.mayComeIn : result == 123) << result << log_->text();
+        if (c.line != nullptr) {
+            EXPECT_EQ(log_->count(c.line), 1) << log_->text();
+        }
+        EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), cameIn ? kept : active)
+            << log_->text();
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)),
+                  cameIn ? std::vector<char>{} : kept);
+        EXPECT_FALSE(pathExists(archiveFile(primaryAddress, "rollback_aside.tgz")));
+        EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)),
+                  cameIn ? std::vector<char>{} : backupActive);
+        farmControl({{"command", "clearModuleFaults"}});
+    }
 }

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -471,22 +472,25 @@ protected:
             return;
         }
         const Pair pair = domainPair();
+        plantedPair_ = pair;
         for (const std::string& id : {pair.lower, pair.higher}) {
-            plantText(id, kActiveArchive, "active of " + id);
+            plantArchive(id, kActiveArchive, "active of " + id);
             if (archives != Archives::nothingKeptNothingDeleted) {
-                plantText(id, pair.keptPath, "kept for rollback");
+                plantArchive(id, pair.keptPath, "kept for rollback");
             }
         }
     }
 
     void expectArchives(Archives archives) const
     {
-        const Pair pair = domainPair();
+        // The kept name as planted: a rollback changes the version it is
+        // made of.
+        const Pair& pair = plantedPair_;
         switch (archives) {
         case Archives::notLookedAt:
             break;
         case Archives::keptRestored:
-            EXPECT_EQ(moduleFile(pair.lower, kActiveArchive), "kept for rollback");
+            EXPECT_EQ(moduleFile(pair.lower, kActiveArchive), planted_.at(pair.lower + pair.keptPath));
             EXPECT_FALSE(moduleHas(pair.lower, pair.keptPath));
             EXPECT_FALSE(moduleHas(pair.higher, kActiveArchive));
             EXPECT_FALSE(moduleHas(pair.higher, pair.keptPath));
@@ -494,7 +498,7 @@ protected:
         case Archives::nothingKeptNothingDeleted:
         case Archives::oldKeptCleared:
             for (const std::string& id : {pair.lower, pair.higher}) {
-                EXPECT_EQ(moduleFile(id, kActiveArchive), "active of " + id);
+                EXPECT_EQ(moduleFile(id, kActiveArchive), planted_.at(id + kActiveArchive));
                 EXPECT_FALSE(moduleHas(id, pair.keptPath)) << id;
             }
             break;
@@ -515,11 +519,20 @@ protected:
         return names;
     }
 
-    void plantText(const std::string& id, const std::string& path, const std::string& text)
+    // A whole configuration archive (the program keeps and restores no
+    // other) with one record holding `text`; its bytes are remembered by
+    // module and path.
+    void plantArchive(const std::string& id, const std::string& path, const std::string& text)
     {
         const fs::path local = farmTreeFile(farmModule(id).address, path);
         fs::create_directories(local.parent_path());
-        std::ofstream(local) << text;
+        const fs::path tree = root_ / ("archive-" + std::to_string(planted_.size()));
+        fs::create_directories(tree / "ZvDomain");
+        std::ofstream(tree / "ZvDomain" / "record.dat") << text << "\n";
+        const std::string command =
+            "tar -czf '" + local.string() + "' -C '" + tree.string() + "' .";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        planted_[id + path] = fileText(local.string());
     }
     [[nodiscard]] std::string moduleFile(const std::string& id, const std::string& path) const
     {
@@ -610,6 +623,9 @@ protected:
 
     std::unique_ptr<FasterPauses> faster_;
     std::unique_ptr<platform::ScopedClock> fasterInstalled_;
+    // The archives planted, by module id and path: their bytes.
+    std::map<std::string, std::string> planted_;
+    Pair plantedPair_;
     std::vector<FarmEntry> modules_;
     std::thread watcher_;
     std::atomic<bool> runOver_{false};

@@ -10,14 +10,21 @@ of one run (a module still away, a fault still armed, an archive rewritten)
 for the next to trip over; resetting one lab between runs would have to
 undo every one of those by hand.
 
-A run's seed decides everything that differs between runs: which bays stay
-(the domain pair always, up to two more, some of them Fibre Channel), the
-activation orders, the image size, the fault and its parameters, the bay
-whose journal gives the moment, and the moment: after the N-th journal
-event of a kind (SSH login, command, SFTP or SCP request, command written
-to a Fibre Channel module's vendor block) for that bay. A fault whose
-moment never came leaves a run without a fault, which must then succeed
-whole.
+A run's seed decides everything that differs between runs: the road (one
+run in five goes back to the firmware whose configuration archive the pair
+kept, a rollback; the others upgrade and keep the archive for a later
+rollback), which bays stay (the domain pair always, up to two more, some of
+them Fibre Channel on the upgrade road), the activation orders, the image
+size, the fault and its parameters, the bay whose journal gives the moment,
+and the moment: after the N-th journal event of a kind (SSH login, command,
+SFTP or SCP request, command written to a Fibre Channel module's vendor
+block) for that bay, drawn where the fault can act: a fault of the apply or
+its progress after one of the commands before the bay's "apply.update", a
+fault of the archive (a write or rename refused, the upload cut, on the
+rollback road the session cut at the rename or the module lost once the
+archive stood aside) after the primary's apply. The signals are SIGINT,
+SIGTERM, SIGHUP and SIGQUIT. Every run passes -cp. A fault whose moment
+never came leaves a run without a fault, which must then succeed whole.
 
 After each run:
 - the run ended by itself within its limit;
@@ -26,13 +33,17 @@ After each run:
   when a "not successful" or "not attempted" table has rows; otherwise a
   failure code and no result tables;
 - every module selected appears in one result table, once;
-- a module reported updated runs the version the table shows and is back
-  from its restart; one reported not updated runs its old firmware or its
+- a module reported updated runs the package's version for its type (as
+  numbers), is back from its restart and has no image staged; one reported
+  not updated runs its old firmware or its
   rollback (the alternate image), and keeps no image staged unless its
   restart was asked for or the activation stopped to keep the domain (the
   log says so) before its turn;
 - nothing lost: the domain keeps a primary; the configuration archive of
-  the domain pair is the one it had, or a rollback copy put back;
+  the domain pair is the one it had, or a rollback copy put back; every kept
+  copy is the one from before or a whole copy of the active archive, and
+  none that existed vanished without a whole replacement;
+- no password of the lab (the -cp one included) on the console;
 - the checks of every update lab (update_lab.check_invariants): no
   temporary Bayward user left, every login logged out, no lock file, work
   directory or update lock left, no password in the log or the journal.
@@ -41,8 +52,10 @@ Usage (as root, from the source tree):
   fault_campaign.py --tavu BIN --sim SIM --keys DIR [--seed S] [--runs N]
                     [--jobs J] [--scale X]
 Each run prints its seed, fault, moment and outcome; the end, the counts
-(runs, faults per kind, failures with the seed that replays each:
---seed S --runs 1). The exit code is 1 when a run failed, 77 when this
+(runs; per fault kind how often it was drawn, its moment came, it acted,
+which the journal, the simulator's state or the program's log shows, and
+its runs passed; failures with the seed that replays each: --seed S
+--runs 1). The exit code is 1 when a run failed, 77 when this
 machine cannot make labs (as the lab itself says).
 """
 import argparse
@@ -95,31 +108,77 @@ MOMENTS = {
 FAULTS = {
     "ethernet": ["transferDrop", "applyExit3", "progress99", "staysDown", "checkpointNeverValid",
                  "failoverNeverHappens", "baywardSessionExpires", "domainRefusesLogins",
-                 "secondRun", "sigint", "sigterm"],
+                 "secondRun", "sigint", "sigterm", "sighup", "sigquit", "archive"],
     "fibre": ["fibreFail", "fibreStuck", "fibreIgnored", "transferDrop",
-              "baywardSessionExpires", "secondRun", "sigint", "sigterm"],
+              "baywardSessionExpires", "secondRun", "sigint", "sigterm", "sighup", "sigquit"],
 }
+# The faults of the domain's configuration archive, on the lower module of
+# the pair (bay 1), by road: the upgrade keeps the archive for a later
+# rollback, the rollback restores the kept one.
+ARCHIVE_FAULTS = {
+    "upgrade": ["archiveWriteRefused", "archiveRenameRefused", "archiveUploadCut"],
+    "rollback": ["archiveRenameRefused", "archiveCutAtRename", "archiveLostAfterMoveAside"],
+}
+SIGNALS = {"sigint": signal.SIGINT, "sigterm": signal.SIGTERM, "sighup": signal.SIGHUP,
+           "sigquit": signal.SIGQUIT}
+# "apply.update" is an Ethernet module's 13th command: a fault of the apply
+# or its progress is planted after one of the commands before it, and a fault
+# of the archive after the primary's apply (the archive's steps come once
+# every module thread has ended).
+APPLY_COMMAND = 13
+# The checks before a module's update read its progress among its first nine
+# commands.
+PROGRESS_CHECKED = 10
+# Faults that can act only while the transfer, the module's restart, the
+# checkpoint wait, the failover or the domain manager's logins are still to
+# come: planted at one of an Ethernet bay's commands up to its apply.
+BEFORE_ACTIVATION = {"transferDrop", "staysDown", "checkpointNeverValid", "failoverNeverHappens",
+                     "secondRun", "domainRefusesLogins"}
+ROLLBACK_VERSION = "4.40"
+# A cut after this much strikes in the kept copy's upload, the largest thing
+# the program sends the primary once its image is applied.
+ARCHIVE_CUT_KIB = 128
+ARCHIVE_BULK_BYTES = 400 * 1024
 
 
 # ---- the plan of one run, from its seed ------------------------------------
 
 def make_plan(seed):
     rng = random.Random(seed)
-    extra = sorted(rng.sample([3, 4, 5, 6, 7, 8], rng.choice([0, 1, 1, 2])))
+    # One run in five takes the road back to the firmware whose archive the
+    # pair kept: its domain is Ethernet only.
+    road = "rollback" if rng.random() < 0.2 else "upgrade"
+    choices = [5, 6] if road == "rollback" else [3, 4, 5, 6, 7, 8]
+    extra = sorted(rng.sample(choices, min(len(choices), rng.choice([0, 1, 1, 2]))))
     bays = list(PAIR) + extra
     plan = {
         "seed": seed,
+        "road": road,
         "bays": bays,
-        "enetOrder": rng.choice(["odd-even", "odd-even", "serial", "parallel"]),
+        "enetOrder": rng.choice(["odd-even", "odd-even", "serial"] +
+                                ([] if road == "rollback" else ["parallel"])),
         "fcOrder": rng.choice(["serial", "serial", "parallel", "odd-even"]),
         "imageSize": rng.choice([4096, 65536, 262144]),
     }
     target = rng.choice(bays)
     family = "ethernet" if target in ETHERNET else "fibre"
     kind = rng.choice(FAULTS[family])
+    if kind == "archive":
+        kind = rng.choice(ARCHIVE_FAULTS[road])
+        target = 1
     event = rng.choice(sorted(MOMENTS[family]))
-    plan.update({"fault": kind, "bay": target, "event": event,
-                 "nth": rng.randint(1, MOMENTS[family][event])})
+    nth_event = rng.randint(1, MOMENTS[family][event])
+    if kind in BEFORE_ACTIVATION and family == "ethernet":
+        event, nth_event = "command", rng.randint(1, APPLY_COMMAND)
+    elif kind == "applyExit3":
+        event, nth_event = "command", rng.randint(1, APPLY_COMMAND - 1)
+    elif kind == "progress99":
+        # After the checks before the update, which read the progress too
+        # (a module that shows 99 there is left out of the run).
+        event, nth_event = "command", rng.randint(PROGRESS_CHECKED, APPLY_COMMAND - 1)
+    elif kind.startswith("archive"):
+        event, nth_event = "command", APPLY_COMMAND
+    plan.update({"fault": kind, "bay": target, "event": event, "nth": nth_event})
     # The fault's own parameters, drawn whatever the kind so that the
     # stream of draws does not depend on it.
     plan["afterKiB"] = rng.randint(1, plan["imageSize"] // 1024 + 8)
@@ -128,9 +187,10 @@ def make_plan(seed):
 
 
 def describe(plan):
-    return ("bays %s, -oe %s -of %s, images of %d bytes; %s on bay %d after %s #%d" %
-            (",".join(str(b) for b in plan["bays"]), plan["enetOrder"], plan["fcOrder"],
-             plan["imageSize"], fault_text(plan), plan["bay"], plan["event"], plan["nth"]))
+    return ("%s, bays %s, -oe %s -of %s, images of %d bytes; %s on bay %d after %s #%d" %
+            (plan["road"], ",".join(str(b) for b in plan["bays"]), plan["enetOrder"],
+             plan["fcOrder"], plan["imageSize"], fault_text(plan), plan["bay"], plan["event"],
+             plan["nth"]))
 
 
 def fault_text(plan):
@@ -191,6 +251,7 @@ class Run:
         self.second_result = None
         self.started = None
         self.injected_at = None
+        self.injected_seq = None
         self.watch_error = None
 
     def watch(self):
@@ -202,6 +263,7 @@ class Run:
                 self.journal_before, self.process)
             if found is not None:
                 self.injected_at = time.monotonic()
+                self.injected_seq = found["seq"]
                 self.inject()
         except Exception as error:  # reported as the run's failure
             self.watch_error = "the fault could not be injected: %r" % error
@@ -245,10 +307,33 @@ class Run:
         elif kind == "secondRun":
             self.second = threading.Thread(target=self.run_second, daemon=True)
             self.second.start()
-        elif kind == "sigint":
-            self.process.send_signal(signal.SIGINT)
-        elif kind == "sigterm":
-            self.process.send_signal(signal.SIGTERM)
+        elif kind in SIGNALS:
+            self.process.send_signal(SIGNALS[kind])
+        elif kind.startswith("archive"):
+            self.archive_fault(kind)
+        else:
+            raise ValueError(kind)
+
+    def archive_fault(self, kind):
+        if kind == "archiveWriteRefused":
+            # The next read of the active archive is the store's; the
+            # connection after it, the kept copy's upload, refuses writes.
+            self.module_fault(kind="afterSftp", operation="read",
+                              match="/images/archives/zvmConfig.tgz", then="deny",
+                              requests="write")
+        elif kind == "archiveUploadCut":
+            self.module_fault(kind="drop", afterKiB=ARCHIVE_CUT_KIB, firstPast=True)
+        elif kind == "archiveRenameRefused":
+            self.module_fault(kind="sftpDeny", requests="rename,posix-rename", count=1000)
+        elif kind == "archiveCutAtRename":
+            self.module_fault(kind="afterSftp", operation="rename",
+                              match="zvmConfig-" + ROLLBACK_VERSION, then="cut")
+        elif kind == "archiveLostAfterMoveAside":
+            # Away for thirty seconds of the module's time, inside what the
+            # program gives a module to come back (both scaled alike).
+            self.module_fault(kind="afterSftp", operation="rename",
+                              match="/images/archives/zvmConfig.tgz", then="away",
+                              awayMs=30000)
         else:
             raise ValueError(kind)
 
@@ -261,11 +346,15 @@ class Run:
     # The run.
 
     def args(self):
-        return lab.update(["-q", "-oe", self.plan["enetOrder"], "-of", self.plan["fcOrder"]]) + [
-            "-l", self.package]
+        return lab.update(["-q", "-oe", self.plan["enetOrder"], "-of", self.plan["fcOrder"],
+                           "-cp", lab.BACKUP_PASSWORD]) + ["-l", self.package]
 
     def setup(self):
         lab.keep_bays(*self.plan["bays"])()
+        if self.plan["road"] == "rollback":
+            lab.kept_archive(ROLLBACK_VERSION)()
+        if self.plan["fault"] == "archiveUploadCut":
+            lab.large_archive(55, ARCHIVE_BULK_BYTES)
         fibre = [b for b in self.plan["bays"] if b in FIBRE]
         revisions = {b: COPY_REVISION[b] for b in fibre if b in COPY_REVISION}
         if revisions:
@@ -281,7 +370,8 @@ class Run:
         self.before = lab.snapshot()
         self.journal_before = self.before["seq"]
         self.scratch = tempfile.mkdtemp(prefix="campaign-", dir=os.environ.get("TAVU_SIM_DIR"))
-        images = [i for i in lab.DOMAIN_IMAGES
+        catalogue = lab.OLDER_IMAGES if self.plan["road"] == "rollback" else lab.DOMAIN_IMAGES
+        images = [i for i in catalogue
                   if i.split(":")[0] in {self.type_of(b) for b in self.plan["bays"]}]
         self.package = lab.build_package(self.scratch, images, self.plan["imageSize"])
         self.start = tempfile.mkdtemp(prefix="start-", dir=self.scratch)
@@ -289,6 +379,13 @@ class Run:
                                         stderr=subprocess.PIPE, cwd=self.start)
         watcher = threading.Thread(target=self.watch, daemon=True)
         watcher.start()
+        players = []
+        if self.plan["road"] == "rollback":
+            players.append(threading.Thread(
+                target=lab.lowest_bay_takes_the_kept_configuration,
+                args=(self.process, self.journal_before), daemon=True))
+        for player in players:
+            player.start()
         try:
             out, err = self.process.communicate(timeout=limit)
         except subprocess.TimeoutExpired:
@@ -296,6 +393,8 @@ class Run:
             out, err = self.process.communicate()
             self.failures.append("no end within %d seconds" % limit)
         watcher.join()
+        for player in players:
+            player.join()
         if self.second is not None:
             self.second.join(limit)
         if self.watch_error:
@@ -317,6 +416,11 @@ class Run:
     @staticmethod
     def type_of(bay):
         return ETHERNET.get(bay) or FIBRE[bay]
+
+    def package_version(self, bay):
+        if self.plan["road"] == "rollback":
+            return ROLLBACK_VERSION
+        return NEW_VERSION[self.type_of(bay)]
 
 
 # ---- the checks ------------------------------------------------------------
@@ -385,19 +489,27 @@ def check_modules(run, tables, completed, failures):
     for bay in plan["bays"]:
         old = run.modules_before[bay]
         now = after[bay]
+        wanted = run.package_version(bay)
         if bay in updated:
+            # What the operator is told: it runs the package's firmware for
+            # its type, and nothing waits to be activated.
             if now.get("cli", {}).get("away"):
                 failures.append("bay %d reported updated has not come back" % bay)
+            elif float(now["firmwareVersion"]) != float(wanted):
+                failures.append("bay %d reported updated runs %s, not the package's %s" %
+                                (bay, now["firmwareVersion"], wanted))
+            if lab.staged_image(state, 0, bay):
+                failures.append("bay %d reported updated still has an image staged" % bay)
             continue
         rollback = old.get("cli", {}).get("altFirmwareVersion")
         allowed = (old["firmwareVersion"], rollback) if completed else (
-            old["firmwareVersion"], NEW_VERSION[run.type_of(bay)])
+            old["firmwareVersion"], wanted)
         if now.get("address") in restarted or fibre_reset(bay):
             # The program restarted it and reports that it could not see it
             # come back on the new firmware in time (or, a Fibre Channel
             # module, could not read its status after the reset): it may
             # have since.
-            allowed += (NEW_VERSION[run.type_of(bay)],)
+            allowed += (wanted,)
         if now["firmwareVersion"] not in allowed:
             failures.append("bay %d %s runs %s (it ran %s)" % (
                 bay, "reported not updated" if completed else "after a run that ended early",
@@ -405,6 +517,34 @@ def check_modules(run, tables, completed, failures):
     domain = state.get("domain")
     if not domain or not domain.get("primary"):
         failures.append("the domain has no primary module any more")
+
+
+def check_kept_copies(run, failures):
+    """No kept archive copy that was there before the run vanished without a
+    whole replacement on its module: a new kept copy (the store's), or, on
+    the rollback road, the copy itself made the active archive of the lower
+    module (its partner's copies go with it)."""
+    lower_active = lab.module_archives(lab.address(0, 1))["active"]
+    for address, earlier in run.before["archives"].items():
+        now = lab.module_archives(address)
+        for name, content in sorted(earlier["kept"].items()):
+            if name in now["kept"]:
+                continue
+            replaced = any(lab.archive_records(copy) is not None for copy in now["kept"].values())
+            restored = (run.plan["road"] == "rollback" and lower_active is not None and
+                        lower_active in [each["kept"].get(name)
+                                         for each in run.before["archives"].values()])
+            if not (replaced or restored):
+                failures.append("the kept copy %s of %s vanished without a whole replacement" %
+                                (name, address))
+
+
+def check_no_secret_shown(run, failures):
+    """No password of the lab on the console or its error stream."""
+    for secret in lab.lab_secrets():
+        for name, text in (("console", run.output), ("stderr", run.stderr)):
+            if secret in text:
+                failures.append("password %r on the %s" % (secret, name))
 
 
 def ferlo_state(bay):
@@ -426,7 +566,10 @@ def pending_images(run, tables):
     unknown to the program, which leaves it alone)."""
     log = run.library_log()
     pending = []
-    if "Aborting further activations" in log:
+    # A store or restore of the archive that failed ends the Ethernet
+    # activation before any module restarts, as a stopped activation does.
+    if ("Aborting further activations" in log or "Error in Storing zvmConfig for Rollback" in log
+            or "Error in Restroing the config information for Rollback Activation" in log):
         pending += [(0, bay) for bay in tables.get("failed", []) + tables.get("notAttempted", [])]
     if run.plan["fault"] == "progress99" and "It should be 100%" in log:
         pending.append((0, run.plan["bay"]))
@@ -468,6 +611,8 @@ def check_run(run):
     if not run.injected and not (completed and run.exit == 0):
         failures.append("the fault's moment never came, yet the run did not succeed whole")
     check_modules(run, tables, completed, failures)
+    check_kept_copies(run, failures)
+    check_no_secret_shown(run, failures)
     lab.check_invariants(run.start, run.before, lines, failures, pending)
     return tables, completed
 
@@ -483,6 +628,63 @@ def count_events(run):
         counts[event] = sum(1 for entry in lab.journal()
                             if entry["seq"] > run.journal_before and matches(entry))
     return counts
+
+
+def journal_since(run, predicate):
+    return any(entry["seq"] > run.injected_seq and predicate(entry) for entry in lab.journal())
+
+
+def on_bay(run, bay=None):
+    address = lab.address(0, run.plan["bay"] if bay is None else bay)
+    return lambda entry: entry.get("service") == "ssh" and entry.get("address") == address
+
+
+def fault_acted(run):
+    """Whether the fault acted in the run, from the journal, the simulator's
+    state or the program's log: a fault that was planted but met nothing
+    counts as drawn, not as acted."""
+    if not run.injected:
+        return False
+    kind = run.plan["fault"]
+    bay = on_bay(run)
+    log = run.library_log()
+    evidence = {
+        "transferDrop": lambda: journal_since(run, lambda e: bay(e) and e.get("event") == "dropped"),
+        "applyExit3": lambda: journal_since(
+            run, lambda e: bay(e) and "apply.update" in e.get("command", "") and
+            e.get("exitStatus") == 3),
+        "progress99": lambda: "UPDATE_PROGRESS(99)" in log,
+        "staysDown": lambda: bool(lab.module(lab.state(), 0, run.plan["bay"])
+                                  .get("cli", {}).get("away")),
+        "checkpointNeverValid": lambda: journal_since(
+            run, lambda e: "zvm_checkpoint_valid" in e.get("command", "")),
+        "failoverNeverHappens": lambda: journal_since(
+            run, lambda e: "zvm_failover_force" in e.get("command", "")),
+        "baywardSessionExpires": lambda: journal_since(
+            run, lambda e: e.get("service") == "bayward" and e.get("outcome") != "ok"),
+        "domainRefusesLogins": lambda: journal_since(
+            run, lambda e: e.get("service") == "zvm" and e.get("operation") == "userLogIn" and
+            e.get("outcome") == "fault"),
+        "secondRun": lambda: run.second_result is not None and run.second_result[1] == 135,
+        "archiveWriteRefused": lambda: journal_since(
+            run, lambda e: bay(e) and e.get("operation") == "refused" and
+            e.get("request") == "write"),
+        "archiveRenameRefused": lambda: journal_since(
+            run, lambda e: bay(e) and e.get("operation") == "refused" and
+            e.get("request") in ("rename", "posix-rename")),
+        "archiveUploadCut": lambda: journal_since(
+            run, lambda e: bay(e) and e.get("event") == "dropped" and
+            e.get("bytesFromClient", 0) > ARCHIVE_CUT_KIB * 1024),
+        "archiveCutAtRename": lambda: journal_since(
+            run, lambda e: bay(e) and e.get("event") == "fault" and e.get("then") == "cut"),
+        "archiveLostAfterMoveAside": lambda: journal_since(
+            run, lambda e: bay(e) and e.get("event") == "fault" and e.get("then") == "away"),
+    }
+    if kind in SIGNALS:
+        return "Got signal" in log
+    if kind.startswith("fibre"):
+        return bool(fault_taken(run))
+    return evidence[kind]()
 
 
 def fault_taken(run):
@@ -523,7 +725,8 @@ def inside(seed, tavu, limit, keep_directory=None):
         outcome = {"exit": run.exit, "completed": completed, "injected": run.injected,
                    "updated": tables.get("updated", []), "failed": tables.get("failed", []),
                    "notAttempted": tables.get("notAttempted", []),
-                   "events": count_events(run), "taken": fault_taken(run)}
+                   "events": count_events(run), "taken": fault_taken(run),
+                   "acted": fault_acted(run)}
     except Exception as error:  # the run could not be judged: a failure of its own
         run.failures.append("the run broke off: %s: %s" % (type(error).__name__, error))
         outcome = {"exit": None, "completed": False, "injected": False}
@@ -602,6 +805,8 @@ def campaign(options):
     kinds = collections.Counter()
     injected = collections.Counter()
     taken = collections.Counter()
+    acted = collections.Counter()
+    passed = collections.Counter()
     failed = []
     skipped = 0
     log = open(options.details, "a") if options.details else None
@@ -619,6 +824,10 @@ def campaign(options):
                 injected[plan["fault"]] += 1
             if outcome.get("taken"):
                 taken[plan["fault"]] += 1
+            if outcome.get("acted"):
+                acted[plan["fault"]] += 1
+            if not outcome["failures"]:
+                passed[plan["fault"]] += 1
             if outcome["failures"]:
                 failed.append(seed)
                 for failure in outcome["failures"]:
@@ -631,10 +840,10 @@ def campaign(options):
         return 77
     print("runs: %d, passed %d, failed %d" % (len(seeds) - skipped,
                                                len(seeds) - skipped - len(failed), len(failed)))
+    print("  %-26s %6s %6s %6s %6s" % ("kind", "drawn", "moment", "acted", "passed"))
     for kind in sorted(kinds):
-        print("  %-22s %3d runs, injected in %d%s" % (
-            kind, kinds[kind], injected[kind],
-            ", taken in %d" % taken[kind] if kind.startswith("fibre") else ""))
+        print("  %-26s %6d %6d %6d %6d" % (kind, kinds[kind], injected[kind], acted[kind],
+                                           passed[kind]))
     for seed in sorted(failed):
         print("failed: seed %d (replay: --seed %d --runs 1)" % (seed, seed))
     print("%d passed, %d failed" % (len(seeds) - skipped - len(failed), len(failed)))

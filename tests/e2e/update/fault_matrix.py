@@ -18,12 +18,9 @@ fault did strike.
 Usage: fault_matrix.py TAVU ROW (inside a lab: tests/sim/lab), with
 TEST_KEYS naming the signing key pair that TAVU trusts.
 """
-import gzip
-import io
 import os
 import random
 import sys
-import tarfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import update_lab as lab  # noqa: E402  (the lab's own directory, put first above)
@@ -106,10 +103,11 @@ def image_written(bay):
 
 
 def rollback_copy_stored(entry):
-    """A journal predicate: the domain's archive kept for a later rollback,
-    the first step of the activation once every module thread has ended."""
+    """A journal predicate: the domain's archive kept for a later rollback
+    (uploaded under a temporary name, then renamed), the first step of the
+    activation once every module thread has ended."""
     return (entry.get("event") == "sftp" and entry.get("operation") == "write" and
-            entry.get("path", "").startswith("/images/archives/zvmConfig-"))
+            entry.get("path", "") == "/images/archives/rollback_incoming.tgz")
 
 
 def checkpoint_lost():
@@ -149,18 +147,10 @@ def network_issue_archive():
     rng = random.Random(45)
     records[BULK_RECORD] = "Blob=%s\n" % "".join(rng.choice("0123456789abcdef")
                                                  for _ in range(BULK_BYTES))
-    tar_bytes = io.BytesIO()
-    with tarfile.open(fileobj=tar_bytes, mode="w", format=tarfile.GNU_FORMAT) as archive:
-        for name in sorted(records):
-            data = records[name].encode()
-            member = tarfile.TarInfo("./" + name)
-            member.size = len(data)
-            member.mtime = 1767571200
-            archive.addfile(member, io.BytesIO(data))
     path = os.path.join(os.environ["TAVU_SIM_FARM"], lab.address(0, 1), "root", "images",
                         "archives", "zvmConfig.tgz")
     with open(path, "wb") as planted:
-        planted.write(gzip.compress(tar_bytes.getvalue(), mtime=0))
+        planted.write(lab.whole_archive(records))
 
 
 REPAIR_IMAGES = ["ZV-G2ENET:4.30:zvg2enet.img:TVX-G700-01",

@@ -30,9 +30,11 @@ checks what an operator and the enclosure would see:
 Usage: update_lab.py TAVU CASE (inside a lab: tests/sim/lab), with TEST_KEYS
 naming the signing key pair that TAVU trusts.
 """
+import gzip
 import io
 import json
 import os
+import random
 import re
 import shutil
 import socket
@@ -52,6 +54,8 @@ BW_PASSWORD = "bw-admin-pass"
 ZV_PASSWORD = "zv-admin-pass"
 ADMIN = ["-u", "Administrator", "-p", BW_PASSWORD]
 DOMAIN_ADMIN = ["-zvu", "zvadmin", "-zvp", ZV_PASSWORD]
+# The password of the configuration backup and support dump (-cp).
+BACKUP_PASSWORD = "cp-backup-pass"
 BAYWARD = "127.0.10.2"
 BLANK = "\r" + " " * 77 + "\r"
 PROGRESS_MARK = "<progress lines>"
@@ -225,10 +229,40 @@ def kept_archive(version):
         for bay in (1, 2):
             root = os.path.join(farm, address(0, bay), "root", "images", "archives")
             os.makedirs(root, exist_ok=True)
-            with open(os.path.join(root, "zvmConfig-%s-%s.tgz" % (version, serial)), "w") as kept:
-                kept.write("kept for rollback")
+            records = dict(state()["domain"]["configArchive"])
+            records["ZvDomain/kept.dat"] = "kept for rollback from %s\n" % version
+            with open(os.path.join(root, "zvmConfig-%s-%s.tgz" % (version, serial)), "wb") as kept:
+                kept.write(whole_archive(records))
             set_state("/enclosures/0/modules/%d/cli/altFirmwareVersion" % index_of(0, bay), version)
     return step
+
+
+def whole_archive(records):
+    """A configuration archive as the modules keep one: a gzip-compressed GNU
+    tar of the records (name to text), each under "./", in name order."""
+    tar_bytes = io.BytesIO()
+    with tarfile.open(fileobj=tar_bytes, mode="w", format=tarfile.GNU_FORMAT) as archive:
+        for name in sorted(records):
+            data = records[name].encode()
+            member = tarfile.TarInfo("./" + name)
+            member.size = len(data)
+            member.mtime = 1767571200
+            archive.addfile(member, io.BytesIO(data))
+    return gzip.compress(tar_bytes.getvalue(), mtime=0)
+
+
+def large_archive(seed, size):
+    """The primary's active archive with a record of `size` random hex digits
+    (seeded: the same archive every run), large enough for a cut in its
+    copies' uploads."""
+    records = dict(state()["domain"]["configArchive"])
+    rng = random.Random(seed)
+    records["ZvDomain/Logical/ServerProfiles/Profile_1/config.dat"] = "Blob=%s\n" % "".join(
+        rng.choice("0123456789abcdef") for _ in range(size))
+    path = os.path.join(os.environ["TAVU_SIM_FARM"], address(0, 1), "root", "images",
+                        "archives", "zvmConfig.tgz")
+    with open(path, "wb") as planted:
+        planted.write(whole_archive(records))
 
 
 def lowest_bay_takes_the_kept_configuration(process, since):
@@ -546,13 +580,7 @@ def check_no_password(start, failures):
     """No password of the lab (the operators', the modules', the FTP
     accounts' of the credential files) in the program's logs or in the
     simulator's journal."""
-    secrets = {BW_PASSWORD, ZV_PASSWORD}
-    for enclosure in state()["enclosures"]:
-        for each in enclosure["modules"]:
-            if each.get("password"):
-                secrets.add(each["password"])
-            for planted in each.get("files", []):
-                secrets.update(re.findall(r"password=(\S+)", planted.get("text", "")))
+    secrets = lab_secrets()
     logs = [os.path.join(start, name) for name in os.listdir(start) if name.endswith(".log")]
     if not logs:
         failures.append("no front-end log in the start directory")
@@ -562,6 +590,19 @@ def check_no_password(start, failures):
         for secret in secrets:
             if secret in content:
                 failures.append("password %r in %s" % (secret, os.path.basename(path)))
+
+
+def lab_secrets():
+    """Every password of the lab: the operators', the backup's, the
+    modules', the FTP accounts' of the credential files."""
+    secrets = {BW_PASSWORD, ZV_PASSWORD, BACKUP_PASSWORD}
+    for enclosure in state()["enclosures"]:
+        for each in enclosure["modules"]:
+            if each.get("password"):
+                secrets.add(each["password"])
+            for planted in each.get("files", []):
+                secrets.update(re.findall(r"password=(\S+)", planted.get("text", "")))
+    return secrets
 
 
 RESULT_HEADINGS = {"The following modules were updated successfully:": "updated",

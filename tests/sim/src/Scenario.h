@@ -216,6 +216,13 @@ struct Domain {
     // The configuration archive the primary module keeps from the start:
     // record name (inside the archive, without "./") -> text.
     std::map<std::string, std::string> configArchive;
+    // Makes the archive larger: a record "ZvDomain/fill.dat" of this many
+    // KiB of scrambled letters, which compress to about three quarters.
+    int configArchiveFillKiB = 0;
+    // A kept rollback copy on the primary module from the start, under this
+    // name in "/images/archives/" ("zvmConfig-" version "-" serial ... ".tgz"):
+    // the archive with one more record, "ZvDomain/kept.dat", holding the name.
+    std::string keptArchive;
 };
 
 // How long the modules take for what they do over time, in milliseconds of

@@ -146,6 +146,25 @@ bool readConfigArchive(ObjectReader& r, std::map<std::string, std::string>& reco
     return true;
 }
 
+// A kept copy's name stays a plain file name of the kept copies' form.
+bool readArchiveExtras(ObjectReader& r, Domain& domain)
+{
+    r.integer("configArchiveFillKiB", domain.configArchiveFillKiB, 0, 16 * 1024);
+    r.text("keptArchive", domain.keptArchive);
+    const std::string& name = domain.keptArchive;
+    if (!name.empty() && (!name.starts_with("zvmConfig-") || !name.ends_with(".tgz") ||
+                          name.find('/') != std::string::npos || name.size() > 200)) {
+        r.fail("keptArchive", "must be a file name \"zvmConfig-...tgz\"");
+        return false;
+    }
+    if ((!name.empty() || domain.configArchiveFillKiB > 0) && domain.configArchive.empty()) {
+        r.fail(name.empty() ? "configArchiveFillKiB" : "keptArchive",
+               "needs a configArchive");
+        return false;
+    }
+    return r.ok();
+}
+
 bool readDomainState(ObjectReader& r, Domain& domain)
 {
     r.text("name", domain.name, true);
@@ -184,6 +203,7 @@ bool readDomain(const nlohmann::json& json, const std::vector<Enclosure>& enclos
     readOfferedFile(r, "configBackup", domain.configBackup, error);
     readOfferedFile(r, "supportDump", domain.supportDump, error);
     readConfigArchive(r, domain.configArchive);
+    readArchiveExtras(r, domain);
     return r.noUnknownMembers();
 }
 

@@ -161,7 +161,9 @@ json toJson(const Domain& domain)
         {"serverPowerStates", domain.serverPowerStates},
         {"configBackup", offeredFileToJson(domain.configBackup)},
         {"supportDump", offeredFileToJson(domain.supportDump)},
-        {"configArchive", domain.configArchive}};
+        {"configArchive", domain.configArchive},
+        {"configArchiveFillKiB", domain.configArchiveFillKiB},
+        {"keptArchive", domain.keptArchive}};
     if (domain.backup) {
         out["backup"] = json{{"enclosure", domain.backup->enclosure}, {"bay", domain.backup->bay}};
     }

@@ -1,5 +1,6 @@
 // bzip2 and gzip conversions against files the standard tools wrote and read.
 #include "Package/Compression.h"
+#include "Package/TarArchive.h"
 
 #include "PackageFixtures.h"
 #include "TavuLog.h"
@@ -116,6 +117,43 @@ TEST_F(CompressionTest, GunzipReadsWhatGzipWroteAndFailsOnDamage)
     EXPECT_NE(log().find("Error occured while extracting"), std::string::npos);
     EXPECT_EQ(gunzipFile(dir_.file("missing.gz"), target_), 1);
     EXPECT_NE(log().find("Gzip File Open failed"), std::string::npos);
+}
+
+// Only a whole gzip-compressed tar passes: the gzip data complete and every
+// tar member there up to the end block.
+TEST_F(CompressionTest, WholeGzipTarCheck)
+{
+    const std::string tree = dir_.file("tree");
+    std::filesystem::create_directories(tree + "/ZvDomain");
+    writeFile(tree + "/ZvDomain/config.dat", patternBytes(30000, 7));
+    ASSERT_EQ(runCommand("tar -cf " + dir_.file("whole.tar") + " -C " + tree + " ."), 0);
+    const std::string tar = readFile(dir_.file("whole.tar"));
+    const std::string tgz = readFile(compressed("gzip", tar, "archive.tar"));
+    // gzip of a tar cut inside its member, and of one without its end block.
+    const std::string cutTar = readFile(compressed("gzip", tar.substr(0, 5000), "cut.tar"));
+    const std::string noEnd = readFile(compressed("gzip", tar.substr(0, tar.size() - 10240), "noend.tar"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int result;
+    };
+    const Case cases[] = {
+        {"whole", tgz, 0},
+        {"gzip cut short", tgz.substr(0, tgz.size() - 8), 1},
+        {"damaged gzip data", damaged(tgz), 1},
+        {"tar cut inside a member", cutTar, 1},
+        {"tar without its end block", noEnd, 1},
+        {"gzip of no tar", readFile(compressed("gzip", patternBytes(4000, 3), "plain")), 1},
+        {"no gzip at all", tar, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string archive = dir_.file("kept.tgz");
+        writeFile(archive, c.bytes);
+        EXPECT_EQ(checkWholeGzipTar(archive), c.result);
+        EXPECT_EQ(readFile(archive), c.bytes) << "the archive is left as it was";
+        EXPECT_FALSE(std::filesystem::exists(archive + ".check.tar"));
+    }
 }
 
 TEST_F(CompressionTest, GzipWritesWhatGzipReads)

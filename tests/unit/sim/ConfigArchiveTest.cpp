@@ -92,6 +92,62 @@ TEST(ConfigArchive, ScenarioMemberNamesStayInsideTheArchive)
     }
 }
 
+// The fill makes the archive large and the kept copy differs from the
+// active archive by its one record; both read back whole with GNU tar, and a
+// bad member names itself.
+TEST(ConfigArchive, FillAndKeptCopyOfTheDomain)
+{
+    nlohmann::json document = test::smallScenario();
+    document["domain"]["configArchive"] = {{"ZvDomain/Physical/config.dat", "GUID=1\n"}};
+    document["domain"]["configArchiveFillKiB"] = 64;
+    document["domain"]["keptArchive"] = "zvmConfig-4.40-SN1.tgz";
+    Scenario scenario;
+    std::string error;
+    ASSERT_EQ(parseScenario(document, scenario, error), 0) << error;
+    const auto files = domainArchiveFiles(*scenario.domain);
+    ASSERT_EQ(files.size(), 2U);
+    EXPECT_EQ(files[0].first, "/images/archives/zvmConfig.tgz");
+    EXPECT_EQ(files[1].first, "/images/archives/zvmConfig-4.40-SN1.tgz");
+    EXPECT_GT(files[0].second.size(), 48U * 1024) << "more than the cut granularity";
+    const std::string path = ::testing::TempDir() + "/kept.tgz";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(files[1].second.data()),
+                  static_cast<std::streamsize>(files[1].second.size()));
+    }
+    EXPECT_EQ(commandOutput("tar -tzf " + path),
+              "./ZvDomain/Physical/config.dat\n./ZvDomain/fill.dat\n./ZvDomain/kept.dat\n");
+    EXPECT_EQ(commandOutput("tar -xzOf " + path + " ./ZvDomain/kept.dat"),
+              "zvmConfig-4.40-SN1.tgz\n");
+    std::remove(path.c_str());
+
+    struct Case {
+        const char* member;
+        nlohmann::json value;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"keptArchive", "../zvmConfig-1-2.tgz",
+         "domain/keptArchive: must be a file name \"zvmConfig-...tgz\""},
+        {"keptArchive", "other.tgz", "domain/keptArchive: must be a file name \"zvmConfig-...tgz\""},
+        {"configArchiveFillKiB", 20000, "domain/configArchiveFillKiB: must lie in 0..16384"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        nlohmann::json bad = document;
+        bad["domain"][c.member] = c.value;
+        Scenario out;
+        EXPECT_EQ(parseScenario(bad, out, error), 1);
+        EXPECT_EQ(error, c.error);
+    }
+    nlohmann::json without = test::smallScenario();
+    without["domain"].erase("configArchive");
+    without["domain"]["keptArchive"] = "zvmConfig-4.40-SN1.tgz";
+    Scenario out;
+    EXPECT_EQ(parseScenario(without, out, error), 1);
+    EXPECT_EQ(error, "domain/keptArchive: needs a configArchive");
+}
+
 TEST(ConfigArchive, ShippedDomainsKeepOneRecordPerEnclosure)
 {
     for (const char* name : {"enclosure8-domain", "domain2-enclosures", "rackmanager-domain"}) {

@@ -76,4 +76,43 @@ Bytes makeConfigArchive(const std::map<std::string, std::string>& records)
     return out;
 }
 
+namespace {
+
+// Letters from a fixed xorshift sequence: the same fill on every run, and
+// hardly compressible, so the archive grows with it.
+std::string fillText(int kib)
+{
+    static constexpr char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+/";
+    std::string text(static_cast<std::size_t>(kib) * 1024, ' ');
+    std::uint32_t state = 2463534242U;
+    for (char& c : text) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        c = letters[state % 64];
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, Bytes>> domainArchiveFiles(const Domain& domain)
+{
+    std::vector<std::pair<std::string, Bytes>> files;
+    if (domain.configArchive.empty()) {
+        return files;
+    }
+    std::map<std::string, std::string> records = domain.configArchive;
+    if (domain.configArchiveFillKiB > 0) {
+        records["ZvDomain/fill.dat"] = fillText(domain.configArchiveFillKiB);
+    }
+    files.emplace_back(kConfigArchivePath, makeConfigArchive(records));
+    if (!domain.keptArchive.empty()) {
+        records["ZvDomain/kept.dat"] = domain.keptArchive + "\n";
+        files.emplace_back("/images/archives/" + domain.keptArchive, makeConfigArchive(records));
+    }
+    return files;
+}
+
 } // namespace tavu::sim

@@ -6,6 +6,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tavu::sim {
 
@@ -15,5 +17,9 @@ inline constexpr const char* kConfigArchivePath = "/images/archives/zvmConfig.tg
 // The archive's bytes for `records` (member name -> text), in name order.
 // Empty when compression fails.
 [[nodiscard]] Bytes makeConfigArchive(const std::map<std::string, std::string>& records);
+
+// The files a domain's primary module holds from the start: the archive
+// (with the domain's fill record) and its kept rollback copy, if any.
+[[nodiscard]] std::vector<std::pair<std::string, Bytes>> domainArchiveFiles(const Domain& domain);
 
 } // namespace tavu::sim

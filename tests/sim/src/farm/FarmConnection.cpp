@@ -49,6 +49,13 @@ nlohmann::json sftpEvent(const std::string& line)
         event["bytes"] = written > 0 || read == 0 ? written : read;
         return event;
     }
+    // A request refused by an "sftpDeny" fault (logged at VERBOSE).
+    if (const std::size_t at = line.find("Refusing denylisted "); at != std::string::npos) {
+        const std::size_t from = at + std::strlen("Refusing denylisted ");
+        event["operation"] = "refused";
+        event["request"] = line.substr(from, line.find(' ', from) - from);
+        return event;
+    }
     for (const char* operation : {"remove", "rename", "mkdir", "rmdir"}) {
         const std::string prefix = std::string(operation) + " ";
         const std::size_t at = line.find(prefix + (operation[1] == 'e' && operation[2] == 'n'
@@ -76,6 +83,11 @@ bool ModuleFarm::writeSftpDenyConfig(const std::string& directory, const std::st
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("Subsystem sftp ", 0) == 0) {
+            // VERBOSE: the server logs each request it refuses.
+            const std::size_t level = line.find(" -l INFO");
+            if (level != std::string::npos) {
+                line.replace(level, 8, " -l VERBOSE");
+            }
             line += " -P " + requests;
         }
         out << line << "\n";
@@ -333,7 +345,9 @@ void ModuleFarm::readSyslog(Peer& peer)
         event["service"] = "ssh";
         event["address"] = peer.address;
         event["user"] = peer.sftpUser;
+        const nlohmann::json seen = event;
         journal_.record(std::move(event));
+        actAfterSftp(peer.address, seen);
     }
 }
 

@@ -212,10 +212,10 @@ std::vector<PeerSpec> farmPeers(const Scenario& scenario)
             }
             // The domain's archive first: a file the module itself names at
             // the same path replaces it.
-            if (scenario.domain && !scenario.domain->configArchive.empty() &&
-                runsManager(scenario.domain->primary)) {
-                peer.files.push_back(
-                    {kConfigArchivePath, makeConfigArchive(scenario.domain->configArchive)});
+            if (scenario.domain && runsManager(scenario.domain->primary)) {
+                for (auto& [path, bytes] : domainArchiveFiles(*scenario.domain)) {
+                    peer.files.push_back({path, std::move(bytes)});
+                }
             }
             peer.files.insert(peer.files.end(), module.files.begin(), module.files.end());
             out.push_back(std::move(peer));

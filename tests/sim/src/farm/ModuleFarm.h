@@ -119,6 +119,9 @@ private:
     // is the first connection to get there while the fault is planned).
     void pump(int client, int server, long long limit, bool firstPast, Connection& connection);
     void journalLog(const std::string& address, const std::string& log);
+    // An "afterSftp" fault planned for the module's file operation `event`
+    // (SftpFaults.cpp): cut its connections, or take it away for a while.
+    void actAfterSftp(const std::string& address, const nlohmann::json& event);
     void readSyslog(Peer& peer);
     void wake();
 

@@ -29,7 +29,8 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     ObjectReader r(request, "", error);
     r.text("command", ignored);
     r.oneOf("kind", kind,
-            {"refuseLogin", "drop", "exitStatus", "value", "stayDown", "cut", "sftpDeny", "silent"},
+            {"refuseLogin", "drop", "exitStatus", "value", "stayDown", "cut", "sftpDeny", "silent",
+             "afterSftp"},
             true);
     r.text("address", fault.address);
     r.text("match", fault.command);
@@ -44,6 +45,18 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     r.integer("afterKiB", afterKiB, 0, 1 << 20);
     r.integer("count", fault.count, 1, 1000);
     r.boolean("firstPast", fault.firstPast);
+    const auto has = [&request](const char* key) {
+        return request.is_object() && request.contains(key);
+    };
+    if (has("operation")) {
+        r.oneOf("operation", fault.sftpOperation,
+                {"write", "read", "remove", "rename", "mkdir", "rmdir"});
+    }
+    if (has("then")) {
+        r.oneOf("then", fault.then, {"cut", "away", "deny"});
+    }
+    r.integer("awayMs", fault.awayMs, 1, 3600 * 1000);
+    r.integer("connections", fault.connections, 1, 1000);
     if (!r.noUnknownMembers()) {
         return 1;
     }
@@ -51,7 +64,8 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
         {"refuseLogin", ModuleFaultKind::RefuseLogin}, {"drop", ModuleFaultKind::Drop},
         {"exitStatus", ModuleFaultKind::ExitStatus},   {"value", ModuleFaultKind::Value},
         {"stayDown", ModuleFaultKind::StayDown},       {"cut", ModuleFaultKind::Cut},
-        {"sftpDeny", ModuleFaultKind::SftpDeny},       {"silent", ModuleFaultKind::Silent}};
+        {"sftpDeny", ModuleFaultKind::SftpDeny},       {"silent", ModuleFaultKind::Silent},
+        {"afterSftp", ModuleFaultKind::AfterSftp}};
     for (const auto& [name, code] : kinds) {
         if (name == kind) {
             fault.kind = code;
@@ -64,11 +78,21 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
         return 1;
     }
     // The names go into the server's configuration: request names only.
-    if (fault.kind == ModuleFaultKind::SftpDeny &&
+    const bool denies = fault.kind == ModuleFaultKind::SftpDeny ||
+                        (fault.kind == ModuleFaultKind::AfterSftp && fault.then == "deny");
+    if (denies &&
         (fault.sftpRequests.empty() ||
          fault.sftpRequests.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789,@.-") !=
              std::string::npos)) {
-        error = "requests: an sftpDeny fault needs SFTP request names, comma-separated";
+        error = "requests: an sftpDeny fault (or afterSftp with \"then\" \"deny\") needs SFTP "
+                "request names, comma-separated";
+        return 1;
+    }
+    if (fault.kind == ModuleFaultKind::AfterSftp &&
+        (fault.sftpOperation.empty() || fault.then.empty() ||
+         (fault.then == "away") != (fault.awayMs > 0))) {
+        error = "an afterSftp fault needs \"operation\" and \"then\", and \"awayMs\" exactly "
+                "with \"then\" \"away\"";
         return 1;
     }
     if (fault.kind == ModuleFaultKind::Value &&

@@ -4,7 +4,8 @@
 // answer a property read with another value or reply, stay away after the
 // next restart, cut the connection when a matching command arrives, go
 // silent when a matching command arrives, refuse SFTP requests on the next
-// connections. Each applies to the next `count` matching events.
+// connections, cut the connections or take the module away right after a
+// file operation. Each applies to the next `count` matching events.
 #pragma once
 
 #include <mutex>
@@ -23,7 +24,8 @@ enum class ModuleFaultKind {
     StayDown,
     Cut,
     SftpDeny,
-    Silent
+    Silent,
+    AfterSftp
 };
 
 struct ModuleFault {
@@ -39,9 +41,17 @@ struct ModuleFault {
     // Drop: the fault waits for the first connection whose client sends more
     // than afterBytes; a connection that ends before leaves it planned.
     bool firstPast = false;
-    // SftpDeny: the SFTP requests (sshd's names, comma-separated, such as
-    // "readdir") that the connection's server refuses with a permission error.
+    // SftpDeny: the SFTP requests (the SFTP server's names, comma-separated,
+    // such as "readdir" or "posix-rename") that the connection's server refuses with a permission error.
     std::string sftpRequests;
+    // AfterSftp: the file operation as the journal names it ("write",
+    // "rename", ...) whose path contains `command` (any path when empty),
+    // and what follows it: "cut", "away" for awayMs, or "deny": the next
+    // `connections` connections refuse `sftpRequests`.
+    std::string sftpOperation;
+    std::string then;
+    int awayMs = 0;
+    int connections = 1;
     int count = 1;
 };
 

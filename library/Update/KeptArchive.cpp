@@ -1,0 +1,262 @@
+#include "KeptArchive.h"
+
+#include "Enclosure/ModuleRoles.h"
+#include "EnclosureRecords.h"
+#include "ModuleAccess/ModuleSftpSession.h"
+#include "Package/TarArchive.h"
+#include "TavuLog.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr int keptRenameFailed = 123;
+constexpr int keptSizeDiffers = 49;
+constexpr int keptStepFailed = 1;
+// A module that went away while its archive stood aside gets this long to
+// come back before the restore gives up on putting the archive back.
+constexpr int putBackAttempts = 10;
+constexpr int putBackPauseSeconds = 10;
+
+int openSession(ModuleSftpSession& session, const BayInfo_t& bay)
+{
+    const int result = session.open(bay.moduleAddress, bay.modulePassword);
+    if (result != 0) {
+        TAVU_LOG("ENET_CONNECT failed on %s", bay.moduleAddress.c_str());
+    }
+    return result;
+}
+
+void removeLocal(const std::string& name)
+{
+    std::error_code error;
+    std::filesystem::remove(name, error);
+}
+
+// The uploaded copy holds as many bytes as the local one.
+int compareSize(TavuSftp& sftp, const std::string& localName, const std::string& remotePath)
+{
+    std::error_code error;
+    const std::uintmax_t localBytes = std::filesystem::file_size(localName, error);
+    std::uint64_t remoteBytes = 0;
+    if (error || sftp.fileSize(remotePath, remoteBytes) != 0 || remoteBytes != localBytes) {
+        TAVU_LOG("%s holds %llu bytes, the local copy %llu", remotePath.c_str(),
+                 static_cast<unsigned long long>(remoteBytes),
+                 static_cast<unsigned long long>(error ? 0 : localBytes));
+        return keptSizeDiffers;
+    }
+    return 0;
+}
+
+// Uploads to incomingKeptPath and checks the size; a failed copy is removed
+// where the session still allows.
+int uploadIncoming(TavuSftp& sftp, const std::string& localName)
+{
+    if (sftp.removeFile(incomingKeptPath) != 0) {
+        return keptStepFailed;
+    }
+    int result = sftp.upload(localName, incomingKeptPath);
+    if (result == 0) {
+        result = compareSize(sftp, localName, incomingKeptPath);
+    }
+    if (result != 0) {
+        TAVU_LOG("The new kept copy did not arrive whole; the kept copies stay as they were");
+        (void)sftp.removeFile(incomingKeptPath);
+    }
+    return result;
+}
+
+// A kept copy of the same name steps aside while the new one takes its
+// place; one left aside by an interrupted replacement goes back first.
+int renameIncoming(TavuSftp& sftp, const std::string& keptPath)
+{
+    if (!sftp.fileExists(keptPath) && sftp.fileExists(replacedKeptPath) &&
+        sftp.renameFile(replacedKeptPath, keptPath) != 0) {
+        return keptRenameFailed;
+    }
+    if (sftp.removeFile(replacedKeptPath) != 0) {
+        return keptStepFailed;
+    }
+    const bool hadSame = sftp.fileExists(keptPath);
+    if (hadSame && sftp.renameFile(keptPath, replacedKeptPath) != 0) {
+        (void)sftp.removeFile(incomingKeptPath);
+        return keptRenameFailed;
+    }
+    if (sftp.renameFile(incomingKeptPath, keptPath) != 0) {
+        if (hadSame && sftp.renameFile(replacedKeptPath, keptPath) != 0) {
+            TAVU_LOG("ERROR: the kept copy %s could not be put back; it is %s", keptPath.c_str(),
+                     replacedKeptPath);
+        }
+        (void)sftp.removeFile(incomingKeptPath);
+        return keptRenameFailed;
+    }
+    return 0;
+}
+
+// A restore cut off before left the old archive aside: back it goes when
+// the active archive is missing; beside an active archive it is the old one
+// of a finished restore.
+int finishEarlierRestore(TavuSftp& sftp)
+{
+    if (!sftp.fileExists(asideArchivePath)) {
+        return 0;
+    }
+    if (sftp.fileExists(activeArchivePath)) {
+        return sftp.removeFile(asideArchivePath);
+    }
+    TAVU_LOG("Putting back the configuration archive left aside by an interrupted restore");
+    return sftp.renameFile(asideArchivePath, activeArchivePath) == 0 ? 0 : keptRenameFailed;
+}
+
+// One look after a rename-in that failed: 0 when it took effect after all,
+// keptRenameFailed when the old archive is back (or there was none), 1
+// when it is aside and could not be put back, or the session's code.
+int lookAndPutBack(const BayInfo_t& bay, const std::string& keptPath, bool hadActive)
+{
+    ModuleSftpSession session;
+    if (const int result = openSession(session, bay); result != 0) {
+        return result;
+    }
+    if (session->fileExists(activeArchivePath)) {
+        // With no kept copy to look for, the archive simply stands.
+        return keptPath.empty() || session->fileExists(keptPath) ? keptRenameFailed : 0;
+    }
+    if (!hadActive) {
+        return keptRenameFailed;
+    }
+    if (session->renameFile(asideArchivePath, activeArchivePath) != 0) {
+        return keptStepFailed;
+    }
+    TAVU_LOG("The old configuration archive is back as %s on %s", activeArchivePath,
+             bay.moduleAddress.c_str());
+    return keptRenameFailed;
+}
+
+int confirmOrPutBack(const BayInfo_t& bay, const std::string& keptPath, bool hadActive)
+{
+    for (int attempt = 1;; ++attempt) {
+        const int result = lookAndPutBack(bay, keptPath, hadActive);
+        if (result == 0 || result == keptRenameFailed) {
+            return result;
+        }
+        if (attempt == putBackAttempts) {
+            TAVU_LOG("ERROR: %s has no active configuration archive; the old one is %s",
+                     bay.moduleAddress.c_str(), asideArchivePath);
+            return keptRenameFailed;
+        }
+        pauseSeconds(putBackPauseSeconds);
+    }
+}
+
+// Finishes an earlier restore and moves the active archive aside (when
+// there is one). 0; the session's code; keptRenameFailed when nothing could
+// be moved (the archive then stands as it stood).
+int moveActiveAside(const BayInfo_t& bay, bool& hadActive)
+{
+    ModuleSftpSession session;
+    if (const int result = openSession(session, bay); result != 0) {
+        return result;
+    }
+    if (finishEarlierRestore(session.sftp()) != 0) {
+        return keptRenameFailed;
+    }
+    hadActive = session->fileExists(activeArchivePath);
+    if (hadActive && session->renameFile(activeArchivePath, asideArchivePath) != 0) {
+        // Its answer may be lost with the session: look again.
+        (void)confirmOrPutBack(bay, std::string(), true);
+        TAVU_LOG("The active configuration archive could not be moved aside; it stays");
+        return keptRenameFailed;
+    }
+    return 0;
+}
+
+// The old archive goes once the kept copy is active; a session lost with
+// the answer of the rename gets one more try through a new one (a copy that
+// stays is removed by the next restore).
+void removeAside(ModuleSftpSession& session, const BayInfo_t& bay)
+{
+    if (session->removeFile(asideArchivePath) == 0) {
+        return;
+    }
+    ModuleSftpSession again;
+    if (openSession(again, bay) != 0 || again->removeFile(asideArchivePath) != 0) {
+        TAVU_LOG("The old configuration archive %s stays on %s", asideArchivePath,
+                 bay.moduleAddress.c_str());
+    }
+}
+
+} // namespace
+
+int fetchWholeArchive(const BayInfo_t& bay, const std::string& remotePath,
+                      const std::string& localName)
+{
+    ModuleSftpSession session;
+    if (const int result = openSession(session, bay); result != 0) {
+        return result;
+    }
+    if (const int result = session->download(remotePath, localName); result != 0) {
+        TAVU_LOG("Error in copying the zvmConfig to local download from target module");
+        return result;
+    }
+    if (checkWholeGzipTar(localName) != 0) {
+        TAVU_LOG("%s on %s is no whole configuration archive", remotePath.c_str(),
+                 bay.moduleAddress.c_str());
+        removeLocal(localName);
+        return keptStepFailed;
+    }
+    return 0;
+}
+
+int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
+                    const std::string& keptName)
+{
+    ModuleSftpSession session;
+    if (const int result = openSession(session, bay); result != 0) {
+        return result;
+    }
+    if (const int result = uploadIncoming(session.sftp(), localName); result != 0) {
+        TAVU_LOG("Error in uploading the backedup zvmConfig");
+        return result;
+    }
+    const std::string keptPath = std::string(keptArchivesDirectory) + keptName;
+    if (const int result = renameIncoming(session.sftp(), keptPath); result != 0) {
+        return result;
+    }
+    // The new copy is whole and in place: now the older ones may go.
+    if (session->removeFile(replacedKeptPath) != 0 ||
+        session->deleteFilesContaining(keptArchivesDirectory, keptArchivePrefix, keptName) != 0) {
+        TAVU_LOG("Error in deleting old backedup zvmConfig file");
+        return keptStepFailed;
+    }
+    return 0;
+}
+
+int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath)
+{
+    bool hadActive = false;
+    if (const int result = moveActiveAside(bay, hadActive); result != 0) {
+        return result;
+    }
+    // The kept copy comes in through a session of its own: one that breaks
+    // here, or a module that is gone, finds the old archive aside and puts
+    // it back below.
+    {
+        ModuleSftpSession session;
+        if (openSession(session, bay) == 0 &&
+            session->renameFile(keptPath, activeArchivePath) == 0) {
+            if (hadActive) {
+                removeAside(session, bay);
+            }
+            return 0;
+        }
+    }
+    const int result = confirmOrPutBack(bay, keptPath, hadActive);
+    if (result == 0 && hadActive) {
+        // The kept copy came in though the answer was lost.
+        ModuleSftpSession session;
+        (void)openSession(session, bay);
+        removeAside(session, bay);
+    }
+    return result;
+}

@@ -1,0 +1,49 @@
+// The moves of the domain configuration archive's files on one module that
+// the rollback copies need, each ordered so that a module that had a whole
+// active archive keeps one, and a kept copy only gives way to a whole one.
+//
+// Each call opens its own SFTP sessions as the module account; results are
+// codes of the library's error table.
+#pragma once
+
+#include <string>
+
+struct BayInfo_t;
+
+inline constexpr const char* keptArchivesDirectory = "/images/archives/";
+inline constexpr const char* activeArchivePath = "/images/archives/zvmConfig.tgz";
+// Every kept copy's name begins so (the stale copy's does not).
+inline constexpr const char* keptArchivePrefix = "zvmConfig-";
+// Names of their own, which neither the stale restore nor the kept-copy
+// lookup takes for an archive: the active archive while a kept copy is
+// renamed in, a new kept copy before it is known whole, and a kept copy of
+// the same name while the new one takes its place.
+inline constexpr const char* asideArchivePath = "/images/archives/rollback_aside.tgz";
+inline constexpr const char* incomingKeptPath = "/images/archives/rollback_incoming.tgz";
+inline constexpr const char* replacedKeptPath = "/images/archives/rollback_replaced.tgz";
+
+// Downloads the module's `remotePath` into the local file `localName` and
+// checks that it is a whole gzip-compressed tar. 0; the session's or the
+// download's code; 1 not whole (the local file is then removed).
+[[nodiscard]] int fetchWholeArchive(const BayInfo_t& bay, const std::string& remotePath,
+                                    const std::string& localName);
+
+// Puts the local file `localName` on the module as keptArchivesDirectory +
+// `keptName`: uploaded under incomingKeptPath, its size compared with the
+// local file's, a kept copy of the same name set aside, renamed into place;
+// only then are the set-aside copy and every other kept copy removed. A
+// failure before the rename leaves the module's kept copies as they were.
+// 0; the session's or the upload's code; 49 the uploaded size differs; 123 a
+// rename failed; 1 an older kept copy could not be removed.
+[[nodiscard]] int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
+                                  const std::string& keptName);
+
+// Makes `keptPath` the module's active archive: the active archive moved to
+// asideArchivePath, the kept copy renamed in, the aside copy removed. When
+// the kept copy did not come in, the old archive is put back, through new
+// sessions that are tried again while the module cannot be reached. A
+// restore cut off before, by a lost session or module, is finished first:
+// an aside copy goes back when the active archive is missing, else it is
+// removed. 0; the session's code; 123 the kept copy is not the active
+// archive (the old one is back where the module allowed it).
+[[nodiscard]] int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath);
