@@ -24,12 +24,14 @@ checks what an operator and the enclosure would see:
   program's log or in the journal, the configuration archive of the
   domain's primary and backup module as it was (or restored from a kept
   rollback copy), every module of the updated table running the version the
-  table shows, and no image left staged on a module that the console
+  table shows, which is the package's for its type (its descriptor's), with
+  no image staged, and no image left staged on a module that the console
   reports as not updated.
 
 Usage: update_lab.py TAVU CASE (inside a lab: tests/sim/lab), with TEST_KEYS
 naming the signing key pair that TAVU trusts.
 """
+import bz2
 import gzip
 import io
 import json
@@ -44,6 +46,7 @@ import tarfile
 import tempfile
 import threading
 import time
+import xml.etree.ElementTree
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -656,9 +659,32 @@ def restarted_addresses(before):
             "restart_system" in entry.get("command", "")}
 
 
-def check_reported(lines, before, failures, pending=()):
+def package_versions(package):
+    """The version of each module type's image as the descriptor of the
+    signed package `package` names it (read from the unsigned archive that
+    build_package leaves beside it)."""
+    plain = os.path.join(os.path.dirname(package), "package.tar")
+    with bz2.open(plain, "rb") as raw, tarfile.open(fileobj=raw, mode="r:") as archive:
+        text = archive.extractfile("PackageDesc.xml").read()
+    root = xml.etree.ElementTree.parse(io.BytesIO(text)).getroot()
+    return {image.findtext("ImageType"): image.findtext("Version/VersionID")
+            for image in root.iter("Image")}
+
+
+def version_number(text):
+    """A firmware version as the program compares one: its numbers at "."
+    ("4.5" is 4.05, not 4.50); None when it is no version."""
+    try:
+        return tuple(int(part) for part in text.split("."))
+    except (AttributeError, ValueError):
+        return None
+
+
+def check_reported(lines, before, failures, pending=(), versions=None):
     """The result tables tell the truth. A module in the updated table runs
-    the version that the table shows. A module that the console reports as
+    the version that the table shows, which is the package's for its type
+    (`versions`, module type to version, when given), and has no image
+    staged. A module that the console reports as
     not updated keeps no image staged that its next restart would boot,
     unless its restart was asked for in the run (it went down into the new
     firmware and the console reports that) or it is in `pending`, (enclosure,
@@ -681,9 +707,7 @@ def check_reported(lines, before, failures, pending=()):
                 failures.append("the console names %s, which holds no module" % where)
                 continue
             if kind == "updated":
-                if cell.split()[:1] != [found["firmwareVersion"]]:
-                    failures.append("the console reports %s updated to %r, but it runs %s" %
-                                    (where, cell, found["firmwareVersion"]))
+                check_updated(scenario, (enclosure, bay), cell, versions, failures)
                 continue
             if (enclosure, bay) in pending or found.get("address") in restarted:
                 continue
@@ -693,14 +717,34 @@ def check_reported(lines, before, failures, pending=()):
                                 (where, cell, image))
 
 
-def check_invariants(start, before, lines, failures, pending=(), repaired=None):
+def check_updated(scenario, place, cell, versions, failures):
+    """A module that the console reports updated (its row's cell `cell`)."""
+    found = module(scenario, *place)
+    where = "%s:%d" % (scenario["enclosures"][place[0]]["serialNumber"], place[1])
+    running = found["firmwareVersion"]
+    if cell.split()[:1] != [running]:
+        failures.append("the console reports %s updated to %r, but it runs %s" %
+                        (where, cell, running))
+    wanted = (versions or {}).get(found["moduleType"])
+    if versions is not None and (version_number(running) is None or
+                                 version_number(running) != version_number(wanted)):
+        failures.append("the console reports %s updated, but it runs %s, not the package's %s" %
+                        (where, running, wanted))
+    image = staged_image(scenario, *place)
+    if image:
+        failures.append("the console reports %s updated, but the image %s is staged on it" %
+                        (where, image))
+
+
+def check_invariants(start, before, lines, failures, pending=(), repaired=None, versions=None):
     """Every check of this section, after one run of the program started in
-    `start`, with `before` its snapshot and `lines` the console's lines."""
+    `start`, with `before` its snapshot and `lines` the console's lines;
+    `versions` the package's (package_versions)."""
     check_sessions(before["seq"], failures)
     check_leftovers(start, failures)
     check_no_password(start, failures)
     check_archives(before, failures, repaired)
-    check_reported(lines, before, failures, pending)
+    check_reported(lines, before, failures, pending, versions)
 
 
 # The journal: which modules restarted, in which order.
@@ -782,7 +826,7 @@ def run_once(tavu, run, package, scratch, failures):
         failures.append("exit code %d, not %d; stderr:\n%s" %
                         (process.returncode, run["exit"], stderr.decode("utf-8", "replace")))
     check_invariants(start, before, shown, failures, run.get("pending", ()),
-                     run.get("repaired"))
+                     run.get("repaired"), package_versions(package))
     # That the run met the fault it was meant to meet.
     for fired in run.get("fired", ()):
         fired(before, start, failures)
