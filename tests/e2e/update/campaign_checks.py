@@ -103,29 +103,6 @@ def check_modules(run, tables, completed, failures):
         failures.append("the domain has no primary module any more")
 
 
-def check_kept_copies(run, failures):
-    """No kept archive copy that was there before the run vanished without a
-    whole replacement on its module: a kept copy that is the active archive
-    as it was before the run (the store's new copy), or, on the rollback
-    road, the copy itself, byte for byte, now the active archive of the
-    lower module (its partner's copies go with it). That every copy left is
-    the one from before or such a whole copy, update_lab.check_archives
-    checks."""
-    originals = [each["active"] for each in run.before["archives"].values()
-                 if each["active"] is not None]
-    lower_active = lab.module_archives(lab.address(0, 1))["active"]
-    for address, earlier in run.before["archives"].items():
-        now = lab.module_archives(address)
-        for name, content in sorted(earlier["kept"].items()):
-            if name in now["kept"]:
-                continue
-            replaced = any(copy in originals for copy in now["kept"].values())
-            restored = run.plan["road"] == "rollback" and lower_active == content
-            if not (replaced or restored):
-                failures.append("the kept copy %s of %s vanished without a whole replacement" %
-                                (name, address))
-
-
 def check_no_secret_shown(run, failures):
     """No password of the lab on the console or its error stream (the
     second run's console too)."""
@@ -202,7 +179,6 @@ def check_run(run):
     if not run.injected and not (completed and run.exit == 0):
         failures.append("the fault's moment never came, yet the run did not succeed whole")
     check_modules(run, tables, completed, failures)
-    check_kept_copies(run, failures)
     check_no_secret_shown(run, failures)
     lab.check_invariants(run.start, run.before, lines, failures, pending,
                          versions=run.versions)

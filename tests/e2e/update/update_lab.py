@@ -23,7 +23,9 @@ checks what an operator and the enclosure would see:
   user left, every Bayward login followed by its logout, no password in the
   program's log or in the journal, the configuration archive of the
   domain's primary and backup module as it was (or restored from a kept
-  rollback copy), every module of the updated table running the version the
+  rollback copy), every kept rollback copy the one from before or a whole
+  copy of the active archive and none that vanished without such a
+  replacement, every module of the updated table running the version the
   table shows, which is the package's for its type (its descriptor's), with
   no image staged, and no image left staged on a module that the console
   reports as not updated.
@@ -534,6 +536,29 @@ def check_archives(before, failures, repaired=None):
                             address)
 
 
+def check_kept_copies(before, failures, repaired=None):
+    """No rollback copy that a module of the pair kept before the run
+    vanished without a whole replacement: a copy on the same module that is
+    the pair's active archive as it was before the run (or as a repair of
+    the run made it), or the copy itself, byte for byte, now the active
+    archive of a module of the pair (a rollback renames it into place and
+    removes the partner's)."""
+    originals = [each["active"] for each in before["archives"].values()
+                 if each["active"] is not None]
+    now = {address: module_archives(address) for address in before["archives"]}
+    actives = [each["active"] for each in now.values() if each["active"] is not None]
+
+    def whole_replacement(copy):
+        return copy in originals or (repaired is not None and archive_records(copy) == repaired)
+    for address, earlier in before["archives"].items():
+        for name, content in sorted(earlier["kept"].items()):
+            if name in now[address]["kept"] or content in actives:
+                continue
+            if not any(whole_replacement(copy) for copy in now[address]["kept"].values()):
+                failures.append("the rollback copy %s of %s vanished without a whole "
+                                "replacement" % (name, address))
+
+
 def check_temporary_user(failures):
     """No temporary Bayward administrator left on any Bayward."""
     for enclosure in state()["enclosures"]:
@@ -744,6 +769,7 @@ def check_invariants(start, before, lines, failures, pending=(), repaired=None, 
     check_leftovers(start, failures)
     check_no_password(start, failures)
     check_archives(before, failures, repaired)
+    check_kept_copies(before, failures, repaired)
     check_reported(lines, before, failures, pending, versions)
 
 
