@@ -5,7 +5,7 @@ run's fault acted.
 import time
 
 import update_lab as lab
-from campaign_plan import FIBRE, SIGNALS
+from campaign_plan import FIBRE, FIBRE_FAULTS, SIGNALS
 
 ENCLOSURE_SERIAL = "SIM10ENC"
 # A cut after this much strikes in the kept copy's upload, the largest thing
@@ -227,7 +227,6 @@ ACTED = {
     "archiveLostAfterMoveAside": lambda e, at: on(at, e) and archive_event(e, "fault",
                                                                           then="away"),
 }
-FIBRE_FAULTS = ("fibreFail", "fibreStuck", "fibreIgnored")
 
 
 def fault_acted(run):

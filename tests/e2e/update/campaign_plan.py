@@ -41,8 +41,7 @@ def command(text):
 
 # An Ethernet module's own steps, in the order of its update: its checks
 # before the update (the dip switches are read once there), the marker of
-# its staging, its image, the marker before its apply, the apply, the
-# marker after it, its restart.
+# its staging, its image, the apply, the marker after it, its restart.
 ENET_STEPS = {
     "checks": command("dip_switches"),
     "staging": sftp_write("/tmp/fwupdate-staging"),
@@ -57,15 +56,15 @@ ENET_STEPS = {
 # over the connection that wrote the staging marker, open before a fault
 # planted after that marker); a fault of the apply or of its progress before
 # the apply (the progress read before the update comes with the checks,
-# before the staging); a module that stays
-# down before its restart; the domain's faults (checkpoint, failover,
-# sessions, logins) before the activation; a second run while the first
-# holds the update lock, which it takes once its checks are done (a second
-# run that starts before that replaces the first one's temporary Bayward
-# user, whose name is fixed: both runs then fail, a fault of its own that
-# this kind does not draw); the archive's faults on the primary once its apply is
-# done (the store and the restore come once every module thread has ended,
-# and its image is then over, so that a cut meets the archive's upload).
+# before the staging); a module that stays down before its restart; the
+# domain's faults (checkpoint, failover, sessions, logins) before the
+# activation; a second run while the first holds the update lock, which it
+# takes once its checks are done (a second run that starts before that
+# replaces the first one's temporary Bayward user, whose name is fixed:
+# both runs then fail, a fault of its own that this kind does not draw);
+# the archive's faults on the primary once its apply is done (the store and
+# the restore come once every module thread has ended, and its image is
+# then over, so that a cut meets the archive's upload).
 SIGNAL_STEPS = ("staging", "image", "apply", "updated", "restart")
 ENET_WINDOWS = {
     "transferDrop": ("checks",),
@@ -97,7 +96,6 @@ FIBRE_WINDOWS = {
 # and the forced failover come with the odd-even and serial orders of an
 # upgrade (a rollback restarts the lowest bay as the new primary instead).
 PAIR_ROAD_ORDERS = ("odd-even", "serial")
-CUT_FROM_KIB = 16
 PAIR_ROAD_FAULTS = ("checkpointNeverValid", "failoverNeverHappens")
 
 # The faults of the domain's configuration archive, on the lower module of
@@ -107,7 +105,9 @@ ARCHIVE_FAULTS = {
     "upgrade": ["archiveWriteRefused", "archiveRenameRefused", "archiveUploadCut"],
     "rollback": ["archiveRenameRefused", "archiveCutAtRename", "archiveLostAfterMoveAside"],
 }
-
+# A cut of an image comes past this much of its connection's bytes (see
+# make_plan).
+CUT_FROM_KIB = 16
 
 FIBRE_FAULTS = ("fibreFail", "fibreStuck", "fibreIgnored")
 ENET_KINDS = [kind for kind in ENET_WINDOWS if kind != "archive"]
