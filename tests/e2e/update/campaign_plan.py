@@ -128,6 +128,11 @@ def acts_on(kind, bay):
         return bay == 1
     if bay in ETHERNET:
         return kind in ENET_KINDS
+    if kind == "transferDrop":
+        # A ZV-FC2 module's image is the package's small tree (some 160
+        # bytes compressed), whatever the campaign's image size: no cut
+        # falls inside it.
+        return FIBRE[bay] != "ZV-FC2"
     return kind in FIBRE_WINDOWS
 
 
