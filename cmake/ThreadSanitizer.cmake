@@ -48,8 +48,9 @@ endfunction()
 
 # The labs that ThreadSanitizer runs, beside the thread tests. Each starts
 # the program's threads in its own way: the update's module threads all at
-# once, stopped by a signal, with the sessions renewed under them, with the
-# image FTP server's threads serving a fetch that is cut; the stop and the
+# once, under every ending signal and a hang-up of the terminal, with the
+# sessions renewed under them, with the image FTP server's threads serving a
+# fetch that is cut; the stop and the
 # status poll of the engine; the activation groups; the Fibre Channel
 # threads and the FTP server; uploads side by side; the run's records shared
 # with its status poll. The other labs repeat these threads on other paths
@@ -59,7 +60,7 @@ endfunction()
 set(TAVU_THREAD_LABS
     sim_lab_available
     update_e2e_parallel_lab
-    update_fault_sigint-in-activation_lab
+    update_fault_hang-up-and-signals-in-activation_lab
     update_fault_session-expires-in-activation_lab
     update_fault_ftp-cut-in-fc-fetch_lab
     update_EngineStop_lab

@@ -180,10 +180,11 @@ enum TrayPowerOp : int {
 [[nodiscard]] int hexDecode(unsigned char* out, const char* text, int capacity);
 [[nodiscard]] int fw_get_vendor_info_block(bw_info_t* session, int bay, int block, int count,
                                            unsigned char* out);
-// As fw_get_vendor_info_block, but an answer that is not exactly `count`
-// bytes of hex (short, odd or long) is 78 with out untouched.
-[[nodiscard]] int fw_get_vendor_info_block_exact(bw_info_t* session, int bay, int block, int count,
-                                                 unsigned char* out);
+// As fw_get_vendor_info_block, for a caller that reads the block's first
+// `needed` bytes: an answer shorter than that, or odd, is 78 with out
+// untouched. A shorter answer that holds them fills only its own bytes.
+[[nodiscard]] int fw_get_vendor_info_block_holding(bw_info_t* session, int bay, int block,
+                                                   int count, int needed, unsigned char* out);
 [[nodiscard]] int fw_set_vendor_info_block(bw_info_t* session, int bay, int block, int count,
                                            const unsigned char* data);
 [[nodiscard]] int fw_get_revision_info(bw_info_t* session, int bay, std::string& revision);

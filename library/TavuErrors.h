@@ -40,6 +40,8 @@ enum TavuResult : int {
     TAVU_SSL_WRITE_ERROR = 103,
     TAVU_FTP_SERVER_NOT_READY = 107,
     TAVU_MODULE_NOT_PRESENT = 119,
+    // The module never reported the firmware it was restarted into.
+    TAVU_RESET_TIMED_OUT = 131,
     TAVU_NO_PRIMARY_ZVM = 150,
     TAVU_INVALID_HTTP_RESPONSE = 151,
     TAVU_ROLLBACK_LOWEST_BAY_FAILED = 203,

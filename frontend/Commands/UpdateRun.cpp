@@ -96,15 +96,19 @@ int UpdateHandler::showResults(const UpdateStatus& status, const std::vector<std
         printed = true;
         return true;
     };
-    TableFormatter table;
-    buildUpdatedTable(status.modules, table);
-    (void)show(table, "The following modules were updated successfully:");
-    buildFailedTable(status.modules, table);
-    if (show(table, "The following modules were not successful:")) {
+    // A table per purpose: a table's layout (its dash lines after a wrapped
+    // cell) must come from its own rows only.
+    TableFormatter updated;
+    buildUpdatedTable(status.modules, updated);
+    (void)show(updated, "The following modules were updated successfully:");
+    TableFormatter failed;
+    buildFailedTable(status.modules, failed);
+    if (show(failed, "The following modules were not successful:")) {
         result = 1;
     }
-    buildNotAttemptedTable(status.modules, table);
-    if (show(table, "The following modules were not attempted:")) {
+    TableFormatter notAttempted;
+    buildNotAttemptedTable(status.modules, notAttempted);
+    if (show(notAttempted, "The following modules were not attempted:")) {
         result = 1;
     }
     // A module the operator chose whose outcome the run did not report is in

@@ -108,11 +108,17 @@ int bwDecodeBlock(const char* hex, int count, unsigned char* out)
     return 0;
 }
 
-int bwDecodeWholeBlock(const char* hex, int count, unsigned char* out)
+int bwDecodeBlockHolding(const char* hex, int count, int needed, unsigned char* out)
 {
-    // A block with a status or an id in it must be whole: a short or odd
-    // text would let missing bytes read as zero, or shift every byte.
-    if (hex == nullptr || count < 0 || std::strlen(hex) != static_cast<std::size_t>(count) * 2) {
+    // A reply may be shorter than the block (its missing bytes read as zero),
+    // but not so short that a byte the caller reads, a status or an id, is
+    // missing: it would read as zero and could pass for "done". An odd text
+    // would shift every byte.
+    if (hex == nullptr || needed < 0 || needed > count) {
+        return badBlockText;
+    }
+    const std::size_t digits = std::strlen(hex);
+    if (digits % 2 != 0 || digits < static_cast<std::size_t>(needed) * 2) {
         return badBlockText;
     }
     return bwDecodeBlock(hex, count, out);

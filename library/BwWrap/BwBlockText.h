@@ -12,9 +12,11 @@
 // there is no block, it is not hex, or it holds more than `count` bytes; out
 // is then untouched. A shorter block fills only the start of out.
 [[nodiscard]] int bwDecodeBlock(const char* hex, int count, unsigned char* out);
-// As bwDecodeBlock, for blocks that carry a status or an id: a text of any
-// other length than exactly `count` bytes (short, odd or long) is 78 too.
-[[nodiscard]] int bwDecodeWholeBlock(const char* hex, int count, unsigned char* out);
+// As bwDecodeBlock, for blocks whose first `needed` bytes the caller reads
+// (an id, a status, a text field): a text shorter than that, or with an odd
+// digit count, is 78 too. A text of `needed` to `count` bytes is accepted.
+[[nodiscard]] int bwDecodeBlockHolding(const char* hex, int count, int needed,
+                                       unsigned char* out);
 
 // The Ethernet module's management address (bytes 29-32) and password
 // (bytes 1-16, NUL-padded) from its credential block's hex text. 0; 78 for

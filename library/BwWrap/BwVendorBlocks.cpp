@@ -42,27 +42,28 @@ int readBlockText(bw_info_t* session, int bay, int block, int count, bool& prese
     });
 }
 
-// Reads a block; `exact` refuses any text that is not count bytes.
-int readVendorBlock(bw_info_t* session, int bay, int block, int count, unsigned char* out,
-                    bool exact);
+// Reads a block; a `needed` of -1 takes any text of up to count bytes, else
+// the text must hold at least `needed` whole bytes.
+int readVendorBlock(bw_info_t* session, int bay, int block, int count, int needed,
+                    unsigned char* out);
 
 } // namespace
 
 int fw_get_vendor_info_block(bw_info_t* session, int bay, int block, int count, unsigned char* out)
 {
-    return readVendorBlock(session, bay, block, count, out, false);
+    return readVendorBlock(session, bay, block, count, -1, out);
 }
 
-int fw_get_vendor_info_block_exact(bw_info_t* session, int bay, int block, int count,
-                                   unsigned char* out)
+int fw_get_vendor_info_block_holding(bw_info_t* session, int bay, int block, int count,
+                                     int needed, unsigned char* out)
 {
-    return readVendorBlock(session, bay, block, count, out, true);
+    return readVendorBlock(session, bay, block, count, needed, out);
 }
 
 namespace {
 
-int readVendorBlock(bw_info_t* session, int bay, int block, int count, unsigned char* out,
-                    bool exact)
+int readVendorBlock(bw_info_t* session, int bay, int block, int count, int needed,
+                    unsigned char* out)
 {
     TAVU_ASSERT(session != nullptr);
     if (!bwTrayBayValid(bay)) {
@@ -76,7 +77,8 @@ int readVendorBlock(bw_info_t* session, int bay, int block, int count, unsigned 
     }
     const char* text = present ? hex.c_str() : nullptr;
     const int decoded =
-        exact ? bwDecodeWholeBlock(text, count, out) : bwDecodeBlock(text, count, out);
+        needed < 0 ? bwDecodeBlock(text, count, out)
+                   : bwDecodeBlockHolding(text, count, needed, out);
     // Some blocks carry a password (the FTP account of block 25).
     wipeString(hex);
     if (decoded != 0) {

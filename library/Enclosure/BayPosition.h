@@ -8,6 +8,7 @@
 #pragma once
 
 #include "EnclosureRecords.h"
+#include "TavuLog.h"
 
 // A position in an enclosure's `bays` (bay number - 1), or none.
 class BayPosition {
@@ -48,6 +49,25 @@ private:
     constexpr explicit BayPosition(int index) : index_(index) {}
     int index_ = -1;
 };
+
+// True for a bay number 1 to 8. Any other is logged ("Invalid bay number:
+// %d") and refused: every routine given a bay number by its caller checks it
+// here, Ethernet and Fibre Channel alike (inline: the Ferlo channel below the
+// enclosure core uses it too).
+[[nodiscard]] inline bool checkBayNumber(int bayNumber)
+{
+    if (!BayPosition::fromBayNumber(bayNumber).valid()) {
+        TAVU_LOG("Invalid bay number: %d", bayNumber);
+        return false;
+    }
+    return true;
+}
+
+// True for a bay number of the enclosure: 1 to its bay count, at most 8.
+[[nodiscard]] inline bool isBayOfEnclosure(const EnclosureInfo_t& enclosure, int bayNumber)
+{
+    return BayPosition::fromBayNumber(bayNumber).valid() && bayNumber <= enclosure.bayCount;
+}
 
 // The bay record at a position or bay number of an enclosure; null for no
 // position, a position at or beyond the enclosure's bayCount, or an empty slot.

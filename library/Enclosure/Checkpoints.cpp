@@ -3,8 +3,8 @@
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleInformation.h"
+#include "Enclosure/ModuleLog.h"
 #include "Enclosure/ModuleRoles.h"
-#include "FcChannelIo.h"
 #include "ModuleAccess/CliCommands.h"
 #include "Package/PackagePolicy.h"
 #include "Platform/Clock.h"
@@ -49,7 +49,7 @@ int validateCheckpoint(EnclosureInfo_t* enclosure, int index, unsigned updateFla
                        const std::string& zvmUser, bool oddSide, const SecureBuffer& zvmPassword)
 {
     const BayPosition position = BayPosition::fromIndex(index);
-    if (!fcBayValid(index + 1) || !fcBayValid(position.partner().bayNumber())) {
+    if (!checkBayNumber(index + 1) || !checkBayNumber(position.partner().bayNumber())) {
         return TAVU_INVALID_PARAMETER;
     }
     TAVU_ASSERT(enclosure != nullptr);
@@ -68,24 +68,23 @@ int validateCheckpoint(EnclosureInfo_t* enclosure, int index, unsigned updateFla
         fw_zvm_get_CheckpointStatus(bay->moduleAddress, zvmUser, SecureBuffer(zvmPassword.c_str()));
     if (state != 0) {
         TAVU_LOG("checkCheckPoint FAILED");
-        fcLogCode(state);
+        logErrorCode(state);
         return state;
     }
     TAVU_LOG("checkCheckPoint SUCCESS");
     return readModuleCheckpoint(*bay);
 }
 
-int validateCheckpointWithRetry(int index, EnclosureInfo_t* enclosure,
-                                const UpdateMonitorContext& monitor)
+int validateCheckpointWithRetry(int index, EnclosureInfo_t* enclosure, unsigned updateFlags,
+                                const std::string& zvmUser, const SecureBuffer& zvmPassword)
 {
-    if (!fcBayValid(index + 1)) {
+    if (!checkBayNumber(index + 1)) {
         return TAVU_INVALID_PARAMETER;
     }
     TAVU_ASSERT(enclosure != nullptr);
     int result = TAVU_FAILED;
     for (int attempt = 0; attempt < checkpointRetryAttempts; ++attempt) {
-        result = validateCheckpoint(enclosure, index, static_cast<unsigned>(monitor.forceFlags),
-                                    monitor.domainUser, false, monitor.domainPassword);
+        result = validateCheckpoint(enclosure, index, updateFlags, zvmUser, false, zvmPassword);
         if (result == 0) {
             TAVU_LOG("Checkpoint Validation Succeeded");
             return 0;
@@ -190,7 +189,7 @@ int waitForCheckpoint(int budgetSeconds, int index, const EnclosureList& enclosu
     const int pause = std::max(budgetSeconds, 0) / checkpointWaitAttempts;
     int result = 0;
     EnclosureInfo_t* primary = nullptr;
-    if (!fcBayValid(index + 1)) {
+    if (!checkBayNumber(index + 1)) {
         result = TAVU_INVALID_PARAMETER;
     } else if ((primary = getPrimaryEnclosure(enclosures)) == nullptr) {
         TAVU_LOG("Unable to find Primary Enclosure");

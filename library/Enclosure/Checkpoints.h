@@ -8,7 +8,6 @@
 #include "Enclosure/ModuleIdentity.h"
 #include "EnclosureRecords.h"
 #include "SecureBuffer.h"
-#include "Update/UpdateContext.h"
 
 #include <functional>
 #include <string>
@@ -33,9 +32,11 @@ using ConfigSyncCheck = std::function<int(const EnclosureList& enclosures, bool 
                                      const SecureBuffer& zvmPassword);
 
 // validateCheckpoint (gate clear) up to checkpointRetryAttempts times, a
-// pause after each failure; the last code after the last.
+// pause after each failure; the last code after the last. The flags and the
+// domain credentials are the run's.
 [[nodiscard]] int validateCheckpointWithRetry(int index, EnclosureInfo_t* enclosure,
-                                              const UpdateMonitorContext& monitor);
+                                              unsigned updateFlags, const std::string& zvmUser,
+                                              const SecureBuffer& zvmPassword);
 
 // Up to checkpointWaitAttempts rounds of the checkpoint, the configuration
 // sync and the enclosure import, pausing budget / 90 seconds after a round

@@ -4,12 +4,11 @@
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/ModuleInformation.h"
 #include "Enclosure/ModuleRoles.h"
-#include "FcChannelIo.h"
+#include "Enclosure/ModuleLog.h"
 #include "ModuleAccess/CliCommands.h"
 #include "Platform/Clock.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
-#include "Update/EngineLog.h"
 #include "ZvmWrap.h"
 
 #include <algorithm>
@@ -59,7 +58,7 @@ int waitForSwap(EnclosureInfo_t& enclosure, int primaryIndex, int backupIndex)
 
 int forceFailover(int index, EnclosureInfo_t* enclosure)
 {
-    if (!fcBayValid(index + 1)) {
+    if (!checkBayNumber(index + 1)) {
         return TAVU_INVALID_PARAMETER;
     }
     TAVU_ASSERT(enclosure != nullptr);
@@ -93,7 +92,7 @@ int forceFailover(int index, EnclosureInfo_t* enclosure)
         fw_bw_initForBay(backup->bayNumber, enclosure->bwSession.get(), backup->moduleAddress) !=
             0) {
         TAVU_LOG("Failed to initialize new RM");
-        fcLogCode(resultHelmsorRetarget);
+        logErrorCode(resultHelmsorRetarget);
         return resultHelmsorRetarget;
     }
     return 0;

@@ -107,17 +107,18 @@ int getBayPortNumber(const BayInfo_t& bay, int& port)
     return portRule(bay.moduleType, bay.firmwareVersion, bay.partNumber, port);
 }
 
-void clearActivationPending(UpdateMonitorContext& monitor, int type)
+void clearModuleResults(const EnclosureList& enclosures, int type)
 {
-    for (EnclosureInfo_t* enclosure : monitor.enclosures) {
+    for (EnclosureInfo_t* enclosure : enclosures) {
         if (enclosure == nullptr) {
             continue;
         }
+        const auto hold = writeBays(*enclosure);
         for (int bayNumber = 1; bayNumber <= enclosure->bayCount; ++bayNumber) {
             BayInfo_t* bay = bayByNumber(*enclosure, bayNumber);
-            const auto hold = writeBays(*enclosure);
             // Only an image that waits for the operator's activation: an
-            // update that failed stays failed.
+            // update that failed stays failed; clearing it would report an
+            // update that never reached the module as a success.
             if (bay != nullptr && bay->moduleType == type && bay->updateContext != nullptr &&
                 bay->imageApplied) {
                 bay->updateContext->result = 0;

@@ -70,9 +70,9 @@ using EnclosureList = std::vector<EnclosureInfo_t*>;
 [[nodiscard]] int getModulePortNumber(const ModuleInfo& module, int& port);
 [[nodiscard]] int getBayPortNumber(const BayInfo_t& bay, int& port);
 
-// Marks every bay of the monitor's enclosures whose module is of `type` and
+// Marks every bay of the enclosures whose module is of `type` and
 // whose image waits for activation as updated successfully (its update
 // context's result 0), for the modules the manual activation order leaves to
 // the operator. A module whose update failed keeps its result; bays without
 // a record or without an update context are passed over.
-void clearActivationPending(UpdateMonitorContext& monitor, int type);
+void clearModuleResults(const EnclosureList& enclosures, int type);

@@ -4,12 +4,11 @@
 #include "Enclosure/BayRefresh.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleInformation.h"
-#include "FcChannelIo.h"
+#include "Enclosure/ModuleLog.h"
 #include "ModuleAccess/CliCommands.h"
 #include "Package/PackagePolicy.h"
 #include "Platform/Clock.h"
 #include "TavuLog.h"
-#include "Update/EngineLog.h"
 
 #include <chrono>
 #include "EnclosureRecords.h"
@@ -109,7 +108,7 @@ int setModuleSlaveMode(EnclosureInfo_t& enclosure, int bayNumber, bool& partnerW
 
 int waitForModuleState(EnclosureInfo_t& enclosure, int index, int expected)
 {
-    if (!fcBayValid(index + 1)) {
+    if (!checkBayNumber(index + 1)) {
         return TAVU_INVALID_PARAMETER;
     }
     BayInfo_t* bay = bayAt(enclosure, BayPosition::fromIndex(index));
@@ -167,7 +166,7 @@ int waitForBackup(EnclosureInfo_t& enclosure, const BayInfo_t& first, const BayI
 int setBayAutoAndWaitForRole(EnclosureInfo_t& enclosure, int index)
 {
     const BayPosition position = BayPosition::fromIndex(index);
-    if (!fcBayValid(index + 1) || !fcBayValid(position.partner().bayNumber())) {
+    if (!checkBayNumber(index + 1) || !checkBayNumber(position.partner().bayNumber())) {
         return TAVU_INVALID_PARAMETER;
     }
     BayInfo_t* bay = bayAt(enclosure, position);

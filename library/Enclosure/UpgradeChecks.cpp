@@ -17,6 +17,7 @@ namespace {
 constexpr int resultNoEnetImage = 1;
 constexpr int resultInvalidModuleId = 133;
 constexpr int standardFtpPort = 21;
+constexpr int maxTcpPort = 65535;
 constexpr double smallEnclosureEnetFloor = 1.20;
 constexpr double fcGeneratedPortFloor = 1.32;
 constexpr double fc2GeneratedPortFloor = 1.0;
@@ -94,6 +95,11 @@ void checkFtpServerRunning(BayInfo_t& bay, bool isAdmin, int ftpServerPort)
             return;
         }
         port = standardFtpPort;
+    }
+    if (port < 1 || port > maxTcpPort) {
+        // The run's server has not drawn its generated port yet (it takes a
+        // free one when it starts): there is no port to test.
+        return;
     }
     int inUse = 0;
     if (check_ftp_inUse(port, inUse) != 0) {

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -88,6 +90,13 @@ int connectSocket(const std::string& address, const char* port, Clock::Duration 
     if (fd < 0) {
         TAVU_LOG("Failed to create socket");
         return -1;
+    }
+    // Every command and every step of the login is a small message that waits
+    // for the module's answer: held back until the previous segment is
+    // acknowledged, each would wait out the module's delayed acknowledgement.
+    const int on = 1;
+    if (::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0) {
+        TAVU_LOG("Failed to set TCP_NODELAY, errno = %d", errno);
     }
     int error = 0;
     if (::connect(fd, found->ai_addr, found->ai_addrlen) != 0) {

@@ -10,9 +10,9 @@
 namespace tavu::moduleaccess {
 
 // Resolves `address` (first answer only) and connects to `port` within
-// `limit`. Returns the connected socket (non-blocking, close-on-exec), or -1
-// after logging "Failed to get address info", "Failed to create socket" or
-// "Failed to connect, errno = %d".
+// `limit`. Returns the connected socket (non-blocking, close-on-exec, sending
+// without delay: TCP_NODELAY), or -1 after logging "Failed to get address
+// info", "Failed to create socket" or "Failed to connect, errno = %d".
 [[nodiscard]] int connectSocket(const std::string& address, const char* port,
                                 platform::Clock::Duration limit);
 

@@ -178,17 +178,20 @@ int TavuSsh::startSession(const std::string& address)
     return 0;
 }
 
-// The start-up attempts, all within handshakeTimeLimit, each under sshLock.
+// The start-up attempts, all within the handshake's time limit. sshLock is
+// held for each call into the library's handshake only, never while waiting
+// for the module's socket nor in the pause between attempts: a module that
+// stalls its handshake must not hold back every other module's session start
+// for as long as its tries last.
 int TavuSsh::handshake()
 {
     const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SshHandshake));
     int rc = -1;
     for (int attempt = 1; attempt <= limits::startupAttempts; ++attempt) {
-        {
+        rc = retryCall(limits::sshCallTries, [this] {
             const std::lock_guard lock(sshLock);
-            rc = retryCall(limits::sshCallTries,
-                           [this] { return libssh2_session_handshake(session_, socket_); });
-        }
+            return libssh2_session_handshake(session_, socket_);
+        });
         if (rc == 0) {
             break;
         }

@@ -8,12 +8,9 @@
 #include "TavuInit.h"
 #include "TavuLog.h"
 
-#include <sys/stat.h>
-
 namespace {
 
 constexpr int resultNoPrivilege = 3;
-constexpr int resultTargetNotValid = 22;
 constexpr int resultNotInDomain = 86;
 
 enum class DomainFile { ConfigBackup, SupportDump };
@@ -38,21 +35,6 @@ int checkDomainFileSession(const TavuContext& context, DomainFile file)
     return allowed ? TAVU_SUCCESS : resultNoPrivilege;
 }
 
-// A backup or dump that the operator kept under this name must not be lost
-// to a new one: the target must not exist yet, not even as a dangling link.
-int checkTargetPath(const std::string& path)
-{
-    if (path.empty()) {
-        return TAVU_SUCCESS;
-    }
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) {
-        TAVU_LOG("The file %s already exists; it is not replaced", path.c_str());
-        return resultTargetNotValid;
-    }
-    return checkWritePermission(path, true);
-}
-
 int saveDomainFile(const std::string& targetPath, TavuInterface& iface, SecureBuffer cryptPassword,
                    DomainFile file)
 {
@@ -62,7 +44,8 @@ int saveDomainFile(const std::string& targetPath, TavuInterface& iface, SecureBu
         return result;
     }
     const std::string path = operatorOutputPath(targetPath);
-    if (const int result = checkTargetPath(path); result != 0) {
+    // An existing file passes: the save replaces it once the new one is whole.
+    if (const int result = checkWritePermission(path, true); result != 0) {
         return result;
     }
     return file == DomainFile::ConfigBackup

@@ -36,6 +36,10 @@ sigset_t interruptSet()
     // administrator, the update lock and half-activated modules behind: it
     // is taken like the interrupt.
     ::sigaddset(&set, SIGTERM);
+    // A hang-up (the operator's remote session dropped) and the quit key end
+    // the process just as abruptly, with a core on top for the latter.
+    ::sigaddset(&set, SIGHUP);
+    ::sigaddset(&set, SIGQUIT);
     return set;
 }
 

@@ -11,7 +11,6 @@
 #include "ZvmWrap.h"
 
 #include <netdb.h>
-#include <sys/stat.h>
 #include <openssl/crypto.h>
 #include "TavuErrors.h"
 
@@ -19,7 +18,6 @@ namespace tavu::transfers {
 namespace {
 
 constexpr int kOperationFailed = 1;
-constexpr int kTargetExists = 22;
 constexpr int kCgiFailed = 145;
 constexpr const char* kHttpsPort = "443";
 
@@ -150,12 +148,8 @@ int receiveFile(TlsClient& tls, const std::string& target)
     if (const int rc = saveName(head, target, name); rc != 0) {
         return rc;
     }
-    // A backup or dump kept under this name must not be lost to a new one.
-    struct stat status {};
-    if (::lstat(name.c_str(), &status) == 0) {
-        TAVU_LOG("The file %s already exists; it is not replaced", name.c_str());
-        return kTargetExists;
-    }
+    // An existing file of that name is replaced, but only by a whole
+    // download: the body goes to a temporary file beside it first.
     TAVU_LOG("Saving the downloaded file as %s", name.c_str());
     PartialFile file;
     if (!file.create(name)) {
@@ -173,16 +167,11 @@ int receiveFile(TlsClient& tls, const std::string& target)
     case BodyCopy::WriteFailed:
         return TAVU_FILE_NOT_WRITTEN;
     }
-    switch (file.commitNew()) {
-    case PartialFile::NewFile::Committed:
-        return 0;
-    case PartialFile::NewFile::Exists:
-        TAVU_LOG("The file %s appeared while it was received; it is not replaced", name.c_str());
-        return kTargetExists;
-    case PartialFile::NewFile::Failed:
-        break;
+    if (!file.commit()) {
+        TAVU_LOG("Could not save the downloaded file as %s", name.c_str());
+        return TAVU_FILE_NOT_WRITTEN;
     }
-    return TAVU_FILE_NOT_WRITTEN;
+    return 0;
 }
 
 } // namespace

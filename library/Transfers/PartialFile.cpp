@@ -53,33 +53,6 @@ bool PartialFile::commit()
     return true;
 }
 
-PartialFile::NewFile PartialFile::commitNew()
-{
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    if (!closed) {
-        discard();
-        return NewFile::Failed;
-    }
-    // The rename that refuses an existing target; where the file system
-    // cannot do that, a hard link does the same.
-    int rc = ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(),
-                         RENAME_NOREPLACE);
-    if (rc == 0) {
-        temporary_.clear();
-        return NewFile::Committed;
-    }
-    if (errno == EINVAL || errno == ENOSYS) {
-        rc = ::link(temporary_.c_str(), target_.c_str());
-    }
-    const bool exists = errno == EEXIST;
-    discard();
-    if (rc == 0) {
-        return NewFile::Committed;
-    }
-    return exists ? NewFile::Exists : NewFile::Failed;
-}
-
 void PartialFile::discard()
 {
     if (fd_ >= 0) {

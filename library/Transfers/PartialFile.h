@@ -24,11 +24,6 @@ public:
     // Closes the file and gives it the target's name. False when that fails
     // (the temporary file is then removed).
     [[nodiscard]] bool commit();
-    // As commit(), but never takes the place of a file that exists under the
-    // target's name by then (the temporary file is removed in that case):
-    // a file the operator keeps must not be lost to a new one.
-    enum class NewFile { Committed, Exists, Failed };
-    [[nodiscard]] NewFile commitNew();
     // Closes and removes the temporary file.
     void discard();
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -53,6 +55,14 @@ bool StreamSocket::open(const addrinfo& address)
     fd_ = ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                    address.ai_protocol);
     lastError_ = fd_ < 0 ? errno : 0;
+    if (fd_ >= 0 && address.ai_socktype == SOCK_STREAM &&
+        (address.ai_family == AF_INET || address.ai_family == AF_INET6)) {
+        // Requests and commands are small writes that wait for the peer's
+        // answer: none may sit out the peer's delayed acknowledgement. A
+        // socket that keeps Nagle's algorithm still works, only slower.
+        const int on = 1;
+        (void)::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
     return fd_ >= 0;
 }
 

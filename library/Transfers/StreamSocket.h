@@ -23,7 +23,8 @@ public:
     StreamSocket& operator=(StreamSocket&& other) noexcept;
 
     // Creates a non-blocking socket of the address's family, type and
-    // protocol. False when the system refuses one (errno kept in lastError).
+    // protocol; a TCP socket sends without delay (TCP_NODELAY). False when
+    // the system refuses one (errno kept in lastError).
     [[nodiscard]] bool open(const addrinfo& address);
     // Connects the opened socket to `address` within `timeoutMs`. False on
     // refusal or time-out; lastError holds errno or ETIMEDOUT.

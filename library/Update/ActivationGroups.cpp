@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -39,12 +38,7 @@ bool kindAdmits(int moduleKind, int moduleType)
                : moduleKind == activationKindFc && isFcModuleType(moduleType);
 }
 
-struct Member {
-    EnclosureInfo_t* enclosure = nullptr;
-    BayInfo_t* bay = nullptr;
-    int bayNumber = 0;
-    ModuleUpdateContext* context = nullptr;
-};
+using Member = ActivationGroupMember;
 
 // The group's members in walk order: enclosures as listed, bays ascending.
 std::vector<Member> findMembers(const UpdateMonitorContext& monitor,
@@ -72,65 +66,19 @@ std::vector<Member> findMembers(const UpdateMonitorContext& monitor,
     return members;
 }
 
-// What the wait needs of a member. An activation thread changes its bay's
-// activation flags while the wait runs, so the wait must not walk the bays
-// again; it takes the members the start found.
-struct WaitEntry {
-    EnclosureInfo_t* enclosure = nullptr;
-    BayInfo_t* bay = nullptr;
-    int bayNumber = 0;
-    ModuleUpdateContext* context = nullptr;
-};
-
-struct StartedGroup {
-    const UpdateMonitorContext* monitor = nullptr;
-    std::vector<std::string> selection;
-    int moduleKind = 0;
-    std::vector<WaitEntry> entries;
-};
-
-// One entry per monitor: each start replaces the monitor's entry and the
-// wait that follows it takes it out.
-std::mutex startedGroupsMutex;
-std::vector<StartedGroup> startedGroups; // guarded by startedGroupsMutex
-
-std::vector<WaitEntry> waitEntries(const std::vector<Member>& members)
+// The members the run's last start found, when it started this selection
+// of this kind; false otherwise. Either way the started group is taken.
+bool takeStartedGroup(UpdateMonitorContext& monitor, const std::vector<std::string>& selection,
+                      int moduleKind, std::vector<Member>& members)
 {
-    std::vector<WaitEntry> entries;
-    entries.reserve(members.size());
-    for (const Member& member : members) {
-        entries.push_back({member.enclosure, member.bay, member.bayNumber, member.context});
+    StartedActivationGroup& started = monitor.startedGroup;
+    const bool same =
+        started.pending && started.selection == selection && started.moduleKind == moduleKind;
+    if (same) {
+        members = std::move(started.members);
     }
-    return entries;
-}
-
-void rememberGroup(const UpdateMonitorContext& monitor, const std::vector<std::string>& selection,
-                   int moduleKind, std::vector<WaitEntry> entries)
-{
-    const std::lock_guard<std::mutex> hold(startedGroupsMutex);
-    std::erase_if(startedGroups,
-                  [&monitor](const StartedGroup& group) { return group.monitor == &monitor; });
-    startedGroups.push_back({&monitor, selection, moduleKind, std::move(entries)});
-}
-
-// The members the start found for this monitor, selection and kind; false
-// when the start did not run for them.
-bool takeStartedGroup(const UpdateMonitorContext& monitor,
-                      const std::vector<std::string>& selection, int moduleKind,
-                      std::vector<WaitEntry>& entries)
-{
-    const std::lock_guard<std::mutex> hold(startedGroupsMutex);
-    for (auto it = startedGroups.begin(); it != startedGroups.end(); ++it) {
-        if (it->monitor == &monitor) {
-            const bool same = it->selection == selection && it->moduleKind == moduleKind;
-            if (same) {
-                entries = std::move(it->entries);
-            }
-            startedGroups.erase(it);
-            return same;
-        }
-    }
-    return false;
+    started = StartedActivationGroup{};
+    return same;
 }
 
 // A fresh module lock: an earlier thread of the module (its update thread, or
@@ -178,7 +126,7 @@ void startMemberThread(const Member& member, const ActivationBody& body,
 // when the monitor is asked to stop, or the member outlasts
 // activationThreadLimit: the thread is then stopped with the module marked
 // lost (the caller ends it).
-bool awaitMember(const WaitEntry& entry)
+bool awaitMember(const Member& entry)
 {
     ModuleLock& lock = entry.context->lock;
     const auto limit = tavu::platform::clock().now() + activationThreadLimit;
@@ -201,7 +149,7 @@ bool awaitMember(const WaitEntry& entry)
     return true;
 }
 
-void stopMember(const WaitEntry& entry)
+void stopMember(const Member& entry)
 {
     if (entry.context->lock.tryTake()) {
         // It ended after all: its result stands.
@@ -232,7 +180,7 @@ int startModuleActivation(UpdateMonitorContext& monitor,
                           const std::vector<std::string>& selectionList, int moduleKind)
 {
     const std::vector<Member> members = findMembers(monitor, selectionList, moduleKind);
-    rememberGroup(monitor, selectionList, moduleKind, waitEntries(members));
+    monitor.startedGroup = StartedActivationGroup{true, selectionList, moduleKind, members};
     const ActivationBodies& bodies = activationBodies();
     for (const Member& member : members) {
         if (!checkModuleAccessible(member.bay, static_cast<unsigned>(monitor.forceFlags))) {
@@ -255,15 +203,15 @@ int startModuleActivation(UpdateMonitorContext& monitor,
 int waitModuleActivation(UpdateMonitorContext& monitor,
                          const std::vector<std::string>& selectionList, int moduleKind)
 {
-    std::vector<WaitEntry> entries;
+    std::vector<Member> entries;
     if (!takeStartedGroup(monitor, selectionList, moduleKind, entries)) {
         // No group was started for this selection: no activation thread of it
         // runs, and the bays can be walked.
-        entries = waitEntries(findMembers(monitor, selectionList, moduleKind));
+        entries = findMembers(monitor, selectionList, moduleKind);
     }
     int failed = 0;
     for (std::size_t at = 0; at < entries.size(); ++at) {
-        const WaitEntry& entry = entries[at];
+        const Member& entry = entries[at];
         const bool ended = awaitMember(entry);
         if (!ended) {
             // The members not yet waited for are stopped too when the whole
@@ -293,19 +241,4 @@ int waitModuleActivation(UpdateMonitorContext& monitor,
         tavu::platform::sleepMs(nextMemberPauseMs);
     }
     return failed;
-}
-
-void clearModuleResults(UpdateMonitorContext& monitor, int moduleType)
-{
-    for (EnclosureInfo_t* enclosure : monitor.enclosures) {
-        if (enclosure == nullptr) {
-            continue;
-        }
-        for (const std::unique_ptr<BayInfo_t>& bay : enclosure->bays) {
-            if (bay != nullptr && bay->moduleType == moduleType && bay->imageApplied &&
-                bay->updateContext != nullptr) {
-                bay->updateContext->result = 0;
-            }
-        }
-    }
 }

@@ -9,12 +9,23 @@
 // activation or was activated (imageApplied or rebooted).
 #pragma once
 
+#include "FcActivation.h"
+
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 struct ModuleUpdateContext;
 struct UpdateMonitorContext;
+
+// The longest an activation group waits for one member's thread before it
+// stops it as lost: the longest activation a module may take while it still
+// answers (a ZV-FC2's, when every count of its steps is spent), and a quarter
+// on top for the Bayward exchanges of its polls. A module that is slow but
+// still answering ends with its activation's own code, never as lost.
+inline constexpr std::chrono::milliseconds activationThreadLimit =
+    fc2ActivationLongest + fc2ActivationLongest / 4;
 
 inline constexpr int activationKindEnet = 0;
 inline constexpr int activationKindFc = 1;
@@ -73,8 +84,3 @@ private:
                                        const std::vector<std::string>& selectionList,
                                        int moduleKind);
 
-// The manual orders leave activation to the operator: every module of
-// `moduleType` whose image awaits activation gets result 0 in its context.
-// A module whose update failed keeps its failure: clearing it would report
-// an update that never reached the module as a success.
-void clearModuleResults(UpdateMonitorContext& monitor, int moduleType);

@@ -1,5 +1,6 @@
 #include "ConfigRollback.h"
 
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/ZvmConfigRepair.h"
 #include "EnclosureRecords.h"
 #include "ModuleAccess/ModuleCommands.h"
@@ -22,22 +23,6 @@ constexpr int invalidBayResult = 4;
 constexpr int renameFailedResult = 123;
 // The local name the kept copy is checked under while it is looked up.
 constexpr const char* keptCheckName = "keptZvmConfig.tgz";
-
-bool bayNumbersValid(int primaryPosition, int partnerPosition)
-{
-    for (const int position : {primaryPosition, partnerPosition}) {
-        if (position < 0 || position >= maxInterconnectBays) {
-            TAVU_LOG("Invalid bay number: %d", position + 1);
-            return false;
-        }
-    }
-    return true;
-}
-
-const BayInfo_t* bayAtPosition(const EnclosureInfo_t& enclosure, int position)
-{
-    return enclosure.bays[static_cast<std::size_t>(position)].get();
-}
 
 bool presentAndPowered(const BayInfo_t* bay)
 {
@@ -203,17 +188,17 @@ int restoreStaleConfig(const BayInfo_t& primaryBay)
 int storeRollbackConfig(const UpdateMonitorContext& monitor, EnclosureInfo_t& enclosure,
                         int primaryPosition, int partnerPosition)
 {
-    if (!bayNumbersValid(primaryPosition, partnerPosition)) {
+    if (!checkBayNumber(primaryPosition + 1) || !checkBayNumber(partnerPosition + 1)) {
         return invalidBayResult;
     }
-    const BayInfo_t* primary = bayAtPosition(enclosure, primaryPosition);
+    const BayInfo_t* primary = bayAt(enclosure, BayPosition::fromIndex(primaryPosition));
     TAVU_ASSERT(primary != nullptr);
     const std::string name = rollbackConfigName(primary->firmwareRevision, enclosure.serialNumber);
     const LocalCopyRemover remover(name);
     if (const int result = keepCopy(*primary, *primary, name); result != 0) {
         return result;
     }
-    const BayInfo_t* partner = bayAtPosition(enclosure, partnerPosition);
+    const BayInfo_t* partner = bayAt(enclosure, BayPosition::fromIndex(partnerPosition));
     if (!presentAndPowered(partner)) {
         return 0;
     }
@@ -224,14 +209,15 @@ int storeRollbackConfig(const UpdateMonitorContext& monitor, EnclosureInfo_t& en
 
 int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition, int partnerPosition)
 {
-    if (!bayNumbersValid(primaryPosition, partnerPosition)) {
+    if (!checkBayNumber(primaryPosition + 1) || !checkBayNumber(partnerPosition + 1)) {
         return invalidBayResult;
     }
     // The lower bay receives the kept archive, whichever of the two is the
     // domain's primary now.
     const int lowerPosition = std::min(primaryPosition, partnerPosition);
-    const BayInfo_t* lower = bayAtPosition(enclosure, lowerPosition);
-    const BayInfo_t* higher = bayAtPosition(enclosure, std::max(primaryPosition, partnerPosition));
+    const BayInfo_t* lower = bayAt(enclosure, BayPosition::fromIndex(lowerPosition));
+    const BayInfo_t* higher =
+        bayAt(enclosure, BayPosition::fromIndex(std::max(primaryPosition, partnerPosition)));
     if (lower == nullptr) {
         // An empty bay keeps no archive to restore; nothing is deleted.
         TAVU_LOG("No module in bay %d to restore the kept configuration on", lowerPosition + 1);

@@ -12,6 +12,7 @@
 #include "EnetServices.h"
 #include "ThreadStop.h"
 #include "EngineLog.h"
+#include "FirmwareVersion.h"
 #include "Package/PackageImages.h"
 #include "Platform/Clock.h"
 #include "TavuErrors.h"
@@ -29,11 +30,6 @@ namespace {
 constexpr std::uint32_t activationLockPauseMs = 1000;
 constexpr std::uint32_t restartedTrayPauseMs = 1000;
 
-bool enetActivationBayValid(int bayNumber)
-{
-    return bayNumber >= 1 && bayNumber <= maxInterconnectBays;
-}
-
 // The build of the package image for the module's type, for the failure
 // lines; null when the package has none.
 const char* enetPackageBuildOf(const ModuleUpdateContext& context, int moduleType)
@@ -43,6 +39,17 @@ const char* enetPackageBuildOf(const ModuleUpdateContext& context, int moduleTyp
     }
     const ImageInfo* image = getImageInfo(*context.packageImages, moduleType);
     return image != nullptr ? image->build.c_str() : nullptr;
+}
+
+// The version of the package image for the module's type, which the
+// restarted module must run; empty when the run knows no such image.
+std::string enetPackageVersionOf(const ModuleUpdateContext& context, int moduleType)
+{
+    if (context.packageImages == nullptr) {
+        return {};
+    }
+    const ImageInfo* image = getImageInfo(*context.packageImages, moduleType);
+    return image != nullptr ? image->version : std::string();
 }
 
 // Behind a Helmsor rack manager the restart outlasts the session: it is
@@ -78,7 +85,7 @@ int checkEnetActivationTarget(const ModuleUpdateContext& context)
         TAVU_LOG("Invalid enclosure pointer");
         return TAVU_INVALID_PARAMETER;
     }
-    if (!enetActivationBayValid(context.bayNumber)) {
+    if (!BayPosition::fromBayNumber(context.bayNumber).valid()) {
         logBay(*context.enclosure, context.bayNumber, "Invalid bay number");
         return TAVU_INVALID_PARAMETER;
     }
@@ -103,7 +110,8 @@ int activateEnetModule(ModuleUpdateContext& context)
         return result;
     }
     pauseForEnetRestart(enclosure);
-    const int result = verifyEnetActivation(&enclosure, bayNumber);
+    const int result = verifyEnetActivation(&enclosure, bayNumber,
+                                            enetPackageVersionOf(context, bay->moduleType));
     if (result != 0) {
         const int moduleType = bay->moduleType;
         if (!isEnetModuleType(moduleType)) {
@@ -170,10 +178,24 @@ int readRestartedTrayStatus(EnclosureInfo_t& enclosure, BayInfo_t& bay)
 
 enum class EnetReading { again, done, failed };
 
+// Compared as the comparison with the package compares them: major, minor
+// and build as numbers, so a text that differs only in form ("04.50") is the
+// same version. Nothing to compare without an expected version.
+bool runsExpectedFirmware(const BayInfo_t& bay, const std::string& expectedVersion)
+{
+    if (expectedVersion.empty()) {
+        return true;
+    }
+    const FirmwareVersion running(bay.firmwareRevision);
+    const FirmwareVersion expected(expectedVersion);
+    return !(running < expected) && !(expected < running);
+}
+
 // One attempt of the verification. `configured` tells what the last
 // configuration check found.
-EnetReading readRestartedModule(EnclosureInfo_t& enclosure, BayInfo_t& bay, int remaining,
-                                int& result, bool& configured)
+EnetReading readRestartedModule(EnclosureInfo_t& enclosure, BayInfo_t& bay,
+                                const std::string& expectedVersion, int remaining, int& result,
+                                bool& configured)
 {
     const int bayNumber = bay.bayNumber;
     const bool inDomain = enclosure.zvMode == 1;
@@ -190,6 +212,16 @@ EnetReading readRestartedModule(EnclosureInfo_t& enclosure, BayInfo_t& bay, int 
     }
     logBay(enclosure, bayNumber,
            formatText("Upgraded firmware version %s", bay.firmwareVersion.c_str()));
+    // A module that answers on its old firmware has not gone down yet, did
+    // not restart at all, or came back on its previous image: read again,
+    // and fail once the readings are spent.
+    if (!runsExpectedFirmware(bay, expectedVersion)) {
+        logBay(enclosure, bayNumber,
+               formatText("The module runs firmware %s, not yet the package's %s",
+                          bay.firmwareVersion.c_str(), expectedVersion.c_str()));
+        result = TAVU_RESET_TIMED_OUT;
+        return EnetReading::again;
+    }
     if (!inDomain) {
         return EnetReading::done;
     }
@@ -250,11 +282,11 @@ int zvenetActivateFwThread(ModuleUpdateContext* context)
     return result == 0 ? 0 : 1;
 }
 
-int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber)
+int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber,
+                         const std::string& expectedVersion)
 {
     TAVU_ASSERT(enclosure != nullptr);
-    if (!enetActivationBayValid(bayNumber)) {
-        TAVU_LOG("Invalid bay number: %d", bayNumber);
+    if (!checkBayNumber(bayNumber)) {
         return TAVU_INVALID_PARAMETER;
     }
     BayInfo_t* bay = bayByNumber(*enclosure, bayNumber);
@@ -267,15 +299,19 @@ int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber)
     // the status poll and the other threads of the run keep the bay's record
     // and only ever see whole readings in it.
     BayInfo_t local;
-    const std::string textBefore = freshEnetReading(*enclosure, *bay, bayNumber, local);
+    // The text the bay shows from this reading's point of view: a store
+    // writes the local text only where it differs, so that a reading that
+    // never touched it leaves the bay's alone.
+    std::string textBefore = freshEnetReading(*enclosure, *bay, bayNumber, local);
 
     int result = 0;
     bool configured = false;
     for (int remaining = verifyAttempts; remaining > 0;) {
         --remaining;
         const EnetReading reading =
-            readRestartedModule(*enclosure, local, remaining, result, configured);
+            readRestartedModule(*enclosure, local, expectedVersion, remaining, result, configured);
         storeBayReading(*enclosure, *bay, local, textBefore);
+        textBefore = local.resultText.get();
         if (reading != EnetReading::again) {
             break;
         }
@@ -283,6 +319,13 @@ int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber)
     }
     if (enclosure->zvMode == 1 && !configured) {
         logBay(*enclosure, bayNumber, "This activated module is not yet configured by the ZVM");
+    }
+    if (result == TAVU_RESET_TIMED_OUT) {
+        logBay(*enclosure, bayNumber,
+               formatText("Firmware not activated: after %d readings the module runs %s, "
+                          "expected the package's %s",
+                          verifyAttempts, local.firmwareVersion.c_str(),
+                          expectedVersion.c_str()));
     }
     if (result != 0) {
         local.moduleInfoAvailable = 0;

@@ -11,6 +11,8 @@
 
 #include "EnclosureRecords.h"
 
+#include <string>
+
 // Restarts and pauses on the clock: 40 s, or 300 s behind a Helmsor rack
 // manager, whose session is then logged in afresh.
 inline constexpr int enetRestartPauseSeconds = 40;
@@ -42,10 +44,14 @@ void zvenetActivationBody(ModuleUpdateContext& context);
 // texts, address kind) and its old firmware version texts as the previous
 // ones. Each reading goes into the bay's record in place, in one step (the
 // record stays the bay's: its run fields, update context and progress are
-// untouched). Up to verifyAttempts readings, until the module reads back and,
-// in a ZV domain, is configured and in a role; a module that stays
-// unconfigured or unintegrated is no failure. 0; 4 a bay number outside 1..8
-// or a bay without a record; the code of the tray-status read after its last
-// try, or of the last reading. On a failure the bay is marked without
-// contact, its text "Verification failed".
-[[nodiscard]] int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber);
+// untouched). Up to verifyAttempts readings, until the module reads back
+// running `expectedVersion` (compared as a number; the package image's
+// version for its type, empty for no check) and, in a ZV domain, is
+// configured and in a role; a module that stays unconfigured or
+// unintegrated is no failure. 0; 4 a bay number outside 1..8 or a bay
+// without a record; the code of the tray-status read after its last try, or
+// of the last reading; TAVU_RESET_TIMED_OUT when the last reading still
+// showed another version. On a failure the bay is marked without contact,
+// its text "Verification failed".
+[[nodiscard]] int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber,
+                                       const std::string& expectedVersion);

@@ -173,7 +173,7 @@ int activateEnetOddEven(UpdateMonitorContext& monitor)
 int activateEnetManual(UpdateMonitorContext& monitor)
 {
     for (const int type : enetModuleTypes) {
-        clearActivationPending(monitor, type);
+        clearModuleResults(monitor.enclosures, type);
     }
     TAVU_LOG("ZV-Enet Module Firmware Updates have been completed. Please refer to the users "
              "guide for activation steps.");

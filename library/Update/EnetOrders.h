@@ -43,8 +43,9 @@ struct UpdateMonitorContext;
 // primary, its role and a last validation. 0; 1 an activation failed; 150 no
 // primary domain-manager module; 211 the primary came back in another role;
 // the validation's or the failover's code; 220 in a ZV domain the primary
-// is pending but has no backup to hand the domain to (absent, not present or
-// powered off): nothing is restarted.
+// is pending but the enclosure has no record of the backup's bay: nothing is
+// restarted. Without a module in the backup's bay the primary is restarted
+// directly, without checkpoint validation or failover.
 [[nodiscard]] int activatePrimaryAndBackup(EnclosureInfo_t& primary, UpdateMonitorContext& monitor);
 
 // On a rollback downgrade: the odd group without the primary enclosure's

@@ -24,7 +24,6 @@ struct PairState {
     bool backupPending = false;
     bool backupRecord = false;
     bool backupPresent = false;
-    bool backupUsable = false;
 };
 
 PairState readPair(const EnclosureInfo_t& enclosure, BayPosition primary, BayPosition backup)
@@ -36,8 +35,6 @@ PairState readPair(const EnclosureInfo_t& enclosure, BayPosition primary, BayPos
     state.backupPending = isPendingEnet(backupBay);
     state.backupRecord = backupBay != nullptr;
     state.backupPresent = backupBay != nullptr && backupBay->presence == presencePresent;
-    state.backupUsable = backupBay != nullptr && backupBay->presence == presencePresent &&
-                         backupBay->powerState == powerOn;
     return state;
 }
 
@@ -45,7 +42,10 @@ PairState readPair(const EnclosureInfo_t& enclosure, BayPosition primary, BayPos
 int validatePairCheckpoint(EnclosureInfo_t& enclosure, BayPosition position,
                            const UpdateMonitorContext& monitor)
 {
-    const int result = validateCheckpointWithRetry(position.index(), &enclosure, monitor);
+    const int result =
+        validateCheckpointWithRetry(position.index(), &enclosure,
+                                    static_cast<unsigned>(monitor.forceFlags), monitor.domainUser,
+                                    monitor.domainPassword);
     if (result != 0) {
         TAVU_LOG("Checkpoint validation failed between primary and backup module");
     }
@@ -119,12 +119,12 @@ int activatePrimaryAndBackup(EnclosureInfo_t& enclosure, UpdateMonitorContext& m
     }
     const bool inDomain = enclosure.zvMode == 1;
     PairState pair = readPair(enclosure, primary, backup);
-    if (inDomain && pair.primaryPending && !pair.backupUsable) {
-        // Restarting the primary alone takes the whole domain down with it.
+    if (inDomain && pair.primaryPending && !pair.backupRecord) {
+        // A bay the enclosure was read without: what stands there is not
+        // known, so the primary is not restarted on a guess.
         logBay(enclosure, backup.valid() ? backup.bayNumber() : primary.partner().bayNumber(),
-               "No backup domain-manager module in this bay (empty, not present or powered "
-               "off): the primary module is not restarted alone, as that would take the "
-               "domain down");
+               "No record of the backup domain-manager module's bay: the primary module is not "
+               "restarted alone");
         return TAVU_NO_VALID_BACKUP;
     }
     if (pair.backupPending) {
@@ -135,6 +135,10 @@ int activatePrimaryAndBackup(EnclosureInfo_t& enclosure, UpdateMonitorContext& m
         sleepEnetDelay(monitor);
         pair = readPair(enclosure, primary, backup);
     }
+    // Only a backup that is there can take the domain over; without one (an
+    // empty bay, the domain's only Ethernet module) the primary restarts
+    // alone, and the domain with it. A powered-off backup never gets here:
+    // the update refuses it before it starts.
     bool failedOver = false;
     if (inDomain && pair.backupPresent && pair.primaryPending) {
         if (const int result = handDomainToBackup(enclosure, primary, backup, monitor);

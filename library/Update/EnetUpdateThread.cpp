@@ -17,7 +17,6 @@
 #include "ThreadStop.h"
 #include "UpdateRunStart.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 #include "TavuErrors.h"
@@ -74,7 +73,7 @@ int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& im
         return TAVU_INVALID_PARAMETER;
     }
     const int bayNumber = context.bayNumber;
-    if (bayNumber < 1 || bayNumber > std::min(enclosure->bayCount, maxInterconnectBays)) {
+    if (!isBayOfEnclosure(*enclosure, bayNumber)) {
         logBay(*enclosure, bayNumber, "Invalid bay number");
         return TAVU_INVALID_PARAMETER;
     }

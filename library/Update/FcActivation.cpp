@@ -30,16 +30,8 @@ constexpr int fcaNeverMatched = 131;
 constexpr int fcaResetFailed = 132;
 constexpr int fcaBadResetMode = 144;
 
-constexpr int fcaIdReads = 5;
-constexpr int fcaResetAttempts = 2;
-constexpr int fcaVersionPolls = 60;
-constexpr std::uint32_t fcaBeforeResetMs = 5000;
-constexpr std::uint32_t fcaIdRetryMs = 2000;
-constexpr std::uint32_t fcaVersionPollMs = 5000;
-constexpr std::uint32_t fcaFc2ResetSettleMs = 30000;
 constexpr std::uint32_t fcaSoftSettleMs = 5000;
 constexpr std::uint32_t fcaHardSettleMs = 15000;
-constexpr std::uint32_t fcaFc2SettleMs = 300000;
 
 constexpr int fcaVersionBlock = 16;
 constexpr int fcaVersionBytes = 16;

@@ -8,7 +8,10 @@
 #pragma once
 
 #include "EnclosureRecords.h"
+#include "FcChannel.h"
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 
 struct bw_info_t;
@@ -18,6 +21,38 @@ struct bw_info_t;
 inline constexpr int fcResetModeSoft = 1;
 inline constexpr int fcResetModeHard = 2;
 inline constexpr int fc2ResetModeSoft = 3;
+
+// The activation's counts and pauses: the command id read before a reset
+// (after a first pause, with a pause after each failed read), the reset's
+// attempts, the version polls and their pause, and the second generation's
+// pauses after sending its reset and after the reset was taken.
+inline constexpr int fcaIdReads = 5;
+inline constexpr int fcaResetAttempts = 2;
+inline constexpr int fcaVersionPolls = 60;
+inline constexpr std::uint32_t fcaBeforeResetMs = 5000;
+inline constexpr std::uint32_t fcaIdRetryMs = 2000;
+inline constexpr std::uint32_t fcaVersionPollMs = 5000;
+inline constexpr std::uint32_t fcaFc2ResetSettleMs = 30000;
+inline constexpr std::uint32_t fcaFc2SettleMs = 300000;
+
+// The longest a ZV-FC2 (or ZV-FC3) activation waits when every count of its
+// steps is spent, the longest of all activations: its reset (the id reads,
+// then per attempt the pause, a completion poll and sixty version polls),
+// the settle time, sixty version polls and the final status command. Each
+// version poll runs GET_MODULE_STATUS, whose attempts each poll to their
+// limit. The Bayward exchanges of the polls come on top.
+namespace fca_longest {
+using Ms = std::chrono::milliseconds;
+inline constexpr Ms commandPoll{static_cast<Ms::rep>(fcPollPasses) * fcPollPauseMs};
+inline constexpr Ms statusCommand = fc2CommandAttempts * commandPoll;
+inline constexpr Ms versionPolls = fcaVersionPolls * (statusCommand + Ms{fcaVersionPollMs});
+inline constexpr Ms resetAttempt = Ms{fcaFc2ResetSettleMs} + commandPoll + versionPolls;
+inline constexpr Ms reset =
+    Ms{fcaBeforeResetMs} + fcaIdReads * Ms{fcaIdRetryMs} + fcaResetAttempts * resetAttempt;
+} // namespace fca_longest
+inline constexpr std::chrono::milliseconds fc2ActivationLongest =
+    fca_longest::reset + std::chrono::milliseconds{fcaFc2SettleMs} + fca_longest::versionPolls +
+    fca_longest::commandPoll;
 
 // The direct road: checks the record (4 no enclosure, a bay outside it, no
 // Bayward session), takes the module lock (waiting for another thread of the

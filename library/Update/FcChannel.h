@@ -41,6 +41,13 @@ inline constexpr int fc2BlockBytes = 45;    // command and response, second gene
 inline constexpr int fcLongBlockBytes = 45; // location, credentials, answers
 inline constexpr int fcServicesBytes = 5;
 
+// How much of a block a reply must hold: the bytes its reader uses. A reply
+// may be shorter than the block (the rest reads as zero), never so short that
+// an id, a status or a field the reader uses would be missing.
+inline constexpr int fcResponseBytesUsed = 4;  // id byte 0, status byte 3
+inline constexpr int fc2ResponseBytesUsed = 8; // id byte 1, status byte 7
+inline constexpr int fcLoginInfoBytesUsed = 44; // the image directory ends at byte 43
+
 // Command codes.
 enum FcCommandCode : int {
     FC_INIT_VENDOR_INFO_BLOCKS = 1,
@@ -57,6 +64,13 @@ enum FcCommandCode : int {
     FC_START_FIRMWARE_UPDATE = 27,
     FC_GET_UPDATE_PROGRESS = 28,
 };
+
+// The channel's waits: a poll reads the response block up to fcPollPasses
+// times, pausing fcPollPauseMs after each read that does not end it; a
+// second-generation command is sent up to fc2CommandAttempts times.
+inline constexpr int fcPollPasses = 60;
+inline constexpr std::uint32_t fcPollPauseMs = 5000;
+inline constexpr int fc2CommandAttempts = 2;
 
 // Response statuses: done, and still running by generation.
 inline constexpr int fcStatusDone = 0;

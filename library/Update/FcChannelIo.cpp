@@ -8,30 +8,16 @@
 #include <array>
 #include <cstring>
 
-namespace {
-
-constexpr int fcBays = 8;
-
-} // namespace
-
-bool fcBayValid(int bay)
-{
-    if (bay < 1 || bay > fcBays) {
-        TAVU_LOG("Invalid bay number: %d", bay);
-        return false;
-    }
-    return true;
-}
-
 void fcLogCode(int code)
 {
     logErrorCode(code);
 }
 
-int fcReadBlock(bw_info_t* session, int bay, int block, int count, unsigned char* out)
+int fcReadBlock(bw_info_t* session, int bay, int block, int count, int needed,
+                unsigned char* out)
 {
     std::memset(out, 0, static_cast<std::size_t>(count));
-    return fw_get_vendor_info_block_exact(session, bay, block, count, out);
+    return fw_get_vendor_info_block_holding(session, bay, block, count, needed, out);
 }
 
 int fcWriteBlock(bw_info_t* session, int bay, int block, const unsigned char* data, int count,
@@ -50,7 +36,7 @@ int fcReadResponse(bw_info_t* session, int bay, FcGeneration generation, FcRespo
     std::array<unsigned char, fc2BlockBytes> buffer{};
     if (generation == FcGeneration::First) {
         if (const int result = fcReadBlock(session, bay, fcResponseBlock, fcBlockBytes,
-                                           buffer.data());
+                                           fcResponseBytesUsed, buffer.data());
             result != 0) {
             return result;
         }
@@ -58,7 +44,8 @@ int fcReadResponse(bw_info_t* session, int bay, FcGeneration generation, FcRespo
         return 0;
     }
     if (const int result =
-            fcReadBlock(session, bay, fcResponseBlock, fc2BlockBytes, buffer.data());
+            fcReadBlock(session, bay, fcResponseBlock, fc2BlockBytes, fc2ResponseBytesUsed,
+                        buffer.data());
         result != 0) {
         return result;
     }

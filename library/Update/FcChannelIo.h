@@ -1,5 +1,5 @@
 // What the channel's routines share: the bay check, block reads that refuse
-// anything but a whole block, writes with their failure lines, and the
+// an answer without the bytes their reader uses, writes with their failure lines, and the
 // response block of either generation.
 #pragma once
 
@@ -17,13 +17,12 @@ struct FcResponse {
     int status = 0;
 };
 
-// Logs "Invalid bay number: %d" for a bay outside 1 to 8.
-[[nodiscard]] bool fcBayValid(int bay);
 // "ErrorCode :%d  Error :%s".
 void fcLogCode(int code);
-// Reads `count` bytes of `block` into a zeroed `out`; a short, odd or non-hex
-// answer is 78.
-[[nodiscard]] int fcReadBlock(bw_info_t* session, int bay, int block, int count,
+// Reads `count` bytes of `block` into a zeroed `out`. An answer of at least
+// `needed` bytes is taken (bytes it lacks stay zero); a shorter, odd,
+// longer or non-hex answer is 78.
+[[nodiscard]] int fcReadBlock(bw_info_t* session, int bay, int block, int count, int needed,
                               unsigned char* out);
 // Writes the block; on failure logs "<failureLabel> = <block>" and the code.
 [[nodiscard]] int fcWriteBlock(bw_info_t* session, int bay, int block, const unsigned char* data,

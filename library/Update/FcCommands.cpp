@@ -2,6 +2,7 @@
 // response block. Every wait is a fixed number of reads with fixed pauses on
 // the clock seam, so a module that never answers costs a known time.
 #include "BwWrap.h"
+#include "Enclosure/BayPosition.h"
 #include "FcChannel.h"
 #include "FcChannelIo.h"
 #include "Platform/Clock.h"
@@ -14,11 +15,8 @@ constexpr int resultNotResponding = 81;
 constexpr int resultStatusTimeout = 82;
 constexpr int resultCommandFailed = 130; // the first generation's time-out poll
 constexpr int resultFc2PollTimeout = 1;
-constexpr int pollPasses = 60;
-constexpr std::uint32_t pollPauseMs = 5000;
 constexpr int statusPasses = 180;
 constexpr std::uint32_t statusSettleMs = 10000;
-constexpr int fc2Attempts = 2;
 // What the time-out polls report as their time-out, in seconds.
 constexpr int pollTimeoutSeconds = 300;
 
@@ -27,7 +25,7 @@ constexpr int pollTimeoutSeconds = 300;
 int fc_execCommand(bw_info_t* session, int bay, int id, int code)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     TAVU_LOG("cmd id = %d", id);
@@ -39,7 +37,7 @@ int fc_execCommand(bw_info_t* session, int bay, int id, int code)
 int fc2_execCommand(bw_info_t* session, int bay, int id, int code)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     const Fc2CommandBytes block = fc2CommandBlockBytes(id, code);
@@ -52,7 +50,7 @@ namespace {
 int previousId(bw_info_t* session, int bay, FcGeneration generation, int* previous)
 {
     TAVU_ASSERT(session != nullptr && previous != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     FcResponse response;
@@ -87,14 +85,14 @@ namespace {
 // limit decides.
 int waitDone(bw_info_t* session, int bay, FcGeneration generation, int id, FcResponse& last)
 {
-    for (int pass = 0; pass < pollPasses; ++pass) {
+    for (int pass = 0; pass < fcPollPasses; ++pass) {
         if (const int result = fcReadResponse(session, bay, generation, last); result != 0) {
             return result;
         }
         if (fcSameCommandId(last.id, id) && last.status == fcStatusDone) {
             return 0;
         }
-        tavu::platform::sleepMs(pollPauseMs);
+        tavu::platform::sleepMs(fcPollPauseMs);
     }
     return resultNotResponding;
 }
@@ -104,7 +102,7 @@ int waitDone(bw_info_t* session, int bay, FcGeneration generation, int id, FcRes
 int fc_waitForModule(bw_info_t* session, int bay, int id)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     // The module has taken the command once the id it shows moves away from
@@ -113,7 +111,7 @@ int fc_waitForModule(bw_info_t* session, int bay, int id)
     // first non-zero id is remembered; 0 is the "none" of a fresh module.
     int remembered = 0;
     FcResponse last;
-    for (int pass = 0; pass < pollPasses; ++pass) {
+    for (int pass = 0; pass < fcPollPasses; ++pass) {
         if (const int result = fcReadResponse(session, bay, FcGeneration::First, last);
             result != 0) {
             return result;
@@ -125,7 +123,7 @@ int fc_waitForModule(bw_info_t* session, int bay, int id)
             last.id != remembered) {
             return 0;
         }
-        tavu::platform::sleepMs(pollPauseMs);
+        tavu::platform::sleepMs(fcPollPauseMs);
     }
     TAVU_LOG("ZV-FC module is not responding, exiting firmware update process");
     TAVU_LOG("Status returned = 0x%x", last.status);
@@ -135,7 +133,7 @@ int fc_waitForModule(bw_info_t* session, int bay, int id)
 int fc_poll_for_commandComplete(bw_info_t* session, int bay, int id)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     FcResponse last;
@@ -152,7 +150,7 @@ int fc_poll_for_commandComplete(bw_info_t* session, int bay, int id)
 int fc_runCommand(bw_info_t* session, int bay, int code)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     int previous = 0;
@@ -176,11 +174,11 @@ int fc_runCommand(bw_info_t* session, int bay, int code)
 int fc2_runCommand(bw_info_t* session, int bay, int code, int reservedId)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     int result = 0;
-    for (int attempt = 1; attempt <= fc2Attempts; ++attempt) {
+    for (int attempt = 1; attempt <= fc2CommandAttempts; ++attempt) {
         TAVU_LOG("ZV-FC2 command retry count %d", attempt);
         int previous = 0;
         result = fc2_get_previous_cmdID(session, bay, &previous);
@@ -209,19 +207,19 @@ int fc2_runCommand(bw_info_t* session, int bay, int code, int reservedId)
 
 namespace {
 
-// Reads until the response shows `id` no longer running, at most pollPasses
+// Reads until the response shows `id` no longer running, at most fcPollPasses
 // times. 0 with `last` the final read, or a read's code.
 int pollEnded(bw_info_t* session, int bay, FcGeneration generation, int id, FcResponse& last)
 {
     const int running = generation == FcGeneration::First ? fcStatusRunning : fc2StatusRunning;
-    for (int pass = 0; pass < pollPasses; ++pass) {
+    for (int pass = 0; pass < fcPollPasses; ++pass) {
         if (const int result = fcReadResponse(session, bay, generation, last); result != 0) {
             return result;
         }
         if (fcSameCommandId(last.id, id) && last.status != running) {
             return 0;
         }
-        tavu::platform::sleepMs(pollPauseMs);
+        tavu::platform::sleepMs(fcPollPauseMs);
     }
     return 0;
 }
@@ -251,7 +249,7 @@ int pollOutcome(int bay, int id, const FcResponse& last, FcGeneration generation
 int fc_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* status)
 {
     TAVU_ASSERT(session != nullptr && status != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     TAVU_LOG("cmd id = 0x%x,timeout = %d for bay %d", id, pollTimeoutSeconds, bay);
@@ -267,7 +265,7 @@ int fc_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* statu
 int fc2_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* status)
 {
     TAVU_ASSERT(session != nullptr && status != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     TAVU_LOG("cmd id = 0x%x,timeout = %d", id, pollTimeoutSeconds);
@@ -283,7 +281,7 @@ int fc2_poll_command_complete_tmo(bw_info_t* session, int bay, int id, int* stat
 int fc2_execAndWait(bw_info_t* session, int bay, int firstId, int* status)
 {
     TAVU_ASSERT(session != nullptr && status != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     int id = firstId;
@@ -305,7 +303,7 @@ int fc2_execAndWait(bw_info_t* session, int bay, int firstId, int* status)
             *status = last.status;
             return 0;
         }
-        tavu::platform::sleepMs(pollPauseMs);
+        tavu::platform::sleepMs(fcPollPauseMs);
         id = fcNextCommandId(id);
     }
     *status = 1;

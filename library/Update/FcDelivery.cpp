@@ -6,6 +6,7 @@
 // it owns the module's outcome.
 #include "FcDelivery.h"
 
+#include "Enclosure/BayPosition.h"
 #include "Enclosure/BayRefresh.h"
 #include "FcChannelIo.h"
 #include "ModuleAccess/TavuScp.h"
@@ -21,7 +22,6 @@ constexpr int deliveryFetchProgress = 10;
 constexpr std::uint32_t fc2FetchSettleMs = 60000;
 constexpr std::uint32_t sftpStartSettleMs = 10000;
 constexpr std::uint32_t scpStartSettleMs = 30000;
-constexpr int deliveryBays = 8;
 
 // A copy road's step failed: its line, then the code and its text.
 int copyRoadFailed(int code, const std::string& line)
@@ -29,15 +29,6 @@ int copyRoadFailed(int code, const std::string& line)
     TAVU_LOG("%s", line.c_str());
     fcLogCode(code);
     return code;
-}
-
-bool deliveryBayValid(int bayNumber)
-{
-    if (bayNumber < 1 || bayNumber > deliveryBays) {
-        TAVU_LOG("Invalid bay number: %d", bayNumber);
-        return false;
-    }
-    return true;
 }
 
 // The module's update progress into the bay as each reading comes.
@@ -202,7 +193,7 @@ int fcUpdateOverSftp(const EnclosureInfo_t& enclosure, bw_info_t* session, BayIn
 {
     TAVU_ASSERT(session != nullptr);
     const int bayNumber = bay.bayNumber;
-    if (!deliveryBayValid(bayNumber)) {
+    if (!checkBayNumber(bayNumber)) {
         return TAVU_INVALID_PARAMETER;
     }
     std::string location;
@@ -253,7 +244,7 @@ int fc2UpdateOverScp(const EnclosureInfo_t& enclosure, BayInfo_t& bay, bw_info_t
 {
     TAVU_ASSERT(session != nullptr);
     const int bayNumber = bay.bayNumber;
-    if (!deliveryBayValid(bayNumber)) {
+    if (!checkBayNumber(bayNumber)) {
         return TAVU_INVALID_PARAMETER;
     }
     std::string user;

@@ -157,7 +157,7 @@ int activateFcSerial(UpdateMonitorContext& monitor)
 int activateFcManual(UpdateMonitorContext& monitor)
 {
     for (const int type : {MODULE_TYPE_ZV_FC, MODULE_TYPE_ZV_FC2, MODULE_TYPE_ZV_FC3}) {
-        clearModuleResults(monitor, type);
+        clearModuleResults(monitor.enclosures, type);
     }
     TAVU_LOG("ZV-FC Module Firmware Updates have been completed. Please refer to the users guide "
              "for activation steps.");

@@ -1,6 +1,7 @@
 // The services block of first-generation modules, and following the
 // progress of an update that a module runs from an image copied onto it.
 #include "BwWrap.h"
+#include "Enclosure/BayPosition.h"
 #include "FcChannel.h"
 #include "FcChannelIo.h"
 #include "Platform/Clock.h"
@@ -24,7 +25,7 @@ int followProgress(bw_info_t* session, int bay, int* percent, RunCommand run, in
                    const char* generationName, const FcProgressSink& sink)
 {
     TAVU_ASSERT(session != nullptr && percent != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     FcLongBytes block{};
@@ -35,7 +36,8 @@ int followProgress(bw_info_t* session, int bay, int* percent, RunCommand run, in
             return result;
         }
         if (const int result =
-                fcReadBlock(session, bay, answerBlock, fcLongBlockBytes, block.data());
+                fcReadBlock(session, bay, answerBlock, fcLongBlockBytes, progressByte + 1,
+                            block.data());
             result != 0) {
             TAVU_LOG("Failed to get Vendor info block %d for bay %d", answerBlock, bay);
             fcLogCode(result);
@@ -59,11 +61,13 @@ int followProgress(bw_info_t* session, int bay, int* percent, RunCommand run, in
 int fc_modifyServices(bw_info_t* session, int bay, int enable)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     FcServicesBytes read{};
-    const int readResult = fcReadBlock(session, bay, fcServicesBlock, fcServicesBytes, read.data());
+    // The whole block is written back: every byte of it must be the module's.
+    const int readResult = fcReadBlock(session, bay, fcServicesBlock, fcServicesBytes,
+                                       fcServicesBytes, read.data());
     if (readResult != 0) {
         TAVU_LOG("Failed to read the Ferlo block");
         fcLogCode(readResult);

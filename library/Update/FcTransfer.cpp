@@ -2,6 +2,7 @@
 // account, and what account and directory it offers for a copy.
 #include "AddressUtil.h"
 #include "BwWrap.h"
+#include "Enclosure/BayPosition.h"
 #include "FcChannel.h"
 #include "FcChannelIo.h"
 #include "Platform/Clock.h"
@@ -29,7 +30,7 @@ int writeLocation(bw_info_t* session, int bay, const std::string& serverAddress,
 int writeCredentials(bw_info_t* session, int bay, const std::string& user, SecureBuffer& password)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         password.clear();
         return fcResultBadParameter;
     }
@@ -50,7 +51,7 @@ int set_firmwareLocation(bw_info_t* session, int bay, const std::string& serverA
                          const std::string& imagePath, int port, bool generatedPort)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     if (generatedPort) {
@@ -63,7 +64,7 @@ int fc_set_firmwareLocation(bw_info_t* session, int bay, const std::string& serv
                             const std::string& imagePath, int port, bool generatedPort)
 {
     TAVU_ASSERT(session != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     TAVU_LOG("Setting new FTP information for FC module in bay %d", bay);
@@ -86,7 +87,7 @@ int fc_set_ftpCredentials(bw_info_t* session, int bay, const std::string& user,
 int fc_get_image_directory(bw_info_t* session, int bay, std::string* directory)
 {
     TAVU_ASSERT(session != nullptr && directory != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     if (const int result = fc_runCommand(session, bay, FC_GET_LOGIN_CREDENTIALS); result != 0) {
@@ -95,7 +96,8 @@ int fc_get_image_directory(bw_info_t* session, int bay, std::string* directory)
     }
     FcLongBytes block{};
     if (const int result =
-            fcReadBlock(session, bay, fcAnswerBlock, fcLongBlockBytes, block.data());
+            fcReadBlock(session, bay, fcAnswerBlock, fcLongBlockBytes, fcLoginInfoBytesUsed,
+                        block.data());
         result != 0) {
         TAVU_LOG("Failed to read the Ferlo block");
         return result;
@@ -111,7 +113,7 @@ int fc2_get_scp_credentials(bw_info_t* session, int bay, std::string* user,
 {
     TAVU_ASSERT(session != nullptr && user != nullptr && password != nullptr &&
                 directory != nullptr);
-    if (!fcBayValid(bay)) {
+    if (!checkBayNumber(bay)) {
         return fcResultBadParameter;
     }
     if (const int result = fc2_runCommand(session, bay, FC_GET_LOGIN_CREDENTIALS); result != 0) {
@@ -121,7 +123,8 @@ int fc2_get_scp_credentials(bw_info_t* session, int bay, std::string* user,
     FcLongBytes block{};
     int result = 0;
     for (int attempt = 0; attempt < loginReadAttempts; ++attempt) {
-        result = fcReadBlock(session, bay, fcFtpInfoBlock, fcLongBlockBytes, block.data());
+        result = fcReadBlock(session, bay, fcFtpInfoBlock, fcLongBlockBytes,
+                             fcLoginInfoBytesUsed, block.data());
         if (result == 0) {
             break;
         }

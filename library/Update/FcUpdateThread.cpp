@@ -95,9 +95,7 @@ constexpr FcuGeneration fcuSecondGeneration{MODULE_TYPE_ZV_FC2,
 BayInfo_t* fcuBay(const ModuleUpdateContext& context)
 {
     TAVU_ASSERT(context.enclosure != nullptr);
-    const int number = context.bayNumber;
-    TAVU_ASSERT(number >= 1 && number <= maxInterconnectBays);
-    BayInfo_t* bay = bayByNumber(*context.enclosure, number);
+    BayInfo_t* bay = bayByNumber(*context.enclosure, context.bayNumber);
     TAVU_ASSERT(bay != nullptr);
     return bay;
 }

@@ -67,9 +67,22 @@ int uploadIncoming(TavuSftp& sftp, const std::string& localName)
     return result;
 }
 
+// Where the kept copy `keptName` waits while a new one of its name takes
+// its place: its version and serial stay in the name, so that it can only
+// ever go back under its own.
+std::string replacedPathFor(const std::string& keptName)
+{
+    std::string rest = keptName;
+    if (rest.rfind(keptArchivePrefix, 0) == 0) {
+        rest.erase(0, std::string(keptArchivePrefix).size());
+    }
+    return std::string(keptArchivesDirectory) + replacedKeptPrefix + rest;
+}
+
 // A kept copy of the same name steps aside while the new one takes its
 // place; one left aside by an interrupted replacement goes back first.
-int renameIncoming(TavuSftp& sftp, const std::string& keptPath)
+int renameIncoming(TavuSftp& sftp, const std::string& keptPath,
+                   const std::string& replacedKeptPath)
 {
     if (!sftp.fileExists(keptPath) && sftp.fileExists(replacedKeptPath) &&
         sftp.renameFile(replacedKeptPath, keptPath) != 0) {
@@ -86,7 +99,7 @@ int renameIncoming(TavuSftp& sftp, const std::string& keptPath)
     if (sftp.renameFile(incomingKeptPath, keptPath) != 0) {
         if (hadSame && sftp.renameFile(replacedKeptPath, keptPath) != 0) {
             TAVU_LOG("ERROR: the kept copy %s could not be put back; it is %s", keptPath.c_str(),
-                     replacedKeptPath);
+                     replacedKeptPath.c_str());
         }
         (void)sftp.removeFile(incomingKeptPath);
         return keptRenameFailed;
@@ -186,6 +199,22 @@ void removeAside(ModuleSftpSession& session, const BayInfo_t& bay)
     }
 }
 
+// A session lost between the set-aside and the rename-in leaves the kept
+// copy of the name under its set-aside name: a new session puts it back.
+void putBackReplaced(const BayInfo_t& bay, const std::string& keptPath,
+                     const std::string& replacedKeptPath)
+{
+    ModuleSftpSession session;
+    if (openSession(session, bay) != 0 || session->fileExists(keptPath) ||
+        !session->fileExists(replacedKeptPath)) {
+        return;
+    }
+    if (session->renameFile(replacedKeptPath, keptPath) != 0) {
+        TAVU_LOG("ERROR: the kept copy %s could not be put back; it is %s", keptPath.c_str(),
+                 replacedKeptPath.c_str());
+    }
+}
+
 } // namespace
 
 int fetchWholeArchive(const BayInfo_t& bay, const std::string& remotePath,
@@ -220,7 +249,10 @@ int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
         return result;
     }
     const std::string keptPath = std::string(keptArchivesDirectory) + keptName;
-    if (const int result = renameIncoming(session.sftp(), keptPath); result != 0) {
+    const std::string replacedKeptPath = replacedPathFor(keptName);
+    if (const int result = renameIncoming(session.sftp(), keptPath, replacedKeptPath);
+        result != 0) {
+        putBackReplaced(bay, keptPath, replacedKeptPath);
         return result;
     }
     // The new copy is whole and in place: now the older ones may go.

@@ -16,11 +16,12 @@ inline constexpr const char* activeArchivePath = "/images/archives/zvmConfig.tgz
 inline constexpr const char* keptArchivePrefix = "zvmConfig-";
 // Names of their own, which neither the stale restore nor the kept-copy
 // lookup takes for an archive: the active archive while a kept copy is
-// renamed in, a new kept copy before it is known whole, and a kept copy of
-// the same name while the new one takes its place.
+// renamed in, a new kept copy before it is known whole, and (the prefix of
+// a name that keeps the kept copy's version and serial) a kept copy of the
+// same name while the new one takes its place.
 inline constexpr const char* asideArchivePath = "/images/archives/rollback_aside.tgz";
 inline constexpr const char* incomingKeptPath = "/images/archives/rollback_incoming.tgz";
-inline constexpr const char* replacedKeptPath = "/images/archives/rollback_replaced.tgz";
+inline constexpr const char* replacedKeptPrefix = "rollback_replaced_";
 
 // Downloads the module's `remotePath` into the local file `localName` and
 // checks that it is a whole gzip-compressed tar. 0; the session's or the

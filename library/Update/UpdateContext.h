@@ -17,8 +17,10 @@
 #include <string>
 #include <vector>
 
+struct BayInfo_t;
 struct EnclosureInfo_t;
 class FtpRunServer;
+struct ModuleUpdateContext;
 
 // How long a thread of an update run is given to end once it is asked to
 // stop (its module went silent, or the run is ended early). Its waits notice
@@ -27,11 +29,6 @@ class FtpRunServer;
 // by itself on what it keeps alive. Real time in every build: the test
 // build's time scale does not speed up a peer.
 inline constexpr std::chrono::seconds threadStopBound{30};
-
-// The longest an activation group waits for one member's thread before it
-// stops it as lost: far beyond what a restart, the pause after it and every
-// reading of the module take when the module answers at all.
-inline constexpr std::chrono::hours activationThreadLimit{2};
 
 // What an update run owns for as long as any of its threads runs: the
 // enclosures it works on (the model stays alive for a thread that had to be
@@ -147,6 +144,24 @@ struct ModuleUpdateContext {
     bool zvFc2Selected = false;
 };
 
+// One member of an activation group as the group's start found it.
+struct ActivationGroupMember {
+    EnclosureInfo_t* enclosure = nullptr;
+    BayInfo_t* bay = nullptr;
+    int bayNumber = 0;
+    ModuleUpdateContext* context = nullptr;
+};
+
+// The group that the run's last activation start began, until the wait for
+// it takes it (ActivationGroups.h): the wait must not walk the bays again,
+// whose activation flags the members' threads change meanwhile.
+struct StartedActivationGroup {
+    bool pending = false;
+    std::vector<std::string> selection;
+    int moduleKind = 0;
+    std::vector<ActivationGroupMember> members;
+};
+
 // The monitor of one update run; held by the context's monitorContext until
 // the library's clean-up, and by the monitor's thread while it runs.
 struct UpdateMonitorContext {
@@ -186,4 +201,7 @@ struct UpdateMonitorContext {
     bool fipsMode = false;
     int repairMode430 = 0;
     SecureBuffer backupPassword;
+    // Written and read on the monitor's thread only, which starts and waits
+    // for the run's activation groups.
+    StartedActivationGroup startedGroup;
 };

@@ -32,27 +32,45 @@ constexpr int signatureInvalid = 157;
 constexpr int startPauseMs = 3000;
 constexpr const char* lockFileName = "lockfile.txt";
 
-// Takes the per-Bayward lock and "lockfile.txt". 0 or 135; both stay taken
-// on failure (see tavuStartFwUpdate).
+// Takes the per-Bayward lock and creates "lockfile.txt". 0, or 135 or 1
+// with nothing of ours left taken: a lock file found in the directory is
+// another run's and stays (open in lockFile, as it was found).
 int takeRunLocks(TavuContext& context)
 {
     if (!acquireUpdateMutex(context.bwAddress)) {
         return refuseUpdateAlreadyRunning();
     }
-    if (std::FILE* existing = std::fopen(lockFileName, "r"); existing != nullptr) {
+    if (std::FILE* existing = std::fopen(lockFileName, "re"); existing != nullptr) {
         context.lockFile = existing;
         TAVU_LOG("Another instance of this application is running in the");
         TAVU_LOG("current directory. Please change to another directory and try again.");
+        releaseUpdateMutex();
         return kUpdateAlreadyRunning;
     }
-    context.lockFile = std::fopen(lockFileName, "w");
+    // Close-on-exec: a program the run starts must not keep the directory
+    // guarded after the run.
+    context.lockFile = std::fopen(lockFileName, "we");
     if (context.lockFile == nullptr) {
         // Without the file the directory is not guarded against a second
         // run; refuse rather than run unguarded.
         TAVU_LOG("Could not create %s in the current directory", lockFileName);
+        releaseUpdateMutex();
         return TAVU_FAILED;
     }
     return 0;
+}
+
+// A start that fails after the run's locks were taken gives them back: the
+// per-Bayward lock, whose file nothing else would remove, and our
+// "lockfile.txt".
+void giveUpRunLocks(TavuContext& context)
+{
+    if (context.lockFile != nullptr) {
+        (void)std::fclose(context.lockFile);
+        context.lockFile = nullptr;
+        (void)std::remove(lockFileName);
+    }
+    releaseUpdateMutex();
 }
 
 int checkBayward(TavuContext& context, bw_info_t* session, int forceFlags)
@@ -183,6 +201,21 @@ int runChecks(TavuContext& context, const UpdateOptions& options, const std::str
     return checkMultiEnclosureDowngrade(context, primary);
 }
 
+// What the start does between taking the run's locks and saving the
+// domain's files: the checks, the pause, the FTP server. 0 or the refusal.
+int checkAndPrepareRun(TavuContext& context, const UpdateOptions& options,
+                       const std::string& packagePath, const std::vector<std::string>& moduleIds,
+                       EnclosureInfo_t& primary)
+{
+    if (const int r = runChecks(context, options, packagePath, moduleIds, primary); r != 0) {
+        return r;
+    }
+    TAVU_LOG("All fw upgrade verifications completed");
+    tavu::platform::sleepMs(startPauseMs);
+    (void)markFcModuleKinds(&context, moduleIds);
+    return launchFtpServer(context, options, moduleIds);
+}
+
 } // namespace
 
 int chooseFtpPort(bool allFcGeneratedPort, bool someFcGeneratedPort, bool admin, int port,
@@ -282,13 +315,9 @@ int tavuStartFwUpdate(TavuContext* context, const UpdateOptions& options,
     if (const int r = takeRunLocks(*context); r != 0) {
         return r;
     }
-    if (const int r = runChecks(*context, options, packagePath, moduleIds, *primary); r != 0) {
-        return r;
-    }
-    TAVU_LOG("All fw upgrade verifications completed");
-    tavu::platform::sleepMs(startPauseMs);
-    (void)markFcModuleKinds(context, moduleIds);
-    if (const int r = launchFtpServer(*context, options, moduleIds); r != 0) {
+    if (const int r = checkAndPrepareRun(*context, options, packagePath, moduleIds, *primary);
+        r != 0) {
+        giveUpRunLocks(*context);
         return r;
     }
     saveDomainFiles(*context, *primary, options.backupPassword);

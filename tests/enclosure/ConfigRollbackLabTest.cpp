@@ -303,15 +303,26 @@ TEST_F(ConfigRollbackLab, StoreWhoseUploadFailsKeepsTheOlderCopy)
         const char* name;
         nlohmann::json fault;
         nlohmann::json acted; // the journal line that shows the fault at work
+        // The new copy may have come in whole before the fault struck.
+        bool mayComeIn;
     };
     const Case cases[] = {
         {"write refused",
          {{"kind", "sftpDeny"}, {"requests", "write"}, {"count", 20}},
-         {{"event", "sftp"}, {"operation", "refused"}, {"request", "write"}}},
+         {{"event", "sftp"}, {"operation", "refused"}, {"request", "write"}},
+         false},
         // Past the session start and the download, inside the upload.
         {"cut mid-upload",
          {{"kind", "drop"}, {"afterKiB", 24}, {"firstPast", true}},
-         {{"event", "dropped"}}},
+         {{"event", "dropped"}},
+         false},
+        // The kept copy of the same name has just stepped aside for the new
+        // one when the session is lost: it goes back under its name, unless
+        // the new one was renamed in before the cut.
+        {"cut as the kept copy of the name steps aside",
+         {{"kind", "afterSftp"}, {"operation", "rename"}, {"match", keptName}, {"then", "cut"}},
+         {{"event", "fault"}, {"kind", "afterSftp"}, {"then", "cut"}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,8 +345,13 @@ TEST_F(ConfigRollbackLab, StoreWhoseUploadFailsKeepsTheOlderCopy)
                   actedBefore + 1)
             << "the fault met the upload";
         EXPECT_EQ(log_->count("Erron in copying the zvmConfig for rollback downgrade"), 1);
-        EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), oldKept);
-        EXPECT_EQ(readBytes(archiveFile(primaryAddress, "zvmConfig-3.70-ABC1234.tgz")), otherKept);
+        const std::vector<char> kept = readBytes(archiveFile(primaryAddress, keptName));
+        const bool cameIn = c.mayComeIn && kept == active;
+        EXPECT_EQ(kept, cameIn ? active : oldKept);
+        if (!cameIn) {
+            EXPECT_EQ(readBytes(archiveFile(primaryAddress, "zvmConfig-3.70-ABC1234.tgz")),
+                      otherKept);
+        }
         EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), active);
         EXPECT_TRUE(work_.leftovers().empty());
         farmControl({{"command", "clearModuleFaults"}});

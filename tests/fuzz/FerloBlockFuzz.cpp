@@ -1,6 +1,7 @@
 // The readers of the vendor blocks that carry the Fibre Channel modules'
-// answers: the hex text a Bayward returns for a block, decoded whole (blocks
-// with an id or a status) or from its start, and what is then read from the
+// answers: the hex text a Bayward returns for a block, decoded with the bytes
+// its reader uses present (blocks with an id, a status or fields) or from its
+// start, and what is then read from the
 // bytes: the login information, the services block, the version part and the
 // Ethernet module's credential block. The first input byte picks the block,
 // the rest is the hex text. Besides the sanitizers: a refused text leaves the
@@ -64,15 +65,17 @@ void checkDecoded(const std::string& hex, const unsigned char* block, std::size_
     }
 }
 
-// Decodes `hex` into a block of `Size` bytes, whole or from its start; false
-// when the text is refused (the block must then be untouched).
+// Decodes `hex` into a block of `Size` bytes, holding at least `needed`
+// bytes, or from its start when `needed` is -1; false when the text is
+// refused (the block must then be untouched).
 template <std::size_t Size>
-bool decode(const std::string& hex, bool whole, std::array<unsigned char, Size>& block)
+bool decode(const std::string& hex, int needed, std::array<unsigned char, Size>& block)
 {
     block.fill(untouched);
     const int count = static_cast<int>(Size);
-    const int result = whole ? bwDecodeWholeBlock(hex.c_str(), count, block.data())
-                             : bwDecodeBlock(hex.c_str(), count, block.data());
+    const int result = needed >= 0
+                           ? bwDecodeBlockHolding(hex.c_str(), count, needed, block.data())
+                           : bwDecodeBlock(hex.c_str(), count, block.data());
     if (result != 0) {
         if (result != 78 || std::any_of(block.begin(), block.end(),
                                         [](unsigned char b) { return b != untouched; })) {
@@ -80,7 +83,8 @@ bool decode(const std::string& hex, bool whole, std::array<unsigned char, Size>&
         }
         return false;
     }
-    if (whole && hex.size() != 2 * Size) {
+    if (needed >= 0 &&
+        (hex.size() % 2 != 0 || hex.size() < 2 * static_cast<std::size_t>(needed))) {
         std::abort();
     }
     checkDecoded(hex, block.data(), Size);
@@ -98,7 +102,7 @@ void checkField(std::string_view field, std::size_t place)
 void loginInformation(const std::string& hex)
 {
     FcLongBytes block{};
-    if (!decode(hex, true, block)) {
+    if (!decode(hex, fcLoginInfoBytesUsed, block)) {
         return;
     }
     FcLoginInfo info;
@@ -111,7 +115,7 @@ void loginInformation(const std::string& hex)
 void services(const std::string& hex)
 {
     FcServicesBytes block{};
-    const bool readOk = decode(hex, false, block);
+    const bool readOk = decode(hex, fcServicesBytes, block);
     for (const bool enable : {true, false}) {
         const FcServicesBytes after = fcServicesAfter(block, readOk, enable);
         if (((after[0] & fcServiceAccess) != 0) != enable) {
@@ -130,7 +134,7 @@ void services(const std::string& hex)
 template <std::size_t Size> void version(const std::string& hex, bool secondGeneration)
 {
     std::array<unsigned char, Size> block{};
-    if (!decode(hex, false, block)) {
+    if (!decode(hex, -1, block)) {
         return;
     }
     std::string part;
@@ -172,12 +176,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (data[0] % 7) {
     case 0: { // first generation's command response
         FcCommandBytes block{};
-        (void)decode(hex, true, block);
+        (void)decode(hex, fcResponseBytesUsed, block);
         break;
     }
-    case 1: { // second generation's command response, answers, progress
+    case 1: { // second generation's command response
         FcLongBytes block{};
-        (void)decode(hex, true, block);
+        (void)decode(hex, fc2ResponseBytesUsed, block);
         break;
     }
     case 2:

@@ -4,12 +4,15 @@
 #include "FarmControl.h"
 #include "ModuleAccess/TavuScp.h"
 #include "ModuleAccess/TavuSftp.h"
+#include "PeerTimeouts.h"
 #include "Platform/Clock.h"
 #include "SshLab.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -210,4 +213,107 @@ TEST_F(FarmLab, ConcurrentUploadsToEveryEthernetModule)
         EXPECT_EQ(readBytes(farmTreeFile(modules[i], "/tmp/update.firmware/parallel.img")),
                   images[i]);
     }
+}
+
+// A module whose SSH handshake stalls holds back no other module: while its
+// start-up waits for an answer, the sessions to the others start, run a
+// command and copy a file; the stalled one goes on once the module answers.
+TEST_F(FarmLab, StalledHandshakeHoldsBackNoOtherModule)
+{
+    constexpr int holdMs = 6000;
+    const FarmModule& stalled = modules[3];
+    control({{"command", "moduleFault"},
+             {"kind", "stallHandshake"},
+             {"address", stalled.address},
+             {"holdMs", holdMs},
+             {"count", 1}});
+    const std::vector<char> image = randomBytes(1500000, 61);
+    writeBytes(scratch.path() + "/quick.img", image);
+
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<bool> stalledDone{false};
+    int stalledResult = -1;
+    std::string stalledOutput;
+    std::thread slow([&stalledDone, &stalledResult, &stalledOutput] {
+        TavuSsh ssh;
+        stalledResult =
+            ssh.createSession(stalled.address, moduleUser, SecureBuffer(stalled.password));
+        if (stalledResult == 0) {
+            stalledResult = send_commandCLI(ssh, "cli \"show /vwc zvm_mode\"", stalledOutput);
+        }
+        stalledDone = true;
+    });
+    // Until the stalled start-up is under way (it connects at once).
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    std::array<int, 3> results{-1, -1, -1};
+    std::array<std::string, 3> outputs;
+    std::vector<std::thread> others;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        others.emplace_back([i, &results, &outputs, this] {
+            TavuSftp sftp;
+            results[i] = sftp.createSession(modules[i].address, moduleUser,
+                                            SecureBuffer(modules[i].password));
+            if (results[i] == 0) {
+                results[i] = send_commandCLI(sftp, "cli \"show /vwc zvm_mode\"", outputs[i]);
+            }
+            if (results[i] == 0) {
+                results[i] = sftp.upload(scratch.path() + "/quick.img", "/tmp/quick.img");
+            }
+        });
+    }
+    for (std::thread& thread : others) {
+        thread.join();
+    }
+    const std::chrono::duration<double> othersTook = std::chrono::steady_clock::now() - start;
+    const bool stalledStillWaiting = !stalledDone.load();
+    slow.join();
+    const std::chrono::duration<double> stalledTook = std::chrono::steady_clock::now() - start;
+
+    EXPECT_TRUE(stalledStillWaiting) << "the other modules were done only after the stalled one ("
+                                     << othersTook.count() << " s): its handshake held them back";
+    EXPECT_LT(othersTook.count(), holdMs / 1000.0) << "the others waited for the stalled module";
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        SCOPED_TRACE(modules[i].address);
+        EXPECT_EQ(results[i], 0);
+        EXPECT_EQ(outputs[i].rfind("zvm_mode=", 0), 0U) << outputs[i];
+        EXPECT_EQ(readBytes(farmTreeFile(modules[i], "/tmp/quick.img")), image);
+    }
+    // The fault acted: the module held that connection for the whole time,
+    // and the session started once it answered.
+    const auto held = farmSshEventsAtLeast(stalled.address, {{"event", "handshakeHeld"}}, 1);
+    ASSERT_EQ(held.size(), 1U);
+    EXPECT_EQ(held[0].value("outcome", ""), "released");
+    EXPECT_GE(held[0].value("heldMs", 0), holdMs);
+    EXPECT_GE(stalledTook.count(), holdMs / 1000.0);
+    EXPECT_EQ(stalledResult, 0);
+    EXPECT_EQ(stalledOutput.rfind("zvm_mode=", 0), 0U) << stalledOutput;
+}
+
+// A stalled module that stays silent past the start-up's time limit: the
+// session start gives up at that limit, and the module's hold ends with the
+// client's leaving (nothing is left waiting in the farm).
+TEST_F(FarmLab, StalledHandshakePastTheLimitGivesUp)
+{
+    const FarmModule& stalled = modules[2];
+    control({{"command", "moduleFault"},
+             {"kind", "stallHandshake"},
+             {"address", stalled.address},
+             {"holdMs", 60000},
+             {"count", 1}});
+    const ScopedPeerTimeout shortStart(PeerTimeout::SshHandshake, std::chrono::seconds(2));
+    TavuSsh ssh;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ssh.createSession(stalled.address, moduleUser, SecureBuffer(stalled.password)), 54);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took.count(), 2.0);
+    EXPECT_LT(took.count(), 30.0) << "the start-up must give up at its time limit";
+
+    const auto held = farmSshEventsAtLeast(stalled.address, {{"event", "handshakeHeld"}}, 1);
+    ASSERT_EQ(held.size(), 1U);
+    EXPECT_EQ(held[0].value("outcome", ""), "clientLeft");
+    EXPECT_LT(held[0].value("heldMs", 0), 60000);
+    // The next connection is served as usual.
+    TavuSsh next;
+    EXPECT_EQ(next.createSession(stalled.address, moduleUser, SecureBuffer(stalled.password)), 0);
 }

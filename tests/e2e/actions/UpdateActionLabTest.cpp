@@ -329,11 +329,11 @@ private:
 
 const std::vector<std::string> allThree = {"SIM10SML:1", "SIM10SML:2", "SIM10SML:3"};
 
-} // namespace
-
-TEST_F(UpdateActionLab, EveryPhaseThenEachOutcomeInItsTable)
+// Every phase of a run, then the bays' outcomes (bay, 0 success or 1 failure)
+// at the fourth poll.
+std::function<void(TavuContext&, int)> everyPhaseThen(std::vector<std::pair<int, int>> outcomes)
 {
-    engine_.play = [](TavuContext& context, int poll) {
+    return [outcomes](TavuContext& context, int poll) {
         if (poll == 1) {
             context.updatePhase = 2;
             bayOf(context, 1).percent = 40;
@@ -343,15 +343,25 @@ TEST_F(UpdateActionLab, EveryPhaseThenEachOutcomeInItsTable)
             context.updatePhase = 3;
             context.enclosures.front()->updatePercent = 75;
         } else if (poll == 4) {
-            finish(context, 1, 0);
-            finish(context, 2, 1);
+            for (const auto& [bay, outcome] : outcomes) {
+                finish(context, bay, outcome);
+            }
             context.updateFinished = true;
         }
     };
+}
+
+const std::vector<std::string> everyOption = {"-s",  "2000", "-oe", "parallel", "-of", "manual",
+                                              "-we", "5",    "-wf", "60",       "-cp",
+                                              "Backup-pass-1"};
+
+} // namespace
+
+TEST_F(UpdateActionLab, EveryPhaseThenEachOutcomeInItsTable)
+{
+    engine_.play = everyPhaseThen({{1, 0}, {2, 1}});
     std::string shown;
-    const int result = run(update({"-s", "2000", "-oe", "parallel", "-of", "manual", "-we", "5",
-                                   "-wf", "60", "-cp", "Backup-pass-1"}),
-                           shown);
+    const int result = run(update(everyOption), shown);
     EXPECT_EQ(shown, golden("update-run-outcomes"));
     EXPECT_EQ(result, 1);
     // A poll every 5 seconds until the run ended, each through the clock.
@@ -365,6 +375,17 @@ TEST_F(UpdateActionLab, EveryPhaseThenEachOutcomeInItsTable)
     EXPECT_EQ(engine_.options.ftpPortLast, 65535);
     EXPECT_EQ(engine_.options.forceFlags, 32);
     EXPECT_EQ(engine_.backupPassword, "Backup-pass-1");
+}
+
+// Each result table is laid out from its own rows: the wrapped module name
+// of the first gives it dash lines, the short names of the next none.
+TEST_F(UpdateActionLab, EachResultTableHasItsOwnLayout)
+{
+    engine_.play = everyPhaseThen({{3, 0}, {1, 1}, {2, 1}});
+    std::string shown;
+    const int result = run(update(everyOption), shown);
+    EXPECT_EQ(shown, golden("update-wrapped-then-short"));
+    EXPECT_EQ(result, 1);
 }
 
 TEST_F(UpdateActionLab, EveryModuleUpdatedEndsWithZero)

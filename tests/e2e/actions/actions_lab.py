@@ -219,8 +219,13 @@ OLDER_ENET = ["ZV-ENET:3.60:zvenet.img:TVX-E100-01", "ZV-FC:1.04:zvfc.img:TVX-F2
 
 
 def rack_manager():
-    """The rack's manager names itself as one, as a real one does."""
-    set_state("/enclosures/0/interfaceName", "Helmsor Rack Manager SOAP Interface")
+    """The shipped rack manager names itself as one, as a real one does: the
+    lab runs it as shipped, so that the program's probe takes the rack road
+    (an interface named as a Bayward's would be refused as a Bayward of
+    firmware 1.00)."""
+    name = control({"command": "state"})["state"]["enclosures"][0]["interfaceName"]
+    if "Helmsor" not in name or "Bayward" in name:
+        raise RuntimeError("the rack manager's interface is named %r" % name)
 
 
 def fail_bayward(operation):
@@ -495,6 +500,22 @@ def no_form_posted(start, run, before, failures, name):
         failures.append("%s: %d forms were posted" % (name, len(posts)))
 
 
+def cut_download(script):
+    """The next download of the form script ends halfway through the file."""
+    return lambda: control({"command": "drop", "service": "zvm", "operation": script})
+
+
+def download_cut(script):
+    """The run's one post to the script was the one cut."""
+    def check(start, run, before, failures, name):
+        posts = [e for e in journal_lines()
+                 if e["seq"] > before and e.get("operation") == script]
+        if [e.get("outcome") for e in posts] != ["dropped"]:
+            failures.append("%s: posts to %s ended %s, not one cut" %
+                            (name, script, [e.get("outcome") for e in posts]))
+    return check
+
+
 def fips_domain():
     set_state("/domain/fipsMode", True)
 
@@ -643,19 +664,43 @@ ACTION_CASES = {
                                ["zvSessionKey", "fileType", "stylesheetUrl", "cryptKeyBackup"]),
                     secret_kept(BACKUP_PASSWORD)],
          "golden": "configbackup", "exit": 0},
-        {"name": "configbackup refuses to replace an existing -l file",
+        # A second backup on the same day replaces the first, once it is whole.
+        {"name": "configbackup replaces an existing -l file",
          "setup": [domain_files],
          "prepare": [start_file("domain.dat", b"last week's backup\n")],
          "args": configbackup(DOMAIN_ADMIN + ["-l", "domain.dat"]),
-         "checks": [start_files({"domain.dat": b"last week's backup\n"}), no_form_posted],
-         "golden": "configbackup-target-invalid", "exit": 22},
-        {"name": "configbackup keeps a file under the offered name",
+         "checks": [start_files({"domain.dat": BACKUP_BYTES}),
+                    form_parts("save_zv_config.cgi",
+                               ["zvSessionKey", "fileType", "stylesheetUrl"])],
+         "golden": "configbackup", "exit": 0},
+        {"name": "configbackup replaces a file under the offered name",
          "setup": [domain_files],
          "prepare": [start_file("zvConfig-simdomain-20261212.dat", b"this morning's backup\n")],
          "args": configbackup(DOMAIN_ADMIN),
-         "checks": [start_files({"zvConfig-simdomain-20261212.dat":
-                                 b"this morning's backup\n"})],
-         "golden": "configbackup-target-invalid", "exit": 22},
+         "checks": [start_files({"zvConfig-simdomain-20261212.dat": BACKUP_BYTES})],
+         "golden": "configbackup", "exit": 0},
+        {"name": "supportdump replaces an existing -l file",
+         "setup": [domain_files],
+         "prepare": [start_file("dump.tgz", b"yesterday's dump\n")],
+         "args": supportdump(DOMAIN_ADMIN + ["-l", "dump.tgz"]),
+         "checks": [start_files({"dump.tgz": DUMP_BYTES})],
+         "golden": "supportdump", "exit": 0},
+        # A download cut halfway leaves the earlier file as it was, and no
+        # part of the new one beside it.
+        {"name": "configbackup cut halfway keeps the existing -l file",
+         "setup": [domain_files, cut_download("save_zv_config.cgi")],
+         "prepare": [start_file("domain.dat", b"last week's backup\n")],
+         "args": configbackup(DOMAIN_ADMIN + ["-l", "domain.dat"]),
+         "checks": [start_files({"domain.dat": b"last week's backup\n"}),
+                    download_cut("save_zv_config.cgi")],
+         "golden": "configbackup-cut", "exit": 145},
+        {"name": "supportdump cut halfway keeps a file under the offered name",
+         "setup": [domain_files, cut_download("dump_zv_info.cgi")],
+         "prepare": [start_file("zvSupport-simdomain-20261212.tgz", b"yesterday's dump\n")],
+         "args": supportdump(DOMAIN_ADMIN),
+         "checks": [start_files({"zvSupport-simdomain-20261212.tgz": b"yesterday's dump\n"}),
+                    download_cut("dump_zv_info.cgi")],
+         "golden": "supportdump-cut", "exit": 145},
         {"name": "configbackup into a directory that cannot be written",
          "setup": [],
          "args": configbackup(DOMAIN_ADMIN + ["-l", "/proc/domain.dat"]),

@@ -52,8 +52,8 @@ TEST_F(Domain, WhichEnclosureIsPrimary)
     EXPECT_TRUE(logged("This is primary enclosure"));
 
     // The domain is run from elsewhere: bay 1 answers MODE-SLAVE, and bay 2,
-    // where no domain manager answers, counts as primary (the scan ends
-    // there).
+    // the domain's backup, answers MODE-STANDBY and so counts as primary
+    // (the scan ends there).
     setState("/domain/controlMode", "MODE-SLAVE");
     enclosure.primary = false;
     EXPECT_EQ(checkDomainConfiguration(enclosure), 0);

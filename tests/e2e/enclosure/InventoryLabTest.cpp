@@ -194,7 +194,12 @@ TEST_F(PrimaryModule, PrimaryZvmIsConfirmedByTheDomainManager)
 TEST_F(PrimaryModule, UnconfirmedCandidateIsChosenAnyway)
 {
     // Bay 1 reads as a subordinate, bay 5 claims the primary role, but no
-    // domain manager runs at bay 5's address.
+    // domain manager answers at bay 5's address.
+    control({{"command", "drop"},
+             {"service", "zvm"},
+             {"operation", "*"},
+             {"address", "127.0.10.15"},
+             {"count", 1000}});
     control({{"command", "moduleFault"},
              {"kind", "value"},
              {"address", "127.0.10.11"},
@@ -213,6 +218,7 @@ TEST_F(PrimaryModule, UnconfirmedCandidateIsChosenAnyway)
     EXPECT_EQ(enclosure->primaryModuleIndex, 4);
     EXPECT_EQ(enclosure->backupModuleIndex, 5);
     EXPECT_TRUE(logged("ZVM Domain is not present"));
+    control({{"command", "clearFaults"}});
 }
 
 TEST_F(PrimaryModule, ServerPowerThroughThePrimaryDomainManager)

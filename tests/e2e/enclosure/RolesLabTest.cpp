@@ -230,16 +230,14 @@ void plantCheckpointAnswers(const char* value, int count)
 TEST_F(Checkpoints, ValidLateWithRetry)
 {
     auto enclosure = inventory();
-    UpdateMonitorContext monitor;
-    monitor.domainUser = zvmUser_;
-    monitor.domainPassword.assign(zvmPassword_.c_str());
+    const SecureBuffer password(zvmPassword_.c_str());
     (void)clock_->take();
     plantCheckpointAnswers("no", 2);
-    EXPECT_EQ(validateCheckpointWithRetry(0, enclosure.get(), monitor), 0);
+    EXPECT_EQ(validateCheckpointWithRetry(0, enclosure.get(), 0, zvmUser_, password), 0);
     EXPECT_EQ(pausesOf(clock_->take(), kRetryPauseMs), 2U);
     EXPECT_TRUE(logged("Check Point is NOT VALID"));
     EXPECT_TRUE(logged("Checkpoint Validation Succeeded"));
-    EXPECT_EQ(validateCheckpointWithRetry(8, enclosure.get(), monitor), 4);
+    EXPECT_EQ(validateCheckpointWithRetry(8, enclosure.get(), 0, zvmUser_, password), 4);
     EXPECT_TRUE(logged("Invalid bay number: 9"));
 }
 
@@ -347,10 +345,8 @@ TEST_F(Checkpoints, ForcedFailoverMovesTheDomainManagerAndItRecovers)
     // As the update engine goes on: the checkpoint is validated at the new
     // primary, whose domain manager answers there now.
     std::size_t mark = journalMark();
-    UpdateMonitorContext monitor;
-    monitor.domainUser = zvmUser_;
-    monitor.domainPassword.assign(zvmPassword_.c_str());
-    EXPECT_EQ(validateCheckpointWithRetry(1, enclosure.get(), monitor), 0);
+    const SecureBuffer password(zvmPassword_.c_str());
+    EXPECT_EQ(validateCheckpointWithRetry(1, enclosure.get(), 0, zvmUser_, password), 0);
     EXPECT_TRUE(logged("checkCheckPoint SUCCESS"));
     // Log in, ask, log out.
     const std::vector<std::string> atNewPrimary = zvmOperationsAt(kBackupAddress, mark, 3);
@@ -393,18 +389,30 @@ TEST_F(Checkpoints, ForcedFailoverMovesTheDomainManagerAndItRecovers)
     EXPECT_EQ(waitForDomainRecovery(list), 0);
     EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 4U);
 
-    // The old primary, restarted in the run, is asked too: its address no
-    // longer serves the domain manager, so it costs its 36 questions, and the
-    // new primary is still waited for after it.
+    // The old primary, restarted in the run, is asked too: it answers as the
+    // backup it is now, at its first question, as the new primary does.
     enclosure->bays[0]->rebooted = true;
-    failDomainMode(1);
+    mark = journalMark();
+    EXPECT_EQ(waitForDomainRecovery(list), 0);
+    EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 2U);
+    EXPECT_EQ(zvmOperationsAt(kPrimaryAddress, mark, 1),
+              std::vector<std::string>{"getDomainMode"});
+    EXPECT_FALSE(logged("Timed out waiting for domain recovery"));
+
+    // A module that never answers costs its 36 questions and is logged; the
+    // new primary is still waited for after it.
+    control({{"command", "drop"},
+             {"service", "zvm"},
+             {"operation", "getDomainMode"},
+             {"address", kPrimaryAddress},
+             {"count", 36}});
     mark = journalMark();
     EXPECT_EQ(waitForDomainRecovery(list), 1);
-    EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 36U + 2U);
+    EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 36U + 1U);
     EXPECT_TRUE(logged("[SIM10ENC:1] Timed out waiting for domain recovery"));
     EXPECT_FALSE(logged("[SIM10ENC:2] Timed out waiting for domain recovery"));
-    EXPECT_EQ(zvmOperationsAt(kBackupAddress, mark, 2).size(), 2U);
-    EXPECT_TRUE(zvmOperationsAt(kPrimaryAddress, mark, 0).empty());
+    EXPECT_EQ(zvmOperationsAt(kPrimaryAddress, mark, 36).size(), 36U);
+    EXPECT_EQ(zvmOperationsAt(kBackupAddress, mark, 1).size(), 1U);
     control({{"command", "clearFaults"}});
 }
 
@@ -518,7 +526,9 @@ TEST_F(HelmsorFailover, SessionFollowsTheNewPrimary)
     int mode = -1;
     EXPECT_EQ(fw_zvm_get_DomainMode(kBackupAddress, mode), 0);
     EXPECT_EQ(mode, 0);
-    EXPECT_NE(fw_zvm_get_DomainMode(kPrimaryAddress, mode), 0);
+    // The old primary answers as the backup it is now.
+    EXPECT_EQ(fw_zvm_get_DomainMode(kPrimaryAddress, mode), 0);
+    EXPECT_EQ(mode, 3);
 }
 
 } // namespace

@@ -265,7 +265,11 @@ TEST_F(EnetVerificationLab, VerificationReadings)
         int result; // -1: the failing reading's own code
         std::size_t readingPauses;
         std::vector<std::pair<const char*, std::size_t>> lines; // and how often
+        const char* expected = "4.45"; // the package's version for the module
+        const char* runs = "4.45";     // what the module runs
     };
+    const char* oldFirmware =
+        "[SIM10ENC:6] The module runs firmware 4.45 2026-01-05, not yet the package's 4.50";
     const char* configured =
         "[SIM10ENC:6] This activated module is configured by the ZVM and in the proper role.";
     const char* notConfigured = "[SIM10ENC:6] This activated module is not yet configured by ZVM";
@@ -315,15 +319,46 @@ TEST_F(EnetVerificationLab, VerificationReadings)
          -1,
          15,
          {{"count = 0", 1}, {"fillEnetTrayInfo failed.", 15}, {neverConfigured, 1}}},
+        // A module that never restarted, or came back on its previous image:
+        // what it answers is read again until the readings are spent.
+        {"stays on its old firmware",
+         1,
+         [] {},
+         131,
+         15,
+         {{oldFirmware, 15},
+          {"[SIM10ENC:6] Firmware not activated: after 15 readings the module runs 4.45 "
+           "2026-01-05, expected the package's 4.50",
+           1},
+          {configured, 0}},
+         "4.50"},
+        // Not gone down yet at the first reading.
+        {"the new firmware at the second reading",
+         1,
+         [] { answerPropertyAs(6, "composite_fw_version", "4.45 2026-01-05", 1); },
+         0,
+         1,
+         {{oldFirmware, 1}, {configured, 1}, {"Firmware not activated", 0}},
+         "4.50",
+         "4.50"},
+        {"the same version in another form",
+         0,
+         [] { answerPropertyAs(6, "composite_fw_version", "04.50.0 2026-02-01", 1); },
+         0,
+         0,
+         {{"[SIM10ENC:6] Upgraded firmware version 04.50.0 2026-02-01", 1},
+          {"not yet the package's", 0}},
+         "4.50.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(logPath_);
         (void)clock_->take();
         setState(farmModulePointer(6) + "/cli/zvmMode", "");
+        setState(farmModulePointer(6) + "/firmwareVersion", c.runs);
         enclosure_->zvMode = c.zvMode;
         c.fault();
-        const int result = verifyEnetActivation(enclosure_.get(), 6);
+        const int result = verifyEnetActivation(enclosure_.get(), 6, c.expected);
         if (c.result >= 0) {
             EXPECT_EQ(result, c.result);
         } else {

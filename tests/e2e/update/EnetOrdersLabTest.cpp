@@ -47,6 +47,7 @@ constexpr const char* kRunFailed = "Firmware update failed on one or more module
 constexpr const char* kRunSucceeded =
     "SUCCESS: All firmware update operations completed successfully";
 constexpr const char* kActiveArchive = "/images/archives/zvmConfig.tgz";
+constexpr const char* kRecoveryTimedOut = "Timed out waiting for domain recovery";
 
 // What a case does to the domain before the run, or while it runs.
 enum class Fault {
@@ -59,8 +60,8 @@ enum class Fault {
     primaryInWrongRole,
     // The module in bay 5 does not come back from its restart.
     oddModuleStaysDown,
-    // The backup module's bay is powered off.
-    backupPoweredOff,
+    // The module in bay 6 never answers the domain-mode query.
+    domainModeNeverAnswered,
 };
 
 // How the modules' restarts follow each other, beyond their order.
@@ -129,7 +130,19 @@ const OrderCase kCases[] = {
      .fcActivated = true,
      .lines = {"Enet Activation order is Odd-Even", "Force Failover to Backup Module Succeeded",
                "Checkpointing is Successful", "Checkpointing is Successful", kRunSucceeded},
-     .absent = {kAbort}},
+     .absent = {kAbort, kRecoveryTimedOut}},
+    // Waiting for the domain after the activation only logs a module that
+    // never answers: the result stays.
+    {.name = "RecoveryWaitOutlastedByASilentModule",
+     .fault = Fault::domainModeNeverAnswered,
+     .steps = kOddEvenSteps,
+     .activated = kDomainModules,
+     .onNewFirmware = kDomainModules,
+     .succeeded = true,
+     .fcActivated = true,
+     .lines = {"[SIM10ENC:6] Timed out waiting for domain recovery",
+               "Domain recovery timed out waiting for one or more modules", kRunSucceeded},
+     .absent = {kAbort, "[SIM10ENC:5] Timed out waiting for domain recovery"}},
     {.name = "OddEvenLeavesThePairOutInThePrimaryEnclosureOnly",
      .steps =
          {{"SIM10ENC:2"}, {"failover SIM10ENC:1"}, {"SIM10ENC:1"}, {"SIM20ENC:1"}, {"SIM20ENC:2"}},
@@ -138,7 +151,7 @@ const OrderCase kCases[] = {
      .succeeded = true,
      .fcActivated = true,
      .lines = {"Enet Activation order is Odd-Even", kRunSucceeded},
-     .absent = {kAbort}},
+     .absent = {kAbort, kRecoveryTimedOut}},
     {.name = "SerialRestartsEachModuleOnceThePreviousIsBack",
      .enetOrderOption = 2,
      .steps = kOddEvenSteps,
@@ -234,11 +247,6 @@ const OrderCase kCases[] = {
                "Primary module",
                "Error in Restroing the config information for Rollback Activation", kRunFailed},
      .absent = {kEnetStopped}},
-    {.name = "MissingBackupModuleKeepsThePrimaryUp",
-     .fault = Fault::backupPoweredOff,
-     .lines = {"[SIM10ENC:2] No backup domain-manager module in this bay",
-               "the primary module is not restarted alone", kPairFailed, kAbort, kEnetStopped,
-               kRunFailed}},
 };
 
 // A module of the run as the farm knows it.
@@ -444,8 +452,12 @@ protected:
         case Fault::oddModuleStaysDown:
             moduleFault("SIM10ENC:5", {{"kind", "stayDown"}});
             break;
-        case Fault::backupPoweredOff:
-            setState(modulePointer("SIM10ENC:2") + "/power", "POWER_OFF");
+        case Fault::domainModeNeverAnswered:
+            control({{"command", "drop"},
+                     {"service", "zvm"},
+                     {"operation", "getDomainMode"},
+                     {"address", farmModule("SIM10ENC:6").address},
+                     {"count", 1000}});
             break;
         }
     }

@@ -3,10 +3,9 @@
 // module of every kind and road: ZV-FC2 1.04 and 1.10 in bays 3 and 4, ZV-FC
 // 1.02 in bays 5 and 8 and 2.00 in bay 6, ZV-FC3 in bay 7): real update and
 // activation threads, real deliveries, the Ethernet modules' own FTP service
-// control, vsftpd where a staging module serves its archive, and this host's
-// FTP server. What reached the modules is read from the simulator's journal
-// and from the modules themselves.
-#include "../fcchannel/VsftpdPeer.h"
+// (switched through their command line, serving their image archive), and
+// this host's FTP server. What reached the modules is read from the
+// simulator's journal and from the modules themselves.
 #include "EnetHooks.h"
 #include "FcUpdateLab.h"
 #include "TavuErrors.h"
@@ -15,6 +14,7 @@
 #include "Update/FtpRunServer.h"
 
 #include <functional>
+#include <set>
 
 namespace tavu::test {
 namespace {
@@ -25,7 +25,6 @@ constexpr const char* kFcRunFc2Image = "zvfc2.img";
 constexpr const char* kFcRunFc3Image = "zvfc3.img";
 constexpr int kFcRunPortFirst = 30500;
 constexpr int kFcRunPortLast = 30599;
-constexpr const char* kFcRunArchive = "/images/archives";
 // The lab runs five times faster than real time (TAVU_TEST_TIME_SCALE), so
 // that the SSH logins of one run, which queue for the SSH library's lock
 // within their time limit, keep seconds of it on a busy machine under the
@@ -66,6 +65,18 @@ protected:
                                  {"awaySeconds", 2}});
         }
         work_ = fs::current_path().string();
+        // The staging modules' FTP service starts off, whatever an earlier
+        // test left.
+        setFtpService(1, false);
+        setFtpService(2, false);
+    }
+
+    // Switches a staging module's FTP service as its command line would;
+    // the service takes the account its credentials file names now.
+    static void setFtpService(int number, bool on)
+    {
+        setState("/enclosures/0/modules/" + std::to_string(number - 1) + "/cli/ftpStatus",
+                 on ? 2 : 0);
     }
 
     // The package's version and build of every Fibre Channel image, and what
@@ -208,9 +219,6 @@ TEST_F(FcRunLab, EveryRoadInOneRun)
 {
     writeAccount(1, "user=stageftp\npassword=\n");
     writeAccount(2, "user=backupftp\npassword=backup-secret\n");
-    const VsftpdPeer backupFtp(moduleAddress(2), 21, "backupftp", "backup-secret",
-                               treePath(2, kFcRunArchive));
-    ASSERT_TRUE(backupFtp.ready()) << "vsftpd did not start";
 
     TavuContext run;
     run.ftpPortFirst = kFcRunPortFirst;
@@ -277,17 +285,17 @@ TEST_F(FcRunLab, EveryRoadInOneRun)
 }
 
 // Staging modules whose FTP service does not know the account their file
-// names: the modules' fetches are refused and each fails with 130.
+// names (the service, already on, took the account the file named then): the
+// modules' fetches are refused and each fails with 130.
 TEST_F(FcRunLab, WrongFtpAccountFailsTheFetch)
 {
+    writeAccount(1, "user=stageftp\npassword=changed-1\n");
+    writeAccount(2, "user=backupftp\npassword=changed-2\n");
+    setFtpService(1, true);
+    setFtpService(2, true);
     writeAccount(1, "user=stageftp\npassword=stage-secret\n");
     writeAccount(2, "user=backupftp\npassword=backup-secret\n");
-    const VsftpdPeer primaryFtp(moduleAddress(1), 21, "stageftp", "changed-1",
-                                treePath(1, kFcRunArchive));
-    const VsftpdPeer backupFtp(moduleAddress(2), 21, "backupftp", "changed-2",
-                               treePath(2, kFcRunArchive));
-    ASSERT_TRUE(primaryFtp.ready());
-    ASSERT_TRUE(backupFtp.ready());
+    const std::size_t mark = journal().size();
     struct Case {
         int bay;
         const char* line;
@@ -312,6 +320,16 @@ TEST_F(FcRunLab, WrongFtpAccountFailsTheFetch)
     }
     EXPECT_TRUE(logged("Status returned = 15")) << log();
     EXPECT_FALSE(server->started()) << "the staging modules served: this host had nothing to do";
+    // Both services refused the logins.
+    std::set<std::string> refused;
+    const std::vector<nlohmann::json> events = journal();
+    for (std::size_t i = mark; i < events.size(); ++i) {
+        if (events[i].value("service", "") == "ftp" && events[i].value("event", "") == "login" &&
+            events[i].value("outcome", "") == "refused") {
+            refused.insert(events[i].value("address", ""));
+        }
+    }
+    EXPECT_EQ(refused, (std::set<std::string>{moduleAddress(1), moduleAddress(2)}));
 }
 
 // A staging module's account file whose name or password does not fit the

@@ -135,9 +135,14 @@ def pending_images(run, tables):
     log = run.library_log()
     pending = []
     # A store or restore of the archive that failed ends the Ethernet
-    # activation before any module restarts, as a stopped activation does.
-    if ("Aborting further activations" in log or "Error in Storing zvmConfig for Rollback" in log
-            or "Error in Restroing the config information for Rollback Activation" in log):
+    # activation before any module restarts, and a rollback whose lowest bay
+    # (or odd side) failed restarts no further module, as a stopped
+    # activation does.
+    if any(line in log for line in ("Aborting further activations",
+                                    "Error in Storing zvmConfig for Rollback",
+                                    "Error in Restroing the config information for Rollback "
+                                    "Activation",
+                                    "Failed to activate the modules for Rollback")):
         pending += [(0, bay) for bay in tables.get("failed", []) + tables.get("notAttempted", [])]
     if run.plan["fault"] == "progress99" and "It should be 100%" in log:
         pending.append((0, run.plan["bay"]))

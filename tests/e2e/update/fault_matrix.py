@@ -15,7 +15,12 @@ user, the update lock, no image left staged on a module that the console
 reports as not updated, no password in the log or the journal), and that the
 fault did strike.
 
-Usage: fault_matrix.py TAVU ROW (inside a lab: tests/sim/lab), with
+A table runs several such rows in one lab, one after the other, each from
+the simulator's state and the modules' files as they stood before the
+first ("activation-not-verified": a module whose restart does not bring up
+the package's firmware, wherever it stands in the activation).
+
+Usage: fault_matrix.py TAVU ROW|TABLE (inside a lab: tests/sim/lab), with
 TEST_KEYS naming the signing key pair that TAVU trusts.
 """
 import os
@@ -267,8 +272,128 @@ ROWS = {
 }
 
 
+# Activation that proves itself: a restarted Ethernet module counts as
+# activated only once it runs the package's firmware. The table runs its
+# rows one after the other in one lab (one simulator, one module farm), each
+# from the same start: the scenario as it stood before the first row and the
+# files of the modules' trees.
+
+def farm_files(addresses):
+    """The regular files under "/tmp" and "/images" of the modules' trees,
+    by host path."""
+    found = {}
+    for address in addresses:
+        root = os.path.join(os.environ["TAVU_SIM_FARM"], address, "root")
+        for top in ("tmp", "images"):
+            for directory, _, names in os.walk(os.path.join(root, top)):
+                for name in names:
+                    path = os.path.join(directory, name)
+                    if os.path.isfile(path) and not os.path.islink(path):
+                        with open(path, "rb") as each:
+                            found[path] = each.read()
+    return found
+
+
+def back_to(scenario, files):
+    """A step that puts the simulator back where a table began: no planted
+    fault, the scenario as it stood, the modules' files as they were (what
+    a run added removed)."""
+    def step():
+        lab.control({"command": "clearModuleFaults"})
+        lab.control({"command": "clearFaults"})
+        lab.set_state("", scenario)
+        addresses = [m["address"] for m in scenario["enclosures"][0]["modules"]]
+        for path in farm_files(addresses):
+            if path not in files:
+                os.remove(path)
+        for path, content in files.items():
+            with open(path, "wb") as each:
+                each.write(content)
+    return step
+
+
+RESTART_LINE = "The system is going down for restart\n"
+
+
+def restart_not_done(bay):
+    """The module answers its restart as a real one does and stays up on
+    the firmware it runs, the new image still staged."""
+    return lab.module_fault(bay, kind="exitStatus", match="restart_system", exitStatus=0,
+                            output=RESTART_LINE)
+
+
+def boots_previous_image(bay):
+    """The module restarts, the staged image fails to boot and the module
+    comes back on the image it ran before."""
+    return lab.module_fault(bay, kind="previousImage")
+
+
+def fell_back(bay):
+    target = lab.address(0, bay)
+    return journal_shows("bay %d back on its previous image" % bay,
+                         lambda entry: (entry.get("event") == "previousImage" and
+                                        entry.get("address") == target and
+                                        entry.get("failedVersion") == "4.50"))
+
+
+def restart_ignored(bay):
+    return journal_shows("a restart of bay %d answered and not done" % bay,
+                         command_on(bay, "restart_system", outcome="fault", exitStatus=0))
+
+
+NOT_ACTIVATED = "Firmware not activated: after 15 readings the module runs 4.45 2026-01-05, " \
+                "expected the package's 4.50"
+# Where the failing module stands in the update of bays 1, 2, 5 and 6, and
+# what the run then does: a member of the odd group fails alone; the backup
+# of the pair stops the activation before anything else restarts; the
+# primary, restarted after the failover, stops it before the groups.
+PLACES = {
+    "group-member": {"bay": 5, "golden": "update-one-enet-module-failed",
+                     "restarts": [2, "failover", 1, 5, 6], "versions": lab.updated("4.50", 1, 2, 6)},
+    "pair-backup": {"bay": 2, "golden": "update-pair-backup-failed", "restarts": [2],
+                    "pending": {(0, 1), (0, 5), (0, 6)}},
+    "pair-primary": {"bay": 1, "golden": "update-pair-stopped", "restarts": [2, "failover", 1],
+                     "versions": lab.updated("4.50", 2), "pending": {(0, 5), (0, 6)}},
+}
+FAULTS = {"boots-previous-image": (boots_previous_image, fell_back),
+          "restart-not-done": (restart_not_done, restart_ignored)}
+
+
+def activation_rows():
+    rows = {}
+    for place, where in PLACES.items():
+        for fault, (plant, evidence) in FAULTS.items():
+            bay = where["bay"]
+            rows["%s %s" % (place, fault)] = {
+                "setup": [plant(bay)], "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
+                "golden": where["golden"], "exit": 1, "restarts": where["restarts"],
+                "versions": where.get("versions", {}), "pending": where.get("pending", ()),
+                "fired": [evidence(bay), log_shows("[SIM10ENC:%d] %s" % (bay, NOT_ACTIVATED))],
+            }
+    return rows
+
+
+TABLES = {"activation-not-verified": (lab.keep_bays(1, 2, 5, 6), activation_rows)}
+
+
+def run_table(tavu, name):
+    """Every row of the table from the same start; the failures of all,
+    each with its row's name."""
+    prepare, rows = TABLES[name]
+    prepare()
+    start = back_to(lab.state(), farm_files(
+        [m["address"] for m in lab.state()["enclosures"][0]["modules"]]))
+    failures = []
+    for row_name, row in rows().items():
+        start()
+        failures.extend("%s: %s" % (row_name, failure) for failure in lab.run_case(tavu, row))
+    return failures
+
+
 def main():
     tavu, name = sys.argv[1], sys.argv[2]
+    if name in TABLES:
+        return lab.report(name, run_table(tavu, name))
     return lab.report(name, lab.run_case(tavu, ROWS[name]))
 
 

@@ -11,10 +11,16 @@ moment (never after a fixed sleep):
 - "second-run": a second run against the same Bayward starts while the
   first one's images go over; it ends with 135 without touching the
   Bayward, and the first run ends as if it had been alone;
-- "sigint-in-transfer", "sigterm-in-transfer", "sigint-in-activation",
-  "sigterm-in-activation": the signal reaches the program while the images
-  go over, or when the first module is restarted; the update goes on to its
-  end and the program's log says that it may not be interrupted;
+- "signals-in-transfer": SIGINT, SIGTERM, SIGHUP and SIGQUIT reach the
+  program one after the other while the images go over; the update goes on
+  to its end and the program's log says, for each signal by its number,
+  that it may not be interrupted;
+- "hang-up-and-signals-in-activation": the program's console is a terminal
+  (its controlling one) that hangs up when the first module is restarted,
+  as when an operator's remote session drops: the program gets SIGHUP from
+  it and every console write fails from then on; SIGINT, SIGTERM and SIGQUIT
+  follow. The update goes on to its end and cleans up as any other; its
+  console lines, which its log keeps, are compared with the golden file;
 - "disk-full-in-unpack": the start directory (and so the work directory) is
   a small file system of its own that fills while the package is unpacked;
   the update stops before any module is touched;
@@ -35,13 +41,19 @@ Usage: fault_matrix_runs.py TAVU ROW (inside a lab: tests/sim/lab), with
 TEST_KEYS naming the signing key pair that TAVU trusts; TAVU_LAB_LOGS may
 name a directory that receives a copy of every run's logs.
 """
+import fcntl
 import os
+import pty
 import re
+import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import termios
+import threading
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -73,25 +85,49 @@ def first_restart(entry):
             "restart_system" in entry.get("command", ""))
 
 
+# The signals that would end the program at once: the console interrupt, a
+# termination request, the hang-up of its terminal and the quit key.
+ENDING_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
+# Between two signals, so that each is taken on its own (one that is still
+# pending when the same comes again would be taken once).
+SIGNAL_GAP_SECONDS = 0.2
+
+
 def default_signals():
     """As an operator's shell starts the program: a script run without job
     control may have the interrupt ignored, which the program inherits."""
-    for number in (signal.SIGINT, signal.SIGTERM):
+    for number in ENDING_SIGNALS:
         signal.signal(number, signal.SIG_DFL)
+
+
+def on_own_terminal(terminal):
+    """The program as a remote session starts it: in a session of its own
+    whose controlling terminal is `terminal` (a pty's far end), so that the
+    terminal's hang-up sends it SIGHUP."""
+    def prepare():
+        default_signals()
+        os.setsid()
+        fcntl.ioctl(terminal, termios.TIOCSCTTY, 0)
+    return prepare
 
 
 # Running the program with its console in files beside the start directory
 # (never inside it: that may be the small file system of a row).
 
 class Run:
-    def __init__(self, tavu, args, package, start, scratch, name):
+    def __init__(self, tavu, args, package, start, scratch, name, terminal=None):
+        """The program's console in a file, or on `terminal` (a Terminal)."""
         self.start = start
         self.out_path = os.path.join(scratch, name + ".out")
         self.err_path = os.path.join(scratch, name + ".err")
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
+            console = out if terminal is None else terminal.far_end
+            prepare = default_signals if terminal is None else on_own_terminal(terminal.far_end)
             self.process = subprocess.Popen([tavu] + args + ["-l", package], cwd=start,
-                                            stdin=subprocess.DEVNULL, stdout=out, stderr=err,
-                                            preexec_fn=default_signals)
+                                            stdin=subprocess.DEVNULL, stdout=console, stderr=err,
+                                            preexec_fn=prepare)
+        if terminal is not None:
+            terminal.started()
 
     def wait(self, failures):
         try:
@@ -152,13 +188,64 @@ def new_start(scratch):
     return tempfile.mkdtemp(prefix="start-", dir=scratch)
 
 
+class Terminal:
+    """A pty for the program's console, read as the program writes, until
+    `hang_up()` closes its near end: the terminal is gone, the program gets
+    SIGHUP and every later write to it fails (EIO)."""
+
+    def __init__(self):
+        self.near_end, self.far_end = pty.openpty()
+        self.shown = b""
+        self.gone = threading.Event()
+        self.reader = threading.Thread(target=self.read)
+
+    def started(self):
+        os.close(self.far_end)  # the program holds it now
+        self.reader.start()
+
+    def read(self):
+        while not self.gone.is_set():
+            ready, _, _ = select.select([self.near_end], [], [], 0.05)
+            if not ready:
+                continue
+            try:
+                piece = os.read(self.near_end, 65536)
+            except OSError:  # the program closed its end
+                break
+            if not piece:
+                break
+            self.shown += piece
+        os.close(self.near_end)
+
+    def hang_up(self):
+        self.gone.set()
+        self.reader.join()
+
+
 # The rows. Each is given the program, the signed package and a scratch
 # directory, and appends what went wrong to `failures`.
 
-def signal_row(number, moment, moment_name):
+def console_lines_of_log(text):
+    """The console's lines as the front-end log keeps them ("[time] line"),
+    without the library's records ("[time] (thread)[file:line] : ...")."""
+    lines = []
+    for line in text.split("\n"):
+        record = re.match(r"^\[[^\]]*\] (.*)$", line)
+        if record and not re.match(r"^\(\d+\)\[", record[1]):
+            lines.append(record[1])
+    return lines
+
+
+def signal_row(moment, moment_name, hang_up=False):
+    """Every signal that would end the program, one after the other, at the
+    moment; with `hang_up` the program's console is a terminal that hangs up
+    first (SIGHUP comes from the terminal), and every write to it fails from
+    then on."""
     def row(tavu, package, scratch, failures):
         before = lab.snapshot()
-        run = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "run")
+        terminal = Terminal() if hang_up else None
+        run = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "run",
+                  terminal)
         seen = lab.await_journal(moment, before["seq"], run.process, MOMENT_LIMIT)
         if seen is None:
             failures.append("the run ended before %s" % moment_name)
@@ -169,14 +256,47 @@ def signal_row(number, moment, moment_name):
                     first_restart(e) for e in lab.journal()
                     if before["seq"] < e["seq"] <= seen["seq"]):
                 failures.append("the activation had begun before the images went over")
-            os.kill(run.process.pid, number)
-        run.check("update-enet-only", 0, before, failures)
-        # The program took the signal: its log says so.
+            if terminal is not None:
+                terminal.hang_up()
+            for number in ENDING_SIGNALS:
+                if terminal is None or number != signal.SIGHUP:
+                    os.kill(run.process.pid, number)
+                time.sleep(SIGNAL_GAP_SECONDS)
+        if terminal is None:
+            run.check("update-enet-only", 0, before, failures)
+        else:
+            hung_up_run_check(run, terminal, before, failures)
+        # The program took each signal: its log says so.
         text = run.log_text()
-        for line in ("Got signal %d" % number, INTERRUPT_WARNING):
+        for line in ["Got signal %d" % number for number in ENDING_SIGNALS] + [INTERRUPT_WARNING]:
             if seen is not None and line not in text:
                 failures.append("the log lacks %r" % line)
     return row
+
+
+def hung_up_run_check(run, terminal, before, failures):
+    """A run whose terminal hung up ends as any other: its exit code, the
+    console's lines that its log kept (the terminal showed them until it
+    went) against the golden file, and every invariant of a run."""
+    if terminal.reader.is_alive():  # the moment never came
+        terminal.hang_up()
+    code = run.wait(failures)
+    if code is not None and code != 0:
+        with open(run.err_path, "rb") as err:
+            failures.append("exit code %d, not 0; stderr:\n%s" %
+                            (code, err.read().decode("utf-8", "replace")))
+    logged = console_lines_of_log(run.log_text())
+    shown = lab.mask_progress(lab.action_lines(logged), failures)
+    with open(os.path.join(lab.GOLDEN_DIR, "update-enet-only.txt")) as golden_file:
+        expected = golden_file.read().split("\n")
+    if expected and expected[-1] == "":
+        expected.pop()
+    if shown != expected:
+        failures.append("the log's console lines differ from update-enet-only.txt\n--- logged\n"
+                        "%s\n--- golden\n%s" % ("\n".join(shown), "\n".join(expected)))
+    if b"Starting firmware update process" not in terminal.shown:
+        failures.append("the terminal never showed the update starting")
+    lab.check_invariants(run.start, before, shown, failures)
 
 
 def session_expires_in_activation(tavu, package, scratch, failures):
@@ -341,14 +461,10 @@ ROWS = {
     "session-expires-in-activation": dict(ENET_ROW, run=session_expires_in_activation),
     "domain-manager-refuses-logins": dict(ENET_ROW, run=domain_manager_refuses_logins),
     "second-run": dict(ENET_ROW, run=second_run),
-    "sigint-in-transfer": dict(ENET_ROW, run=signal_row(signal.SIGINT, images_going_over,
-                                                        "its images went over")),
-    "sigterm-in-transfer": dict(ENET_ROW, run=signal_row(signal.SIGTERM, images_going_over,
+    "signals-in-transfer": dict(ENET_ROW, run=signal_row(images_going_over,
                                                          "its images went over")),
-    "sigint-in-activation": dict(ENET_ROW, run=signal_row(signal.SIGINT, first_restart,
-                                                          "its first restart")),
-    "sigterm-in-activation": dict(ENET_ROW, run=signal_row(signal.SIGTERM, first_restart,
-                                                           "its first restart")),
+    "hang-up-and-signals-in-activation": dict(ENET_ROW, run=signal_row(
+        first_restart, "its first restart", hang_up=True)),
     "disk-full-in-unpack": dict(ENET_ROW, run=disk_full_in_unpack, imageSize=IMAGE_BYTES,
                                 restarts=[], updated=()),
     "ftp-cut-in-fc-fetch": dict(ENET_ROW, run=ftp_cut_in_fc_fetch, bays=(1, 2, FC_BAY),

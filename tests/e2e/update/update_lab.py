@@ -191,10 +191,9 @@ def keep_bays(*bays, enclosure=0):
 
 def fibre_channel_copy_firmware(revisions):
     """The Fibre Channel modules of the first enclosure run firmware that
-    takes its image by a copy (SFTP from ZV-FC 2.0, SCP from ZV-FC2 1.1):
-    the simulator serves no FTP from its Ethernet modules, so the road by
-    which older modules fetch an image staged there is left to the Fibre
-    Channel labs, which start an FTP server of their own."""
+    takes its image by a copy (SFTP from ZV-FC 2.0, SCP from ZV-FC2 1.1).
+    The road by which older modules fetch an image staged on an Ethernet
+    module of the domain has labs of its own (staging_road_lab.py)."""
     def step():
         for bay, revision in revisions.items():
             text = revision.encode().hex().upper()
@@ -213,6 +212,40 @@ def fibre_channel_boots(version, *bays):
     return step
 
 
+def backup_bay_emptied():
+    """The domain's backup module taken out of its bay (bay 2): the domain
+    runs on its primary alone."""
+    domain = state()["domain"]
+    domain.pop("backup", None)
+    set_state("/domain", domain)
+    modules = state()["enclosures"][0]["modules"]
+    set_state("/enclosures/0/modules", [m for m in modules if m["bay"] != 2])
+
+
+def backup_powered_off():
+    set_state("/enclosures/0/modules/%d/power" % index_of(0, 2), "POWER_OFF")
+
+
+def nothing_sent(before, start, failures):
+    """The run changed nothing: no file written, copied or removed on a
+    module (a file opened and closed unread and unwritten is journalled as a
+    write of 0 bytes), no module property set, no module told to apply or
+    restart, no backup or dump taken."""
+    for entry in journal():
+        if entry["seq"] <= before["seq"]:
+            continue
+        event = entry.get("event")
+        command = entry.get("command", "")
+        changed_file = event == "scp" or (event == "sftp" and entry.get("operation") != "read" and
+                                          (entry.get("operation") != "write" or
+                                           entry.get("bytes", 0) > 0))
+        told = event == "command" and ("apply.update" in command or
+                                       "restart_system" in command or "=" in command)
+        posted = entry.get("operation") in ("save_zv_config.cgi", "dump_zv_info.cgi")
+        if changed_file or told or posted:
+            failures.append("sent before the refusal: %s" % json.dumps(entry))
+
+
 def module_fault(bay, **fault):
     def step():
         control(dict({"command": "moduleFault", "address": address(0, bay)}, **fault))
@@ -220,8 +253,13 @@ def module_fault(bay, **fault):
 
 
 def rack_manager():
-    """The rack's manager names itself as one, as a real one does."""
-    set_state("/enclosures/0/interfaceName", "Helmsor Rack Manager SOAP Interface")
+    """The shipped rack manager names itself as one, as a real one does: the
+    lab runs it as shipped, so that the program's probe takes the rack road
+    (an interface named as a Bayward's would be refused as a Bayward of
+    firmware 1.00)."""
+    name = state()["enclosures"][0]["interfaceName"]
+    if "Helmsor" not in name or "Bayward" in name:
+        raise RuntimeError("the rack manager's interface is named %r" % name)
 
 
 def kept_archive(version):
@@ -961,6 +999,25 @@ CASES = {
         "golden": "update-enet-only", "exit": 0,
         "restarts": [2, "failover", 1, 5, 6],
         "versions": updated("4.50", 1, 2, 5, 6),
+    },
+    # A domain whose backup module's bay is empty: the primary restarts
+    # alone (no checkpoint validation or failover without a backup to take
+    # the domain over), then the other modules.
+    "backup-absent": {
+        "setup": [keep_bays(1, 2, 5, 6), backup_bay_emptied],
+        "images": ENET_IMAGES, "args": update(["-q"]),
+        "golden": "update-backup-absent", "exit": 0,
+        "restarts": [1, 5, 6],
+        "versions": updated("4.50", 1, 5, 6),
+    },
+    # A backup module that is there but powered off: its health is not
+    # known, so the update refuses before it sends anything.
+    "backup-powered-off": {
+        "setup": [keep_bays(1, 2, 5, 6), backup_powered_off],
+        "images": ENET_IMAGES, "args": update(["-q"]),
+        "golden": "update-backup-powered-off", "exit": 196,
+        "fired": [nothing_sent],
+        "restarts": [],
     },
     # The images wait on the modules: nothing is restarted, the firmware
     # running stays, and the run counts as done.

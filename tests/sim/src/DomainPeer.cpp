@@ -43,7 +43,7 @@ Refusal DomainPeer::domain(const Domain*& out)
     if (!state_.scenario.domain) {
         return Fault{"SOAP-ENV:Receiver", {}, "No ZV domain is configured"};
     }
-    if (subordinate_) {
+    if (!faceAddress_.empty()) {
         return Fault{"SOAP-ENV:Receiver", {}, "The domain manager does not run on this module"};
     }
     out = &*state_.scenario.domain;
@@ -127,13 +127,35 @@ Refusal DomainPeer::getDomainMode(DomainModeView& out)
     }
     const Domain* current = &*state_.scenario.domain;
     const Scenario& scenario = state_.scenario;
-    out.controlMode = subordinate_ ? std::string("MODE-SLAVE") : current->controlMode;
+    out.controlMode = current->controlMode;
     out.masterHTTPLink = moduleAddress(scenario, current->primary);
     out.domainName = current->name;
     out.domainId = current->id;
     out.localEnclosureSN =
         scenario.enclosures[static_cast<std::size_t>(current->primary.enclosure)].serialNumber;
+    if (!faceAddress_.empty()) {
+        faceMode(out);
+    }
     return std::nullopt;
+}
+
+void DomainPeer::faceMode(DomainModeView& out)
+{
+    const Scenario& scenario = state_.scenario;
+    const Domain& current = *scenario.domain;
+    for (const Enclosure& enclosure : scenario.enclosures) {
+        for (const auto& [bay, module] : enclosure.modules) {
+            if (module.address == faceAddress_) {
+                out.localEnclosureSN = enclosure.serialNumber;
+            }
+        }
+    }
+    if (faceAddress_ == out.masterHTTPLink) {
+        return; // the manager is moving here: it answers as itself
+    }
+    const bool backup =
+        current.backup && faceAddress_ == moduleAddress(scenario, *current.backup);
+    out.controlMode = backup ? "MODE-STANDBY" : "MODE-SLAVE";
 }
 
 Refusal DomainPeer::showDomainOverview(const OverviewRequest& request, DomainOverview& out)

@@ -71,11 +71,18 @@ struct DomainOverview {
 class DomainPeer {
 public:
     explicit DomainPeer(SimState& state) : state_(state) {}
-    // The face of a module in a subordinate enclosure of the domain: it
-    // answers the domain-mode query as a subordinate and refuses everything
-    // else, because the domain manager does not run there.
-    struct Subordinate {};
-    DomainPeer(SimState& state, Subordinate) : state_(state), subordinate_(true) {}
+    // The face of an Ethernet module of the domain on which the domain
+    // manager does not run (the backup, every module of a subordinate
+    // enclosure, the other modules of the primary's): it answers the
+    // domain-mode query with the module's own mode and the master's address,
+    // and refuses everything else.
+    struct ModuleFace {
+        std::string address;
+    };
+    DomainPeer(SimState& state, ModuleFace face)
+        : state_(state), faceAddress_(std::move(face.address))
+    {
+    }
 
     [[nodiscard]] SimState& state() { return state_; }
 
@@ -113,9 +120,11 @@ private:
     // takes the lock itself.
     Refusal userRecord(const SessionKey& key, const std::string* name, DomainUser& out);
     DomainEnclosureView view(const DomainEnclosure& entry);
+    // The mode and enclosure a module face answers with (lock held).
+    void faceMode(DomainModeView& out);
 
     SimState& state_;
-    bool subordinate_ = false;
+    std::string faceAddress_; // empty: the domain manager itself
 };
 
 // A firmware version text as the program compares it: its leading decimal

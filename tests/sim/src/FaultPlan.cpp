@@ -13,10 +13,30 @@ void FaultPlan::add(PlannedFault fault)
 std::optional<PlannedFault> FaultPlan::take(const std::string& service, const std::string& address,
                                             const std::string& operation)
 {
+    return takeFirst([&](const PlannedFault& planned) {
+        return planned.service == service &&
+               (planned.operation == "*" || planned.operation == operation) &&
+               (planned.address.empty() || planned.address == address);
+    });
+}
+
+std::optional<PlannedFault> FaultPlan::takeNamed(FaultKind kind, const std::string& service,
+                                                 const std::string& address,
+                                                 const std::string& operation)
+{
+    return takeFirst([&](const PlannedFault& planned) {
+        return planned.kind == kind && planned.service == service &&
+               planned.operation == operation &&
+               (planned.address.empty() || planned.address == address);
+    });
+}
+
+std::optional<PlannedFault>
+FaultPlan::takeFirst(const std::function<bool(const PlannedFault&)>& matches)
+{
     const std::lock_guard<std::mutex> hold(mutex_);
     for (auto it = planned_.begin(); it != planned_.end(); ++it) {
-        if (it->service != service || (it->operation != "*" && it->operation != operation) ||
-            (!it->address.empty() && it->address != address)) {
+        if (!matches(*it)) {
             continue;
         }
         PlannedFault taken = *it;

@@ -4,6 +4,7 @@
 // each operation.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -37,10 +38,17 @@ public:
     // (and dropped at zero); nullopt when none matches.
     [[nodiscard]] std::optional<PlannedFault>
     take(const std::string& service, const std::string& address, const std::string& operation);
+    // The first planned fault of this kind that names exactly this operation
+    // (not "*"), counted down likewise: a form script's own faults.
+    [[nodiscard]] std::optional<PlannedFault> takeNamed(FaultKind kind, const std::string& service,
+                                                        const std::string& address,
+                                                        const std::string& operation);
     void clear();
     [[nodiscard]] std::size_t pending();
 
 private:
+    std::optional<PlannedFault> takeFirst(const std::function<bool(const PlannedFault&)>& matches);
+
     std::mutex mutex_; // guards planned_
     std::vector<PlannedFault> planned_;
 };

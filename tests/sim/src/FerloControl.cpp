@@ -95,6 +95,7 @@ int FerloModule::control(Module& module, const nlohmann::json& request, std::str
     reader.integer("onCode", onCode, 0, 0xFFFF);
     reader.integer("block", answerFaultBlock_, 0, 255);
     reader.integer("afterKiB", cutAfterKiB_, 1, 1024 * 1024);
+    reader.integer("answerBytes", shortAnswerBytes_, 0, 255);
     if (!reader.noUnknownMembers()) {
         return 1;
     }

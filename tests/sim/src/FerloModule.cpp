@@ -413,7 +413,8 @@ void FerloModule::shapeAnswer(int number, std::string& hex)
     if (takeFault(FerloFault::OddAnswer) && !hex.empty()) {
         hex.pop_back();
     } else if (takeFault(FerloFault::ShortAnswer)) {
-        hex.resize(std::min<std::size_t>(hex.size(), 4));
+        const auto kept = 2 * static_cast<std::size_t>(shortAnswerBytes_);
+        hex.resize(std::min(hex.size(), kept));
     } else if (takeFault(FerloFault::NonHexAnswer) && !hex.empty()) {
         hex[0] = 'Z';
     }

@@ -33,7 +33,7 @@ enum class FerloFault {
     Stuck,        // the command stays "running"
     WrongId,      // the module echoes another id
     OddAnswer,    // a block answer loses its last hex digit
-    ShortAnswer,  // a block answer holds two bytes only
+    ShortAnswer,  // a block answer holds its first answerBytes (2) bytes only
     NonHexAnswer, // a block answer is not hex
     FetchFailure, // the image fetch fails
     CutFetch,     // the image fetch's client ends part-way through a file
@@ -124,6 +124,7 @@ private:
     std::map<FerloFault, int> faultCodes_; // the command code a fault waits for
     int answerFaultBlock_ = 15;
     int cutAfterKiB_ = 64; // where a planted cut ends the fetch
+    int shortAnswerBytes_ = 2; // what a planted short answer keeps
 
     // Inner state.
     std::optional<Command> running_;

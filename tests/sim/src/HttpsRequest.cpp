@@ -51,6 +51,25 @@ void installFormHeaderParser(soap* context)
     context->fparsehdr = parseHeader;
 }
 
+namespace {
+
+// A reply whose head announces the whole file and whose connection ends after
+// half of it, as a peer that goes away in the middle of a download.
+void sendCutForm(soap* context, const FormReply& reply)
+{
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: " + reply.contentType + "\r\n";
+    if (!reply.headers.empty()) {
+        head += reply.headers.ends_with("\r\n") ? reply.headers : reply.headers + "\r\n";
+    }
+    head += "Content-Length: " + std::to_string(reply.body.size()) +
+            "\r\nConnection: close\r\n\r\n";
+    if (context->fsend(context, head.data(), head.size()) == SOAP_OK) {
+        (void)context->fsend(context, reply.body.data(), reply.body.size() / 2);
+    }
+}
+
+} // namespace
+
 bool HttpsServer::serveForm(soap* context, const SoapServiceHooks& hooks, nlohmann::json& event)
 {
     const ConnectionContext& connection = connectionOf(context);
@@ -74,6 +93,13 @@ bool HttpsServer::serveForm(soap* context, const SoapServiceHooks& hooks, nlohma
         route->handler(FormRequest{address_, route->path, connection.formContentType,
                                    body == nullptr ? std::string() : std::string(body, length)});
     event.update(reply.event);
+    const std::string script = route->path.substr(route->path.rfind('/') + 1);
+    if (reply.status == 200 &&
+        faults_.takeNamed(FaultKind::Drop, hooks.service, address_, script)) {
+        sendCutForm(context, reply);
+        event["outcome"] = "dropped";
+        return true;
+    }
     context->http_content = reply.contentType.c_str();
     context->http_extra_header = reply.headers.empty() ? nullptr : reply.headers.c_str();
     context->keep_alive = 0;

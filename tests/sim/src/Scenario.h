@@ -259,10 +259,11 @@ struct Scenario {
 // scenario has no domain.
 [[nodiscard]] std::string domainManagerAddress(const Scenario& scenario);
 
-// The addresses of the Ethernet modules of a domain's other enclosures (not
-// the primary's): each answers the domain-mode query as a subordinate, the
-// way a module of a subordinate enclosure does. Empty outside a domain.
-[[nodiscard]] std::vector<std::string> subordinateModuleAddresses(const Scenario& scenario);
+// The addresses of the Ethernet modules of the domain's enclosures, the
+// primary's included: each answers the domain-mode query at its own address,
+// the domain manager where it runs, every other module with its own mode.
+// Empty outside a domain.
+[[nodiscard]] std::vector<std::string> domainModuleAddresses(const Scenario& scenario);
 
 // Every IPv4 address the scenario uses (Baywards and modules), without
 // duplicates, in scenario order.

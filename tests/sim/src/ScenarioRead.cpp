@@ -249,6 +249,11 @@ bool readEnclosure(const nlohmann::json& json, const std::string& path, Enclosur
     r.text("uuid", enclosure.uuid);
     r.integer("interconnectTrayBays", enclosure.interconnectTrayBays, 1, kMaxInterconnectBays,
               true);
+    if (!json.contains("interfaceName") &&
+        enclosure.productName.find("Helmsor") != std::string::npos) {
+        // A rack manager names its own interface, as a real one does.
+        enclosure.interfaceName = "Helmsor Rack Manager SOAP Interface";
+    }
     r.text("interfaceName", enclosure.interfaceName);
     r.text("interfaceVersion", enclosure.interfaceVersion);
     r.integer("powerTransitionPolls", enclosure.powerTransitionPolls, 0, 100);

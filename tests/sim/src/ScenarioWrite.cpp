@@ -200,14 +200,15 @@ std::string domainManagerAddress(const Scenario& scenario)
     return found == modules.end() ? std::string() : found->second.address;
 }
 
-std::vector<std::string> subordinateModuleAddresses(const Scenario& scenario)
+std::vector<std::string> domainModuleAddresses(const Scenario& scenario)
 {
     std::vector<std::string> out;
     if (!scenario.domain) {
         return out;
     }
-    for (std::size_t e = 0; e < scenario.enclosures.size(); ++e) {
-        if (static_cast<int>(e) == scenario.domain->primary.enclosure) {
+    for (const DomainEnclosure& member : scenario.domain->enclosures) {
+        const auto e = static_cast<std::size_t>(member.enclosure);
+        if (e >= scenario.enclosures.size()) {
             continue;
         }
         for (const auto& [bay, module] : scenario.enclosures[e].modules) {

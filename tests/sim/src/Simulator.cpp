@@ -47,14 +47,45 @@ int Simulator::startServices(const SimulatorOptions& options, const SoapServices
             return 1;
         }
     }
-    subordinate_ = std::make_unique<DomainPeer>(*state_, DomainPeer::Subordinate{});
-    for (const std::string& address : subordinateAddresses_) {
-        if (services.domainManager &&
-            !keep(services.domainManager(address, *subordinate_, context, error))) {
+    // Every other Ethernet module of the domain answers the domain-mode
+    // query at its own address.
+    for (const std::string& address : faceAddresses_) {
+        facePeers_[address] =
+            std::make_unique<DomainPeer>(*state_, DomainPeer::ModuleFace{address});
+    }
+    const std::lock_guard<std::mutex> hold(placement_);
+    for (const std::string& address : faceAddresses_) {
+        if (placeFace(address, error) != 0) {
             return 1;
         }
     }
     return 0;
+}
+
+int Simulator::placeFace(const std::string& address, std::string& error)
+{
+    const auto peer = facePeers_.find(address);
+    if (peer == facePeers_.end() || !domainStarter_) {
+        return 0;
+    }
+    const bool wanted =
+        !stopped_ && address != domainAddress_ && awayModules_.count(address) == 0;
+    std::unique_ptr<RunningService>& service = faceServices_[address];
+    if (!wanted) {
+        // Stopping waits for the requests in progress; none of them waits
+        // for this thread, and the state's lock is not held here.
+        if (service != nullptr) {
+            service->stop();
+            service.reset();
+        }
+        return 0;
+    }
+    if (service != nullptr) {
+        return 0;
+    }
+    const ServiceContext context{journal_, faults_, port_, certificatePath_};
+    service = domainStarter_(address, *peer->second, context, error);
+    return service == nullptr ? 1 : 0;
 }
 
 std::vector<std::string> Simulator::rackManagerAddresses() const
@@ -103,21 +134,31 @@ void Simulator::placeDomainManager()
         domainService_->stop();
         domainService_.reset();
     }
-    if (!domainAddress_.empty() && awayModules_.count(domainAddress_) == 0) {
-        probes_.setAway(domainAddress_, false);
+    const std::string previous = domainAddress_;
+    const bool previousHasFace = facePeers_.count(previous) != 0;
+    if (!previous.empty() && !previousHasFace && awayModules_.count(previous) == 0) {
+        probes_.setAway(previous, false);
     }
     domainAddress_ = primary;
-    if (primary.empty()) {
-        return;
-    }
-    probes_.setAway(primary, true);
-    const ServiceContext context{journal_, faults_, port_, certificatePath_};
     std::string error;
-    domainService_ = domainStarter_(primary, *domain_, context, error);
-    if (domainService_ == nullptr) {
-        // Seen by the test as a domain manager that does not answer.
-        std::fprintf(stderr, "tavu-sim: the domain manager cannot move to %s: %s\n",
-                     primary.c_str(), error.c_str());
+    // The new primary's face gives way before the manager listens there;
+    // the module it left answers with its own face again.
+    (void)placeFace(primary, error);
+    if (!primary.empty()) {
+        if (facePeers_.count(primary) == 0) {
+            probes_.setAway(primary, true);
+        }
+        const ServiceContext context{journal_, faults_, port_, certificatePath_};
+        domainService_ = domainStarter_(primary, *domain_, context, error);
+        if (domainService_ == nullptr) {
+            // Seen by the test as a domain manager that does not answer.
+            std::fprintf(stderr, "tavu-sim: the domain manager cannot move to %s: %s\n",
+                         primary.c_str(), error.c_str());
+        }
+    }
+    if (previousHasFace && placeFace(previous, error) != 0) {
+        std::fprintf(stderr, "tavu-sim: the module %s cannot answer as itself: %s\n",
+                     previous.c_str(), error.c_str());
     }
 }
 
@@ -134,9 +175,18 @@ void Simulator::moduleAway(const std::string& address, bool away)
     }
     // The domain manager's service stays up through its module's restart:
     // its address is where it runs.
-    if (address != domainAddress_) {
-        probes_.setAway(address, away);
+    if (address == domainAddress_) {
+        return;
     }
+    if (facePeers_.count(address) != 0) {
+        std::string error;
+        if (placeFace(address, error) != 0) {
+            std::fprintf(stderr, "tavu-sim: the module %s cannot answer as itself: %s\n",
+                         address.c_str(), error.c_str());
+        }
+        return;
+    }
+    probes_.setAway(address, away);
 }
 
 int Simulator::start(const SimulatorOptions& options, const SoapServices& services,
@@ -148,7 +198,7 @@ int Simulator::start(const SimulatorOptions& options, const SoapServices& servic
     }
     stopped_ = false;
     domainAddress_ = sim::domainManagerAddress(scenario);
-    subordinateAddresses_ = sim::subordinateModuleAddresses(scenario);
+    faceAddresses_ = sim::domainModuleAddresses(scenario);
     baywardAddresses_.clear();
     probeAddresses_.clear();
     ftpProbeAddresses_.clear();
@@ -157,13 +207,13 @@ int Simulator::start(const SimulatorOptions& options, const SoapServices& servic
             baywardAddresses_.push_back(bay.address);
         }
         for (const auto& [bay, module] : enclosure.modules) {
-            // Without the domain-manager service (or its subordinate face)
+            // Without the domain-manager service (or a module's face of it)
             // the address still answers the reachability test.
             const bool served =
                 services.domainManager &&
                 (module.address == domainAddress_ ||
-                 std::find(subordinateAddresses_.begin(), subordinateAddresses_.end(),
-                           module.address) != subordinateAddresses_.end());
+                 std::find(faceAddresses_.begin(), faceAddresses_.end(), module.address) !=
+                     faceAddresses_.end());
             if (!module.address.empty() && !served) {
                 probeAddresses_.push_back(module.address);
             }
@@ -173,7 +223,13 @@ int Simulator::start(const SimulatorOptions& options, const SoapServices& servic
         }
     }
     state_ = std::make_unique<SimState>(std::move(scenario));
-    state_->setObserver([this] { placeDomainManager(); });
+    state_->setObserver([this] {
+        placeDomainManager();
+        // A "set" may switch a module's FTP service or send it away.
+        if (farm_) {
+            farm_->syncFtpServices();
+        }
+    });
     if (!options.journalPath.empty()) {
         if (const int failed = journal_.open(options.journalPath); failed != 0) {
             error = options.journalPath + ": " + std::strerror(failed);
@@ -243,6 +299,12 @@ void Simulator::stop()
             domainService_->stop();
             domainService_.reset();
         }
+        for (auto& [address, face] : faceServices_) {
+            if (face != nullptr) {
+                face->stop();
+            }
+        }
+        faceServices_.clear();
     }
     for (auto& server : servers_) {
         server->stop();

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -106,11 +107,17 @@ private:
     // A module going away or coming back takes its management port along,
     // unless the domain manager's service holds it.
     void moduleAway(const std::string& address, bool away);
+    // Starts or stops the domain-manager face of a domain module so that it
+    // answers where the domain manager does not run and the module is not
+    // away (placement_ held). Returns 0, or 1 with `error` when it could not
+    // be started.
+    int placeFace(const std::string& address, std::string& error);
 
     std::unique_ptr<SimState> state_;
     std::vector<std::unique_ptr<BaywardPeer>> baywards_; // one per enclosure
     std::unique_ptr<DomainPeer> domain_;
-    std::unique_ptr<DomainPeer> subordinate_; // served at subordinateAddresses_
+    // The domain's Ethernet modules (faceAddresses_), each with its face.
+    std::map<std::string, std::unique_ptr<DomainPeer>> facePeers_;
     std::vector<std::unique_ptr<RunningService>> servers_;
     FaultPlan faults_;
     Journal journal_;
@@ -122,15 +129,16 @@ private:
     std::vector<std::string> probeAddresses_;
     std::vector<std::string> ftpProbeAddresses_;
     std::vector<std::string> baywardAddresses_;
-    std::mutex placement_; // guards the four members below
+    std::mutex placement_; // guards the five members below
     std::string domainAddress_;
     std::unique_ptr<RunningService> domainService_;
+    std::map<std::string, std::unique_ptr<RunningService>> faceServices_;
     std::set<std::string> awayModules_;
     bool stopped_ = false;
     ServiceStarter<DomainPeer> domainStarter_; // empty: built without the service
     std::uint16_t port_ = 0;
     std::string certificatePath_;
-    std::vector<std::string> subordinateAddresses_;
+    std::vector<std::string> faceAddresses_;
 };
 
 } // namespace tavu::sim

@@ -40,10 +40,12 @@ protected:
 
 // 0 when the peer accepted and closed, 1 when it accepted and kept the
 // connection open, -1 when the connection was refused.
-int probe(const std::string& address, std::uint16_t port)
+// `waitMs`: how long a connection that stays open is waited for; a listener
+// that closes at once answers 0 well within it.
+int probe(const std::string& address, std::uint16_t port, long waitMs = 2000)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const timeval wait{2, 0};
+    const timeval wait{waitMs / 1000, (waitMs % 1000) * 1000};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
     sockaddr_in where{};
     where.sin_family = AF_INET;
@@ -84,7 +86,7 @@ TEST_F(LabNetworkTest, LoopbackHoldsTheScenarioAddressesAsHostRoutes)
 TEST_F(LabNetworkTest, EveryModuleAnswersOnItsManagementPort)
 {
     const std::string manager = domainManagerAddress(scenario);
-    const std::vector<std::string> subordinates = subordinateModuleAddresses(scenario);
+    const std::vector<std::string> faces = domainModuleAddresses(scenario);
     int probed = 0;
     for (const Enclosure& enclosure : scenario.enclosures) {
         for (const auto& [bay, module] : enclosure.modules) {
@@ -92,11 +94,11 @@ TEST_F(LabNetworkTest, EveryModuleAnswersOnItsManagementPort)
                 continue;
             }
             SCOPED_TRACE(module.address);
-            // A subordinate module's domain-manager face is a TLS server,
+            // A domain module's face of the domain manager is a TLS server,
             // which waits for the client; the other modules close at once.
-            const bool soap = std::find(subordinates.begin(), subordinates.end(),
-                                        module.address) != subordinates.end();
-            EXPECT_EQ(probe(module.address, 443), soap ? 1 : 0);
+            const bool soap = std::find(faces.begin(), faces.end(), module.address) != faces.end();
+            // A TLS server that stays open needs no long wait to show it.
+            EXPECT_EQ(probe(module.address, 443, soap ? 300 : 2000), soap ? 1 : 0);
             if (module.moduleType == "ZV-FC") {
                 EXPECT_EQ(probe(module.address, 21), 0);
             }

@@ -33,20 +33,31 @@ TEST(BlockText, DecodeRefusesWhatIsNotTheBlock)
     }
 }
 
-TEST(BlockText, WholeBlockRefusesAnyOtherLength)
+struct HoldingCase {
+    const char* name;
+    const char* hex;
+    int needed;
+    int result;
+    std::array<unsigned char, 4> after; // out starts as EE EE EE EE
+};
+
+TEST(BlockText, ShortAnswerTakenWhenItHoldsWhatIsRead)
 {
-    const DecodeCase cases[] = {
-        {"exact", "0102A0ff", 0, {0x01, 0x02, 0xA0, 0xFF}},
-        {"shorter", "0102", 78, {0xEE, 0xEE, 0xEE, 0xEE}},
-        {"odd", "0102A0f", 78, {0xEE, 0xEE, 0xEE, 0xEE}},
-        {"longer", "0102A0ff00", 78, {0xEE, 0xEE, 0xEE, 0xEE}},
-        {"no block in the answer", nullptr, 78, {0xEE, 0xEE, 0xEE, 0xEE}},
-        {"not hex", "0102A0fg", 78, {0xEE, 0xEE, 0xEE, 0xEE}},
+    const HoldingCase cases[] = {
+        {"whole", "0102A0ff", 4, 0, {0x01, 0x02, 0xA0, 0xFF}},
+        {"shorter, holds the bytes read", "0102", 2, 0, {0x01, 0x02, 0xEE, 0xEE}},
+        {"shorter, nothing read", "", 0, 0, {0xEE, 0xEE, 0xEE, 0xEE}},
+        {"shorter than the bytes read", "0102", 3, 78, {0xEE, 0xEE, 0xEE, 0xEE}},
+        {"odd", "0102A0f", 2, 78, {0xEE, 0xEE, 0xEE, 0xEE}},
+        {"longer", "0102A0ff00", 2, 78, {0xEE, 0xEE, 0xEE, 0xEE}},
+        {"no block in the answer", nullptr, 0, 78, {0xEE, 0xEE, 0xEE, 0xEE}},
+        {"not hex", "0102A0fg", 2, 78, {0xEE, 0xEE, 0xEE, 0xEE}},
+        {"more needed than the block", "0102A0ff", 5, 78, {0xEE, 0xEE, 0xEE, 0xEE}},
     };
-    for (const DecodeCase& c : cases) {
+    for (const HoldingCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::array<unsigned char, 4> out{0xEE, 0xEE, 0xEE, 0xEE};
-        EXPECT_EQ(bwDecodeWholeBlock(c.hex, 4, out.data()), c.result);
+        EXPECT_EQ(bwDecodeBlockHolding(c.hex, 4, c.needed, out.data()), c.result);
         EXPECT_EQ(out, c.after);
     }
 }

@@ -211,7 +211,7 @@ TEST(ModulePort, FollowsTypeAndFirmware)
     EXPECT_TRUE(log.contains("Unsupported part number PN-77 "));
 }
 
-TEST(ActivationPending, ClearsOnlyTheGivenTypeWaitingForActivation)
+TEST(ClearModuleResults, ClearsOnlyTheGivenTypeWaitingForActivation)
 {
     auto first = makeEnclosure("A", 4, {bay(1), bay(2, MODULE_TYPE_ZV_FC2), bay(3), bay(4)});
     auto second = makeEnclosure("B", 4, {bay(4)});
@@ -227,9 +227,7 @@ TEST(ActivationPending, ClearsOnlyTheGivenTypeWaitingForActivation)
     // An update that failed left no image waiting: it stays failed.
     first->bays[3]->imageApplied = false;
     first->bays[3]->updateContext->result = 128;
-    UpdateMonitorContext monitor;
-    monitor.enclosures = {first.get(), nullptr, second.get()};
-    clearActivationPending(monitor, MODULE_TYPE_ZV_ENET);
+    clearModuleResults({first.get(), nullptr, second.get()}, MODULE_TYPE_ZV_ENET);
     EXPECT_EQ(first->bays[0]->updateContext->result, 0);
     EXPECT_EQ(first->bays[1]->updateContext->result, 1);
     EXPECT_EQ(first->bays[3]->updateContext->result, 128);

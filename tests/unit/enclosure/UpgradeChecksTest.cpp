@@ -80,7 +80,7 @@ struct UpgradeCase {
     int checkpointValid;
     unsigned flags;
     bool isAdmin;
-    int port; // 0 free, 1 held
+    int port; // 0 free, 1 held, 2 not chosen yet (-1)
     // Expected.
     int ok;
     int supported;
@@ -123,6 +123,9 @@ TEST(CheckOkToUpgrade, DecidesFromEachCheck)
          1, 1, 1, 1, true, 1, 1},
         {"ZV-FC 1.32, generated port in use", L, F, "TVX-F200-01", "1.32", "4.20", 3, 1, 0, false,
          1, 1, 1, 1, 1, true, 0, 1},
+        // Before the run's server draws its port there is none to test.
+        {"ZV-FC 1.32, generated port not chosen yet", L, F, "TVX-F200-01", "1.32", "4.20", 3, 1, 0,
+         false, 2, 1, 1, 1, 1, true, 1, 1},
         {"ZV-FC2 0.90", L, F2, "TVX-F300-01", "0.90", "4.20", 3, 1, 0, false, 0, 1, 1, 1, 1, false,
          0, 1},
         {"ZV-FC2 1.00", L, F2, "TVX-F300-01", "1.00", "4.20", 3, 1, 0, false, 0, 1, 1, 1, 1, true,
@@ -146,8 +149,8 @@ TEST(CheckOkToUpgrade, DecidesFromEachCheck)
         const HeldPort held;
         bool all = true;
         bool some = false;
-        UpgradeCheckContext checks{c.isAdmin, c.port == 1 ? held.port() : HeldPort::freePort(), all,
-                                   some};
+        const int port = c.port == 1 ? held.port() : c.port == 2 ? -1 : HeldPort::freePort();
+        UpgradeCheckContext checks{c.isAdmin, port, all, some};
         EXPECT_EQ(CheckOkToUpgrade(*enclosure, b, package(c.enetVersion), checks, c.flags), 0);
         EXPECT_EQ(b.okToUpgrade, c.ok);
         EXPECT_EQ(b.applicationSupportsModule, c.supported);
@@ -167,6 +170,8 @@ TEST(CheckOkToUpgrade, DecidesFromEachCheck)
     EXPECT_TRUE(log.contains("F/W Revisions < 1.20 cannot be installed on Enet modules in a "
                              "tolk-s enclosure"));
     EXPECT_TRUE(log.contains("FTP server is running"));
+    EXPECT_FALSE(log.contains("could not bind to port -1"));
+    EXPECT_FALSE(log.contains("check_ftp_inUse failed"));
 }
 
 TEST(CheckOkToUpgrade, InaccessibleModuleKeepsItsDecision)

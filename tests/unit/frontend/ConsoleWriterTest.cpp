@@ -3,8 +3,10 @@
 #include "MemoryConsole.h"
 #include "ScratchFile.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <regex>
+#include <unistd.h>
 
 namespace {
 
@@ -143,6 +145,38 @@ TEST(ConsoleWriterTest, WithoutLogPathOrWithAnUnopenableLogTheConsoleStillShowsE
         EXPECT_EQ(console.text(), "still shown\n");
     }
     EXPECT_FALSE(std::filesystem::exists(scratch.file("missing")));
+}
+
+// A console that went away (a hung-up terminal, a pipe whose reader left:
+// every write fails) loses what it would show, never the run's account of
+// it: every line still reaches the log, in order.
+TEST(ConsoleWriterTest, AConsoleThatWentAwayStillLogsEveryLine)
+{
+    ScratchDirectory scratch;
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    // As the library has it while it runs: a closed reader is an error, not
+    // the end of the process.
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
+    std::FILE* gone = ::fdopen(ends[1], "w");
+    ASSERT_NE(gone, nullptr);
+    {
+        ConsoleWriter writer(gone);
+        writer.setLogPath(scratch.file("front.log"));
+        writer.print("first");
+        writer.printError("second");
+        writer.print("progress", false);
+        writer.print("third");
+    }
+    EXPECT_NE(std::ferror(gone), 0) << "the writes did fail";
+    (void)std::fclose(gone);
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    EXPECT_EQ(logLines(scratch.file("front.log")),
+              (std::vector<std::string>{"first", "ERROR: second", "progress", "third"}));
 }
 
 TEST(ConsoleWriterTest, LogNeverFollowsALinkPlantedUnderItsName)

@@ -107,12 +107,12 @@ TEST_F(DomainFiles, SessionStepsInTheirOrder)
     EXPECT_FALSE(log.contains("Crypt-Pass-1"));
 }
 
-// A kept file is never replaced; a directory, a missing or unwritable
-// directory are refused; a new file in the start directory passes on to the
-// save, which here finds no enclosure (85): the checks let it through.
+// An existing file, and a new file in the start directory, pass on to the
+// save (which replaces a file only once its download is whole), which here
+// finds no enclosure (85); a directory, a missing or unwritable directory
+// are refused.
 TEST_F(DomainFiles, TargetPathChecks)
 {
-    const CapturedLog log;
     std::ofstream(start_ / "kept.dat") << "kept";
     fs::create_directory(start_ / "dir");
     for (const auto& save : kSaves) {
@@ -120,8 +120,8 @@ TEST_F(DomainFiles, TargetPathChecks)
             std::string target;
             int expected;
         } cases[] = {
-            {"kept.dat", 22},
-            {(start_ / "kept.dat").string(), 22},
+            {"kept.dat", 85},
+            {(start_ / "kept.dat").string(), 85},
             {"dir", 22},
             {"missing/out.dat", 22},
             {"/proc/out.dat", 24},
@@ -135,7 +135,6 @@ TEST_F(DomainFiles, TargetPathChecks)
     }
     std::ifstream kept(start_ / "kept.dat");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
-    EXPECT_TRUE(log.contains("kept.dat already exists; it is not replaced"));
     EXPECT_FALSE(fs::exists(start_ / "new.dat"));
 }
 

@@ -56,21 +56,25 @@ TEST(SignalsTest, InterruptReachesTheCallbackOnTheWatcherAndTheProcessLives)
     ASSERT_TRUE(waitForCount(seen, 1));
     ASSERT_EQ(::kill(::getpid(), SIGINT), 0);
     ASSERT_TRUE(waitForCount(seen, 2));
-    // A termination request is taken the same way: it would otherwise end
-    // an update half done.
-    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
-    ASSERT_TRUE(waitForCount(seen, 3));
+    // A termination request, a hang-up and the quit key are taken the same
+    // way: each would otherwise end an update half done.
+    std::size_t count = 2;
+    for (const int number : {SIGTERM, SIGHUP, SIGQUIT}) {
+        ASSERT_EQ(::kill(::getpid(), number), 0);
+        ASSERT_TRUE(waitForCount(seen, ++count)) << number;
+    }
     uninstallInterruptWatcher();
 
     std::lock_guard<std::mutex> guard(seen.lock);
-    EXPECT_EQ(seen.signals, (std::vector<int>{SIGINT, SIGINT, SIGTERM}));
+    EXPECT_EQ(seen.signals, (std::vector<int>{SIGINT, SIGINT, SIGTERM, SIGHUP, SIGQUIT}));
     EXPECT_NE(seen.threads.at(0), currentThreadId()) << "the callback runs on the watcher";
 
-    // The mask is back, so both signals have their usual meaning again.
+    // The mask is back, so the signals have their usual meaning again.
     sigset_t mask;
     ::pthread_sigmask(SIG_SETMASK, nullptr, &mask);
-    EXPECT_EQ(::sigismember(&mask, SIGINT), 0);
-    EXPECT_EQ(::sigismember(&mask, SIGTERM), 0);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        EXPECT_EQ(::sigismember(&mask, number), 0) << number;
+    }
 }
 
 TEST(SignalsTest, WatcherCanBeInstalledAgainAfterUninstall)

@@ -55,21 +55,43 @@ TEST_F(DomainPeerTest, AnonymousQueriesDescribeTheDomain)
     EXPECT_TRUE(state->sessions().empty());
 }
 
-TEST_F(DomainPeerTest, AModuleOfASubordinateEnclosureAnswersOnlyItsDomainMode)
+// Every other Ethernet module of the domain answers the domain-mode query with
+// its own mode and the master's address, and nothing else.
+TEST_F(DomainPeerTest, AModuleWhereTheManagerDoesNotRunAnswersOnlyItsOwnDomainMode)
 {
-    DomainPeer subordinate(*state, DomainPeer::Subordinate{});
-    DomainModeView mode;
-    ASSERT_FALSE(subordinate.getDomainMode(mode));
-    EXPECT_EQ(mode.controlMode, "MODE-SLAVE");
-    EXPECT_EQ(mode.masterHTTPLink, "127.0.10.11");
+    DomainPeer face(*state, DomainPeer::ModuleFace{"127.0.10.12"});
+    struct Case {
+        const char* backup; // JSON of the domain's backup, or null for none
+        const char* mode;
+    };
+    const Case cases[] = {{nullptr, "MODE-SLAVE"},
+                          {R"({"enclosure": 0, "bay": 2})", "MODE-STANDBY"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        if (c.backup != nullptr) {
+            nlohmann::json document = state->snapshot();
+            document["domain"]["backup"] = nlohmann::json::parse(c.backup);
+            std::string error;
+            ASSERT_EQ(state->replace(document, error), 0) << error;
+        }
+        DomainModeView mode;
+        ASSERT_FALSE(face.getDomainMode(mode));
+        EXPECT_EQ(mode.controlMode, c.mode);
+        EXPECT_EQ(mode.masterHTTPLink, "127.0.10.11");
+        EXPECT_EQ(mode.localEnclosureSN, "SER1");
+    }
+    // The primary's own answer does not change with its partners'.
+    DomainModeView master;
+    ASSERT_FALSE(peer->getDomainMode(master));
+    EXPECT_EQ(master.controlMode, "MODE-MASTER-LOCAL");
 
     std::string key;
-    const Refusal login = subordinate.userLogIn("zvadmin", "zv-pw", key);
+    const Refusal login = face.userLogIn("zvadmin", "zv-pw", key);
     ASSERT_TRUE(login);
     EXPECT_EQ(login->reason, "The domain manager does not run on this module");
     EXPECT_TRUE(key.empty());
     DomainOverview overview;
-    EXPECT_TRUE(subordinate.showDomainOverview({}, overview));
+    EXPECT_TRUE(face.showDomainOverview({}, overview));
     EXPECT_TRUE(state->sessions().empty());
 }
 

@@ -37,30 +37,35 @@ struct Scratch {
     fs::path path;
 };
 
-// A file that stands under the target's name when the transfer ends, or
-// when it begins, is kept as it is: the new file never takes its place,
-// and nothing of the new one is left behind.
-TEST(PartialFile, CommitNewNeverReplacesWhatStandsUnderTheName)
+std::size_t entries(const fs::path& directory)
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(directory)) {
+        ++count;
+    }
+    return count;
+}
+
+// A whole transfer takes the target's name, also the place of a file or a
+// link that stands there (never writing through the link); a directory of
+// that name stays. Nothing of the new file is left beside it.
+TEST(PartialFile, CommitReplacesWhatStandsUnderTheName)
 {
     enum class Before { Nothing, File, DanglingLink, Directory };
     const struct {
         const char* name;
         Before before;
-        PartialFile::NewFile expected;
+        bool committed;
     } cases[] = {
-        {"no file of that name", Before::Nothing, PartialFile::NewFile::Committed},
-        {"a file of that name", Before::File, PartialFile::NewFile::Exists},
-        {"a link to nothing", Before::DanglingLink, PartialFile::NewFile::Exists},
-        {"a directory of that name", Before::Directory, PartialFile::NewFile::Exists},
+        {"no file of that name", Before::Nothing, true},
+        {"a file of that name", Before::File, true},
+        {"a link to nothing", Before::DanglingLink, true},
+        {"a directory of that name", Before::Directory, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Scratch scratch;
         const fs::path target = scratch.path / "backup.dat";
-        PartialFile file;
-        ASSERT_TRUE(file.create(target.string()));
-        ASSERT_TRUE(file.write("new\r\n", 5));
-        // It appears while the transfer runs.
         switch (c.before) {
         case Before::Nothing:
             break;
@@ -74,21 +79,35 @@ TEST(PartialFile, CommitNewNeverReplacesWhatStandsUnderTheName)
             fs::create_directory(target);
             break;
         }
-        EXPECT_EQ(file.commitNew(), c.expected);
-        if (c.before == Before::Nothing) {
+        PartialFile file;
+        ASSERT_TRUE(file.create(target.string()));
+        ASSERT_TRUE(file.write("new\r\n", 5));
+        EXPECT_EQ(file.commit(), c.committed);
+        if (c.committed) {
+            EXPECT_FALSE(fs::is_symlink(target));
             EXPECT_EQ(contents(target), "new\r\n");
-        } else if (c.before == Before::File) {
-            EXPECT_EQ(contents(target), "kept");
-        } else if (c.before == Before::DanglingLink) {
-            EXPECT_TRUE(fs::is_symlink(target));
-            EXPECT_FALSE(fs::exists(scratch.path / "gone"));
+        } else {
+            EXPECT_TRUE(fs::is_directory(target));
         }
-        std::size_t entries = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(scratch.path)) {
-            ++entries;
-        }
-        EXPECT_EQ(entries, 1U) << "no temporary file left";
+        EXPECT_FALSE(fs::exists(scratch.path / "gone"));
+        EXPECT_EQ(entries(scratch.path), 1U) << "no temporary file left";
     }
+}
+
+// A transfer that ends before it is whole leaves the earlier file as it was.
+TEST(PartialFile, UnfinishedTransferKeepsTheEarlierFile)
+{
+    const Scratch scratch;
+    const fs::path target = scratch.path / "backup.dat";
+    std::ofstream(target, std::ios::binary) << "kept";
+    {
+        PartialFile file;
+        ASSERT_TRUE(file.create(target.string()));
+        ASSERT_TRUE(file.write("half of the n", 13));
+        EXPECT_EQ(contents(target), "kept");
+    }
+    EXPECT_EQ(contents(target), "kept");
+    EXPECT_EQ(entries(scratch.path), 1U) << "no temporary file left";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // This program also runs under a test build's time scale (see the CMake
 // file): there the clock seam runs many times faster, which must shorten
 // only what the program decides to wait, never the time a peer is given.
+// Last, the sockets of requests that wait for an answer send at once.
+#include "ModuleAccess/SshSocket.h"
 #include "Platform/Clock.h"
 #include "Platform/Net.h"
 #include "Transfers/FtpSocket.h"
@@ -15,7 +17,9 @@
 #include <cstdint>
 #include <functional>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -174,3 +178,30 @@ TEST(PeerLimit, ALimitPastTheClockRangeSaturates)
 }
 
 } // namespace
+
+// Every request/response socket sends without delay: with Nagle's algorithm
+// a small request written after another waits for the peer's delayed
+// acknowledgement (some 40 ms on Linux) before it leaves.
+TEST(RequestSocket, SendsWithoutDelay)
+{
+    // One peer per client: a silent peer's accept queue holds a single
+    // connection.
+    const SilentPeer peer;
+    const SilentPeer modulePeer;
+    ASSERT_TRUE(peer.listening() && modulePeer.listening());
+    const auto noDelay = [](int fd) {
+        int value = 0;
+        socklen_t length = sizeof value;
+        return ::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &length) == 0 && value != 0;
+    };
+    const tavu::transfers::StreamSocket download = connected(peer);
+    ASSERT_GE(download.fd(), 0);
+    EXPECT_TRUE(noDelay(download.fd())) << "download, FTP control and form-post socket";
+
+    const int module =
+        tavu::moduleaccess::connectSocket("127.0.0.1", std::to_string(portOf(modulePeer)).c_str(),
+                                          tavu::platform::peerLimit(std::chrono::seconds(5)));
+    ASSERT_GE(module, 0);
+    EXPECT_TRUE(noDelay(module)) << "module SSH socket";
+    ::close(module);
+}

@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -288,6 +290,32 @@ TEST_F(ActivationGroups, AWaitForAnotherSelectionThanTheStartedOneFindsItsOwnMem
     awaitFinished({&context(*first_, 1)});
 }
 
+// The hand-over from a group's start to its wait belongs to the run: a run
+// that ended between the two leaves nothing to the next run, not even to one
+// whose monitor record lies where the ended run's lay.
+TEST_F(ActivationGroups, AWaitTakesOnlyWhatItsOwnRunStarted)
+{
+    makeMember(record(*first_, 1));
+    const ScopedActivationBodies bodies(fake_.bodies());
+    alignas(UpdateMonitorContext) std::byte storage[sizeof(UpdateMonitorContext)];
+    auto* ended = new (storage) UpdateMonitorContext;
+    ended->enclosures = {first_.get()};
+    ASSERT_EQ(startModuleActivation(*ended, {"ABC1234:1"}, activationKindEnet), 0);
+    awaitFinished({&context(*first_, 1)});
+    ended->~UpdateMonitorContext();
+    // The next run works on enclosure records of its own; no thread of it
+    // ran for bay 1, whose context holds 7.
+    first_ = makeEnclosure("ABC1234", 8, {bay(1)});
+    makeMember(record(*first_, 1));
+    context(*first_, 1).result = 7;
+    auto* next = new (storage) UpdateMonitorContext;
+    next->enclosures = {first_.get()};
+    EXPECT_EQ(waitModuleActivation(*next, {"ABC1234:1"}, activationKindEnet), 1);
+    EXPECT_TRUE(log_.contains("[ABC1234:1] Failed update with error 7"));
+    next->~UpdateMonitorContext();
+    EXPECT_EQ(fake_.calls(), (std::vector<std::string>{"enet ABC1234:1"}));
+}
+
 // The Fibre Channel orders over ABC1234 (Fibre Channel modules in bays 1 to 4)
 // and XYZ9 (one in bay 1): which modules each group holds, in which order the
 // groups run, the -wf delay, the progress and the result.
@@ -398,4 +426,83 @@ TEST_F(ActivationGroups, FibreChannelOrders)
     EXPECT_TRUE(log_.contains("[ABC1234:4] Failed to activate"));
     EXPECT_TRUE(log_.contains("Unable to find Primary Enclosure"));
     EXPECT_TRUE(log_.contains("ZV-FC Module Firmware Updates have been completed."));
+}
+
+namespace {
+
+// Time that passes an hour for every second the waiter pauses, so that a
+// member can run for days of it. Once it passes `releaseAt` it lets no more
+// time pass until `released()` answers true (bounded), so the waiter sees
+// what the member did at that moment.
+class FastForwardClock final : public Clock {
+public:
+    TimePoint now() override { return TimePoint(Duration(ticks_.load())); }
+    void sleepFor(Duration duration) override
+    {
+        ticks_ += (duration * 3600).count();
+        if (now() >= releaseAt && released) {
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (!released() && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+        std::this_thread::sleep_for(100us);
+    }
+    TimePoint releaseAt = TimePoint::max();
+    std::function<bool()> released;
+
+private:
+    std::atomic<Duration::rep> ticks_{0};
+};
+
+} // namespace
+
+// A ZV-FC2 activation may take as long as every count and pause of its steps
+// allows (over thirty hours): its group waits for it and takes its own
+// result. Only a member that runs on past that, and a margin, is stopped and
+// reads as lost.
+TEST_F(ActivationGroups, AMemberIsWaitedForAsLongAsItsActivationMayTake)
+{
+    const struct {
+        const char* name;
+        Clock::TimePoint endsAt; // on the fast clock
+        bool lost;
+        const char* logged;
+        const char* resultText;
+    } cases[] = {
+        {"ends when every count is spent", Clock::TimePoint(fc2ActivationLongest), false,
+         "[ABC1234:3] Failed update with error 131", ""},
+        {"never ends", Clock::TimePoint::max(), true, "[ABC1234:3] Activation did not end within",
+         "Lost communication with module"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BayInfo_t& bay = record(*first_, 3);
+        makeMember(bay);
+        ModuleUpdateContext& member = *bay.updateContext;
+        FastForwardClock fast;
+        fast.releaseAt = c.endsAt;
+        fast.released = [&member] { return member.lock.holder() == ModuleLock::Holder::none; };
+        const tavu::platform::ScopedClock installed(fast);
+        const auto body = [&fast, endsAt = c.endsAt](ModuleUpdateContext& context) {
+            const auto limit = std::chrono::steady_clock::now() + 20s;
+            while (fast.now() < endsAt && !tavu::platform::currentThreadStopRequested() &&
+                   std::chrono::steady_clock::now() < limit) {
+                std::this_thread::sleep_for(1ms);
+            }
+            context.result = 131; // the version never matched
+        };
+        const ScopedActivationBodies bodies({body, body});
+        const std::vector<std::string> list = {"ABC1234:3"};
+
+        ASSERT_EQ(startModuleActivation(monitor_, list, activationKindFc), 0);
+        EXPECT_EQ(waitModuleActivation(monitor_, list, activationKindFc), 1);
+        EXPECT_TRUE(log_.contains(c.logged));
+        EXPECT_EQ(log_.contains("Activation did not end within"), c.lost);
+        EXPECT_EQ(bay.resultText.get(), c.resultText);
+        if (c.lost) {
+            EXPECT_GE(fast.now(), Clock::TimePoint(activationThreadLimit));
+        }
+        awaitFinished({&member});
+    }
 }

@@ -59,10 +59,10 @@ TEST_F(EnetActivation, AContextWithoutABayIsRefusedWithoutTakingTheLock)
 
 TEST_F(EnetActivation, VerificationNeedsABayWithARecord)
 {
-    EXPECT_EQ(verifyEnetActivation(enclosure_.get(), 9), 4);
+    EXPECT_EQ(verifyEnetActivation(enclosure_.get(), 9, ""), 4);
     EXPECT_TRUE(log_.contains("Invalid bay number: 9"));
     enclosure_->bays[2].reset();
-    EXPECT_EQ(verifyEnetActivation(enclosure_.get(), 3), 4);
+    EXPECT_EQ(verifyEnetActivation(enclosure_.get(), 3, ""), 4);
     EXPECT_TRUE(log_.contains("bay is null!!"));
     EXPECT_EQ(enclosure_->bays[2], nullptr);
     EXPECT_FALSE(log_.contains("Module is resetting"));

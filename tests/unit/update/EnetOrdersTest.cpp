@@ -421,12 +421,14 @@ TEST(EnetOrders, StepsDelaysAndProgressOfEachOrder)
     }
 }
 
-// In a ZV domain the primary module never restarts while its partner bay
-// holds no backup that can take the domain over: the serial and odd-even
-// orders fail as a failed pair does, before restarting anything, and name the
-// bay. The parallel order, which restarts every module at once by the
-// operator's choice, goes on. Outside a domain there is no domain to lose.
-TEST(EnetOrders, APrimaryWithoutABackupIsNotRestartedAloneInADomain)
+// In a ZV domain the primary module never restarts while the enclosure has
+// no record of its partner bay (what stands there is not known): the serial
+// and odd-even orders fail as a failed pair does, before restarting
+// anything, and name the bay. The parallel order, which restarts every module
+// at once by the operator's choice, goes on. Outside a domain there is no
+// domain to lose, and a primary without a backup module restarts alone (in a
+// domain that road asks the peers: the labs run it).
+TEST(EnetOrders, APrimaryWithoutABackupRecordIsNotRestartedInADomain)
 {
     enum class Backup { noRecord, absent, poweredOff };
     const struct {
@@ -438,10 +440,7 @@ TEST(EnetOrders, APrimaryWithoutABackupIsNotRestartedAloneInADomain)
         std::vector<std::string> timeline;
     } cases[] = {
         {"odd-even, empty bay", activateEnetOddEven, Backup::noRecord, 1, 100, {}},
-        {"odd-even, module not present", activateEnetOddEven, Backup::absent, 1, 100, {}},
-        {"odd-even, module powered off", activateEnetOddEven, Backup::poweredOff, 1, 100, {}},
         {"serial, empty bay", activateEnetSerial, Backup::noRecord, 1, 100, {}},
-        {"serial, module powered off", activateEnetSerial, Backup::poweredOff, 1, 100, {}},
         {"parallel, empty bay",
          activateEnetParallel,
          Backup::noRecord,
@@ -460,6 +459,13 @@ TEST(EnetOrders, APrimaryWithoutABackupIsNotRestartedAloneInADomain)
          0,
          0,
          {"ENC1:1", "wait 1", "{ENC1:3 ENC1:5 ENC2:1}", "wait 1", "{ENC1:4 ENC1:6 ENC2:2}"}},
+        {"serial outside a domain, module not present",
+         activateEnetSerial,
+         Backup::absent,
+         0,
+         0,
+         {"ENC1:1", "wait 1", "{ENC1:3}", "wait 1", "{ENC1:4}", "wait 1", "{ENC1:5}", "wait 1",
+          "{ENC1:6}", "wait 1", "{ENC2:1}", "wait 1", "{ENC2:2}", "wait 1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -484,7 +490,7 @@ TEST(EnetOrders, APrimaryWithoutABackupIsNotRestartedAloneInADomain)
         EXPECT_EQ(world.timeline.events(), c.timeline);
         if (c.result == 100) {
             EXPECT_TRUE(
-                world.loggedInOrder({"[ENC1:2] No backup domain-manager module in this bay",
+                world.loggedInOrder({"[ENC1:2] No record of the backup domain-manager module's bay",
                                      "the primary module is not restarted alone",
                                      "Failed to activate Primary and Backup modules", abortLine}));
             EXPECT_EQ(world.enetResults().at("ENC1:1"), 1);

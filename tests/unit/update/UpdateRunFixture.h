@@ -240,7 +240,7 @@ protected:
     {
         for (int type = MODULE_TYPE_ZV_ENET; type < MODULE_TYPE_NONE; ++type) {
             if (kind(type)) {
-                clearActivationPending(monitor, type);
+                clearModuleResults(monitor.enclosures, type);
             }
         }
     }

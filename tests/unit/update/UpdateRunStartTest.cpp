@@ -14,7 +14,9 @@ struct RefusalCase {
     int result;
     const char* logLine; // null: none required
     bool started;        // the run went on to its module threads
-    // What a refused run leaves: the per-Bayward lock and "lockfile.txt".
+    // What a refused run leaves: the per-Bayward lock (another update's:
+    // held and its file there) and "lockfile.txt" (another run's). A start
+    // that took them gives back both, the lock's file removed.
     bool mutexAfter = false;
     bool lockFileAfter = false;
 };
@@ -50,7 +52,7 @@ TEST_F(UpdateRunTest, ChecksAndRefusals)
          [](TavuContext&, UpdateOptions&, const TempDir& d) {
              writeFile(d.file("lockfile.txt"), "");
          },
-         135, "current directory. Please change to another directory and try again.", false, true,
+         135, "current directory. Please change to another directory and try again.", false, false,
          true},
         {"another update against the Bayward",
          [](TavuContext& c, UpdateOptions&, const TempDir&) {
@@ -63,12 +65,12 @@ TEST_F(UpdateRunTest, ChecksAndRefusals)
          [](TavuContext& c, UpdateOptions&, const TempDir&) {
              c.enclosures.front()->bwSession->bwVersion = "1.10";
          },
-         71, "validateBwVersion failed", false, true, true},
+         71, "validateBwVersion failed", false},
         {"Bayward below 1.30",
          [](TavuContext& c, UpdateOptions&, const TempDir&) {
              c.enclosures.front()->bwSession->bwVersion = "1.25";
          },
-         72, "validateBwVersion failed", false, true, true},
+         72, "validateBwVersion failed", false},
         {"Bayward below 1.30 with its force",
          [](TavuContext& c, UpdateOptions& o, const TempDir&) {
              c.enclosures.front()->bwSession->bwVersion = "1.25";
@@ -80,13 +82,13 @@ TEST_F(UpdateRunTest, ChecksAndRefusals)
              c.packageLoaded = false;
              c.package.reset();
          },
-         212, "Package extraction of specified firmware file failed", false, true, true},
+         212, "Package extraction of specified firmware file failed", false},
         {"signature that failed",
          [](TavuContext& c, UpdateOptions&, const TempDir&) {
              c.packageSignatureValid = false;
              c.packageSignatureBlocksPresent = true;
          },
-         157, "Firmware Signature not valid. Will not continue.", false, true, true},
+         157, "Firmware Signature not valid. Will not continue.", false},
         {"signature that failed with its force",
          [](TavuContext& c, UpdateOptions& o, const TempDir&) {
              c.packageSignatureValid = false;
@@ -103,7 +105,7 @@ TEST_F(UpdateRunTest, ChecksAndRefusals)
              c.multiEnclosure = true;
              c.package->components.front().version = "2.01";
          },
-         137, "Downgrade from 2.10 multi enclosure domain is not supported", false, true, true},
+         137, "Downgrade from 2.10 multi enclosure domain is not supported", false},
         {"multi-enclosure domain at 2.1 is not refused",
          [](TavuContext& c, UpdateOptions&, const TempDir&) {
              EnclosureInfo_t& e = *c.enclosures.front();
@@ -118,8 +120,7 @@ TEST_F(UpdateRunTest, ChecksAndRefusals)
              c.allFcSupportFtpPort = false;
              c.enclosures.front()->primaryModuleIndex = -1;
          },
-         122, "You do not have the permissions to start the FTP server on port 21.", false, true,
-         true},
+         122, "You do not have the permissions to start the FTP server on port 21.", false},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,6 +139,10 @@ TEST_F(UpdateRunTest, ChecksAndRefusals)
         bool held = false;
         int error = 0;
         ASSERT_EQ(platform::mutexExists(context.bwAddress, held, error), platform::kOk);
+        const std::filesystem::path lockPath =
+            std::filesystem::path(platform::updateLockDirectory()) /
+            platform::updateLockFileName(context.bwAddress);
+        EXPECT_EQ(std::filesystem::exists(lockPath), held) << lockPath;
         if (c.started) {
             // A run that ended gives back what it took.
             EXPECT_FALSE(lockFilePresent());

@@ -3,7 +3,9 @@
 // of its logins and file transfers, read from the sshd's log when it ends.
 #include "ModuleFarm.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <dlfcn.h>
 #include <cstring>
 #include <csignal>
@@ -153,11 +155,17 @@ CloneFunction libcClone()
 pid_t ModuleFarm::spawn(const std::string& directory, int socket, bool refuseLogin,
                         const std::string& log, const std::string& config)
 {
-    const std::string overlay = "lowerdir=" + directory + "/etc:/etc";
     std::vector<const char*> argv{"/usr/sbin/sshd", "-i", "-f", config.c_str(), "-E", log.c_str()};
     if (refuseLogin) {
         argv.insert(argv.end(), {"-o", "DenyUsers=*"});
     }
+    return spawnOn(directory + "/etc", socket, std::move(argv));
+}
+
+pid_t ModuleFarm::spawnOn(const std::string& etcDirectory, int socket,
+                          std::vector<const char*> argv)
+{
+    const std::string overlay = "lowerdir=" + etcDirectory + ":/etc";
     argv.push_back(nullptr);
     const CloneFunction clone = libcClone();
     const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -232,9 +240,40 @@ void ModuleFarm::pump(int client, int server, long long limit, bool firstPast,
     }
 }
 
+bool ModuleFarm::holdHandshake(const std::string& address, int client, int holdMs)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::milliseconds(holdMs);
+    bool left = false;
+    for (auto now = start; now < deadline && !left && !stopping_;
+         now = std::chrono::steady_clock::now()) {
+        // Only the end of the connection is watched: what the client sent
+        // stays unread for the sshd that takes over.
+        pollfd entry{client, POLLRDHUP, 0};
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        if (::poll(&entry, 1, static_cast<int>(std::min<long long>(wait.count(), 100))) > 0) {
+            left = true;
+        }
+    }
+    const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    journal_.record({{"service", "ssh"},
+                     {"address", address},
+                     {"event", "handshakeHeld"},
+                     {"heldMs", held.count()},
+                     {"outcome", left || stopping_ ? "clientLeft" : "released"}});
+    return !left && !stopping_;
+}
+
 void ModuleFarm::serve(Connection& connection, UniqueFd client, const std::string& directory)
 {
     const std::string& address = connection.address;
+    if (const auto stall = faults_.take(ModuleFaultKind::StallHandshake, address);
+        stall && !holdHandshake(address, client.get(), stall->holdMs)) {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        connection.socket = -1;
+        return;
+    }
     const bool refuse = faults_.take(ModuleFaultKind::RefuseLogin, address).has_value();
     // A drop that waits for a connection past its size stays planned until
     // one gets there (pump), so every connection meanwhile is watched.

@@ -5,6 +5,7 @@
 #include "FerloModule.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <crypt.h>
 #include <cstring>
@@ -200,7 +201,7 @@ std::vector<PeerSpec> farmPeers(const Scenario& scenario)
                 out.push_back(fibreChannelPeer(module));
                 continue;
             }
-            PeerSpec peer{module.address, {{kModuleUser, module.password}}, {}, {}};
+            PeerSpec peer{module.address, {{kModuleUser, module.password}}, {}, {}, true};
             // The domain manager's users log in where it runs; a failover
             // moves it to the backup, so both carry them.
             const auto runsManager = [&, bay = bay](const std::optional<ModuleRef>& ref) {
@@ -277,6 +278,89 @@ int writePeerFiles(const std::string& directory, const PeerSpec& peer, const std
         writeText(base / "sshd_config", sshdConfig(peer.address, hostKey, moduliPath),
                   fs::perms(0644), error) &&
         seedFiles(root, peer.files, error);
+    return written ? 0 : 1;
+}
+
+namespace {
+
+// The account of the module's own FTP service as its credentials file names
+// it: the values of the first two "key=value" lines (the keys are not
+// looked at). Empty when the file is missing or names no usable account.
+PeerAccount ftpAccountOf(const fs::path& root)
+{
+    std::ifstream file(root / "var/zvm/cred/ckpt");
+    std::string user;
+    std::string password;
+    std::string line;
+    for (std::string* value : {&user, &password}) {
+        if (!std::getline(file, line) || line.find('=') == std::string::npos) {
+            return {};
+        }
+        *value = line.substr(line.find('=') + 1);
+    }
+    const bool plainName =
+        !user.empty() && user != "root" && user.size() <= 32 &&
+        std::all_of(user.begin(), user.end(), [](unsigned char c) {
+            return std::isalnum(c) != 0 || c == '_' || c == '-' || c == '.';
+        });
+    if (!plainName || password.empty()) {
+        return {};
+    }
+    return {user, password};
+}
+
+} // namespace
+
+int writeFtpFiles(const std::string& directory, const std::string& address, std::string& error)
+{
+    const fs::path base(directory);
+    std::error_code failed;
+    fs::create_directories(base / "ftp-etc/pam.d", failed);
+    fs::create_directories(base / "ftp-empty", failed);
+    if (failed) {
+        error = directory + ": " + failed.message();
+        return 1;
+    }
+    const PeerAccount account = ftpAccountOf(base / "root");
+    std::string passwd;
+    std::string shadow;
+    if (!account.name.empty()) {
+        std::string hash;
+        if (!hashPassword(account.password, hash, error)) {
+            return 1;
+        }
+        // Not root: the service serves the archive read-only, and vsftpd
+        // refuses a chroot its user may write to.
+        passwd = account.name + ":x:4243:4243:module FTP account:/:/bin/sh\n";
+        shadow = account.name + ":" + hash + ":19000:0:99999:7:::\n";
+    }
+    const std::vector<PeerAccount> own{account};
+    const std::string config =
+        "listen=NO\n"
+        "anonymous_enable=NO\n"
+        "local_enable=YES\n"
+        "write_enable=NO\n"
+        "local_root=" + std::string(kFarmRun) + "/" + address + "/images/archives\n"
+        "chroot_local_user=YES\n"
+        "check_shell=NO\n"
+        "pam_service_name=tavuftp\n"
+        "delay_failed_login=0\n"
+        "pasv_enable=YES\n"
+        "secure_chroot_dir=" + (base / "ftp-empty").string() + "\n"
+        "seccomp_sandbox=NO\n"
+        "xferlog_enable=YES\n"
+        "xferlog_std_format=NO\n"
+        "log_ftp_protocol=YES\n";
+    const bool written =
+        writeText(base / "ftp-etc/passwd", passwd + hostLinesWithout("/etc/passwd", own),
+                  fs::perms(0644), error) &&
+        writeText(base / "ftp-etc/shadow", shadow + hostLinesWithout("/etc/shadow", own),
+                  fs::perms(0600), error) &&
+        writeText(base / "ftp-etc/pam.d/tavuftp",
+                  "auth required pam_unix.so nodelay\naccount required pam_unix.so\n"
+                  "session required pam_permit.so\n",
+                  fs::perms(0644), error) &&
+        writeText(base / "vsftpd.conf", config, fs::perms(0644), error);
     return written ? 0 : 1;
 }
 

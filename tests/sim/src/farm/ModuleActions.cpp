@@ -290,12 +290,46 @@ CliReply ModuleCli::restart(const std::string& address)
             awayMs = state_.scenario.moduleTimes.restartAwayMs;
         }
         host_.setAway(address, true);
+        // Taken at the restart it strikes, so a test sees it acted even when
+        // the module also stays down.
+        const bool previous = faults_.take(ModuleFaultKind::PreviousImage, address).has_value();
+        if (previous) {
+            dropStagedImage(address);
+        }
         if (faults_.take(ModuleFaultKind::StayDown, address)) {
             return; // stays away until a test brings it back
         }
         scheduler_.after(awayMs, [this, address] { comeBack(address); });
     }, false);
     return {"The system is going down for restart\n", 0};
+}
+
+// The staged image fails to boot: the module falls back to the image it ran,
+// and the one that failed is left as the alternate image.
+void ModuleCli::dropStagedImage(const std::string& address)
+{
+    std::string failed;
+    std::string running;
+    const CliReply found = onModule(state_, address, [&failed, &running](Module& module) {
+        ModuleCliState& cli = module.cli;
+        failed = cli.stagedVersion;
+        running = module.firmwareVersion;
+        if (!failed.empty()) {
+            cli.altFirmwareVersion = cli.stagedVersion;
+            cli.altBuild = cli.stagedBuild;
+            cli.stagedVersion.clear();
+            cli.stagedBuild.clear();
+        }
+        return CliReply{};
+    });
+    if (found.exitStatus != 0) {
+        return;
+    }
+    journal_.record({{"service", "ssh"},
+                     {"address", address},
+                     {"event", "previousImage"},
+                     {"failedVersion", failed},
+                     {"version", running}});
 }
 
 // Back from a restart on the staged firmware; the old one becomes the

@@ -64,6 +64,9 @@ public:
     void comeBack(const std::string& address);
 
 private:
+    // The restart of a "previousImage" fault: the staged image is dropped
+    // (left as the alternate) and the drop journalled.
+    void dropStagedImage(const std::string& address);
     [[nodiscard]] bool hasNoCommandLine(const std::string& address);
     // The module hangs on the command: away for new connections until it is
     // brought back (or the simulator stops); the command is never answered.

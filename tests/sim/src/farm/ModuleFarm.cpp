@@ -92,6 +92,7 @@ int ModuleFarm::preparePeer(Peer& peer, const PeerSpec& spec, std::string& error
 {
     peer.address = spec.address;
     peer.directory = options_.directory + "/" + spec.address;
+    peer.ftpService = spec.ftpService;
     if (writePeerFiles(peer.directory, spec, options_.directory + "/host_rsa", error) != 0) {
         return 1;
     }
@@ -139,8 +140,11 @@ int ModuleFarm::start(const FarmOptions& options, std::string& error)
         error = "cannot generate the modules' host key";
         return 1;
     }
-    channel_ = std::make_unique<FarmChannel>(
-        [this](const nlohmann::json& request) { return cli_.handle(request); });
+    channel_ = std::make_unique<FarmChannel>([this](const nlohmann::json& request) {
+        nlohmann::json answer = cli_.handle(request);
+        syncFtpServices(); // "ftpctl" switches the FTP service
+        return answer;
+    });
     if (const int channelFailed = channel_->start(shared + "/farm.sock"); channelFailed != 0) {
         error = "farm channel: " + std::string(std::strerror(channelFailed));
         return 1;
@@ -166,6 +170,7 @@ int ModuleFarm::start(const FarmOptions& options, std::string& error)
     wakeRead_.reset(pipeFds[0]);
     wakeWrite_.reset(pipeFds[1]);
     acceptThread_ = std::thread([this] { acceptLoop(); });
+    syncFtpServices();
     return 0;
 }
 
@@ -197,18 +202,23 @@ void ModuleFarm::stop()
 
 void ModuleFarm::acceptLoop()
 {
+    enum class Source { ssh, log, ftp };
     while (!stopping_) {
         std::vector<pollfd> fds{{wakeRead_.get(), POLLIN, 0}};
-        std::vector<std::pair<Peer*, bool>> owners{{nullptr, false}}; // peer, is its log
+        std::vector<std::pair<Peer*, Source>> owners{{nullptr, Source::ssh}};
         {
             const std::lock_guard<std::mutex> hold(mutex_);
             for (Peer& peer : peers_) {
                 if (peer.listener.valid()) {
                     fds.push_back({peer.listener.get(), POLLIN, 0});
-                    owners.emplace_back(&peer, false);
+                    owners.emplace_back(&peer, Source::ssh);
+                }
+                if (peer.ftpListener.valid()) {
+                    fds.push_back({peer.ftpListener.get(), POLLIN, 0});
+                    owners.emplace_back(&peer, Source::ftp);
                 }
                 fds.push_back({peer.syslog.get(), POLLIN, 0});
-                owners.emplace_back(&peer, true);
+                owners.emplace_back(&peer, Source::log);
             }
         }
         if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
@@ -222,10 +232,21 @@ void ModuleFarm::acceptLoop()
         }
         connections_.reap(false);
         for (std::size_t i = 1; i < fds.size(); ++i) {
-            if (fds[i].revents != 0 && owners[i].second) {
+            if (fds[i].revents == 0) {
+                continue;
+            }
+            switch (owners[i].second) {
+            case Source::log:
                 readSyslog(*owners[i].first);
-            } else if (fds[i].revents != 0) {
+                break;
+            case Source::ftp: {
+                const std::lock_guard<std::mutex> hold(mutex_);
+                acceptFtp(*owners[i].first);
+                break;
+            }
+            case Source::ssh:
                 accept(*owners[i].first);
+                break;
             }
         }
     }
@@ -329,6 +350,7 @@ void ModuleFarm::setAway(const std::string& address, bool away)
         }
     }
     wake();
+    syncFtpServices(); // a restart ends the FTP service
 }
 
 } // namespace tavu::sim

@@ -63,6 +63,9 @@ struct PeerSpec {
     std::vector<PeerAccount> accounts;
     std::vector<ModuleFile> files;
     std::vector<std::string> directories; // beyond the common tree
+    // An Ethernet module: it runs its own FTP service while `ftpctl`
+    // keeps it enabled (FarmFtp.cpp).
+    bool ftpService = false;
 };
 
 class ModuleFarm final : public ModuleHost {
@@ -85,6 +88,12 @@ public:
     // Brings a module back that a "stayDown" fault kept away.
     [[nodiscard]] bool bringBack(const std::string& address);
 
+    // Listens on port 21 of every Ethernet module whose FTP service is on
+    // (and that is not away), and stops listening, cutting its FTP
+    // connections, where it is off. Call after anything that may have
+    // changed a module's service state; takes the state's lock itself.
+    void syncFtpServices();
+
 private:
     void cutConnectionsLocked(const std::string& address); // mutex_ held
     struct Peer {
@@ -95,11 +104,14 @@ private:
         // operation there, which the farm journals as it happens.
         UniqueFd syslog;
         std::string sftpUser;
+        bool ftpService = false;
+        UniqueFd ftpListener; // valid while the module's FTP service runs
     };
     struct Connection {
         std::string address;
         pid_t pid = -1;  // guarded by mutex_
         int socket = -1; // guarded by mutex_
+        bool ftp = false;
     };
     // Ends an SSH connection: its sshd and what it runs, and the socket.
     static void endConnection(Connection& connection); // mutex_ held
@@ -110,6 +122,13 @@ private:
     void serve(Connection& connection, UniqueFd client, const std::string& directory);
     pid_t spawn(const std::string& directory, int socket, bool refuseLogin, const std::string& log,
                 const std::string& config);
+    // Runs `argv` on the connection's socket in a mount namespace of its own
+    // whose /etc shows the files of `etcDirectory` over the host's.
+    static pid_t spawnOn(const std::string& etcDirectory, int socket,
+                         std::vector<const char*> argv);
+    void acceptFtp(Peer& peer); // mutex_ held
+    void serveFtp(Connection& connection, UniqueFd client, const std::string& directory);
+    void journalFtpLog(const std::string& address, const std::string& log);
     // Writes `config`: the module's sshd configuration whose SFTP server
     // refuses `requests`. False when it could not be written.
     static bool writeSftpDenyConfig(const std::string& directory, const std::string& requests,
@@ -118,6 +137,10 @@ private:
     // client sent more than `limit` bytes (with `firstPast`, only when it
     // is the first connection to get there while the fault is planned).
     void pump(int client, int server, long long limit, bool firstPast, Connection& connection);
+    // Holds a new connection for `holdMs` before its sshd starts: the client
+    // hears nothing, its handshake waits. Journals the hold; false when the
+    // client left (or the farm cut the connection) meanwhile.
+    bool holdHandshake(const std::string& address, int client, int holdMs);
     void journalLog(const std::string& address, const std::string& log);
     // An "afterSftp" fault planned for the module's file operation `event`
     // (SftpFaults.cpp): cut its connections, or take it away for a while.
@@ -149,5 +172,11 @@ private:
 // under `directory`. Returns 0, or 1 with `error` set.
 [[nodiscard]] int writePeerFiles(const std::string& directory, const PeerSpec& peer,
                                  const std::string& hostKey, std::string& error);
+
+// The account files, PAM service and vsftpd configuration of an Ethernet
+// module's FTP service under `directory`, its account read from the
+// module's credentials file as it stands now. Returns 0, or 1 with `error`.
+[[nodiscard]] int writeFtpFiles(const std::string& directory, const std::string& address,
+                                std::string& error);
 
 } // namespace tavu::sim

@@ -29,8 +29,8 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     ObjectReader r(request, "", error);
     r.text("command", ignored);
     r.oneOf("kind", kind,
-            {"refuseLogin", "drop", "exitStatus", "value", "stayDown", "cut", "sftpDeny", "silent",
-             "afterSftp"},
+            {"refuseLogin", "drop", "exitStatus", "value", "stayDown", "previousImage", "cut",
+             "sftpDeny", "silent", "stallHandshake", "afterSftp"},
             true);
     r.text("address", fault.address);
     r.text("match", fault.command);
@@ -44,6 +44,7 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     r.integer("exitStatus", fault.exitStatus, 0, 255);
     r.integer("afterKiB", afterKiB, 0, 1 << 20);
     r.integer("count", fault.count, 1, 1000);
+    r.integer("holdMs", fault.holdMs, 1, 600000);
     r.boolean("firstPast", fault.firstPast);
     const auto has = [&request](const char* key) {
         return request.is_object() && request.contains(key);
@@ -63,8 +64,11 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     static const std::vector<std::pair<std::string, ModuleFaultKind>> kinds{
         {"refuseLogin", ModuleFaultKind::RefuseLogin}, {"drop", ModuleFaultKind::Drop},
         {"exitStatus", ModuleFaultKind::ExitStatus},   {"value", ModuleFaultKind::Value},
-        {"stayDown", ModuleFaultKind::StayDown},       {"cut", ModuleFaultKind::Cut},
+        {"stayDown", ModuleFaultKind::StayDown},
+        {"previousImage", ModuleFaultKind::PreviousImage},
+        {"cut", ModuleFaultKind::Cut},
         {"sftpDeny", ModuleFaultKind::SftpDeny},       {"silent", ModuleFaultKind::Silent},
+        {"stallHandshake", ModuleFaultKind::StallHandshake},
         {"afterSftp", ModuleFaultKind::AfterSftp}};
     for (const auto& [name, code] : kinds) {
         if (name == kind) {
@@ -98,6 +102,10 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     if (fault.kind == ModuleFaultKind::Value &&
         (fault.property.empty() || hasValue == hasReply)) {
         error = "a value fault needs \"property\" and one of \"value\" or \"reply\"";
+        return 1;
+    }
+    if ((fault.kind == ModuleFaultKind::StallHandshake) != (fault.holdMs > 0)) {
+        error = "holdMs: a stallHandshake fault, and only it, holds a connection that long";
         return 1;
     }
     if (fault.firstPast && (fault.kind != ModuleFaultKind::Drop || afterKiB == 0)) {

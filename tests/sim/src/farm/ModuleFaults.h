@@ -2,10 +2,12 @@
 // ("moduleFault"): refuse the next logins, cut the next connection after some
 // bytes from the client, fail the next matching command with an exit status,
 // answer a property read with another value or reply, stay away after the
-// next restart, cut the connection when a matching command arrives, go
-// silent when a matching command arrives, refuse SFTP requests on the next
-// connections, cut the connections or take the module away right after a
-// file operation. Each applies to the next `count` matching events.
+// next restart, come back from the next restart on the image the module ran
+// before it, cut the connection when a matching command arrives, go silent
+// when a matching command arrives, refuse SFTP requests on the next
+// connections, hold the next connections' handshake for a while, cut the
+// connections or take the module away right after a file operation. Each
+// applies to the next `count` matching events.
 #pragma once
 
 #include <mutex>
@@ -22,9 +24,11 @@ enum class ModuleFaultKind {
     ExitStatus,
     Value,
     StayDown,
+    PreviousImage,
     Cut,
     SftpDeny,
     Silent,
+    StallHandshake,
     AfterSftp
 };
 
@@ -44,6 +48,9 @@ struct ModuleFault {
     // SftpDeny: the SFTP requests (the SFTP server's names, comma-separated,
     // such as "readdir" or "posix-rename") that the connection's server refuses with a permission error.
     std::string sftpRequests;
+    // StallHandshake: how long the module holds the connection before its
+    // SSH server says a word (real time, as a peer's answer is).
+    int holdMs = 0;
     // AfterSftp: the file operation as the journal names it ("write",
     // "rename", ...) whose path contains `command` (any path when empty),
     // and what follows it: "cut", "away" for awayMs, or "deny": the next

@@ -254,11 +254,47 @@ class CommandLine(unittest.TestCase):
                               exitStatus=expected)
 
     def test_ftp_service(self):
-        steps = [("ftpctl -s", 0), ("ftpctl -e -t 120", 0), ("ftpctl -s", 2), ("ftpctl -d", 0),
-                 ("ftpctl -s", 0)]
-        for command, expected in steps:
-            with self.subTest(command=command):
-                self.assertEqual(ssh(OTHER, command)[0], expected)
+        """The module's FTP service serves its image archive with the account
+        of its credentials file, only while ftpctl keeps it on."""
+        archive = module_file(OTHER, "/images/archives")
+        os.makedirs(os.path.join(archive, "zvfc2"), exist_ok=True)
+        with open(os.path.join(archive, "zvfc.img"), "wb") as f:
+            f.write(b"first generation image")
+        with open(os.path.join(archive, "zvfc2", "part.bin"), "wb") as f:
+            f.write(b"second")
+        base = f"ftp://zvmftp:ftp-pass5@{OTHER}"
+        self.assertEqual(ssh(OTHER, "ftpctl -s")[0], 0)
+        self.assertFalse(port_open(OTHER, 21))
+        self.assertEqual(ssh(OTHER, "ftpctl -e -t 120")[0], 0)
+        self.assertEqual(ssh(OTHER, "ftpctl -s")[0], 2)
+        journal_entry(service="ftp", address=OTHER, event="service", state="on")
+        fetched = subprocess.run(["curl", "-s", "--max-time", "20", f"{base}/zvfc.img"],
+                                 capture_output=True, timeout=30)
+        self.assertEqual((fetched.returncode, fetched.stdout), (0, b"first generation image"))
+        journal_entry(service="ftp", address=OTHER, event="login", user="zvmftp", outcome="ok")
+        journal_entry(service="ftp", address=OTHER, event="retrieve", path="/zvfc.img",
+                      bytes=22, outcome="ok")
+        # A directory as the second generation fetches it: CWD, then LIST.
+        listing = subprocess.run(["curl", "-s", "--max-time", "20", f"{base}/zvfc2/"],
+                                 capture_output=True, timeout=30)
+        self.assertEqual(listing.returncode, 0)
+        self.assertTrue(listing.stdout.decode().rstrip().endswith("part.bin"))
+        journal_entry(service="ftp", address=OTHER, event="cwd", path="/zvfc2", outcome="ok")
+        journal_entry(service="ftp", address=OTHER, event="list", path="/zvfc2", outcome="ok")
+        # Only that account, and nothing outside the archive.
+        refused = subprocess.run(["curl", "-s", "--max-time", "20",
+                                  f"ftp://zvmftp:modpass5@{OTHER}/zvfc.img"], timeout=30)
+        self.assertEqual(refused.returncode, 67)
+        journal_entry(service="ftp", address=OTHER, event="login", outcome="refused")
+        outside = subprocess.run(["curl", "-s", "--max-time", "20", f"{base}/../../etc/passwd"],
+                                 capture_output=True, timeout=30)
+        self.assertNotEqual(outside.returncode, 0)
+        self.assertEqual(ssh(OTHER, "ftpctl -d")[0], 0)
+        self.assertEqual(ssh(OTHER, "ftpctl -s")[0], 0)
+        journal_entry(service="ftp", address=OTHER, event="service", state="off")
+        self.assertFalse(port_open(OTHER, 21))
+        with open(JOURNAL) as f:
+            self.assertNotIn("ftp-pass5", f.read())
 
     def test_verified_set_reads_back_and_the_role_follows_later(self):
         # Long enough for two logins on a loaded machine; a time scale in the
@@ -353,13 +389,19 @@ class UpdateAndRestart(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual(show(BACKUP, "version_info update_progress"), "update_progress=100\n")
         self.assertEqual(show(BACKUP, "intended_version"), "intended_version=4.50\n")
+        # The restart ends the module's FTP service too.
+        self.assertEqual(ssh(BACKUP, "ftpctl -e -t 120")[0], 0)
+        wait_for(lambda: port_open(BACKUP, 21), "the FTP service")
         self.assertEqual(ssh(BACKUP, "restart_system")[0], 0)
         wait_for(lambda: module_state(BACKUP)["cli"]["away"], "the module to go away")
         self.assertEqual(ssh(BACKUP, 'cli "show / dip_switches"', timeout=20)[0], 255)
         self.assertFalse(port_open(BACKUP, 22))
         self.assertFalse(port_open(BACKUP, 443))
+        self.assertFalse(port_open(BACKUP, 21))
         wait_for(lambda: not module_state(BACKUP)["cli"]["away"], "the module to come back")
         self.assertTrue(port_open(BACKUP, 443))
+        self.assertFalse(port_open(BACKUP, 21))
+        self.assertEqual(ssh(BACKUP, "ftpctl -s")[0], 0)
         self.assertEqual(show(BACKUP, "composite_fw_version"), "composite_fw_version=4.50 2026-02-01\n")
         self.assertEqual(show(BACKUP, "composite_alt_fw_version"),
                          "composite_alt_fw_version=4.45 2026-01-05\n")
@@ -415,18 +457,28 @@ class Failover(unittest.TestCase):
         status, output = ssh(BACKUP, "show domain", password="zv-admin-pass", user="zvadmin")
         self.assertEqual(status, 0)
         self.assertIn(f"Primary             : {BACKUP}\n", output)
-        # The domain manager now runs on the new primary only; the old
-        # primary's management port accepts and closes, as any module's does.
+        # The domain manager now runs on the new primary; the old primary
+        # answers the domain-mode query as the backup it is, and nothing else.
         mode = "<qvzvm:getDomainMode/>"
-        answer = wait_for(lambda: soap_answer(BACKUP, mode), "the domain manager on the backup")
+        master = "<qvzvm:controlMode>MODE-MASTER-LOCAL</qvzvm:controlMode>"
+        standby = "<qvzvm:controlMode>MODE-STANDBY</qvzvm:controlMode>"
+        login = ("<qvzvm:userLogIn><qvzvm:username>zvadmin</qvzvm:username>"
+                 "<qvzvm:password>zv-admin-pass</qvzvm:password></qvzvm:userLogIn>")
+        answer = wait_for(lambda: (soap_answer(BACKUP, mode) or "").count(master) and
+                          soap_answer(BACKUP, mode), "the domain manager on the backup")
         self.assertIn(f"<qvzvm:masterHTTPLink>{BACKUP}</qvzvm:masterHTTPLink>", answer)
-        self.assertTrue(port_open(PRIMARY, 443))
-        self.assertIsNone(soap_answer(PRIMARY, mode))
+        answer = wait_for(lambda: soap_answer(PRIMARY, mode), "the old primary's face")
+        self.assertIn(standby, answer)
+        self.assertIn(f"<qvzvm:masterHTTPLink>{BACKUP}</qvzvm:masterHTTPLink>", answer)
+        self.assertIn("does not run on this module", soap_answer(PRIMARY, login))
         self.assertEqual(ssh(BACKUP, 'cli "set /vwc zvm_failover_force=yes"\n')[0], 0)
         wait_for(lambda: show(PRIMARY, "/vwc zvm_mode") == "zvm_mode=primary\n", "the way back")
-        answer = wait_for(lambda: soap_answer(PRIMARY, mode), "the domain manager back")
+        answer = wait_for(lambda: (soap_answer(PRIMARY, mode) or "").count(master) and
+                          soap_answer(PRIMARY, mode), "the domain manager back")
         self.assertIn(f"<qvzvm:masterHTTPLink>{PRIMARY}</qvzvm:masterHTTPLink>", answer)
-        self.assertIsNone(soap_answer(BACKUP, mode))
+        self.assertIn(standby, soap_answer(BACKUP, mode))
+        # Any other module of the domain answers as a subordinate.
+        self.assertIn("<qvzvm:controlMode>MODE-SLAVE</qvzvm:controlMode>", soap_answer(OTHER, mode))
 
 
 class Forms(unittest.TestCase):
