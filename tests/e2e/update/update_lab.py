@@ -23,13 +23,17 @@ checks what an operator and the enclosure would see:
   user left, every Bayward login followed by its logout, no password in the
   program's log or in the journal, the configuration archive of the
   domain's primary and backup module as it was (or restored from a kept
-  rollback copy), every module of the updated table running the version the
-  table shows, and no image left staged on a module that the console
+  rollback copy), every kept rollback copy the one from before or a whole
+  copy of the active archive and none that vanished without such a
+  replacement, every module of the updated table running the version the
+  table shows, which is the package's for its type (its descriptor's), with
+  no image staged, and no image left staged on a module that the console
   reports as not updated.
 
 Usage: update_lab.py TAVU CASE (inside a lab: tests/sim/lab), with TEST_KEYS
 naming the signing key pair that TAVU trusts.
 """
+import bz2
 import gzip
 import io
 import json
@@ -44,6 +48,7 @@ import tarfile
 import tempfile
 import threading
 import time
+import xml.etree.ElementTree
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -569,6 +574,29 @@ def check_archives(before, failures, repaired=None):
                             address)
 
 
+def check_kept_copies(before, failures, repaired=None):
+    """No rollback copy that a module of the pair kept before the run
+    vanished without a whole replacement: a copy on the same module that is
+    the pair's active archive as it was before the run (or as a repair of
+    the run made it), or the copy itself, byte for byte, now the active
+    archive of a module of the pair (a rollback renames it into place and
+    removes the partner's)."""
+    originals = [each["active"] for each in before["archives"].values()
+                 if each["active"] is not None]
+    now = {address: module_archives(address) for address in before["archives"]}
+    actives = [each["active"] for each in now.values() if each["active"] is not None]
+
+    def whole_replacement(copy):
+        return copy in originals or (repaired is not None and archive_records(copy) == repaired)
+    for address, earlier in before["archives"].items():
+        for name, content in sorted(earlier["kept"].items()):
+            if name in now[address]["kept"] or content in actives:
+                continue
+            if not any(whole_replacement(copy) for copy in now[address]["kept"].values()):
+                failures.append("the rollback copy %s of %s vanished without a whole "
+                                "replacement" % (name, address))
+
+
 def check_temporary_user(failures):
     """No temporary Bayward administrator left on any Bayward."""
     for enclosure in state()["enclosures"]:
@@ -698,9 +726,32 @@ def restarted_addresses(before):
             "restart_system" in entry.get("command", "")}
 
 
-def check_reported(lines, before, failures, pending=()):
+def package_versions(package):
+    """The version of each module type's image as the descriptor of the
+    signed package `package` names it (read from the unsigned archive that
+    build_package leaves beside it)."""
+    plain = os.path.join(os.path.dirname(package), "package.tar")
+    with bz2.open(plain, "rb") as raw, tarfile.open(fileobj=raw, mode="r:") as archive:
+        text = archive.extractfile("PackageDesc.xml").read()
+    root = xml.etree.ElementTree.parse(io.BytesIO(text)).getroot()
+    return {image.findtext("ImageType"): image.findtext("Version/VersionID")
+            for image in root.iter("Image")}
+
+
+def version_number(text):
+    """A firmware version as the program compares one: its numbers at "."
+    ("4.5" is 4.05, not 4.50); None when it is no version."""
+    try:
+        return tuple(int(part) for part in text.split("."))
+    except (AttributeError, ValueError):
+        return None
+
+
+def check_reported(lines, before, failures, pending=(), versions=None):
     """The result tables tell the truth. A module in the updated table runs
-    the version that the table shows. A module that the console reports as
+    the version that the table shows, which is the package's for its type
+    (`versions`, module type to version, when given), and has no image
+    staged. A module that the console reports as
     not updated keeps no image staged that its next restart would boot,
     unless its restart was asked for in the run (it went down into the new
     firmware and the console reports that) or it is in `pending`, (enclosure,
@@ -723,9 +774,7 @@ def check_reported(lines, before, failures, pending=()):
                 failures.append("the console names %s, which holds no module" % where)
                 continue
             if kind == "updated":
-                if cell.split()[:1] != [found["firmwareVersion"]]:
-                    failures.append("the console reports %s updated to %r, but it runs %s" %
-                                    (where, cell, found["firmwareVersion"]))
+                check_updated(scenario, (enclosure, bay), cell, versions, failures)
                 continue
             if (enclosure, bay) in pending or found.get("address") in restarted:
                 continue
@@ -735,14 +784,35 @@ def check_reported(lines, before, failures, pending=()):
                                 (where, cell, image))
 
 
-def check_invariants(start, before, lines, failures, pending=(), repaired=None):
+def check_updated(scenario, place, cell, versions, failures):
+    """A module that the console reports updated (its row's cell `cell`)."""
+    found = module(scenario, *place)
+    where = "%s:%d" % (scenario["enclosures"][place[0]]["serialNumber"], place[1])
+    running = found["firmwareVersion"]
+    if cell.split()[:1] != [running]:
+        failures.append("the console reports %s updated to %r, but it runs %s" %
+                        (where, cell, running))
+    wanted = (versions or {}).get(found["moduleType"])
+    if versions is not None and (version_number(running) is None or
+                                 version_number(running) != version_number(wanted)):
+        failures.append("the console reports %s updated, but it runs %s, not the package's %s" %
+                        (where, running, wanted))
+    image = staged_image(scenario, *place)
+    if image:
+        failures.append("the console reports %s updated, but the image %s is staged on it" %
+                        (where, image))
+
+
+def check_invariants(start, before, lines, failures, pending=(), repaired=None, versions=None):
     """Every check of this section, after one run of the program started in
-    `start`, with `before` its snapshot and `lines` the console's lines."""
+    `start`, with `before` its snapshot and `lines` the console's lines;
+    `versions` the package's (package_versions)."""
     check_sessions(before["seq"], failures)
     check_leftovers(start, failures)
     check_no_password(start, failures)
     check_archives(before, failures, repaired)
-    check_reported(lines, before, failures, pending)
+    check_kept_copies(before, failures, repaired)
+    check_reported(lines, before, failures, pending, versions)
 
 
 # The journal: which modules restarted, in which order.
@@ -824,7 +894,7 @@ def run_once(tavu, run, package, scratch, failures):
         failures.append("exit code %d, not %d; stderr:\n%s" %
                         (process.returncode, run["exit"], stderr.decode("utf-8", "replace")))
     check_invariants(start, before, shown, failures, run.get("pending", ()),
-                     run.get("repaired"))
+                     run.get("repaired"), package_versions(package))
     # That the run met the fault it was meant to meet.
     for fired in run.get("fired", ()):
         fired(before, start, failures)
