@@ -58,10 +58,9 @@ ENET_STEPS = {
 # the apply (the progress read before the update comes with the checks,
 # before the staging); a module that stays down before its restart; the
 # domain's faults (checkpoint, failover, sessions, logins) before the
-# activation; a second run while the first holds the update lock, which it
-# takes once its checks are done (a second run that starts before that
-# replaces the first one's temporary Bayward user, whose name is fixed:
-# both runs then fail, a fault of its own that this kind does not draw);
+# activation; a second run against the same Bayward, from the checks on
+# (the first run holds its Bayward from before it adds its temporary user,
+# and its update lock once its checks are done: either refuses the second);
 # the archive's faults on the primary once its apply is done (the store and
 # the restore come once every module thread has ended, and its image is
 # then over, so that a cut meets the archive's upload).
@@ -75,7 +74,7 @@ ENET_WINDOWS = {
     "failoverNeverHappens": ("staging", "image", "apply", "updated"),
     "baywardSessionExpires": ("checks", "staging", "image", "apply", "updated"),
     "domainRefusesLogins": ("checks", "staging", "image", "apply", "updated"),
-    "secondRun": ("staging", "image"),
+    "secondRun": ("checks", "staging", "image"),
     "archive": ("apply", "updated"),
     **{kind: SIGNAL_STEPS for kind in SIGNALS},
 }
