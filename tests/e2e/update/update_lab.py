@@ -756,7 +756,8 @@ def check_reported(lines, before, failures, pending=(), versions=None):
     unless its restart was asked for in the run (it went down into the new
     firmware and the console reports that) or it is in `pending`, (enclosure,
     bay) pairs whose images the run leaves waiting by design (an activation
-    stopped to keep the domain)."""
+    stopped to keep the domain, or the manual order, whose modules the
+    updated table shows with the firmware they still run)."""
     scenario = state()
     serials = {enclosure["serialNumber"]: e for e, enclosure in enumerate(scenario["enclosures"])}
     restarted = restarted_addresses(before["seq"])
@@ -774,7 +775,8 @@ def check_reported(lines, before, failures, pending=(), versions=None):
                 failures.append("the console names %s, which holds no module" % where)
                 continue
             if kind == "updated":
-                check_updated(scenario, (enclosure, bay), cell, versions, failures)
+                check_updated(scenario, (enclosure, bay), cell, versions, failures,
+                              waiting=(enclosure, bay) in pending)
                 continue
             if (enclosure, bay) in pending or found.get("address") in restarted:
                 continue
@@ -784,14 +786,20 @@ def check_reported(lines, before, failures, pending=(), versions=None):
                                 (where, cell, image))
 
 
-def check_updated(scenario, place, cell, versions, failures):
-    """A module that the console reports updated (its row's cell `cell`)."""
+def check_updated(scenario, place, cell, versions, failures, waiting=False):
+    """A module that the console reports updated (its row's cell `cell`);
+    `waiting` when the run leaves its activation to the operator (the manual
+    order): it then runs what it ran and its new image must wait on it."""
     found = module(scenario, *place)
     where = "%s:%d" % (scenario["enclosures"][place[0]]["serialNumber"], place[1])
     running = found["firmwareVersion"]
     if cell.split()[:1] != [running]:
         failures.append("the console reports %s updated to %r, but it runs %s" %
                         (where, cell, running))
+    if waiting:
+        if not staged_image(scenario, *place):
+            failures.append("%s waits for its activation, but no image is staged on it" % where)
+        return
     wanted = (versions or {}).get(found["moduleType"])
     if versions is not None and (version_number(running) is None or
                                  version_number(running) != version_number(wanted)):
@@ -1030,6 +1038,7 @@ CASES = {
         "images": ENET_IMAGES, "args": update(["-q", "-oe", "manual"]),
         "golden": "update-manual", "exit": 0,
         "restarts": [],
+        "pending": [(0, 1), (0, 2), (0, 5), (0, 6)],
     },
     # A Helmsor rack manager's domain: the package's images never cover rack
     # modules, so the update refuses before anything changes.
