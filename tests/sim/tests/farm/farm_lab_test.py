@@ -399,7 +399,8 @@ class UpdateAndRestart(unittest.TestCase):
         self.assertFalse(port_open(BACKUP, 443))
         self.assertFalse(port_open(BACKUP, 21))
         wait_for(lambda: not module_state(BACKUP)["cli"]["away"], "the module to come back")
-        self.assertTrue(port_open(BACKUP, 443))
+        # The state says "back" a moment before its listeners are open again.
+        wait_for(lambda: port_open(BACKUP, 443), "the module's management port")
         self.assertFalse(port_open(BACKUP, 21))
         self.assertEqual(ssh(BACKUP, "ftpctl -s")[0], 0)
         self.assertEqual(show(BACKUP, "composite_fw_version"), "composite_fw_version=4.50 2026-02-01\n")
