@@ -1,0 +1,326 @@
+#include "Package/Bzip2Blocks.h"
+
+#include "Package/FileHandle.h"
+
+#include <array>
+#include <bzlib.h>
+#include <cerrno>
+#include <functional>
+
+namespace tavu::package {
+
+namespace {
+
+constexpr std::uint64_t magicMask = (1ULL << bzip2MagicBits) - 1;
+// What the scanner reads at a time; the last bytes of one piece are read
+// again with the next, since a magic may straddle them.
+constexpr std::size_t scanPieceBytes = 1024 * 1024;
+constexpr std::size_t magicSpanBytes = 8; // bytes that hold a magic at any bit offset
+constexpr std::size_t decodeChunkBytes = 64 * 1024;
+
+// The 48 bits that stand right after a block's last coded bit in the wrapped
+// stream are the end marker. That this proves the block ends exactly there
+// rests on the marker not overlapping either magic by 1 to 7 bits (libbz2
+// reads the bits after a block's end as the next magic, and a shorter
+// overlap is caught by bytes left unread); checked here once and for all.
+constexpr bool markerOverlaps(std::uint64_t magic, unsigned shift)
+{
+    return (bzip2StreamEndMagic >> shift) == (magic & ((1ULL << (bzip2MagicBits - shift)) - 1));
+}
+constexpr bool markerOverlapsByFewBits()
+{
+    for (unsigned shift = 1; shift < 8; ++shift) {
+        if (markerOverlaps(bzip2BlockMagic, shift) || markerOverlaps(bzip2StreamEndMagic, shift)) {
+            return true;
+        }
+    }
+    return false;
+}
+static_assert(!markerOverlapsByFewBits());
+
+// For every byte value, which magics at which bit offsets (bit s: block magic
+// starting s bits into the byte before; bit 8 + s: the end marker) give that
+// value to the first byte they cover wholly after their first byte.
+struct ShiftTable {
+    std::array<std::uint16_t, 256> hits{};
+    constexpr ShiftTable()
+    {
+        for (unsigned shift = 0; shift < 8; ++shift) {
+            hits[(bzip2BlockMagic >> (32 + shift)) & 0xFF] |=
+                static_cast<std::uint16_t>(1U << shift);
+            hits[(bzip2StreamEndMagic >> (32 + shift)) & 0xFF] |=
+                static_cast<std::uint16_t>(1U << (8 + shift));
+        }
+    }
+};
+constexpr ShiftTable shiftTable;
+
+std::uint64_t loadBigEndian(const std::uint8_t* bytes, std::size_t available)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < magicSpanBytes; ++i) {
+        value = (value << 8) | (i < available ? bytes[i] : 0U);
+    }
+    return value;
+}
+
+class BitWriter {
+public:
+    explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+    void put(std::uint32_t value, unsigned count) // count <= 32
+    {
+        bits_ =
+            (bits_ << count) | (value & ((count == 32) ? 0xFFFFFFFFULL : ((1ULL << count) - 1)));
+        pending_ += count;
+        while (pending_ >= 8) {
+            pending_ -= 8;
+            out_.push_back(static_cast<std::uint8_t>(bits_ >> pending_));
+        }
+        bits_ &= (1ULL << pending_) - 1;
+    }
+    void flush()
+    {
+        if (pending_ > 0) {
+            out_.push_back(static_cast<std::uint8_t>(bits_ << (8 - pending_)));
+            pending_ = 0;
+            bits_ = 0;
+        }
+    }
+
+private:
+    std::vector<std::uint8_t>& out_;
+    std::uint64_t bits_ = 0;
+    unsigned pending_ = 0;
+};
+
+// The range's bits re-aligned behind "BZh" and the level, closed by the end
+// marker with the block's stored CRC as the stream's combined CRC.
+// 0, ERANGE when the range is too short to be a block, or a read's errno.
+int wrapBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char level,
+                   std::vector<std::uint8_t>& wrapped)
+{
+    constexpr std::uint64_t minimumBlockBits = bzip2MagicBits + bzip2CrcBits + 1;
+    if (endBit < startBit + minimumBlockBits) {
+        return ERANGE;
+    }
+    const std::uint64_t firstByte = startBit / 8;
+    const std::size_t rawBytes = static_cast<std::size_t>((endBit + 7) / 8 - firstByte);
+    std::vector<std::uint8_t> raw(rawBytes + 1, 0);
+    if (const int error = preadFull(fd, raw.data(), rawBytes, firstByte); error != 0) {
+        return error;
+    }
+    const unsigned shift = static_cast<unsigned>(startBit % 8);
+    const std::uint64_t bits = endBit - startBit;
+    const std::size_t wholeBytes = static_cast<std::size_t>(bits / 8);
+    wrapped.clear();
+    wrapped.reserve(wholeBytes + 16);
+    for (const char byte : {'B', 'Z', 'h', level}) {
+        wrapped.push_back(static_cast<std::uint8_t>(byte));
+    }
+    for (std::size_t i = 0; i < wholeBytes; ++i) {
+        wrapped.push_back(shift == 0 ? raw[i]
+                                     : static_cast<std::uint8_t>((raw[i] << shift) |
+                                                                 (raw[i + 1] >> (8 - shift))));
+    }
+    // The block's CRC stands right after its magic, now byte aligned.
+    std::uint32_t blockCrc = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        blockCrc = (blockCrc << 8) | wrapped[4 + bzip2MagicBits / 8 + i];
+    }
+    BitWriter writer(wrapped);
+    const unsigned tailBits = static_cast<unsigned>(bits % 8);
+    if (tailBits > 0) {
+        const unsigned next =
+            shift == 0
+                ? raw[wholeBytes]
+                : ((raw[wholeBytes] << shift) | (raw[wholeBytes + 1] >> (8 - shift))) & 0xFFU;
+        writer.put(next >> (8 - tailBits), tailBits);
+    }
+    writer.put(static_cast<std::uint32_t>(bzip2StreamEndMagic >> 24), 24);
+    writer.put(static_cast<std::uint32_t>(bzip2StreamEndMagic & 0xFFFFFF), 24);
+    writer.put(blockCrc, bzip2CrcBits);
+    writer.flush();
+    return 0;
+}
+
+using OutputSink = BlockOutputSink;
+
+// Runs libbz2 over a wrapped range, handing the output to `sink` as it
+// comes. True when the range was exactly one whole, intact block; false
+// when not, or when the sink failed (its errno in `sinkError`).
+bool runDecoder(std::vector<std::uint8_t>& wrapped, const OutputSink& sink, int& sinkError)
+{
+    sinkError = 0;
+    bz_stream stream{};
+    if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) {
+        return false;
+    }
+    stream.next_in = reinterpret_cast<char*>(wrapped.data());
+    stream.avail_in = static_cast<unsigned>(wrapped.size());
+    std::vector<char> chunk(decodeChunkBytes);
+    int status = BZ_OK;
+    for (;;) {
+        stream.next_out = chunk.data();
+        stream.avail_out = static_cast<unsigned>(chunk.size());
+        status = BZ2_bzDecompress(&stream);
+        const std::size_t produced = chunk.size() - stream.avail_out;
+        if (status != BZ_OK && status != BZ_STREAM_END) {
+            break;
+        }
+        if (produced > 0) {
+            sinkError = sink(chunk.data(), produced);
+            if (sinkError != 0) {
+                break;
+            }
+        }
+        // No more input and nothing produced: the range ended inside the
+        // block, so it is cut short.
+        if (status == BZ_STREAM_END || (stream.avail_in == 0 && produced == 0)) {
+            break;
+        }
+    }
+    const bool whole = status == BZ_STREAM_END && stream.avail_in == 0 && sinkError == 0;
+    BZ2_bzDecompressEnd(&stream);
+    return whole;
+}
+
+} // namespace
+
+MagicScanner::MagicScanner(int fd, std::uint64_t fileBytes)
+    : fd_(fd), fileBytes_(fileBytes), window_(scanPieceBytes + magicSpanBytes)
+{
+}
+
+int MagicScanner::fill(std::uint64_t byteOffset)
+{
+    const std::uint64_t left = fileBytes_ - byteOffset;
+    const std::size_t count =
+        left < window_.size() ? static_cast<std::size_t>(left) : window_.size();
+    if (const int error = preadFull(fd_, window_.data(), count, byteOffset); error != 0) {
+        return error;
+    }
+    windowStart_ = byteOffset;
+    windowLength_ = count;
+    return 0;
+}
+
+std::uint64_t MagicScanner::scanLimit() const
+{
+    const std::uint64_t end = windowStart_ + windowLength_;
+    return end == fileBytes_ ? end : end - (magicSpanBytes - 1);
+}
+
+int MagicScanner::next(MagicCandidate& out)
+{
+    for (;;) {
+        // Hits of byte nextByte_ - 1, lowest bit offset first.
+        while (pendingShifts_ != 0) {
+            const std::uint64_t byte = nextByte_ - 1;
+            for (unsigned shift = 0; shift < 8; ++shift) {
+                const std::uint16_t pair = static_cast<std::uint16_t>(0x101U << shift);
+                if ((pendingShifts_ & pair) == 0) {
+                    continue;
+                }
+                pendingShifts_ = static_cast<std::uint16_t>(pendingShifts_ & ~pair);
+                const std::uint64_t bit = (byte - 1) * 8 + shift;
+                if (bit < bzip2HeaderBits || bit + bzip2MagicBits > fileBits()) {
+                    break;
+                }
+                const std::size_t at = static_cast<std::size_t>(byte - 1 - windowStart_);
+                const std::uint64_t bits =
+                    (loadBigEndian(&window_[at], windowLength_ - at) >> (16 - shift)) & magicMask;
+                if (bits == bzip2BlockMagic || bits == bzip2StreamEndMagic) {
+                    out.bit = bit;
+                    out.kind = bits == bzip2BlockMagic ? MagicKind::block : MagicKind::streamEnd;
+                    return 1;
+                }
+                break;
+            }
+        }
+        if (nextByte_ >= fileBytes_) {
+            return 0;
+        }
+        // A byte is looked at once the window holds the byte before it and
+        // the six after it (or the file ends first).
+        if (windowLength_ == 0 || nextByte_ - 1 < windowStart_ || nextByte_ >= scanLimit()) {
+            if (const int error = fill(nextByte_ - 1); error != 0) {
+                return -error;
+            }
+        }
+        const std::uint64_t limit = scanLimit();
+        const std::uint8_t* bytes = window_.data();
+        std::uint64_t index = nextByte_;
+        while (index < limit && shiftTable.hits[bytes[index - windowStart_]] == 0) {
+            ++index;
+        }
+        nextByte_ = index;
+        if (index < limit) {
+            pendingShifts_ = shiftTable.hits[bytes[index - windowStart_]];
+            ++nextByte_;
+        }
+    }
+}
+
+int MagicScanner::readBits(std::uint64_t bit, unsigned count, std::uint32_t& value) const
+{
+    if (count > 32 || bit + count > fileBits()) {
+        return ERANGE;
+    }
+    std::array<std::uint8_t, magicSpanBytes> bytes{};
+    const std::uint64_t first = bit / 8;
+    const std::size_t needed = static_cast<std::size_t>((bit + count + 7) / 8 - first);
+    if (const int error = preadFull(fd_, bytes.data(), needed, first); error != 0) {
+        return error;
+    }
+    const std::uint64_t word = loadBigEndian(bytes.data(), needed);
+    value = static_cast<std::uint32_t>((word >> (64 - (bit % 8) - count)) & ((1ULL << count) - 1));
+    return 0;
+}
+
+int decodeBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char level,
+                     std::size_t keepBytes, BlockDecode& result)
+{
+    result = BlockDecode{};
+    std::vector<std::uint8_t> wrapped;
+    if (const int error = wrapBlockRange(fd, startBit, endBit, level, wrapped); error != 0) {
+        return error == ERANGE ? 0 : error;
+    }
+    result.outputKept = true;
+    const OutputSink keep = [&result, keepBytes](const char* bytes, std::size_t count) {
+        result.outputBytes += count;
+        if (result.outputKept && result.outputBytes <= keepBytes) {
+            result.output.insert(result.output.end(), bytes, bytes + count);
+        } else if (result.outputKept) {
+            result.outputKept = false;
+            std::vector<char>().swap(result.output);
+        }
+        return 0;
+    };
+    int sinkError = 0;
+    result.ok = runDecoder(wrapped, keep, sinkError);
+    if (result.ok) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            result.blockCrc = (result.blockCrc << 8) | wrapped[4 + bzip2MagicBits / 8 + i];
+        }
+    } else {
+        result.outputKept = false;
+        std::vector<char>().swap(result.output);
+    }
+    return 0;
+}
+
+int writeBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char level,
+                    const BlockOutputSink& sink)
+{
+    std::vector<std::uint8_t> wrapped;
+    if (const int error = wrapBlockRange(fd, startBit, endBit, level, wrapped); error != 0) {
+        return error == ERANGE ? 155 : -error;
+    }
+    int sinkError = 0;
+    if (runDecoder(wrapped, sink, sinkError)) {
+        return 0;
+    }
+    return sinkError != 0 ? -sinkError : 155;
+}
+
+} // namespace tavu::package

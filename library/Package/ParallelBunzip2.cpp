@@ -1,0 +1,383 @@
+#include "Package/ParallelBunzip2.h"
+
+#include "Package/Bzip2Blocks.h"
+#include "Package/Compression.h"
+#include "Package/FileHandle.h"
+#include "Package/PackageResults.h"
+#include "Platform/WorkerThread.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tavu::package {
+
+namespace {
+
+// What the ordered writer meets next in the stream.
+enum class JobKind : std::uint8_t {
+    block,     // a candidate range, decoded by a worker
+    streamEnd, // an end marker and the combined CRC after it
+    unknown,   // the scan cannot say (no next magic near enough, end of
+               // file, a read error): the one-thread decoder must
+};
+
+struct Job {
+    JobKind kind = JobKind::unknown;
+    std::uint64_t startBit = 0;
+    std::uint64_t endBit = 0;
+    bool crcKnown = false; // streamEnd: the 32 bits after the marker exist
+    std::uint32_t streamCrc = 0;
+};
+
+struct Slot {
+    Job job;
+    BlockDecode decoded;
+    bool done = false;
+};
+
+// The one-thread decoder from the start of the file, writing only what
+// follows the `skipBytes` bytes already in the target.
+int decodeRestInOneThread(int sourceFd, int targetFd, std::uint64_t maxOutputBytes,
+                          std::uint64_t skipBytes)
+{
+    const int copy = fcntl(sourceFd, F_DUPFD_CLOEXEC, 0);
+    std::FILE* source = copy < 0 ? nullptr : fdopen(copy, "rb");
+    if (source == nullptr) {
+        const int error = errno;
+        if (copy >= 0) {
+            close(copy);
+        }
+        return -error;
+    }
+    int result = fseeko(source, 0, SEEK_SET) == 0 ? 0 : -errno;
+    if (result == 0) {
+        result = bunzip2Stream(source, targetFd, maxOutputBytes, skipBytes);
+    }
+    std::fclose(source);
+    return result;
+}
+
+class Pipeline {
+public:
+    Pipeline(int sourceFd, int targetFd, std::uint64_t fileBytes, char level,
+             const ParallelBunzip2Options& options)
+        : source_(sourceFd), target_(targetFd), level_(level), keepBytes_(options.keepBytes),
+          scanner_(sourceFd, fileBytes), ring_(2 * static_cast<std::size_t>(options.workers))
+    {
+    }
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+    ~Pipeline() { stopWorkers(); }
+
+    // Starts up to `count` workers; false when not even one started.
+    [[nodiscard]] bool startWorkers(unsigned count);
+
+    // Writes verified blocks in order. True when the whole stream was written
+    // and its CRC checked; false when the one-thread decoder must take over
+    // after `written()` bytes.
+    [[nodiscard]] bool run(std::uint64_t outputLimit, int& writeError);
+
+    // Bytes in the target: whole pieces of the one-thread decoder's size,
+    // so that it can take over where they end.
+    [[nodiscard]] std::uint64_t written() const { return flushed_; }
+    [[nodiscard]] std::uint64_t blocksWritten() const { return blocksWritten_; }
+
+    void stopWorkers();
+
+private:
+    void workerLoop();
+    void produce();
+    [[nodiscard]] Job nextJob();
+    [[nodiscard]] int writeBlock(Slot& slot);
+    [[nodiscard]] int emit(const char* bytes, std::size_t count);
+
+    int source_;
+    int target_;
+    char level_;
+    std::size_t keepBytes_;
+    MagicScanner scanner_;
+    enum class Scan : std::uint8_t { first, afterBlock, endMarker, done };
+    Scan scan_ = Scan::first;
+    MagicCandidate at_{}; // afterBlock: the block candidate the next job begins at;
+                          // endMarker: the marker
+
+    std::mutex lock_; // guards ring_ (done flags and results), queue_, stop_
+    std::condition_variable workReady_;
+    std::condition_variable resultReady_;
+    std::vector<Slot> ring_;          // job n lives in ring_[n % size]
+    std::deque<std::uint64_t> queue_; // block jobs no worker has taken yet
+    bool stop_ = false;
+    std::vector<std::unique_ptr<platform::WorkerThread>> workers_;
+
+    std::uint64_t produced_ = 0; // jobs made
+    std::uint64_t writing_ = 0;  // the job the writer waits for
+    std::uint64_t written_ = 0;  // bytes decoded and passed to emit()
+    std::uint64_t flushed_ = 0;  // of them, written to the target
+    std::vector<char> carry_;    // the rest, less than one piece
+    std::uint64_t blocksWritten_ = 0;
+};
+
+bool Pipeline::startWorkers(unsigned count)
+{
+    for (unsigned i = 0; i < count; ++i) {
+        auto worker = std::make_unique<platform::WorkerThread>();
+        int error = 0;
+        if (worker->start([this](platform::WorkerThread&) { workerLoop(); }, error) != 0) {
+            break;
+        }
+        workers_.push_back(std::move(worker));
+    }
+    return !workers_.empty();
+}
+
+void Pipeline::stopWorkers()
+{
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        stop_ = true;
+    }
+    workReady_.notify_all();
+    for (auto& worker : workers_) {
+        (void)worker->join();
+    }
+    workers_.clear();
+}
+
+void Pipeline::workerLoop()
+{
+    for (;;) {
+        Job job;
+        std::uint64_t id = 0;
+        {
+            std::unique_lock<std::mutex> guard(lock_);
+            workReady_.wait(guard, [this] { return stop_ || !queue_.empty(); });
+            if (stop_) {
+                return;
+            }
+            id = queue_.front();
+            queue_.pop_front();
+            job = ring_[id % ring_.size()].job;
+        }
+        BlockDecode decoded;
+        if (decodeBlockRange(source_, job.startBit, job.endBit, level_, keepBytes_, decoded) != 0) {
+            decoded = BlockDecode{};
+        }
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            Slot& slot = ring_[id % ring_.size()];
+            slot.decoded = std::move(decoded);
+            slot.done = true;
+        }
+        resultReady_.notify_all();
+    }
+}
+
+Job Pipeline::nextJob()
+{
+    Job job;
+    MagicCandidate next{};
+    switch (scan_) {
+    case Scan::first:
+        // The stream's first block, or its end marker, follows the header.
+        if (scanner_.next(next) != 1 || next.bit != bzip2HeaderBits) {
+            scan_ = Scan::done;
+            return job;
+        }
+        at_ = next;
+        scan_ = next.kind == MagicKind::block ? Scan::afterBlock : Scan::endMarker;
+        return nextJob();
+    case Scan::afterBlock:
+        job.startBit = at_.bit;
+        if (scanner_.next(next) != 1 || next.bit - at_.bit > maxParallelBlockBytes * 8) {
+            scan_ = Scan::done;
+            return job;
+        }
+        job.kind = JobKind::block;
+        job.endBit = next.bit;
+        at_ = next;
+        scan_ = next.kind == MagicKind::block ? Scan::afterBlock : Scan::endMarker;
+        return job;
+    case Scan::endMarker:
+        // The scan ends with the first end marker: what follows it is either
+        // the signature trailer or, when the marker lies inside a block's
+        // data, never reached by the writer.
+        job.kind = JobKind::streamEnd;
+        job.startBit = at_.bit;
+        job.crcKnown =
+            scanner_.readBits(at_.bit + bzip2MagicBits, bzip2CrcBits, job.streamCrc) == 0;
+        scan_ = Scan::done;
+        return job;
+    case Scan::done:
+        break;
+    }
+    return job;
+}
+
+void Pipeline::produce()
+{
+    while (scan_ != Scan::done && produced_ < writing_ + ring_.size()) {
+        const Job job = nextJob();
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            Slot& slot = ring_[produced_ % ring_.size()];
+            slot = Slot{};
+            slot.job = job;
+            slot.done = job.kind != JobKind::block;
+            if (job.kind == JobKind::block) {
+                queue_.push_back(produced_);
+            }
+        }
+        if (job.kind == JobKind::block) {
+            workReady_.notify_one();
+        }
+        ++produced_;
+    }
+}
+
+int Pipeline::emit(const char* bytes, std::size_t count)
+{
+    if (!carry_.empty()) {
+        const std::size_t taken = std::min(count, copyChunkBytes - carry_.size());
+        carry_.insert(carry_.end(), bytes, bytes + taken);
+        bytes += taken;
+        count -= taken;
+        if (carry_.size() < copyChunkBytes) {
+            return 0;
+        }
+        if (const int error = writeAll(target_, carry_.data(), carry_.size()); error != 0) {
+            return error;
+        }
+        flushed_ += carry_.size();
+        carry_.clear();
+    }
+    const std::size_t whole = count - count % copyChunkBytes;
+    if (whole > 0) {
+        if (const int error = writeAll(target_, bytes, whole); error != 0) {
+            return error;
+        }
+        flushed_ += whole;
+    }
+    carry_.assign(bytes + whole, bytes + count);
+    return 0;
+}
+
+int Pipeline::writeBlock(Slot& slot)
+{
+    if (slot.decoded.outputKept) {
+        return emit(slot.decoded.output.data(), slot.decoded.output.size());
+    }
+    // Too much to keep: decoded once more, now into the target. The worker
+    // found it whole, so this cannot fail but on writing.
+    const int result = writeBlockRange(
+        source_, slot.job.startBit, slot.job.endBit, level_,
+        [this](const char* bytes, std::size_t count) { return emit(bytes, count); });
+    return result < 0 ? -result : (result == 0 ? 0 : EIO);
+}
+
+bool Pipeline::run(std::uint64_t outputLimit, int& writeError)
+{
+    writeError = 0;
+    std::uint64_t expectedBit = bzip2HeaderBits;
+    std::uint32_t combinedCrc = 0;
+    for (;; ++writing_) {
+        produce();
+        if (writing_ == produced_) {
+            return false; // nothing more to be had from the scan
+        }
+        Slot* slot = nullptr;
+        {
+            std::unique_lock<std::mutex> guard(lock_);
+            slot = &ring_[writing_ % ring_.size()];
+            resultReady_.wait(guard, [slot] { return slot->done; });
+        }
+        const Job& job = slot->job;
+        if (job.startBit != expectedBit) {
+            return false;
+        }
+        if (job.kind == JobKind::streamEnd) {
+            if (!job.crcKnown || job.streamCrc != combinedCrc) {
+                return false;
+            }
+            writeError = writeAll(target_, carry_.data(), carry_.size());
+            flushed_ += writeError == 0 ? carry_.size() : 0;
+            return writeError == 0;
+        }
+        if (job.kind != JobKind::block || !slot->decoded.ok ||
+            slot->decoded.outputBytes > outputLimit - written_) {
+            return false;
+        }
+        writeError = writeBlock(*slot);
+        if (writeError != 0) {
+            return false;
+        }
+        written_ += slot->decoded.outputBytes;
+        ++blocksWritten_;
+        combinedCrc = combineBlockCrc(combinedCrc, slot->decoded.blockCrc);
+        expectedBit = job.endBit;
+        slot->decoded = BlockDecode{};
+    }
+}
+
+// The stream header: "BZh" and the level digit, which the wrapped blocks
+// repeat (it bounds the block size that libbz2 accepts).
+bool readLevel(int sourceFd, char& level)
+{
+    std::array<std::uint8_t, 4> header{};
+    if (preadFull(sourceFd, header.data(), header.size(), 0) != 0 || header[0] != 'B' ||
+        header[1] != 'Z' || header[2] != 'h' || header[3] < '1' || header[3] > '9') {
+        return false;
+    }
+    level = static_cast<char>(header[3]);
+    return true;
+}
+
+} // namespace
+
+int bunzip2Parallel(int sourceFd, int targetFd, std::uint64_t maxOutputBytes,
+                    const ParallelBunzip2Options& options)
+{
+    ParallelBunzip2Report unused;
+    ParallelBunzip2Report& report = options.report != nullptr ? *options.report : unused;
+    report = ParallelBunzip2Report{};
+    report.handedOver = true;
+    struct stat info {};
+    char level = 0;
+    if (options.workers == 0 || fstat(sourceFd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !readLevel(sourceFd, level)) {
+        return decodeRestInOneThread(sourceFd, targetFd, maxOutputBytes, 0);
+    }
+    // The one-thread decoder writes in whole pieces and stops before the
+    // piece that passes the limit; so the parallel road never writes beyond
+    // the last whole piece within it, and output near the limit is left to
+    // the one-thread decoder to cut exactly as it would.
+    const std::uint64_t outputLimit = maxOutputBytes - maxOutputBytes % copyChunkBytes;
+    Pipeline pipeline(sourceFd, targetFd, static_cast<std::uint64_t>(info.st_size), level, options);
+    if (!pipeline.startWorkers(options.workers)) {
+        return decodeRestInOneThread(sourceFd, targetFd, maxOutputBytes, 0);
+    }
+    int writeError = 0;
+    const bool whole = pipeline.run(outputLimit, writeError);
+    pipeline.stopWorkers();
+    report.blocksWritten = pipeline.blocksWritten();
+    report.handedOverAtByte = pipeline.written();
+    report.handedOver = !whole && writeError == 0;
+    if (writeError != 0) {
+        return -writeError;
+    }
+    if (whole) {
+        return 0;
+    }
+    return decodeRestInOneThread(sourceFd, targetFd, maxOutputBytes, pipeline.written());
+}
+
+} // namespace tavu::package
