@@ -278,7 +278,7 @@ int MagicScanner::readBits(std::uint64_t bit, unsigned count, std::uint32_t& val
 }
 
 int decodeBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char level,
-                     std::size_t keepBytes, BlockDecode& result)
+                     std::size_t keepBytes, std::uint64_t maxOutputBytes, BlockDecode& result)
 {
     result = BlockDecode{};
     std::vector<std::uint8_t> wrapped;
@@ -286,8 +286,12 @@ int decodeBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char 
         return error == ERANGE ? 0 : error;
     }
     result.outputKept = true;
-    const OutputSink keep = [&result, keepBytes](const char* bytes, std::size_t count) {
+    const OutputSink keep = [&result, keepBytes, maxOutputBytes](const char* bytes,
+                                                                 std::size_t count) {
         result.outputBytes += count;
+        if (result.outputBytes > maxOutputBytes) {
+            return EFBIG; // could never be written: decoding it on is wasted
+        }
         if (result.outputKept && result.outputBytes <= keepBytes) {
             result.output.insert(result.output.end(), bytes, bytes + count);
         } else if (result.outputKept) {

@@ -69,10 +69,13 @@ struct BlockDecode {
 // `level` ('1' to '9'): the bits are re-aligned behind a stream header of
 // that level and closed by an end marker whose combined CRC is the block's
 // own, so that libbz2 checks the block's CRC and that it ends exactly at
-// endBit. Output beyond `keepBytes` is counted, not kept. Returns 0 (the
-// verdict in `result`), or the errno of a failed read.
+// endBit. Output beyond `keepBytes` is counted, not kept; a block whose
+// output passes `maxOutputBytes` is not decoded to its end and counts as
+// not whole. Returns 0 (the verdict in `result`), or the errno of a failed
+// read.
 [[nodiscard]] int decodeBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char level,
-                                   std::size_t keepBytes, BlockDecode& result);
+                                   std::size_t keepBytes, std::uint64_t maxOutputBytes,
+                                   BlockDecode& result);
 
 // Takes output as it comes; 0, or an errno that ends the decoding.
 using BlockOutputSink = std::function<int(const char* bytes, std::size_t count)>;

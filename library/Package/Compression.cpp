@@ -1,12 +1,12 @@
 #include "Package/Compression.h"
 
+#include "FileUtil.h"
 #include "Package/FileHandle.h"
-#include "Package/ParallelBunzip2.h"
 #include "Package/PackageResults.h"
+#include "Package/ParallelBunzip2.h"
+#include "Platform/Thread.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
-#include "FileUtil.h"
-#include "Platform/Thread.h"
 
 #include <bzlib.h>
 #include <cerrno>
@@ -24,7 +24,6 @@ namespace {
 // Targets may hold the configuration archive with its user database.
 constexpr mode_t targetMode = 0600;
 constexpr int targetFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-
 
 struct BzReadCloser {
     void operator()(BZFILE* file) const
@@ -83,9 +82,9 @@ int tavu::package::bunzip2Stream(std::FILE* source, int targetFd, std::uint64_t 
             }
             const std::uint64_t skip = before >= skipBytes ? 0 : skipBytes - before;
             if (skip < static_cast<std::uint64_t>(count)) {
-                if (const int writeError =
-                        writeAll(targetFd, buffer.data() + skip,
-                                 static_cast<std::size_t>(static_cast<std::uint64_t>(count) - skip));
+                if (const int writeError = writeAll(
+                        targetFd, buffer.data() + skip,
+                        static_cast<std::size_t>(static_cast<std::uint64_t>(count) - skip));
                     writeError != 0) {
                     return -writeError;
                 }

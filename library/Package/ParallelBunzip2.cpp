@@ -70,9 +70,10 @@ int decodeRestInOneThread(int sourceFd, int targetFd, std::uint64_t maxOutputByt
 class Pipeline {
 public:
     Pipeline(int sourceFd, int targetFd, std::uint64_t fileBytes, char level,
-             const ParallelBunzip2Options& options)
+             std::uint64_t outputLimit, const ParallelBunzip2Options& options)
         : source_(sourceFd), target_(targetFd), level_(level), keepBytes_(options.keepBytes),
-          scanner_(sourceFd, fileBytes), ring_(2 * static_cast<std::size_t>(options.workers))
+          outputLimit_(outputLimit), scanner_(sourceFd, fileBytes),
+          ring_(2 * static_cast<std::size_t>(options.workers))
     {
     }
     Pipeline(const Pipeline&) = delete;
@@ -85,7 +86,7 @@ public:
     // Writes verified blocks in order. True when the whole stream was written
     // and its CRC checked; false when the one-thread decoder must take over
     // after `written()` bytes.
-    [[nodiscard]] bool run(std::uint64_t outputLimit, int& writeError);
+    [[nodiscard]] bool run(int& writeError);
 
     // Bytes in the target: whole pieces of the one-thread decoder's size,
     // so that it can take over where they end.
@@ -105,6 +106,7 @@ private:
     int target_;
     char level_;
     std::size_t keepBytes_;
+    std::uint64_t outputLimit_; // what the parallel road may write in all
     MagicScanner scanner_;
     enum class Scan : std::uint8_t { first, afterBlock, endMarker, done };
     Scan scan_ = Scan::first;
@@ -169,7 +171,8 @@ void Pipeline::workerLoop()
             job = ring_[id % ring_.size()].job;
         }
         BlockDecode decoded;
-        if (decodeBlockRange(source_, job.startBit, job.endBit, level_, keepBytes_, decoded) != 0) {
+        if (decodeBlockRange(source_, job.startBit, job.endBit, level_, keepBytes_, outputLimit_,
+                             decoded) != 0) {
             decoded = BlockDecode{};
         }
         {
@@ -284,7 +287,7 @@ int Pipeline::writeBlock(Slot& slot)
     return result < 0 ? -result : (result == 0 ? 0 : EIO);
 }
 
-bool Pipeline::run(std::uint64_t outputLimit, int& writeError)
+bool Pipeline::run(int& writeError)
 {
     writeError = 0;
     std::uint64_t expectedBit = bzip2HeaderBits;
@@ -313,7 +316,7 @@ bool Pipeline::run(std::uint64_t outputLimit, int& writeError)
             return writeError == 0;
         }
         if (job.kind != JobKind::block || !slot->decoded.ok ||
-            slot->decoded.outputBytes > outputLimit - written_) {
+            slot->decoded.outputBytes > outputLimit_ - written_) {
             return false;
         }
         writeError = writeBlock(*slot);
@@ -361,12 +364,13 @@ int bunzip2Parallel(int sourceFd, int targetFd, std::uint64_t maxOutputBytes,
     // the last whole piece within it, and output near the limit is left to
     // the one-thread decoder to cut exactly as it would.
     const std::uint64_t outputLimit = maxOutputBytes - maxOutputBytes % copyChunkBytes;
-    Pipeline pipeline(sourceFd, targetFd, static_cast<std::uint64_t>(info.st_size), level, options);
+    Pipeline pipeline(sourceFd, targetFd, static_cast<std::uint64_t>(info.st_size), level,
+                      outputLimit, options);
     if (!pipeline.startWorkers(options.workers)) {
         return decodeRestInOneThread(sourceFd, targetFd, maxOutputBytes, 0);
     }
     int writeError = 0;
-    const bool whole = pipeline.run(outputLimit, writeError);
+    const bool whole = pipeline.run(writeError);
     pipeline.stopWorkers();
     report.blocksWritten = pipeline.blocksWritten();
     report.handedOverAtByte = pipeline.written();
