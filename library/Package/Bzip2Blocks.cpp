@@ -2,10 +2,12 @@
 
 #include "Package/FileHandle.h"
 
+#include <algorithm>
 #include <array>
 #include <bzlib.h>
 #include <cerrno>
 #include <functional>
+#include <iterator>
 
 namespace tavu::package {
 
@@ -103,37 +105,38 @@ int wrapBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char le
     if (endBit < startBit + minimumBlockBits) {
         return ERANGE;
     }
+    constexpr std::size_t headerBytes = 4;
     const std::uint64_t firstByte = startBit / 8;
     const std::size_t rawBytes = static_cast<std::size_t>((endBit + 7) / 8 - firstByte);
-    std::vector<std::uint8_t> raw(rawBytes + 1, 0);
-    if (const int error = preadFull(fd, raw.data(), rawBytes, firstByte); error != 0) {
+    // Read behind the header and shifted in place: byte i takes bits from
+    // bytes i and i + 1, which are still unshifted when it is written.
+    wrapped.assign(headerBytes + rawBytes + 1 + 16, 0);
+    std::uint8_t* raw = wrapped.data() + headerBytes;
+    if (const int error = preadFull(fd, raw, rawBytes, firstByte); error != 0) {
         return error;
     }
+    const char header[headerBytes] = {'B', 'Z', 'h', level};
+    std::copy(std::begin(header), std::end(header), wrapped.begin());
     const unsigned shift = static_cast<unsigned>(startBit % 8);
     const std::uint64_t bits = endBit - startBit;
     const std::size_t wholeBytes = static_cast<std::size_t>(bits / 8);
-    wrapped.clear();
-    wrapped.reserve(wholeBytes + 16);
-    for (const char byte : {'B', 'Z', 'h', level}) {
-        wrapped.push_back(static_cast<std::uint8_t>(byte));
+    if (shift != 0) {
+        for (std::size_t i = 0; i < wholeBytes; ++i) {
+            raw[i] = static_cast<std::uint8_t>((raw[i] << shift) | (raw[i + 1] >> (8 - shift)));
+        }
     }
-    for (std::size_t i = 0; i < wholeBytes; ++i) {
-        wrapped.push_back(shift == 0 ? raw[i]
-                                     : static_cast<std::uint8_t>((raw[i] << shift) |
-                                                                 (raw[i + 1] >> (8 - shift))));
-    }
+    const unsigned tailBits = static_cast<unsigned>(bits % 8);
+    const unsigned next =
+        ((raw[wholeBytes] << shift) | (shift == 0 ? 0U : raw[wholeBytes + 1] >> (8 - shift))) &
+        0xFFU;
+    wrapped.resize(headerBytes + wholeBytes);
     // The block's CRC stands right after its magic, now byte aligned.
     std::uint32_t blockCrc = 0;
     for (std::size_t i = 0; i < 4; ++i) {
-        blockCrc = (blockCrc << 8) | wrapped[4 + bzip2MagicBits / 8 + i];
+        blockCrc = (blockCrc << 8) | wrapped[headerBytes + bzip2MagicBits / 8 + i];
     }
     BitWriter writer(wrapped);
-    const unsigned tailBits = static_cast<unsigned>(bits % 8);
     if (tailBits > 0) {
-        const unsigned next =
-            shift == 0
-                ? raw[wholeBytes]
-                : ((raw[wholeBytes] << shift) | (raw[wholeBytes + 1] >> (8 - shift))) & 0xFFU;
         writer.put(next >> (8 - tailBits), tailBits);
     }
     writer.put(static_cast<std::uint32_t>(bzip2StreamEndMagic >> 24), 24);
@@ -286,6 +289,11 @@ int decodeBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char 
         return error == ERANGE ? 0 : error;
     }
     result.outputKept = true;
+    // A block decodes to about its level's block size (more only with runs
+    // of one byte): room for that once, rather than growing the buffer.
+    constexpr std::size_t blockSizeUnit = 100000;
+    result.output.reserve(
+        std::min(keepBytes, static_cast<std::size_t>(level - '0') * blockSizeUnit));
     const OutputSink keep = [&result, keepBytes, maxOutputBytes](const char* bytes,
                                                                  std::size_t count) {
         result.outputBytes += count;

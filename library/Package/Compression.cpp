@@ -8,6 +8,7 @@
 #include "TavuErrors.h"
 #include "TavuLog.h"
 
+#include <algorithm>
 #include <bzlib.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -114,7 +115,7 @@ int bunzip2File(const std::string& source, const std::string& target)
     const std::uint64_t limit = bzip2OutputLimit(
         fstat(in.get(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0);
     ParallelBunzip2Options options;
-    options.workers = tavu::platform::availableCpuCount();
+    options.workers = std::min(tavu::platform::availableCpuCount(), maxParallelWorkers);
     // One CPU gains nothing from the split: the one-thread decoder then.
     if (options.workers < 2) {
         options.workers = 0;

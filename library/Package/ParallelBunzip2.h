@@ -29,6 +29,11 @@ struct ParallelBunzip2Report {
     std::uint64_t handedOverAtByte = 0;
 };
 
+// The decoding threads of one file at most: each holds libbz2's state of up
+// to 3.6 MB and a block in and out, and two blocks per worker are in flight,
+// so that eight keep the whole load within some 50 MB on any machine.
+inline constexpr unsigned maxParallelWorkers = 8;
+
 struct ParallelBunzip2Options {
     unsigned workers = 2; // decoding threads; 0: the one-thread decoder alone
     std::size_t keepBytes = keptBlockOutputBytes;
