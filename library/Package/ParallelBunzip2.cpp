@@ -39,6 +39,10 @@ struct Job {
     std::uint32_t streamCrc = 0;
 };
 
+// Jobs in flight beyond one per worker: while the writer waits for the
+// oldest, the workers that finished theirs go on with these.
+constexpr std::size_t spareSlots = 3;
+
 struct Slot {
     Job job;
     BlockDecode decoded;
@@ -73,7 +77,7 @@ public:
              std::uint64_t outputLimit, const ParallelBunzip2Options& options)
         : source_(sourceFd), target_(targetFd), level_(level), keepBytes_(options.keepBytes),
           outputLimit_(outputLimit), scanner_(sourceFd, fileBytes),
-          ring_(2 * static_cast<std::size_t>(options.workers))
+          ring_(static_cast<std::size_t>(options.workers) + spareSlots)
     {
     }
     Pipeline(const Pipeline&) = delete;

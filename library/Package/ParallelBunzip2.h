@@ -30,9 +30,10 @@ struct ParallelBunzip2Report {
 };
 
 // The decoding threads of one file at most: each holds libbz2's state of up
-// to 3.6 MB and a block in and out, and two blocks per worker are in flight,
-// so that eight keep the whole load within some 50 MB on any machine.
-inline constexpr unsigned maxParallelWorkers = 8;
+// to 3.6 MB, a block in and a block out, and waits with one more block for
+// the writer, some 6.5 MB in all; six keep the load near 50 MB, so that the
+// whole update stays within 64 MB on any machine.
+inline constexpr unsigned maxParallelWorkers = 6;
 
 struct ParallelBunzip2Options {
     unsigned workers = 2; // decoding threads; 0: the one-thread decoder alone
