@@ -42,16 +42,21 @@ static_assert(!markerOverlapsByFewBits());
 
 // For every byte value, which magics at which bit offsets (bit s: block magic
 // starting s bits into the byte before; bit 8 + s: the end marker) give that
-// value to the first byte they cover wholly after their first byte.
+// value to the first byte they cover wholly after their first byte (`first`)
+// and to the byte after it (`second`). Both must agree for a candidate: one
+// byte in 4096 passes, rather than one in 16.
 struct ShiftTable {
-    std::array<std::uint16_t, 256> hits{};
+    std::array<std::uint16_t, 256> first{};
+    std::array<std::uint16_t, 256> second{};
     constexpr ShiftTable()
     {
         for (unsigned shift = 0; shift < 8; ++shift) {
-            hits[(bzip2BlockMagic >> (32 + shift)) & 0xFF] |=
-                static_cast<std::uint16_t>(1U << shift);
-            hits[(bzip2StreamEndMagic >> (32 + shift)) & 0xFF] |=
-                static_cast<std::uint16_t>(1U << (8 + shift));
+            const auto block = static_cast<std::uint16_t>(1U << shift);
+            const auto end = static_cast<std::uint16_t>(1U << (8 + shift));
+            first[(bzip2BlockMagic >> (32 + shift)) & 0xFF] |= block;
+            first[(bzip2StreamEndMagic >> (32 + shift)) & 0xFF] |= end;
+            second[(bzip2BlockMagic >> (24 + shift)) & 0xFF] |= block;
+            second[(bzip2StreamEndMagic >> (24 + shift)) & 0xFF] |= end;
         }
     }
 };
@@ -253,12 +258,21 @@ int MagicScanner::next(MagicCandidate& out)
         const std::uint64_t limit = scanLimit();
         const std::uint8_t* bytes = window_.data();
         std::uint64_t index = nextByte_;
-        while (index < limit && shiftTable.hits[bytes[index - windowStart_]] == 0) {
+        // The byte after the last one looked at is in the window: a magic
+        // found from a byte near the end of the file would pass it anyway.
+        const std::uint64_t pairLimit = limit < fileBytes_ ? limit : limit - 1;
+        std::uint16_t hits = 0;
+        while (index < pairLimit) {
+            const std::uint8_t* at = bytes + (index - windowStart_);
+            hits = shiftTable.first[at[0]] & shiftTable.second[at[1]];
+            if (hits != 0) {
+                break;
+            }
             ++index;
         }
-        nextByte_ = index;
-        if (index < limit) {
-            pendingShifts_ = shiftTable.hits[bytes[index - windowStart_]];
+        nextByte_ = index < pairLimit ? index : limit;
+        if (index < pairLimit) {
+            pendingShifts_ = hits;
             ++nextByte_;
         }
     }
