@@ -96,6 +96,7 @@ public:
     // so that it can take over where they end.
     [[nodiscard]] std::uint64_t written() const { return flushed_; }
     [[nodiscard]] std::uint64_t blocksWritten() const { return blocksWritten_; }
+    [[nodiscard]] std::uint64_t joinedRanges() const { return joinedRanges_; }
 
     void stopWorkers();
 
@@ -103,7 +104,12 @@ private:
     void workerLoop();
     void produce();
     [[nodiscard]] Job nextJob();
-    [[nodiscard]] int writeBlock(Slot& slot);
+    // Writes a whole block and moves the chain on to its end.
+    [[nodiscard]] int writeBlock(const BlockDecode& decoded, std::uint64_t startBit,
+                                 std::uint64_t endBit);
+    // For a job that is no whole block: the block that begins there decoded
+    // up to a later candidate, and written. False when there is none.
+    [[nodiscard]] bool joinRanges(std::uint64_t startBit, int& writeError);
     [[nodiscard]] int emit(const char* bytes, std::size_t count);
 
     int source_;
@@ -112,7 +118,7 @@ private:
     std::size_t keepBytes_;
     std::uint64_t outputLimit_; // what the parallel road may write in all
     MagicScanner scanner_;
-    enum class Scan : std::uint8_t { first, afterBlock, endMarker, done };
+    enum class Scan : std::uint8_t { first, afterBlock, endMarker, afterMarker, done };
     Scan scan_ = Scan::first;
     MagicCandidate at_{}; // afterBlock: the block candidate the next job begins at;
                           // endMarker: the marker
@@ -131,6 +137,9 @@ private:
     std::uint64_t flushed_ = 0;  // of them, written to the target
     std::vector<char> carry_;    // the rest, less than one piece
     std::uint64_t blocksWritten_ = 0;
+    std::uint64_t joinedRanges_ = 0;
+    std::uint64_t expectedBit_ = bzip2HeaderBits; // where the next block must begin
+    std::uint32_t combinedCrc_ = 0;               // of the blocks written
 };
 
 bool Pipeline::startWorkers(unsigned count)
@@ -215,15 +224,24 @@ Job Pipeline::nextJob()
         scan_ = next.kind == MagicKind::block ? Scan::afterBlock : Scan::endMarker;
         return job;
     case Scan::endMarker:
-        // The scan ends with the first end marker: what follows it is either
-        // the signature trailer or, when the marker lies inside a block's
-        // data, never reached by the writer.
         job.kind = JobKind::streamEnd;
         job.startBit = at_.bit;
         job.crcKnown =
             scanner_.readBits(at_.bit + bzip2MagicBits, bzip2CrcBits, job.streamCrc) == 0;
-        scan_ = Scan::done;
+        // The scan goes on: a marker inside a block's data is passed over
+        // by joining the ranges around it. What follows the true one (the
+        // signature trailer) is scanned only as far as jobs run ahead of
+        // the writer.
+        scan_ = Scan::afterMarker;
         return job;
+    case Scan::afterMarker:
+        if (scanner_.next(next) != 1) {
+            scan_ = Scan::done;
+            return job;
+        }
+        at_ = next;
+        scan_ = next.kind == MagicKind::block ? Scan::afterBlock : Scan::endMarker;
+        return nextJob();
     case Scan::done:
         break;
     }
@@ -278,24 +296,61 @@ int Pipeline::emit(const char* bytes, std::size_t count)
     return 0;
 }
 
-int Pipeline::writeBlock(Slot& slot)
+int Pipeline::writeBlock(const BlockDecode& decoded, std::uint64_t startBit, std::uint64_t endBit)
 {
-    if (slot.decoded.outputKept) {
-        return emit(slot.decoded.output.data(), slot.decoded.output.size());
+    int error = 0;
+    if (decoded.outputKept) {
+        error = emit(decoded.output.data(), decoded.output.size());
+    } else {
+        // Too much to keep: decoded once more, now into the target. It was
+        // found whole, so this cannot fail but on writing.
+        const int result = writeBlockRange(
+            source_, startBit, endBit, level_,
+            [this](const char* bytes, std::size_t count) { return emit(bytes, count); });
+        error = result < 0 ? -result : (result == 0 ? 0 : EIO);
     }
-    // Too much to keep: decoded once more, now into the target. The worker
-    // found it whole, so this cannot fail but on writing.
-    const int result = writeBlockRange(
-        source_, slot.job.startBit, slot.job.endBit, level_,
-        [this](const char* bytes, std::size_t count) { return emit(bytes, count); });
-    return result < 0 ? -result : (result == 0 ? 0 : EIO);
+    if (error == 0) {
+        written_ += decoded.outputBytes;
+        ++blocksWritten_;
+        combinedCrc_ = combineBlockCrc(combinedCrc_, decoded.blockCrc);
+        expectedBit_ = endBit;
+    }
+    return error;
+}
+
+bool Pipeline::joinRanges(std::uint64_t startBit, int& writeError)
+{
+    // The range up to the start of a later job: the next candidate was a
+    // magic inside the block's data. Two candidates passed over at most;
+    // anything else is damage, for the one-thread decoder to judge.
+    constexpr std::uint64_t maxJoined = 3;
+    for (std::uint64_t later = writing_ + 2; later <= writing_ + maxJoined; ++later) {
+        produce();
+        if (later >= produced_) {
+            return false;
+        }
+        const std::uint64_t endBit = ring_[later % ring_.size()].job.startBit;
+        if (endBit - startBit > maxParallelBlockBytes * 8) {
+            return false;
+        }
+        BlockDecode joined;
+        const std::uint64_t allowed = outputLimit_ - written_;
+        if (decodeBlockRange(source_, startBit, endBit, level_, keepBytes_, allowed, joined) != 0 ||
+            joined.outputBytes > allowed) {
+            return false;
+        }
+        if (joined.ok) {
+            writeError = writeBlock(joined, startBit, endBit);
+            joinedRanges_ += writeError == 0 ? 1 : 0;
+            return writeError == 0;
+        }
+    }
+    return false;
 }
 
 bool Pipeline::run(int& writeError)
 {
     writeError = 0;
-    std::uint64_t expectedBit = bzip2HeaderBits;
-    std::uint32_t combinedCrc = 0;
     for (;; ++writing_) {
         produce();
         if (writing_ == produced_) {
@@ -308,29 +363,34 @@ bool Pipeline::run(int& writeError)
             resultReady_.wait(guard, [slot] { return slot->done; });
         }
         const Job& job = slot->job;
-        if (job.startBit != expectedBit) {
+        if (job.startBit < expectedBit_) {
+            slot->decoded = BlockDecode{}; // inside a joined range
+            continue;
+        }
+        if (job.startBit != expectedBit_) {
             return false;
         }
         if (job.kind == JobKind::streamEnd) {
-            if (!job.crcKnown || job.streamCrc != combinedCrc) {
+            if (!job.crcKnown || job.streamCrc != combinedCrc_) {
                 return false;
             }
             writeError = writeAll(target_, carry_.data(), carry_.size());
             flushed_ += writeError == 0 ? carry_.size() : 0;
             return writeError == 0;
         }
-        if (job.kind != JobKind::block || !slot->decoded.ok ||
-            slot->decoded.outputBytes > outputLimit_ - written_) {
+        if (job.kind != JobKind::block || slot->decoded.outputBytes > outputLimit_ - written_) {
             return false;
         }
-        writeError = writeBlock(*slot);
+        if (!slot->decoded.ok) {
+            if (!joinRanges(job.startBit, writeError)) {
+                return false;
+            }
+            continue;
+        }
+        writeError = writeBlock(slot->decoded, job.startBit, job.endBit);
         if (writeError != 0) {
             return false;
         }
-        written_ += slot->decoded.outputBytes;
-        ++blocksWritten_;
-        combinedCrc = combineBlockCrc(combinedCrc, slot->decoded.blockCrc);
-        expectedBit = job.endBit;
         slot->decoded = BlockDecode{};
     }
 }
@@ -377,6 +437,7 @@ int bunzip2Parallel(int sourceFd, int targetFd, std::uint64_t maxOutputBytes,
     const bool whole = pipeline.run(writeError);
     pipeline.stopWorkers();
     report.blocksWritten = pipeline.blocksWritten();
+    report.joinedRanges = pipeline.joinedRanges();
     report.handedOverAtByte = pipeline.written();
     report.handedOver = !whole && writeError == 0;
     if (writeError != 0) {

@@ -1,11 +1,12 @@
 // bzip2 decompression on several CPUs: the blocks of the stream are decoded
 // by worker threads side by side and written in order by the caller's
 // thread. The result and the bytes written are those of the one-thread
-// decoder (bunzip2Stream) for every input, damaged ones included: whatever
-// the parallel road cannot vouch for (a block that does not decode, a chain
-// of blocks that does not meet, a bad stream CRC, output near the limit) is
-// handed to the one-thread decoder, which goes on after the bytes already
-// written.
+// decoder (bunzip2Stream) for every input, damaged ones included. A magic
+// inside a block's data is passed over by decoding the block up to a later
+// candidate; whatever else the parallel road cannot vouch for (a block that
+// does not decode, a chain of blocks that does not meet, a bad stream CRC,
+// output near the limit) is handed to the one-thread decoder, which goes on
+// after the bytes already written.
 #pragma once
 
 #include <cstddef>
@@ -21,10 +22,12 @@ inline constexpr std::uint64_t maxParallelBlockBytes = 4ULL * 1024 * 1024;
 // into the target, so memory stays bounded.
 inline constexpr std::size_t keptBlockOutputBytes = 2 * 1024 * 1024;
 
-// What the parallel road did: the blocks it wrote, and whether (and after
+// What the parallel road did: the blocks it wrote, of them those whose range
+// had to be joined over a magic inside their data, and whether (and after
 // how many output bytes) the one-thread decoder took over.
 struct ParallelBunzip2Report {
     std::uint64_t blocksWritten = 0;
+    std::uint64_t joinedRanges = 0;
     bool handedOver = false;
     std::uint64_t handedOverAtByte = 0;
 };

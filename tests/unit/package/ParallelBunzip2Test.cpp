@@ -123,6 +123,7 @@ struct StreamCase {
     std::uint64_t limit;
     int result;          // of both decoders
     bool whollyParallel; // the parallel road wrote the whole stream itself
+    bool joined = false; // passing over a magic inside a block's data
 };
 
 TEST_F(ParallelBunzip2Test, SameResultAndBytesAsTheOneThreadDecoder)
@@ -144,8 +145,8 @@ TEST_F(ParallelBunzip2Test, SameResultAndBytesAsTheOneThreadDecoder)
         {"several blocks, level 1", several, noLimit, 0, true},
         {"several blocks, level 9", level9, noLimit, 0, true},
         {"an empty stream", bzip2("", 9), noLimit, 0, true},
-        {"a block magic inside a block's data", planted, noLimit, 0, false},
-        {"an end marker inside a block's data", plantedEnd, noLimit, 0, false},
+        {"a block magic inside a block's data", planted, noLimit, 0, true, true},
+        {"an end marker inside a block's data", plantedEnd, noLimit, 0, true, true},
         {"long runs of one byte", bzip2(std::string(12000000, '\0') + patternBytes(100000), 1),
          noLimit, 0, true},
         {"trailing data and a second stream", several + bzip2("second", 9) + std::string(300, 'x'),
@@ -176,26 +177,34 @@ TEST_F(ParallelBunzip2Test, SameResultAndBytesAsTheOneThreadDecoder)
             EXPECT_TRUE(decoded.output == expected.output)
                 << decoded.output.size() << " bytes, expected " << expected.output.size();
             EXPECT_EQ(report.handedOver, !test.whollyParallel);
+            EXPECT_EQ(report.joinedRanges > 0, test.joined);
         }
     }
 }
 
-// Where the one-thread decoder takes over: after the blocks before the first
-// block made only of planted bytes (a level-1 block holds some 100 kB), not
-// from the start and not at the end.
-TEST_F(ParallelBunzip2Test, AFalseMagicHandsOverAtItsBlock)
+// A planted magic splits the first block made only of planted bytes (a
+// level-1 block holds some 100 kB) in two candidate ranges; neither decodes,
+// the writer decodes the block across the false magic and goes on in
+// parallel. With the block's output beyond the limit, the one-thread
+// decoder takes over after the blocks before it.
+TEST_F(ParallelBunzip2Test, AFalseMagicIsPassedOverByJoiningTheRanges)
 {
     const std::string before = patternBytes(250000, 2);
     const std::string stream =
         bzip2(before + plantedBytes(tavu::package::bzip2BlockMagic, 250000), 1);
     ParallelBunzip2Report report;
-    const Decoded decoded = parallel(stream, 1ULL << 40, {3, 1 << 20, &report});
+    Decoded decoded = parallel(stream, 1ULL << 40, {3, 1 << 20, &report});
     ASSERT_EQ(decoded.result, 0);
+    EXPECT_FALSE(report.handedOver);
+    EXPECT_EQ(report.joinedRanges, 2U); // the last two blocks are all planted bytes
+    EXPECT_EQ(report.blocksWritten, 6U);
+    EXPECT_TRUE(decoded.output == before + plantedBytes(tavu::package::bzip2BlockMagic, 250000));
+
+    decoded = parallel(stream, 350000, {3, 1 << 20, &report});
+    EXPECT_EQ(decoded.result, -EFBIG);
     EXPECT_TRUE(report.handedOver);
-    EXPECT_EQ(report.blocksWritten, 3U);
-    EXPECT_GT(report.handedOverAtByte, 200000U);
-    EXPECT_LT(report.handedOverAtByte, 300000U);
-    EXPECT_EQ(decoded.output.size(), 500000U);
+    EXPECT_EQ(report.joinedRanges, 0U);
+    EXPECT_EQ(report.handedOverAtByte, 262144U); // four whole pieces, within three blocks
 }
 
 } // namespace
