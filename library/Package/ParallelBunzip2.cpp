@@ -63,7 +63,9 @@ int decodeRestInOneThread(int sourceFd, int targetFd, std::uint64_t maxOutputByt
         }
         return -error;
     }
-    int result = fseeko(source, 0, SEEK_SET) == 0 ? 0 : -errno;
+    // From the start; a pipe cannot seek, but it is read from the start
+    // anyway (and never after a parallel start, which needs a regular file).
+    int result = fseeko(source, 0, SEEK_SET) == 0 || skipBytes == 0 ? 0 : -errno;
     if (result == 0) {
         result = bunzip2Stream(source, targetFd, maxOutputBytes, skipBytes);
     }

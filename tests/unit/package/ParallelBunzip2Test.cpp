@@ -182,6 +182,26 @@ TEST_F(ParallelBunzip2Test, SameResultAndBytesAsTheOneThreadDecoder)
     }
 }
 
+// A source that is no regular file (a pipe) is read by the one-thread
+// decoder from where it stands.
+TEST_F(ParallelBunzip2Test, APipeIsDecodedInOneThread)
+{
+    const std::string text = patternBytes(20000, 6);
+    const std::string stream = bzip2(text, 9);
+    ASSERT_LT(stream.size(), 65536U); // fits the pipe's buffer
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    UniqueFd reader(ends[0]);
+    UniqueFd writer(ends[1]);
+    ASSERT_EQ(tavu::package::writeAll(writer.get(), stream.data(), stream.size()), 0);
+    ASSERT_EQ(writer.close(), 0);
+    const UniqueFd out(open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    ParallelBunzip2Report report;
+    EXPECT_EQ(bunzip2Parallel(reader.get(), out.get(), 1ULL << 40, {3, 1 << 20, &report}), 0);
+    EXPECT_TRUE(report.handedOver);
+    EXPECT_TRUE(readFile(target_) == text);
+}
+
 // A planted magic splits the first block made only of planted bytes (a
 // level-1 block holds some 100 kB) in two candidate ranges; neither decodes,
 // the writer decodes the block across the false magic and goes on in
