@@ -3,7 +3,6 @@
 #include "Package/Bzip2Blocks.h"
 #include "Package/Compression.h"
 #include "Package/FileHandle.h"
-#include "Package/PackageResults.h"
 #include "Platform/WorkerThread.h"
 
 #include <algorithm>
