@@ -100,74 +100,149 @@ private:
     unsigned pending_ = 0;
 };
 
-// The range's bits re-aligned behind "BZh" and the level, closed by the end
-// marker with the block's stored CRC as the stream's combined CRC.
-// 0, ERANGE when the range is too short to be a block, or a read's errno.
-int wrapBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char level,
-                   std::vector<std::uint8_t>& wrapped)
-{
-    constexpr std::uint64_t minimumBlockBits = bzip2MagicBits + bzip2CrcBits + 1;
-    if (endBit < startBit + minimumBlockBits) {
-        return ERANGE;
-    }
-    constexpr std::size_t headerBytes = 4;
-    const std::uint64_t firstByte = startBit / 8;
-    const std::size_t rawBytes = static_cast<std::size_t>((endBit + 7) / 8 - firstByte);
-    // Read behind the header and shifted in place: byte i takes bits from
-    // bytes i and i + 1, which are still unshifted when it is written.
-    wrapped.assign(headerBytes + rawBytes + 1 + 16, 0);
-    std::uint8_t* raw = wrapped.data() + headerBytes;
-    if (const int error = preadFull(fd, raw, rawBytes, firstByte); error != 0) {
-        return error;
-    }
-    const char header[headerBytes] = {'B', 'Z', 'h', level};
-    std::copy(std::begin(header), std::end(header), wrapped.begin());
-    const unsigned shift = static_cast<unsigned>(startBit % 8);
-    const std::uint64_t bits = endBit - startBit;
-    const std::size_t wholeBytes = static_cast<std::size_t>(bits / 8);
-    if (shift != 0) {
-        for (std::size_t i = 0; i < wholeBytes; ++i) {
-            raw[i] = static_cast<std::uint8_t>((raw[i] << shift) | (raw[i + 1] >> (8 - shift)));
+// A candidate range as a stream of its own, made as libbz2 reads it: "BZh"
+// and the level, the range's bits re-aligned to bytes, and the end marker
+// with the block's stored CRC as the stream's combined CRC. Only a piece of
+// the range is in memory at a time.
+class WrappedRange {
+public:
+    // 0; ERANGE when the range is too short to be a block; a read's errno.
+    [[nodiscard]] int open(int fd, std::uint64_t startBit, std::uint64_t endBit, char level)
+    {
+        constexpr std::uint64_t minimumBlockBits = bzip2MagicBits + bzip2CrcBits + 1;
+        if (endBit < startBit + minimumBlockBits) {
+            return ERANGE;
         }
+        fd_ = fd;
+        firstByte_ = startBit / 8;
+        shift_ = static_cast<unsigned>(startBit % 8);
+        rawBytes_ = (endBit + 7) / 8 - firstByte_;
+        wholeBytes_ = (endBit - startBit) / 8;
+        const char header[] = {'B', 'Z', 'h', level};
+        std::copy(std::begin(header), std::end(header), edge_.begin());
+        edgeLength_ = sizeof header;
+        // The block's CRC follows its magic; the bits after the last whole
+        // byte go into the closing bytes.
+        std::array<std::uint8_t, 6> bytes{};
+        if (const int error = readRaw(bzip2MagicBits / 8, bytes.data(), 5); error != 0) {
+            return error;
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            blockCrc_ = (blockCrc_ << 8) | shifted(bytes.data(), i);
+        }
+        if (const int error = readRaw(wholeBytes_, bytes.data(), 2); error != 0) {
+            return error;
+        }
+        std::vector<std::uint8_t> closing;
+        BitWriter writer(closing);
+        const unsigned tailBits = static_cast<unsigned>((endBit - startBit) % 8);
+        if (tailBits > 0) {
+            writer.put(shifted(bytes.data(), 0) >> (8 - tailBits), tailBits);
+        }
+        writer.put(static_cast<std::uint32_t>(bzip2StreamEndMagic >> 24), 24);
+        writer.put(static_cast<std::uint32_t>(bzip2StreamEndMagic & 0xFFFFFF), 24);
+        writer.put(blockCrc_, bzip2CrcBits);
+        writer.flush();
+        std::copy(closing.begin(), closing.end(), closing_.begin());
+        closingLength_ = closing.size();
+        return 0;
     }
-    const unsigned tailBits = static_cast<unsigned>(bits % 8);
-    const unsigned next =
-        ((raw[wholeBytes] << shift) | (shift == 0 ? 0U : raw[wholeBytes + 1] >> (8 - shift))) &
-        0xFFU;
-    wrapped.resize(headerBytes + wholeBytes);
-    // The block's CRC stands right after its magic, now byte aligned.
-    std::uint32_t blockCrc = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        blockCrc = (blockCrc << 8) | wrapped[headerBytes + bzip2MagicBits / 8 + i];
+
+    // Fills up to `capacity` (at least 16) bytes: the count, 0 at the end, or
+    // -errno.
+    [[nodiscard]] std::int64_t read(std::uint8_t* buffer, std::size_t capacity)
+    {
+        std::size_t filled = 0;
+        if (edgeLength_ > 0) { // the header, once
+            std::copy(edge_.begin(), edge_.begin() + static_cast<std::ptrdiff_t>(edgeLength_),
+                      buffer);
+            filled = edgeLength_;
+            edgeLength_ = 0;
+        }
+        if (body_ < wholeBytes_) {
+            const std::size_t count = static_cast<std::size_t>(
+                std::min<std::uint64_t>(capacity - filled - 1, wholeBytes_ - body_));
+            // One byte more than the count: each takes bits of the next.
+            if (const int error = readRaw(body_, buffer + filled, count + 1); error != 0) {
+                return -error;
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                buffer[filled + i] = shifted(buffer + filled, i);
+            }
+            body_ += count;
+            return static_cast<std::int64_t>(filled + count);
+        }
+        if (!closed_) {
+            closed_ = true;
+            std::copy(closing_.begin(),
+                      closing_.begin() + static_cast<std::ptrdiff_t>(closingLength_),
+                      buffer + filled);
+            return static_cast<std::int64_t>(filled + closingLength_);
+        }
+        return static_cast<std::int64_t>(filled);
     }
-    BitWriter writer(wrapped);
-    if (tailBits > 0) {
-        writer.put(next >> (8 - tailBits), tailBits);
+
+    [[nodiscard]] bool atEnd() const { return closed_; }
+    [[nodiscard]] std::uint32_t blockCrc() const { return blockCrc_; }
+
+private:
+    // Range bytes from `offset` on; those past the range's end read as 0.
+    [[nodiscard]] int readRaw(std::uint64_t offset, std::uint8_t* buffer, std::size_t count) const
+    {
+        std::fill(buffer, buffer + count, 0);
+        const std::uint64_t available = offset < rawBytes_ ? rawBytes_ - offset : 0;
+        return preadFull(fd_, buffer,
+                         static_cast<std::size_t>(std::min<std::uint64_t>(count, available)),
+                         firstByte_ + offset);
     }
-    writer.put(static_cast<std::uint32_t>(bzip2StreamEndMagic >> 24), 24);
-    writer.put(static_cast<std::uint32_t>(bzip2StreamEndMagic & 0xFFFFFF), 24);
-    writer.put(blockCrc, bzip2CrcBits);
-    writer.flush();
-    return 0;
-}
+    // The re-aligned byte i of raw bytes that begin at a range byte.
+    [[nodiscard]] std::uint8_t shifted(const std::uint8_t* raw, std::size_t i) const
+    {
+        return shift_ == 0
+                   ? raw[i]
+                   : static_cast<std::uint8_t>((raw[i] << shift_) | (raw[i + 1] >> (8 - shift_)));
+    }
+
+    int fd_ = -1;
+    std::uint64_t firstByte_ = 0;
+    unsigned shift_ = 0;
+    std::uint64_t rawBytes_ = 0;
+    std::uint64_t wholeBytes_ = 0;
+    std::uint64_t body_ = 0; // whole bytes handed out
+    std::uint32_t blockCrc_ = 0;
+    std::array<std::uint8_t, 4> edge_{};
+    std::size_t edgeLength_ = 0;
+    std::array<std::uint8_t, 16> closing_{};
+    std::size_t closingLength_ = 0;
+    bool closed_ = false;
+};
 
 using OutputSink = BlockOutputSink;
 
 // Runs libbz2 over a wrapped range, handing the output to `sink` as it
 // comes. True when the range was exactly one whole, intact block; false
-// when not, or when the sink failed (its errno in `sinkError`).
-bool runDecoder(std::vector<std::uint8_t>& wrapped, const OutputSink& sink, int& sinkError)
+// when not, or when reading or the sink failed (its errno in `error`).
+bool runDecoder(WrappedRange& range, const OutputSink& sink, int& error)
 {
-    sinkError = 0;
+    error = 0;
     bz_stream stream{};
     if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) {
         return false;
     }
-    stream.next_in = reinterpret_cast<char*>(wrapped.data());
-    stream.avail_in = static_cast<unsigned>(wrapped.size());
+    std::vector<std::uint8_t> input(decodeChunkBytes);
     std::vector<char> chunk(decodeChunkBytes);
     int status = BZ_OK;
     for (;;) {
+        if (stream.avail_in == 0 && !range.atEnd()) {
+            const std::int64_t count = range.read(input.data(), input.size());
+            if (count < 0) {
+                error = static_cast<int>(-count);
+                break;
+            }
+            stream.next_in = reinterpret_cast<char*>(input.data());
+            stream.avail_in = static_cast<unsigned>(count);
+        }
+        const unsigned offered = stream.avail_in;
         stream.next_out = chunk.data();
         stream.avail_out = static_cast<unsigned>(chunk.size());
         status = BZ2_bzDecompress(&stream);
@@ -176,18 +251,19 @@ bool runDecoder(std::vector<std::uint8_t>& wrapped, const OutputSink& sink, int&
             break;
         }
         if (produced > 0) {
-            sinkError = sink(chunk.data(), produced);
-            if (sinkError != 0) {
+            error = sink(chunk.data(), produced);
+            if (error != 0) {
                 break;
             }
         }
-        // No more input and nothing produced: the range ended inside the
+        // Nothing taken and nothing given: the range ended inside the
         // block, so it is cut short.
-        if (status == BZ_STREAM_END || (stream.avail_in == 0 && produced == 0)) {
+        if (status == BZ_STREAM_END || (produced == 0 && stream.avail_in == offered)) {
             break;
         }
     }
-    const bool whole = status == BZ_STREAM_END && stream.avail_in == 0 && sinkError == 0;
+    const bool whole =
+        status == BZ_STREAM_END && stream.avail_in == 0 && range.atEnd() && error == 0;
     BZ2_bzDecompressEnd(&stream);
     return whole;
 }
@@ -298,8 +374,8 @@ int decodeBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char 
                      std::size_t keepBytes, std::uint64_t maxOutputBytes, BlockDecode& result)
 {
     result = BlockDecode{};
-    std::vector<std::uint8_t> wrapped;
-    if (const int error = wrapBlockRange(fd, startBit, endBit, level, wrapped); error != 0) {
+    WrappedRange range;
+    if (const int error = range.open(fd, startBit, endBit, level); error != 0) {
         return error == ERANGE ? 0 : error;
     }
     result.outputKept = true;
@@ -322,31 +398,29 @@ int decodeBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char 
         }
         return 0;
     };
-    int sinkError = 0;
-    result.ok = runDecoder(wrapped, keep, sinkError);
+    int error = 0;
+    result.ok = runDecoder(range, keep, error);
     if (result.ok) {
-        for (std::size_t i = 0; i < 4; ++i) {
-            result.blockCrc = (result.blockCrc << 8) | wrapped[4 + bzip2MagicBits / 8 + i];
-        }
+        result.blockCrc = range.blockCrc();
     } else {
         result.outputKept = false;
         std::vector<char>().swap(result.output);
     }
-    return 0;
+    return error == EFBIG ? 0 : error;
 }
 
 int writeBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char level,
                     const BlockOutputSink& sink)
 {
-    std::vector<std::uint8_t> wrapped;
-    if (const int error = wrapBlockRange(fd, startBit, endBit, level, wrapped); error != 0) {
+    WrappedRange range;
+    if (const int error = range.open(fd, startBit, endBit, level); error != 0) {
         return error == ERANGE ? 155 : -error;
     }
-    int sinkError = 0;
-    if (runDecoder(wrapped, sink, sinkError)) {
+    int error = 0;
+    if (runDecoder(range, sink, error)) {
         return 0;
     }
-    return sinkError != 0 ? -sinkError : 155;
+    return error != 0 ? -error : 155;
 }
 
 } // namespace tavu::package
