@@ -33,8 +33,8 @@ struct ParallelBunzip2Report {
 };
 
 // The decoding threads of one file at most: each holds libbz2's state of up
-// to 3.6 MB, a block in and a block out, and waits with one more block for
-// the writer, some 6.5 MB in all; six keep the load near 50 MB, so that the
+// to 3.6 MB and a block's output, and another block's output waits for the
+// writer; six kept the load of a 256 MB package within 51 MB, so that the
 // whole update stays within 64 MB on any machine.
 inline constexpr unsigned maxParallelWorkers = 6;
 
