@@ -1,11 +1,14 @@
 #include "Package/Compression.h"
 
+#include "FileUtil.h"
 #include "Package/FileHandle.h"
 #include "Package/PackageResults.h"
+#include "Package/ParallelBunzip2.h"
+#include "Platform/Thread.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
-#include "FileUtil.h"
 
+#include <algorithm>
 #include <bzlib.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -22,8 +25,6 @@ namespace {
 // Targets may hold the configuration archive with its user database.
 constexpr mode_t targetMode = 0600;
 constexpr int targetFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-
-using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
 struct BzReadCloser {
     void operator()(BZFILE* file) const
@@ -58,7 +59,8 @@ std::uint64_t bzip2OutputLimit(std::uint64_t sourceBytes)
     return sourceBytes * maxBzip2Expansion + bzip2ExpansionSlackBytes;
 }
 
-int tavu::package::bunzip2Stream(std::FILE* source, int targetFd, std::uint64_t maxOutputBytes)
+int tavu::package::bunzip2Stream(std::FILE* source, int targetFd, std::uint64_t maxOutputBytes,
+                                 std::uint64_t skipBytes)
 {
     std::uint64_t written = 0;
     int error = BZ_OK;
@@ -74,14 +76,19 @@ int tavu::package::bunzip2Stream(std::FILE* source, int targetFd, std::uint64_t 
             return PACKAGE_FIRMWARE_NOT_EXTRACTED;
         }
         if (count > 0) {
+            const std::uint64_t before = written;
             written += static_cast<std::uint64_t>(count);
             if (written > maxOutputBytes) {
                 return -EFBIG;
             }
-            if (const int writeError =
-                    writeAll(targetFd, buffer.data(), static_cast<std::size_t>(count));
-                writeError != 0) {
-                return -writeError;
+            const std::uint64_t skip = before >= skipBytes ? 0 : skipBytes - before;
+            if (skip < static_cast<std::uint64_t>(count)) {
+                if (const int writeError = writeAll(
+                        targetFd, buffer.data() + skip,
+                        static_cast<std::size_t>(static_cast<std::uint64_t>(count) - skip));
+                    writeError != 0) {
+                    return -writeError;
+                }
             }
         }
         // The end of the first stream ends the work: what follows it is the
@@ -94,8 +101,8 @@ int tavu::package::bunzip2Stream(std::FILE* source, int targetFd, std::uint64_t 
 
 int bunzip2File(const std::string& source, const std::string& target)
 {
-    const UniqueFile in(std::fopen(source.c_str(), "rbe"));
-    if (!in) {
+    const UniqueFd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid()) {
         TAVU_LOG("Can not open %s for reading.", source.c_str());
         return PACKAGE_FILE_NOT_OPENED;
     }
@@ -106,8 +113,14 @@ int bunzip2File(const std::string& source, const std::string& target)
     }
     struct stat info {};
     const std::uint64_t limit = bzip2OutputLimit(
-        fstat(fileno(in.get()), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0);
-    const int result = bunzip2Stream(in.get(), out.get(), limit);
+        fstat(in.get(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0);
+    ParallelBunzip2Options options;
+    options.workers = std::min(tavu::platform::availableCpuCount(), maxParallelWorkers);
+    // One CPU gains nothing from the split: the one-thread decoder then.
+    if (options.workers < 2) {
+        options.workers = 0;
+    }
+    const int result = bunzip2Parallel(in.get(), out.get(), limit, options);
     if (result > 0) {
         TAVU_LOG("BZ2_bzread failed");
         TAVU_LOG("%s is no complete bzip2 stream", source.c_str());

@@ -21,8 +21,9 @@ inline constexpr std::uint64_t maxBzip2OutputBytes = 4ULL * 1024 * 1024 * 1024;
 // The output bound for a bzip2 file of `sourceBytes` bytes.
 [[nodiscard]] std::uint64_t bzip2OutputLimit(std::uint64_t sourceBytes);
 
-// Decompresses the first bzip2 stream of `source` into `target`. Bytes after
-// that stream (the signature trailer of a signed package) are ignored.
+// Decompresses the first bzip2 stream of `source` into `target`, on every CPU
+// the process may use when `source` is a regular file. Bytes after that
+// stream (the signature trailer of a signed package) are ignored.
 // Returns 0; 23 when either file cannot be opened; 155 when the compressed
 // data is damaged or cut short, expands beyond bzip2OutputLimit of the
 // source's size, or the target cannot be written or closed.
@@ -44,10 +45,13 @@ namespace tavu::package {
 // The decompression cores on open streams, so that they can also be fed from
 // memory. They log nothing about file names; the file routines above do.
 // `source` stays the caller's; `targetFd` stays open.
-// bunzip2: 0; 155 damaged or cut short; -EFBIG when the output would pass
-// `maxOutputBytes`; -errno when writing failed.
+// bunzip2 (on one thread): 0; 155 damaged or cut short; -EFBIG when the
+// output would pass `maxOutputBytes`; -errno when writing failed. The first
+// `skipBytes` of the output are decoded and counted but not written (the
+// parallel decoder wrote them already).
 [[nodiscard]] int bunzip2Stream(std::FILE* source, int targetFd,
-                                std::uint64_t maxOutputBytes = maxBzip2OutputBytes);
+                                std::uint64_t maxOutputBytes = maxBzip2OutputBytes,
+                                std::uint64_t skipBytes = 0);
 // gunzip of `sourceFd` (read from its current offset; the descriptor is
 // duplicated, the caller's stays open): 0; 1 damaged, cut short or unreadable;
 // -errno when writing failed.

@@ -63,6 +63,26 @@ std::int64_t readFull(int fd, char* buffer, std::size_t size)
     return static_cast<std::int64_t>(done);
 }
 
+int preadFull(int fd, std::uint8_t* buffer, std::size_t size, std::uint64_t offset)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count =
+            ::pread(fd, buffer + done, size - done, static_cast<off_t>(offset + done));
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (count == 0) {
+            return EIO;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return 0;
+}
+
 int writeAll(int fd, const char* buffer, std::size_t size)
 {
     std::size_t done = 0;

@@ -38,6 +38,10 @@ private:
 // errno set.
 [[nodiscard]] std::int64_t readFull(int fd, char* buffer, std::size_t size);
 
+// Reads `size` bytes at `offset` (pread, the descriptor's offset stays);
+// 0, or the errno of the failure (EIO when the file ends first).
+[[nodiscard]] int preadFull(int fd, std::uint8_t* buffer, std::size_t size, std::uint64_t offset);
+
 // Writes all `size` bytes; 0, or the errno of the failure (ENOSPC for a
 // write that makes no progress).
 [[nodiscard]] int writeAll(int fd, const char* buffer, std::size_t size);

@@ -40,4 +40,8 @@ private:
 // Gives up the rest of the calling thread's time slice.
 void yieldThread() noexcept;
 
+// The CPUs this process may run on (its affinity mask, so that a run held to
+// a few CPUs uses only those); at least 1.
+[[nodiscard]] unsigned availableCpuCount() noexcept;
+
 } // namespace tavu::platform
