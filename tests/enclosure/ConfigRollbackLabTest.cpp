@@ -340,15 +340,18 @@ TEST_F(ConfigRollbackLab, StoreWhoseUploadFailsKeepsTheOlderCopy)
         fault["address"] = primaryAddress;
         farmControl(fault);
 
-        EXPECT_NE(storeRollbackConfig(monitor_, enclosure(), 0, 1), 0) << log_->text();
+        const int result = storeRollbackConfig(monitor_, enclosure(), 0, 1);
         EXPECT_GE(farmSshEventsAtLeast(primaryAddress, c.acted, actedBefore + 1).size(),
                   actedBefore + 1)
             << "the fault met the upload";
-        EXPECT_EQ(log_->count("Erron in copying the zvmConfig for rollback downgrade"), 1);
         const std::vector<char> kept = readBytes(archiveFile(primaryAddress, keptName));
         const bool cameIn = c.mayComeIn && kept == active;
         EXPECT_EQ(kept, cameIn ? active : oldKept);
+        // A copy that came in whole may have been renamed in before the cut
+        // reached the session: the store may then have succeeded.
         if (!cameIn) {
+            EXPECT_NE(result, 0) << log_->text();
+            EXPECT_EQ(log_->count("Erron in copying the zvmConfig for rollback downgrade"), 1);
             EXPECT_EQ(readBytes(archiveFile(primaryAddress, "zvmConfig-3.70-ABC1234.tgz")),
                       otherKept);
         }
