@@ -3,6 +3,7 @@
 // works there as the temporary user and reads its bays; and every way the
 // other Bayward can fail or be another run's, with no temporary user left
 // behind.
+#include "../../unit/OtherProcessLock.h"
 #include "DomainLab.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/MultiEnclosure.h"
@@ -11,8 +12,6 @@
 #include "TavuInit.h"
 
 #include <algorithm>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tavu::test {
 namespace {
@@ -71,60 +70,6 @@ protected:
     }
 };
 
-// Another run on this machine holding the other enclosure's Bayward lock
-// (with its own temporary user there) until it is told to end.
-class OtherRunOnRemote {
-public:
-    OtherRunOnRemote()
-    {
-        int ready[2];
-        int done[2];
-        if (::pipe(ready) != 0 || ::pipe(done) != 0) {
-            ADD_FAILURE() << "pipe";
-            return;
-        }
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::alarm(30);
-            ::close(ready[0]);
-            ::close(done[1]); // so that the parent's close ends the wait below
-            int error = 0;
-            const char answer =
-                platform::acquireBaywardLock(kRemoteActive, error) == platform::kOk ? 'y' : 'n';
-            char go = 0;
-            (void)!::write(ready[1], &answer, 1);
-            (void)!::read(done[0], &go, 1);
-            platform::releaseBaywardLocks();
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(done[0]);
-        done_ = done[1];
-        char answer = 0;
-        holds_ = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
-        ::close(ready[0]);
-    }
-    ~OtherRunOnRemote() { end(); }
-    OtherRunOnRemote(const OtherRunOnRemote&) = delete;
-    OtherRunOnRemote& operator=(const OtherRunOnRemote&) = delete;
-
-    [[nodiscard]] bool holds() const { return holds_; }
-    void end()
-    {
-        if (pid_ > 0) {
-            ::close(done_);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            pid_ = -1;
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-    int done_ = -1;
-    bool holds_ = false;
-};
-
 TEST_F(DomainPair, GathersTheOtherEnclosure)
 {
     auto context = makeContext();
@@ -135,7 +80,11 @@ TEST_F(DomainPair, GathersTheOtherEnclosure)
     // enclosure's Bayward: refused before our user is added there, asked
     // through no further module, and nothing of ours is left there.
     {
-        OtherRunOnRemote other;
+        // Another run on this machine, with its own temporary user there.
+        OtherProcessLock other([] {
+            int error = 0;
+            return platform::acquireBaywardLock(kRemoteActive, error);
+        });
         ASSERT_TRUE(other.holds());
         const std::size_t mark = journalMark();
         EXPECT_EQ(detectZvmDomainMode(*context, kZvmAdmin, SecureBuffer(kZvmAdminPassword)), 135);
@@ -146,7 +95,7 @@ TEST_F(DomainPair, GathersTheOtherEnclosure)
         EXPECT_FALSE(hasTemporaryUser(1));
         EXPECT_EQ(context->enclosures[1]->bwSession, nullptr);
         EXPECT_FALSE(context->multiEnclosure);
-        other.end();
+        other.finish('r');
         resetRemote(*context);
     }
 

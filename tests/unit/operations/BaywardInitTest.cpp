@@ -1,6 +1,7 @@
 // A program's start-up against a Bayward while another run works on it from
 // this machine (its update running, or still before it): that run's
 // temporary user must stay as it is.
+#include "../OtherProcessLock.h"
 #include "../enclosure/EnclosureFixtures.h"
 #include "Operations/LibraryStartup.h"
 #include "Platform/Result.h"
@@ -18,60 +19,6 @@ using namespace tavu::test;
 namespace {
 
 constexpr const char* kRefusal = "Another firmware update operation is already running for this BW.";
-
-// Another run on this machine: a process that takes the update lock or the
-// Bayward lock of an address and holds it until this object goes.
-class OtherRun {
-public:
-    OtherRun(bool update, const std::string& address)
-    {
-        int ready[2];
-        int done[2];
-        if (::pipe(ready) != 0 || ::pipe(done) != 0) {
-            ADD_FAILURE() << "pipe";
-            return;
-        }
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::alarm(30);
-            ::close(ready[0]);
-            ::close(done[1]); // so that the parent's close ends the wait below
-            int error = 0;
-            const int result = update ? tavu::platform::acquireUpdateMutex(address, error)
-                                      : tavu::platform::acquireBaywardLock(address, error);
-            const char answer = result == tavu::platform::kOk ? 'y' : 'n';
-            char go = 0;
-            (void)!::write(ready[1], &answer, 1);
-            (void)!::read(done[0], &go, 1);
-            tavu::platform::releaseUpdateMutex();
-            tavu::platform::releaseBaywardLocks();
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(done[0]);
-        done_ = done[1];
-        char answer = 0;
-        holds_ = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
-        ::close(ready[0]);
-    }
-    ~OtherRun()
-    {
-        ::close(done_);
-        int status = 0;
-        if (pid_ > 0) {
-            ::waitpid(pid_, &status, 0);
-        }
-    }
-    OtherRun(const OtherRun&) = delete;
-    OtherRun& operator=(const OtherRun&) = delete;
-
-    [[nodiscard]] bool holds() const { return holds_; }
-
-private:
-    pid_t pid_ = -1;
-    int done_ = -1;
-    bool holds_ = false;
-};
 
 // Whether another process is refused the Bayward lock of the address.
 bool baywardLockedForOthers(const std::string& address)
@@ -107,7 +54,13 @@ TEST(BaywardInit, RefusedBeforeAnyCallWhileAnotherRunHoldsTheBayward)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const CapturedLog log;
-        std::optional<OtherRun> other(std::in_place, c.update, c.held);
+        // Another run on this machine that holds the update lock or the
+        // Bayward lock of an address.
+        std::optional<OtherProcessLock> other(std::in_place, [&c] {
+            int error = 0;
+            return c.update ? tavu::platform::acquireUpdateMutex(c.held, error)
+                            : tavu::platform::acquireBaywardLock(c.held, error);
+        });
         ASSERT_TRUE(other->holds());
         TavuContext context;
         for (int i = 0; i < 4; ++i) {

@@ -2,6 +2,7 @@
 
 #include "Platform/Result.h"
 #include "ScratchDirectory.h"
+#include "../OtherProcessLock.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -48,74 +49,16 @@ int acquire(LockKind kind, const std::string& address, const std::string& direct
                                     : acquireBaywardLock(address, directory, error);
 }
 
-// Another process that takes the lock and holds it until told to go (or is
-// killed). The pipes make the order of events certain without any pause.
-class LockHolder {
-public:
-    LockHolder(const std::string& address, const std::string& directory,
-               LockKind kind = LockKind::Update)
-    {
-        int ready[2];
-        int release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0) {
-            ADD_FAILURE() << "pipe";
-            return;
-        }
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::alarm(20);
-            int error = 0;
-            const char result = static_cast<char>(acquire(kind, address, directory, error));
-            char go = 0;
-            if (::write(ready[1], &result, 1) == 1 && ::read(release[0], &go, 1) == 1 &&
-                go == 'r') {
-                releaseUpdateMutex();
-                releaseBaywardLocks();
-            }
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        releaseFd_ = release[1];
-        char result = -1;
-        if (::read(ready[0], &result, 1) != 1) {
-            ADD_FAILURE() << "lock holder did not report";
-        }
-        ::close(ready[0]);
-        childResult_ = static_cast<unsigned char>(result);
-    }
-
-    ~LockHolder() { finish('x'); }
-
-    [[nodiscard]] int childResult() const { return childResult_; }
-
-    // 'r': release and exit; 'x': exit holding it (the kernel drops it).
-    void finish(char how)
-    {
-        if (pid_ <= 0) {
-            return;
-        }
-        EXPECT_EQ(::write(releaseFd_, &how, 1), 1);
-        ::close(releaseFd_);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-
-    void kill()
-    {
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        ::close(releaseFd_);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int releaseFd_ = -1;
-    int childResult_ = -1;
-};
+// Another process that takes the lock and holds it until told to go.
+::tavu::test::OtherProcessLock holding(const std::string& address,
+                                       const std::string& directory,
+                                       LockKind kind = LockKind::Update)
+{
+    return ::tavu::test::OtherProcessLock([&address, &directory, kind] {
+        int error = 0;
+        return acquire(kind, address, directory, error);
+    });
+}
 
 TEST(UpdateMutexTest, FileNamesAreSafeAndDistinct)
 {
@@ -151,7 +94,7 @@ TEST(UpdateMutexTest, SecondProcessIsRefusedUntilTheHolderEnds)
 {
     ScratchDirectory scratch;
     ReleaseAtEnd cleanup;
-    LockHolder holder("127.0.0.1", scratch.path());
+    auto holder = holding("127.0.0.1", scratch.path());
     ASSERT_EQ(holder.childResult(), kOk);
 
     int error = 0;
@@ -177,7 +120,7 @@ TEST(UpdateMutexTest, KilledHolderLeavesTheLockFree)
 {
     ScratchDirectory scratch;
     ReleaseAtEnd cleanup;
-    LockHolder holder("bw.example", scratch.path());
+    auto holder = holding("bw.example", scratch.path());
     ASSERT_EQ(holder.childResult(), kOk);
     int error = 0;
     EXPECT_EQ(acquireUpdateMutex("bw.example", scratch.path(), error), kBusy);
@@ -189,7 +132,7 @@ TEST(UpdateMutexTest, ReleasedLockIsFreeAndItsFileGone)
 {
     ScratchDirectory scratch;
     ReleaseAtEnd cleanup;
-    LockHolder holder("127.0.0.2", scratch.path());
+    auto holder = holding("127.0.0.2", scratch.path());
     ASSERT_EQ(holder.childResult(), kOk);
     EXPECT_EQ(entryCount(scratch.path()), 1);
     holder.finish('r');
@@ -288,7 +231,7 @@ TEST(UpdateMutexTest, BaywardLockKeepsOtherProcessesOutUntilReleased)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LockHolder holder("127.0.0.8", scratch.path(), LockKind::Bayward);
+        auto holder = holding("127.0.0.8", scratch.path(), LockKind::Bayward);
         ASSERT_EQ(holder.childResult(), kOk);
         int error = 0;
         EXPECT_EQ(acquireBaywardLock("127.0.0.8", scratch.path(), error), kBusy);
