@@ -21,8 +21,12 @@ inline constexpr const char* zvmConfigDirectory = "Config";
 // The rebuilt archive of the repair.
 inline constexpr const char* zvmConfigNewArchive = "configNew.dat";
 
-// The archive on the modules; a domain in FIPS mode is read from /tmp.
+// The archive on the modules, in the directory that also holds its kept
+// copies; a domain in FIPS mode is read from /tmp.
+inline constexpr const char* zvmArchivesDirectory = "/images/archives/";
 inline constexpr const char* zvmConfigArchivePath = "/images/archives/zvmConfig.tgz";
+// Every kept copy's name begins so (the stale copy's does not).
+inline constexpr const char* keptArchivePrefix = "zvmConfig-";
 inline constexpr const char* zvmConfigFipsArchivePath = "/tmp/zvmConfig.tgz";
 inline constexpr const char* zvmModuleUser = "zvmadm_";
 

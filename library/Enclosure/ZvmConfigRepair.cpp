@@ -21,8 +21,6 @@
 namespace {
 
 constexpr const char* kDomainDirectory = "Config/ZvDomain";
-constexpr const char* kArchivesDirectory = "/images/archives/";
-constexpr const char* kRollbackPattern = "zvmConfig-";
 constexpr const char* kRollbackEnding = ".tgz";
 constexpr int kTrayPresent = 3;
 
@@ -257,7 +255,7 @@ int getRollbackConfigFileName(const BayInfo_t& bay, std::string& first, std::str
         return rc;
     }
     std::string name;
-    const int rc = session.findFileContaining(name, kArchivesDirectory, kRollbackPattern);
+    const int rc = session.findFileContaining(name, zvmArchivesDirectory, keptArchivePrefix);
     if (rc == TavuSftp::nothingMatched) {
         TAVU_LOG("No rollback copy of the ZVM config file on %s", bay.moduleAddress.c_str());
     } else if (rc != 0) {

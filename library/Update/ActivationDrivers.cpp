@@ -68,11 +68,11 @@ Road prepareArchives(const UpdateMonitorContext& monitor, EnclosureInfo_t& prima
         }
         return Road::goOn;
     }
-    int result = deleteOldConfigBackups(keptArchivesDirectory, keptArchivePrefix,
+    int result = deleteOldConfigBackups(zvmArchivesDirectory, keptArchivePrefix,
                                         primaryBay.moduleAddress, primaryBay.modulePassword);
     if (result == 0 && backupBay != nullptr && backupBay->presence == presencePresent &&
         backupBay->powerState == powerOn) {
-        result = deleteOldConfigBackups(keptArchivesDirectory, keptArchivePrefix,
+        result = deleteOldConfigBackups(zvmArchivesDirectory, keptArchivePrefix,
                                         backupBay->moduleAddress, backupBay->modulePassword);
     }
     if (result != 0) {

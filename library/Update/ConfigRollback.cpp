@@ -50,7 +50,7 @@ int checkRemoteFile(const BayInfo_t& bay, const std::string& path, bool& exists)
 int renameArchive(const BayInfo_t& bay, const std::string& source)
 {
     const int result =
-        renameRemoteCheckpoint(source, activeArchivePath, bay.moduleAddress, bay.modulePassword);
+        renameRemoteCheckpoint(source, zvmConfigArchivePath, bay.moduleAddress, bay.modulePassword);
     if (result != 0) {
         return result;
     }
@@ -94,7 +94,7 @@ int keepCopy(const BayInfo_t& source, const BayInfo_t& destination, const std::s
         TAVU_LOG("Erron in copying the zvmConfig for rollback downgrade");
         return 1;
     }
-    int result = fetchWholeArchive(source, activeArchivePath, name);
+    int result = fetchWholeArchive(source, zvmConfigArchivePath, name);
     if (result == 0) {
         result = installKeptCopy(destination, name, name);
     }
@@ -111,7 +111,7 @@ std::string keptArchivePath(const std::string& version, const std::string& seria
                             const std::string& third)
 {
     std::string path =
-        std::string(keptArchivesDirectory) + keptArchivePrefix + version + "-" + serial;
+        std::string(zvmArchivesDirectory) + keptArchivePrefix + version + "-" + serial;
     if (equalsIgnoreCase(third, noSafePart)) {
         path += std::string("-") + noSafePart;
     }
@@ -145,13 +145,13 @@ int locateKeptArchive(const BayInfo_t& lower, std::string& path)
 // lower module's kept copy is active.
 int clearHigherModule(const BayInfo_t& higher)
 {
-    if (const int result = deleteRemoteFile("zvmConfig.tgz", keptArchivesDirectory,
+    if (const int result = deleteRemoteFile("zvmConfig.tgz", zvmArchivesDirectory,
                                             higher.moduleAddress, higher.modulePassword);
         result != 0) {
         TAVU_LOG("Failed to deleted the old Zevrin configuration on Backup module");
         return result;
     }
-    const int result = deleteOldConfigBackups(keptArchivesDirectory, keptArchivePrefix,
+    const int result = deleteOldConfigBackups(zvmArchivesDirectory, keptArchivePrefix,
                                               higher.moduleAddress, higher.modulePassword);
     if (result != 0) {
         TAVU_LOG("Error in deleting old backedup zvmConfig file");

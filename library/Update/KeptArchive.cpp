@@ -76,7 +76,7 @@ std::string replacedPathFor(const std::string& keptName)
     if (rest.rfind(keptArchivePrefix, 0) == 0) {
         rest.erase(0, std::string(keptArchivePrefix).size());
     }
-    return std::string(keptArchivesDirectory) + replacedKeptPrefix + rest;
+    return std::string(zvmArchivesDirectory) + replacedKeptPrefix + rest;
 }
 
 // A kept copy of the same name steps aside while the new one takes its
@@ -115,11 +115,11 @@ int finishEarlierRestore(TavuSftp& sftp)
     if (!sftp.fileExists(asideArchivePath)) {
         return 0;
     }
-    if (sftp.fileExists(activeArchivePath)) {
+    if (sftp.fileExists(zvmConfigArchivePath)) {
         return sftp.removeFile(asideArchivePath);
     }
     TAVU_LOG("Putting back the configuration archive left aside by an interrupted restore");
-    return sftp.renameFile(asideArchivePath, activeArchivePath) == 0 ? 0 : keptRenameFailed;
+    return sftp.renameFile(asideArchivePath, zvmConfigArchivePath) == 0 ? 0 : keptRenameFailed;
 }
 
 // One look after a rename-in that failed: 0 when it took effect after all,
@@ -131,17 +131,17 @@ int lookAndPutBack(const BayInfo_t& bay, const std::string& keptPath, bool hadAc
     if (const int result = openSession(session, bay); result != 0) {
         return result;
     }
-    if (session->fileExists(activeArchivePath)) {
+    if (session->fileExists(zvmConfigArchivePath)) {
         // With no kept copy to look for, the archive simply stands.
         return keptPath.empty() || session->fileExists(keptPath) ? keptRenameFailed : 0;
     }
     if (!hadActive) {
         return keptRenameFailed;
     }
-    if (session->renameFile(asideArchivePath, activeArchivePath) != 0) {
+    if (session->renameFile(asideArchivePath, zvmConfigArchivePath) != 0) {
         return keptStepFailed;
     }
-    TAVU_LOG("The old configuration archive is back as %s on %s", activeArchivePath,
+    TAVU_LOG("The old configuration archive is back as %s on %s", zvmConfigArchivePath,
              bay.moduleAddress.c_str());
     return keptRenameFailed;
 }
@@ -174,8 +174,8 @@ int moveActiveAside(const BayInfo_t& bay, bool& hadActive)
     if (finishEarlierRestore(session.sftp()) != 0) {
         return keptRenameFailed;
     }
-    hadActive = session->fileExists(activeArchivePath);
-    if (hadActive && session->renameFile(activeArchivePath, asideArchivePath) != 0) {
+    hadActive = session->fileExists(zvmConfigArchivePath);
+    if (hadActive && session->renameFile(zvmConfigArchivePath, asideArchivePath) != 0) {
         // Its answer may be lost with the session: look again.
         (void)confirmOrPutBack(bay, std::string(), true);
         TAVU_LOG("The active configuration archive could not be moved aside; it stays");
@@ -248,7 +248,7 @@ int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
         TAVU_LOG("Error in uploading the backedup zvmConfig");
         return result;
     }
-    const std::string keptPath = std::string(keptArchivesDirectory) + keptName;
+    const std::string keptPath = std::string(zvmArchivesDirectory) + keptName;
     const std::string replacedKeptPath = replacedPathFor(keptName);
     if (const int result = renameIncoming(session.sftp(), keptPath, replacedKeptPath);
         result != 0) {
@@ -257,7 +257,7 @@ int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
     }
     // The new copy is whole and in place: now the older ones may go.
     if (session->removeFile(replacedKeptPath) != 0 ||
-        session->deleteFilesContaining(keptArchivesDirectory, keptArchivePrefix, keptName) != 0) {
+        session->deleteFilesContaining(zvmArchivesDirectory, keptArchivePrefix, keptName) != 0) {
         TAVU_LOG("Error in deleting old backedup zvmConfig file");
         return keptStepFailed;
     }
@@ -276,7 +276,7 @@ int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath)
     {
         ModuleSftpSession session;
         if (openSession(session, bay) == 0 &&
-            session->renameFile(keptPath, activeArchivePath) == 0) {
+            session->renameFile(keptPath, zvmConfigArchivePath) == 0) {
             if (hadActive) {
                 removeAside(session, bay);
             }

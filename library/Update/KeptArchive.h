@@ -6,14 +6,12 @@
 // codes of the library's error table.
 #pragma once
 
+#include "Enclosure/ZvmConfigArchive.h"
+
 #include <string>
 
 struct BayInfo_t;
 
-inline constexpr const char* keptArchivesDirectory = "/images/archives/";
-inline constexpr const char* activeArchivePath = "/images/archives/zvmConfig.tgz";
-// Every kept copy's name begins so (the stale copy's does not).
-inline constexpr const char* keptArchivePrefix = "zvmConfig-";
 // Names of their own, which neither the stale restore nor the kept-copy
 // lookup takes for an archive: the active archive while a kept copy is
 // renamed in, a new kept copy before it is known whole, and (the prefix of
@@ -29,7 +27,7 @@ inline constexpr const char* replacedKeptPrefix = "rollback_replaced_";
 [[nodiscard]] int fetchWholeArchive(const BayInfo_t& bay, const std::string& remotePath,
                                     const std::string& localName);
 
-// Puts the local file `localName` on the module as keptArchivesDirectory +
+// Puts the local file `localName` on the module as zvmArchivesDirectory +
 // `keptName`: uploaded under incomingKeptPath, its size compared with the
 // local file's, a kept copy of the same name set aside, renamed into place;
 // only then are the set-aside copy and every other kept copy removed. A
