@@ -105,6 +105,7 @@ private:
     void workerLoop();
     void produce();
     [[nodiscard]] Job nextJob();
+    void moveTo(const MagicCandidate& candidate);
     // Writes a whole block and moves the chain on to its end.
     [[nodiscard]] int writeBlock(const BlockDecode& decoded, std::uint64_t startBit,
                                  std::uint64_t endBit);
@@ -199,6 +200,13 @@ void Pipeline::workerLoop()
     }
 }
 
+// The scan stands at `candidate`: a block starts there, or an end marker.
+void Pipeline::moveTo(const MagicCandidate& candidate)
+{
+    at_ = candidate;
+    scan_ = candidate.kind == MagicKind::block ? Scan::afterBlock : Scan::endMarker;
+}
+
 Job Pipeline::nextJob()
 {
     Job job;
@@ -210,8 +218,7 @@ Job Pipeline::nextJob()
             scan_ = Scan::done;
             return job;
         }
-        at_ = next;
-        scan_ = next.kind == MagicKind::block ? Scan::afterBlock : Scan::endMarker;
+        moveTo(next);
         return nextJob();
     case Scan::afterBlock:
         job.startBit = at_.bit;
@@ -221,8 +228,7 @@ Job Pipeline::nextJob()
         }
         job.kind = JobKind::block;
         job.endBit = next.bit;
-        at_ = next;
-        scan_ = next.kind == MagicKind::block ? Scan::afterBlock : Scan::endMarker;
+        moveTo(next);
         return job;
     case Scan::endMarker:
         job.kind = JobKind::streamEnd;
@@ -240,8 +246,7 @@ Job Pipeline::nextJob()
             scan_ = Scan::done;
             return job;
         }
-        at_ = next;
-        scan_ = next.kind == MagicKind::block ? Scan::afterBlock : Scan::endMarker;
+        moveTo(next);
         return nextJob();
     case Scan::done:
         break;
