@@ -48,7 +48,11 @@ std::uint64_t loadBigEndian(const std::uint8_t* bytes, std::size_t available)
 } // namespace
 
 MagicScanner::MagicScanner(int fd, std::uint64_t fileBytes)
-    : fd_(fd), fileBytes_(fileBytes), window_(scanPieceBytes + magicSpanBytes)
+    : fd_(fd), fileBytes_(fileBytes),
+      // A file smaller than one piece is read whole: no room beyond it.
+      window_(fileBytes < scanPieceBytes + magicSpanBytes
+                  ? static_cast<std::size_t>(fileBytes)
+                  : scanPieceBytes + magicSpanBytes)
 {
 }
 
