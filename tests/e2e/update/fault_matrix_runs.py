@@ -483,22 +483,28 @@ def main():
     lab.keep_bays(*row["bays"])()
     for step in row.get("setup", []):
         step()
-    unchanged = {(0, m["bay"]): m["firmwareVersion"]
-                 for m in lab.state()["enclosures"][0]["modules"]}
+    modules = lab.state()["enclosures"][0]["modules"]
+    unchanged = {(0, m["bay"]): m["firmwareVersion"] for m in modules}
+    types = {m["bay"]: m["moduleType"] for m in modules}
     before = lab.journal_mark()
     scratch = tempfile.mkdtemp(prefix="tavu-fault-lab-")
     try:
         package = lab.build_package(scratch, row["images"], row.get("imageSize"),
                                     sizes=row.get("sizes"))
+        # An updated module runs what the package's own descriptor names for
+        # its type, not a version this file assumes.
+        versions = lab.package_versions(package)
         row["run"](tavu, package, scratch, failures)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     order = lab.restarts(before)
     if not lab.in_order(order, row["restarts"]):
         failures.append("restarts and failover %s, not %s" % (order, row["restarts"]))
-    wanted = lab.merged(unchanged, lab.updated("4.50", *row["updated"]))
+    wanted = lab.merged(unchanged, {(0, bay): versions.get(types[bay]) for bay in row["updated"]})
     for (enclosure, bay), version in sorted(wanted.items()):
-        if lab.firmware(enclosure, bay) != version:
+        running = lab.firmware(enclosure, bay)
+        if lab.version_number(running) is None or \
+                lab.version_number(running) != lab.version_number(version):
             failures.append("module %d:%d runs %s, not %s" %
                             (enclosure, bay, lab.firmware(enclosure, bay), version))
     if failures:
