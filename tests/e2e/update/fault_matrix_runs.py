@@ -505,8 +505,7 @@ def main():
         running = lab.firmware(enclosure, bay)
         if lab.version_number(running) is None or \
                 lab.version_number(running) != lab.version_number(version):
-            failures.append("module %d:%d runs %s, not %s" %
-                            (enclosure, bay, lab.firmware(enclosure, bay), version))
+            failures.append("module %d:%d runs %s, not %s" % (enclosure, bay, running, version))
     if failures:
         for entry in lab.journal():
             if entry["seq"] > before and entry.get("event") == "command":
