@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct soap;
 
@@ -133,6 +134,12 @@ void fw_bw_setTarget(bw_info_t* session, const std::string& address, const std::
 [[nodiscard]] const char* fw_bw_roleName(int role);
 [[nodiscard]] int fw_bw_get_BwNetworkInfo(bw_info_t* session, int bay, int& matchedBay);
 [[nodiscard]] int fw_bw_get_BwInfo(bw_info_t* session, std::string& version);
+// The texts with which the Bayward in Bayward bay `bay` (1 or 2) reports its
+// own addresses: its `ipAddress` (when the answer has one), then the texts of
+// its `extraData` list, as they come. 0, 4 for a bay outside 1..2 (no call),
+// 73 or the re-login's result.
+[[nodiscard]] int fw_bw_get_BwAddressTexts(bw_info_t* session, int bay,
+                                           std::vector<std::string>& texts);
 [[nodiscard]] int fw_bw_get_VlanInfo(bw_info_t* session);
 [[nodiscard]] int fw_bw_get_TrayVlanId(bw_info_t* session, int bay, int& vlanId, bool& vlanTagged);
 

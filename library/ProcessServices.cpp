@@ -62,6 +62,26 @@ int takeBaywardLock(const std::string& address)
     return refuseUpdateAlreadyRunning();
 }
 
+int takeBaywardAliasLocks(const std::string& address, const std::vector<std::string>& aliases)
+{
+    int errnoValue = 0;
+    std::string alias;
+    const int result = tavu::platform::addBaywardLockAliases(address, aliases, alias, errnoValue);
+    if (result == tavu::platform::kOk) {
+        return 0;
+    }
+    // The lock of the address itself is taken first, always.
+    TAVU_ASSERT(result != tavu::platform::kInvalidArgument);
+    if (result == tavu::platform::kBusy) {
+        TAVU_LOG("Another run holds the Bayward at %s, which is this Bayward's address too",
+                 alias.c_str());
+    } else {
+        TAVU_LOG("Could not take the Bayward lock for %s: %s", alias.c_str(),
+                 std::strerror(errnoValue));
+    }
+    return refuseUpdateAlreadyRunning();
+}
+
 void releaseBaywardLock(const std::string& address)
 {
     tavu::platform::releaseBaywardLock(address);

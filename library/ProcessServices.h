@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Whether this process may run its FTP server on port 21.
 [[nodiscard]] bool isAdminOrPowerUser();
@@ -35,8 +36,16 @@ void releaseUpdateMutex();
 // that cannot keep others away does not touch the Bayward either.
 [[nodiscard]] int takeBaywardLock(const std::string& address);
 
+// Extends the Bayward lock of `address`, which this process holds, to the
+// Bayward's other addresses `aliases` (Platform/UpdateMutex.h): a run given
+// any of them is kept away as well. 0, or kUpdateAlreadyRunning after
+// refuseUpdateAlreadyRunning's two lines when another process holds the lock
+// of one of them or it cannot be taken (the alias and the reason logged).
+[[nodiscard]] int takeBaywardAliasLocks(const std::string& address,
+                                        const std::vector<std::string>& aliases);
+
 // Gives back the Bayward lock of `address` (after its temporary user was
-// removed), or every Bayward lock this process holds.
+// removed) with its aliases, or every Bayward lock this process holds.
 void releaseBaywardLock(const std::string& address);
 void releaseBaywardLocks();
 

@@ -6,6 +6,7 @@
 #include "TavuLog.h"
 
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -175,6 +176,34 @@ int fw_bw_get_BwNetworkInfo(bw_info_t* session, int bay, int& matchedBay)
     }
     matchedBay = bay;
     return 0;
+}
+
+int fw_bw_get_BwAddressTexts(bw_info_t* session, int bay, std::vector<std::string>& texts)
+{
+    TAVU_ASSERT(session != nullptr);
+    if (bay < 1 || bay > 2) {
+        TAVU_LOG("Invalid BW bay number: %d", bay);
+        return 4;
+    }
+    std::vector<std::string> found;
+    const int result = bwCall(session, [bay, &found](struct soap* context, const char* endpoint) {
+        _qvbw__getBwNetworkInfoResponse answer{};
+        const int call = soap_call_qvbw__getBwNetworkInfo(context, endpoint, "", bay, &answer);
+        if (call == SOAP_OK) {
+            const _qvbw__bwNetworkInfo& info = answer.bwNetworkInfo;
+            if (info.ipAddress != nullptr) {
+                found.push_back(bwText(info.ipAddress));
+            }
+            for (int i = 0; info.extraData != nullptr && i < info.__sizeExtraData; ++i) {
+                found.push_back(bwText(info.extraData[i].__item));
+            }
+        }
+        return call;
+    });
+    if (result == 0) {
+        texts = std::move(found);
+    }
+    return result;
 }
 
 int fw_bw_get_BwInfo(bw_info_t* session, std::string& version)

@@ -1,6 +1,7 @@
 #include "Enclosure/MultiEnclosure.h"
 
 #include "Enclosure/BaywardChecks.h"
+#include "Enclosure/BaywardLock.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleIdentity.h"
@@ -120,7 +121,13 @@ void abandonRemoteEnclosure(const TavuContext& context, EnclosureInfo_t& enclosu
 // (logged) with the enclosure left without a session.
 int lockRemoteBayward(EnclosureInfo_t& enclosure)
 {
-    const int result = takeBaywardLock(enclosure.bwSession->address);
+    int result = takeBaywardLock(enclosure.bwSession->address);
+    if (result == 0) {
+        result = lockReportedBaywardAddresses(enclosure.bwSession.get());
+        if (result != 0) {
+            releaseBaywardLock(enclosure.bwSession->address);
+        }
+    }
     if (result != 0) {
         closeRemoteSession(enclosure);
     }

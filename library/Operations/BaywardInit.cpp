@@ -1,6 +1,7 @@
 #include "Operations/LibraryStartup.h"
 
 #include "Enclosure/BaywardChecks.h"
+#include "Enclosure/BaywardLock.h"
 #include "Enclosure/DomainState.h"
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/EnclosureLookup.h"
@@ -107,7 +108,9 @@ int tavuInitBW(TavuContext* context, const std::string& address, const std::stri
     // fixed name) carries that run's sessions: adding ours would first
     // remove it, and removing ours at the end would leave the run without
     // one. Nothing here may touch the Bayward then. The lock is held from
-    // here until the clean-up has removed our user, on every path.
+    // here until the clean-up has removed our user, on every path; it is
+    // keyed by the address, not by how it was written, and covers the
+    // Bayward's other addresses from before our user is added.
     if (mutexExists(address)) {
         return refuseUpdateAlreadyRunning();
     }
@@ -132,6 +135,11 @@ int tavuInitBW(TavuContext* context, const std::string& address, const std::stri
     if (const int result = validateBwVersion(session);
         result != 0 && result != resultBwVersionNeedsForce) {
         TAVU_LOG("Failed to validate BW Version");
+        return result;
+    }
+    // The Bayward answers under other addresses as well: a run given one of
+    // those must not replace our user either.
+    if (const int result = lockReportedBaywardAddresses(session); result != 0) {
         return result;
     }
     // The operator's credentials are kept before the temporary user exists:

@@ -100,9 +100,13 @@ int awaitConnect(int fd, std::uint32_t timeoutMs, int& errorOut)
     }
 }
 
-} // namespace
-
-namespace {
+// An IPv4 address in network order as its dotted quad.
+std::string dottedQuad(const void* ipv4)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    return inet_ntop(AF_INET, ipv4, text, sizeof text) != nullptr ? std::string(text)
+                                                                  : std::string();
+}
 
 // Connects a non-blocking socket within the time-out; the socket stays open
 // for the caller to look at.
@@ -191,6 +195,41 @@ int tcpBindTest(const std::string& address, std::uint16_t port, int& errorOut)
         return kNetBindFailed;
     }
     return kNetOk;
+}
+
+bool canonicalAddressText(const std::string& text, std::string& out)
+{
+    if (text.find(':') == std::string::npos) {
+        in_addr ipv4{};
+        if (inet_pton(AF_INET, text.c_str(), &ipv4) != 1) {
+            return false;
+        }
+        out = dottedQuad(&ipv4);
+        return !out.empty();
+    }
+    const std::size_t zone = text.find('%');
+    const std::string bare = text.substr(0, zone);
+    in6_addr ipv6{};
+    if (inet_pton(AF_INET6, bare.c_str(), &ipv6) != 1) {
+        return false;
+    }
+    if (IN6_IS_ADDR_V4MAPPED(&ipv6) && zone == std::string::npos) {
+        const std::string mapped = dottedQuad(&ipv6.s6_addr[12]);
+        if (mapped.empty()) {
+            return false;
+        }
+        out = mapped;
+        return true;
+    }
+    char written[INET6_ADDRSTRLEN] = {};
+    if (inet_ntop(AF_INET6, &ipv6, written, sizeof written) == nullptr) {
+        return false;
+    }
+    out = written;
+    if (zone != std::string::npos) {
+        out += text.substr(zone);
+    }
+    return true;
 }
 
 } // namespace tavu::platform

@@ -10,6 +10,15 @@
 
 namespace tavu::platform {
 
+// The one text of a numeric address, so that two spellings of one address
+// compare equal: a dotted quad as written by inet_ntop, an IPv4-mapped IPv6
+// address ("::ffff:127.0.10.2", which a connection reaches over IPv4) as its
+// dotted quad, any other IPv6 address in its compressed lower-case form
+// (RFC 5952) with a zone ("%lo") kept as given. False, `out` untouched, for
+// anything else: a host name, or an IPv4 shorthand that only the resolver
+// reads ("127.1", octal parts). No name is ever looked up.
+[[nodiscard]] bool canonicalAddressText(const std::string& text, std::string& out);
+
 // Result codes of the probes, apart from the layer's common ones because the
 // caller reports each stage in its own words. `errorOut` carries the detail:
 // the resolver's EAI_* code for kNetResolveFailed, ETIMEDOUT for

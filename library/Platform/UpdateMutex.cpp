@@ -1,5 +1,6 @@
 #include "Platform/UpdateMutex.h"
 
+#include "Platform/Net.h"
 #include "Platform/Result.h"
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 // Open-file-description locks rather than flock: the test of mutexExists
 // (F_OFD_GETLK) looks without taking the lock, so asking whether an update
@@ -160,8 +162,9 @@ void dropLockFile(int fd, const std::string& path) noexcept
 
 std::string lockFileName(const char* prefix, const std::string& address)
 {
+    const std::string key = lockAddressKey(address);
     std::string encoded;
-    for (const char c : address) {
+    for (const char c : key) {
         const auto byte = static_cast<unsigned char>(c);
         if (isSafeByte(byte)) {
             encoded += c;
@@ -173,18 +176,26 @@ std::string lockFileName(const char* prefix, const std::string& address)
     if (encoded.size() > kMaxEncodedLength) {
         encoded.resize(kMaxEncodedLength);
         encoded += kHashSeparator;
-        appendHex(encoded, fnv1a(address), 16);
+        appendHex(encoded, fnv1a(key), 16);
     }
     return prefix + encoded;
 }
 
-// The Bayward locks this process holds, by address: several in a domain of
-// several enclosures. A child forked from the holder inherits the table but
-// not the hold: the owner's pid tells them apart.
-struct HeldBaywardLock {
+// One locked file: its descriptor and path.
+struct LockedFile {
     int fd = -1;
     std::string path;
+};
+
+// The Bayward locks this process holds, by the key of the address it was
+// given: several in a domain of several enclosures. Each hold carries the
+// locks of the Bayward's other addresses (its aliases, by key). A child
+// forked from the holder inherits the table but not the hold: the owner's
+// pid tells them apart.
+struct HeldBaywardLock {
+    LockedFile file;
     pid_t owner = 0;
+    std::map<std::string, LockedFile> aliases;
 };
 
 struct HeldBaywardLocks {
@@ -192,14 +203,37 @@ struct HeldBaywardLocks {
     std::map<std::string, HeldBaywardLock> byAddress;
 };
 
-// Removes the file only when this process is the one that took the lock.
+// Removes the files only when this process is the one that took the locks.
 void dropBaywardLock(const HeldBaywardLock& held) noexcept
 {
-    if (held.owner == ::getpid()) {
-        dropLockFile(held.fd, held.path);
-    } else {
-        ::close(held.fd);
+    const bool own = held.owner == ::getpid();
+    for (const auto& entry : held.aliases) {
+        if (own) {
+            dropLockFile(entry.second.fd, entry.second.path);
+        } else {
+            ::close(entry.second.fd);
+        }
     }
+    if (own) {
+        dropLockFile(held.file.fd, held.file.path);
+    } else {
+        ::close(held.file.fd);
+    }
+}
+
+// Whether this process holds the lock of the key, as an address or as the
+// alias of one.
+bool holdsKey(const HeldBaywardLocks& state, const std::string& key)
+{
+    for (const auto& entry : state.byAddress) {
+        if (entry.second.owner != ::getpid()) {
+            continue;
+        }
+        if (entry.first == key || entry.second.aliases.count(key) != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 HeldBaywardLocks& heldBaywards()
@@ -220,6 +254,26 @@ bool isStickyWorldWritable(const char* directory)
 std::string updateLockDirectory()
 {
     return isStickyWorldWritable(kUpdateLockDirectory) ? kUpdateLockDirectory : kFallbackDirectory;
+}
+
+std::string lockAddressKey(const std::string& address)
+{
+    std::string key;
+    if (canonicalAddressText(address, key)) {
+        return key;
+    }
+    // A host name: one host however its letters are cased, and with or
+    // without the root's dot.
+    key = address;
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    if (key.size() > 1 && key.back() == '.') {
+        key.pop_back();
+    }
+    return key;
 }
 
 std::string updateLockFileName(const std::string& address)
@@ -245,8 +299,9 @@ int acquireUpdateMutex(const std::string& address, const std::string& directory,
     if (address.empty()) {
         return kInvalidArgument;
     }
+    const std::string key = lockAddressKey(address);
     if (state.fd >= 0) {
-        return state.address == address ? kBusy : kInvalidArgument;
+        return state.address == key ? kBusy : kInvalidArgument;
     }
     const std::string path = directory + "/" + updateLockFileName(address);
     int fd = -1;
@@ -254,7 +309,7 @@ int acquireUpdateMutex(const std::string& address, const std::string& directory,
     if (result == kOk) {
         state.fd = fd;
         state.path = path;
-        state.address = address;
+        state.address = key;
     }
     return result;
 }
@@ -317,30 +372,68 @@ int acquireBaywardLock(const std::string& address, const std::string& directory,
     if (address.empty()) {
         return kInvalidArgument;
     }
+    const std::string key = lockAddressKey(address);
     HeldBaywardLocks& state = heldBaywards();
     std::lock_guard<std::mutex> guard(state.lock);
-    const auto found = state.byAddress.find(address);
+    if (holdsKey(state, key)) {
+        return kOk;
+    }
+    const auto found = state.byAddress.find(key);
     if (found != state.byAddress.end()) {
-        if (found->second.owner == ::getpid()) {
-            return kOk;
-        }
-        dropBaywardLock(found->second);
+        dropBaywardLock(found->second); // a forked parent's, inherited
         state.byAddress.erase(found);
     }
     const std::string path = directory + "/" + baywardLockFileName(address);
     int fd = -1;
     const int result = takeLockFile(path, fd, errnoOut);
     if (result == kOk) {
-        state.byAddress.emplace(address, HeldBaywardLock{fd, path, ::getpid()});
+        state.byAddress.emplace(key, HeldBaywardLock{LockedFile{fd, path}, ::getpid(), {}});
     }
     return result;
+}
+
+int addBaywardLockAliases(const std::string& address, const std::vector<std::string>& aliases,
+                          std::string& busyOut, int& errnoOut)
+{
+    return addBaywardLockAliases(address, aliases, updateLockDirectory(), busyOut, errnoOut);
+}
+
+int addBaywardLockAliases(const std::string& address, const std::vector<std::string>& aliases,
+                          const std::string& directory, std::string& busyOut, int& errnoOut)
+{
+    errnoOut = 0;
+    busyOut.clear();
+    HeldBaywardLocks& state = heldBaywards();
+    std::lock_guard<std::mutex> guard(state.lock);
+    const auto found = state.byAddress.find(lockAddressKey(address));
+    if (address.empty() || found == state.byAddress.end() || found->second.owner != ::getpid()) {
+        return kInvalidArgument;
+    }
+    for (const std::string& alias : aliases) {
+        if (alias.empty()) {
+            continue;
+        }
+        const std::string key = lockAddressKey(alias);
+        if (holdsKey(state, key)) {
+            continue;
+        }
+        const std::string path = directory + "/" + baywardLockFileName(alias);
+        int fd = -1;
+        const int result = takeLockFile(path, fd, errnoOut);
+        if (result != kOk) {
+            busyOut = alias;
+            return result;
+        }
+        found->second.aliases.emplace(key, LockedFile{fd, path});
+    }
+    return kOk;
 }
 
 void releaseBaywardLock(const std::string& address) noexcept
 {
     HeldBaywardLocks& state = heldBaywards();
     std::lock_guard<std::mutex> guard(state.lock);
-    const auto found = state.byAddress.find(address);
+    const auto found = state.byAddress.find(lockAddressKey(address));
     if (found == state.byAddress.end()) {
         return;
     }

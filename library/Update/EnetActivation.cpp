@@ -41,15 +41,14 @@ const char* enetPackageBuildOf(const ModuleUpdateContext& context, int moduleTyp
     return image != nullptr ? image->build.c_str() : nullptr;
 }
 
-// The version of the package image for the module's type, which the
-// restarted module must run; empty when the run knows no such image.
-std::string enetPackageVersionOf(const ModuleUpdateContext& context, int moduleType)
+// The package image for the module's type, whose firmware the restarted
+// module must run; null when the run knows no such image.
+const ImageInfo* enetPackageImageOf(const ModuleUpdateContext& context, int moduleType)
 {
     if (context.packageImages == nullptr) {
-        return {};
+        return nullptr;
     }
-    const ImageInfo* image = getImageInfo(*context.packageImages, moduleType);
-    return image != nullptr ? image->version : std::string();
+    return getImageInfo(*context.packageImages, moduleType);
 }
 
 // Behind a Helmsor rack manager the restart outlasts the session: it is
@@ -110,8 +109,8 @@ int activateEnetModule(ModuleUpdateContext& context)
         return result;
     }
     pauseForEnetRestart(enclosure);
-    const int result = verifyEnetActivation(&enclosure, bayNumber,
-                                            enetPackageVersionOf(context, bay->moduleType));
+    const int result =
+        verifyEnetActivation(&enclosure, bayNumber, enetPackageImageOf(context, bay->moduleType));
     if (result != 0) {
         const int moduleType = bay->moduleType;
         if (!isEnetModuleType(moduleType)) {
@@ -178,23 +177,20 @@ int readRestartedTrayStatus(EnclosureInfo_t& enclosure, BayInfo_t& bay)
 
 enum class EnetReading { again, done, failed };
 
-// Compared as the comparison with the package compares them: major, minor
-// and build as numbers, so a text that differs only in form ("04.50") is the
-// same version. Nothing to compare without an expected version.
-bool runsExpectedFirmware(const BayInfo_t& bay, const std::string& expectedVersion)
+// What the log lines name as the package's firmware: its version and
+// build, as the module shows them.
+std::string packageFirmwareText(const ImageInfo* image)
 {
-    if (expectedVersion.empty()) {
-        return true;
+    if (image == nullptr) {
+        return {};
     }
-    const FirmwareVersion running(bay.firmwareRevision);
-    const FirmwareVersion expected(expectedVersion);
-    return !(running < expected) && !(expected < running);
+    return image->build.empty() ? image->version : image->version + " " + image->build;
 }
 
 // One attempt of the verification. `configured` tells what the last
 // configuration check found.
 EnetReading readRestartedModule(EnclosureInfo_t& enclosure, BayInfo_t& bay,
-                                const std::string& expectedVersion, int remaining, int& result,
+                                const ImageInfo* packageImage, int remaining, int& result,
                                 bool& configured)
 {
     const int bayNumber = bay.bayNumber;
@@ -215,10 +211,10 @@ EnetReading readRestartedModule(EnclosureInfo_t& enclosure, BayInfo_t& bay,
     // A module that answers on its old firmware has not gone down yet, did
     // not restart at all, or came back on its previous image: read again,
     // and fail once the readings are spent.
-    if (!runsExpectedFirmware(bay, expectedVersion)) {
+    if (packageImage != nullptr && !runsPackageFirmware(bay.firmwareVersion, *packageImage)) {
         logBay(enclosure, bayNumber,
                formatText("The module runs firmware %s, not yet the package's %s",
-                          bay.firmwareVersion.c_str(), expectedVersion.c_str()));
+                          bay.firmwareVersion.c_str(), packageFirmwareText(packageImage).c_str()));
         result = TAVU_RESET_TIMED_OUT;
         return EnetReading::again;
     }
@@ -282,8 +278,21 @@ int zvenetActivateFwThread(ModuleUpdateContext* context)
     return result == 0 ? 0 : 1;
 }
 
-int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber,
-                         const std::string& expectedVersion)
+bool runsPackageFirmware(const std::string& firmwareText, const ImageInfo& image)
+{
+    const std::size_t blank = firmwareText.find(' ');
+    const std::string version = firmwareText.substr(0, blank);
+    const std::string build =
+        blank == std::string::npos ? std::string() : firmwareText.substr(blank + 1);
+    const FirmwareVersion running(version);
+    const FirmwareVersion expected(image.version);
+    if (running < expected || expected < running) {
+        return false;
+    }
+    return image.build.empty() || build == image.build;
+}
+
+int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber, const ImageInfo* packageImage)
 {
     TAVU_ASSERT(enclosure != nullptr);
     if (!checkBayNumber(bayNumber)) {
@@ -309,7 +318,7 @@ int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber,
     for (int remaining = verifyAttempts; remaining > 0;) {
         --remaining;
         const EnetReading reading =
-            readRestartedModule(*enclosure, local, expectedVersion, remaining, result, configured);
+            readRestartedModule(*enclosure, local, packageImage, remaining, result, configured);
         storeBayReading(*enclosure, *bay, local, textBefore);
         textBefore = local.resultText.get();
         if (reading != EnetReading::again) {
@@ -325,7 +334,7 @@ int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber,
                formatText("Firmware not activated: after %d readings the module runs %s, "
                           "expected the package's %s",
                           verifyAttempts, local.firmwareVersion.c_str(),
-                          expectedVersion.c_str()));
+                          packageFirmwareText(packageImage).c_str()));
     }
     if (result != 0) {
         local.moduleInfoAvailable = 0;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "EnclosureRecords.h"
+#include "Package/PackageDescription.h"
 
 #include <string>
 
@@ -39,19 +40,27 @@ int zvenetActivateFwThread(ModuleUpdateContext* context);
 // lock, which it neither takes nor gives up. Stores the result code.
 void zvenetActivationBody(ModuleUpdateContext& context);
 
+// Whether a module whose firmware text (version, a blank, build: the bay's
+// `firmwareVersion`) is `firmwareText` runs the firmware of the package image:
+// told apart as the comparison with the package tells them apart, the version
+// as numbers ("04.50.0" is 4.50.00) and the build as text, so that a module
+// back on its previous build of the same version does not pass. An image
+// without a build is judged by its version alone.
+[[nodiscard]] bool runsPackageFirmware(const std::string& firmwareText, const ImageInfo& image);
+
 // Reads the restarted module in bay `bayNumber` afresh: starting from what
 // a new record would hold, with what the run knows of the module (type, tray
 // texts, address kind) and its old firmware version texts as the previous
 // ones. Each reading goes into the bay's record in place, in one step (the
 // record stays the bay's: its run fields, update context and progress are
 // untouched). Up to verifyAttempts readings, until the module reads back
-// running `expectedVersion` (compared as a number; the package image's
-// version for its type, empty for no check) and, in a ZV domain, is
-// configured and in a role; a module that stays unconfigured or
-// unintegrated is no failure. 0; 4 a bay number outside 1..8 or a bay
-// without a record; the code of the tray-status read after its last try, or
-// of the last reading; TAVU_RESET_TIMED_OUT when the last reading still
-// showed another version. On a failure the bay is marked without contact,
-// its text "Verification failed".
+// running the firmware of `packageImage` (runsPackageFirmware; the package
+// image of its type, null for no check) and, in a ZV domain, is configured
+// and in a role; a module that stays unconfigured or unintegrated is no
+// failure. 0; 4 a bay number outside 1..8 or a bay without a record; the
+// code of the tray-status read after its last try, or of the last reading;
+// TAVU_RESET_TIMED_OUT when the last reading still showed other firmware. On
+// a failure the bay is marked without contact, its text "Verification
+// failed".
 [[nodiscard]] int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber,
-                                       const std::string& expectedVersion);
+                                       const ImageInfo* packageImage);

@@ -298,6 +298,22 @@ def fail_bayward(operation):
                             "code": "SOAP-ENV:Receiver", "reason": "busy", "count": 1})
 
 
+def hosts_name(name, address):
+    """The lab's resolver answers `address` for `name`: a copy of the hosts
+    file with that line is mounted over it, in the lab's own mount name
+    space (the machine's file is never touched). It stays for the
+    scenario's later cases, which never use the name."""
+    def step():
+        with open("/etc/hosts") as hosts:
+            text = hosts.read()
+        path = os.path.join(PACKAGES, "hosts")
+        with open(path, "w") as hosts:
+            hosts.write(text + ("" if text.endswith("\n") or not text else "\n") +
+                        "%s %s\n" % (address, name))
+        subprocess.run(["mount", "--bind", path, "/etc/hosts"], check=True, timeout=60)
+    return step
+
+
 def bayward_version(version):
     return lambda: set_state("/enclosures/0/baywards/0/fwVersion", version)
 
@@ -325,6 +341,21 @@ CASES = {
         {"name": "a second run while the update waits at its confirmation",
          "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
          "beside": {"args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN,
+                    "golden": "second-run-refused", "exit": 135},
+         "input": "NO\n", "unchanged": True,
+         "golden": "update-answered-no", "exit": 0},
+        # The same Bayward, its address written as an IPv4-mapped IPv6 one,
+        # and a name that resolves to it so written.
+        {"name": "a second run given another spelling of the address",
+         "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
+         "beside": {"args": ["-a", "version", "-i", "::ffff:127.0.10.2"] + ADMIN,
+                    "golden": "second-run-refused", "exit": 135},
+         "input": "NO\n", "unchanged": True,
+         "golden": "update-answered-no", "exit": 0},
+        {"name": "a second run given a name of the Bayward",
+         "setup": [hosts_name("bayward.tavu-lab.test", "::ffff:127.0.10.2")],
+         "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health"]),
+         "beside": {"args": ["-a", "version", "-i", "bayward.tavu-lab.test"] + ADMIN,
                     "golden": "second-run-refused", "exit": 135},
          "input": "NO\n", "unchanged": True,
          "golden": "update-answered-no", "exit": 0},

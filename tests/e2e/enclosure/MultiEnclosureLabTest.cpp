@@ -77,13 +77,26 @@ TEST_F(DomainPair, GathersTheOtherEnclosure)
     ASSERT_EQ(context->zvmVersion, "4.30");
 
     // First while another run on this machine works on the other
-    // enclosure's Bayward: refused before our user is added there, asked
+    // enclosure's Bayward, under the address the domain manager names for
+    // it, that address written another way, or another address that Bayward
+    // reports for itself: refused before our user is added there, asked
     // through no further module, and nothing of ours is left there.
-    {
+    struct Held {
+        const char* name;
+        const char* address; // the other run's
+    };
+    const Held held[] = {
+        {"its address", kRemoteActive},
+        {"its address in the IPv4-mapped spelling", "::ffff:127.0.20.2"},
+        {"another address it reports", "0:0::1"},
+    };
+    setState("/enclosures/1/baywards/0/extraData", nlohmann::json::array({"::1/128"}));
+    for (const Held& h : held) {
+        SCOPED_TRACE(h.name);
         // Another run on this machine, with its own temporary user there.
-        OtherProcessLock other([] {
+        OtherProcessLock other([&h] {
             int error = 0;
-            return platform::acquireBaywardLock(kRemoteActive, error);
+            return platform::acquireBaywardLock(h.address, error);
         });
         ASSERT_TRUE(other.holds());
         const std::size_t mark = journalMark();
@@ -97,7 +110,14 @@ TEST_F(DomainPair, GathersTheOtherEnclosure)
         EXPECT_FALSE(context->multiEnclosure);
         other.finish('r');
         resetRemote(*context);
+        // Nothing of this process's stays locked there.
+        OtherProcessLock after([] {
+            int error = 0;
+            return platform::acquireBaywardLock(kRemoteActive, error);
+        });
+        EXPECT_TRUE(after.holds());
     }
+    setState("/enclosures/1/baywards/0/extraData", nlohmann::json::array());
 
     EXPECT_EQ(detectZvmDomainMode(*context, kZvmAdmin, SecureBuffer(kZvmAdminPassword)), 0);
     EXPECT_TRUE(logged("Finding primary enclosure of ME domain "));

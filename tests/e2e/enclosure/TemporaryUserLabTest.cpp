@@ -2,7 +2,12 @@
 // administrator rights and every bay, the session logged in as it, and
 // removed again by the library's clean-up; the Bayward's role and mode
 // checks.
+#include "../../unit/OtherProcessLock.h"
 #include "EnclosureLab.h"
+#include "Operations/LibraryStartup.h"
+#include "Platform/Result.h"
+#include "Platform/UpdateMutex.h"
+#include "TavuContext.h"
 #include "TavuInit.h"
 
 namespace tavu::test {
@@ -31,6 +36,43 @@ protected:
             }
         }
         return users;
+    }
+
+    // The Bayward operations journalled since `mark` (a journal size).
+    static std::vector<std::string> baywardOperationsSince(std::size_t mark)
+    {
+        (void)journalMark();
+        std::vector<std::string> names;
+        const std::vector<nlohmann::json> events = journal();
+        for (std::size_t i = mark; i < events.size(); ++i) {
+            if (events[i].value("service", "") == "bayward") {
+                names.push_back(events[i].value("operation", ""));
+            }
+        }
+        return names;
+    }
+
+    // Whether another process is refused the Bayward lock of every address.
+    static bool lockedForOthers(const std::vector<std::string>& addresses)
+    {
+        bool refused = true;
+        for (const std::string& address : addresses) {
+            OtherProcessLock other([&address] {
+                int error = 0;
+                return platform::acquireBaywardLock(address, error);
+            });
+            refused = refused && other.childResult() == platform::kBusy;
+        }
+        return refused;
+    }
+
+    static std::unique_ptr<TavuContext> freshContext()
+    {
+        auto context = std::make_unique<TavuContext>();
+        for (int i = 0; i < 4; ++i) {
+            context->enclosures.push_back(std::make_unique<EnclosureInfo_t>());
+        }
+        return context;
     }
 
     static std::string journalText()
@@ -79,6 +121,64 @@ TEST_F(TemporaryUser, LifeCycle)
     // The password went to the Bayward and nowhere else.
     EXPECT_EQ(log().find(password), std::string::npos);
     EXPECT_EQ(journalText().find(password), std::string::npos);
+}
+
+// The Bayward answers under an IPv6 address as well: a run given that one
+// (in any spelling) is kept away while our user lives there, and a run that
+// finds one of the Bayward's addresses in another run's hands adds no user.
+TEST_F(TemporaryUser, EveryAddressOfTheBaywardIsKeptFromOtherRuns)
+{
+    setState("/enclosures/0/baywards/0/extraData", nlohmann::json::array({"::1/128"}));
+    const std::vector<std::string> spellings = {kActiveBayward, "::ffff:127.0.10.2", "::1",
+                                                "0:0:0:0:0:0:0:1"};
+    {
+        auto context = freshContext();
+        ASSERT_EQ(tavuInitBW(context.get(), kActiveBayward, kAdministrator,
+                             SecureBuffer(kAdministratorPassword)),
+                  0)
+            << log();
+        EXPECT_FALSE(findUser("zvmuser-tavu").is_null());
+        EXPECT_TRUE(lockedForOthers(spellings));
+        EXPECT_EQ(
+            tavuCleanUp(context->bwPassword, context->enclosures[0].get(), context->bwUser, true),
+            0);
+        EXPECT_TRUE(findUser("zvmuser-tavu").is_null());
+        for (const std::string& address : spellings) {
+            OtherProcessLock other([&address] {
+                int error = 0;
+                return platform::acquireBaywardLock(address, error);
+            });
+            EXPECT_TRUE(other.holds()) << address << " still locked after the clean-up";
+        }
+    }
+
+    // Another run holds the Bayward under its IPv6 address.
+    OtherProcessLock other([] {
+        int error = 0;
+        return platform::acquireBaywardLock("0::1", error);
+    });
+    ASSERT_TRUE(other.holds());
+    auto context = freshContext();
+    const std::size_t mark = journalMark();
+    EXPECT_EQ(tavuInitBW(context.get(), kActiveBayward, kAdministrator,
+                         SecureBuffer(kAdministratorPassword)),
+              135);
+    EXPECT_TRUE(logged("Another run holds the Bayward at ::1, which is this Bayward's address too"))
+        << log();
+    EXPECT_TRUE(logged("Another firmware update operation is already running for this BW."));
+    const std::vector<std::string> asked = baywardOperationsSince(mark);
+    for (const char* operation : {"addUser", "removeUser", "setUserBayAcl", "addUserBayAccess"}) {
+        EXPECT_EQ(count(asked, operation), 0U) << operation;
+    }
+    EXPECT_TRUE(findUser("zvmuser-tavu").is_null());
+    EXPECT_TRUE(context->bwUser.empty());
+    // The operator's session is all the clean-up has to close; the lock of
+    // the address it was given goes too.
+    EXPECT_EQ(tavuCleanUp(context->bwPassword, context->enclosures[0].get(), context->bwUser, true),
+              0);
+    EXPECT_TRUE(sessionUsers().empty());
+    EXPECT_FALSE(lockedForOthers({kActiveBayward}));
+    setState("/enclosures/0/baywards/0/extraData", nlohmann::json::array());
 }
 
 TEST_F(TemporaryUser, OldBaywardGetsTheOldNameAndAShortPassword)

@@ -19,6 +19,7 @@ namespace tavu::test {
 namespace {
 
 constexpr const char* kStagedBuild = "2026-02-01";
+constexpr const char* kBeforeBuild = "2026-01-05";
 constexpr const char* kBeforeText = "4.45 2026-01-05";
 constexpr const char* kStagedText = "4.50 2026-02-01";
 
@@ -267,9 +268,14 @@ TEST_F(EnetVerificationLab, VerificationReadings)
         std::vector<std::pair<const char*, std::size_t>> lines; // and how often
         const char* expected = "4.45"; // the package's version for the module
         const char* runs = "4.45";     // what the module runs
+        const char* build = kBeforeBuild;     // the package's build for the module
+        const char* runsBuild = kBeforeBuild; // the build the module runs
     };
     const char* oldFirmware =
-        "[SIM10ENC:6] The module runs firmware 4.45 2026-01-05, not yet the package's 4.50";
+        "[SIM10ENC:6] The module runs firmware 4.45 2026-01-05, not yet the package's 4.50 "
+        "2026-02-01";
+    const char* previousBuild = "[SIM10ENC:6] The module runs firmware 4.45 2026-01-05, not yet "
+                                "the package's 4.45 2026-02-01";
     const char* configured =
         "[SIM10ENC:6] This activated module is configured by the ZVM and in the proper role.";
     const char* notConfigured = "[SIM10ENC:6] This activated module is not yet configured by ZVM";
@@ -328,10 +334,12 @@ TEST_F(EnetVerificationLab, VerificationReadings)
          15,
          {{oldFirmware, 15},
           {"[SIM10ENC:6] Firmware not activated: after 15 readings the module runs 4.45 "
-           "2026-01-05, expected the package's 4.50",
+           "2026-01-05, expected the package's 4.50 2026-02-01",
            1},
           {configured, 0}},
-         "4.50"},
+         "4.50",
+         "4.45",
+         kStagedBuild},
         // Not gone down yet at the first reading.
         {"the new firmware at the second reading",
          1,
@@ -340,7 +348,9 @@ TEST_F(EnetVerificationLab, VerificationReadings)
          1,
          {{oldFirmware, 1}, {configured, 1}, {"Firmware not activated", 0}},
          "4.50",
-         "4.50"},
+         "4.50",
+         kStagedBuild,
+         kStagedBuild},
         {"the same version in another form",
          0,
          [] { answerPropertyAs(6, "composite_fw_version", "04.50.0 2026-02-01", 1); },
@@ -348,7 +358,35 @@ TEST_F(EnetVerificationLab, VerificationReadings)
          0,
          {{"[SIM10ENC:6] Upgraded firmware version 04.50.0 2026-02-01", 1},
           {"not yet the package's", 0}},
-         "4.50.00"},
+         "4.50.00",
+         "4.45",
+         kStagedBuild},
+        // A package of the version the module ran, with another build: back
+        // on its previous image, the module runs that version still, but not
+        // the package's firmware.
+        {"back on its previous build of the same version",
+         1,
+         [] {},
+         131,
+         15,
+         {{previousBuild, 15},
+          {"[SIM10ENC:6] Firmware not activated: after 15 readings the module runs 4.45 "
+           "2026-01-05, expected the package's 4.45 2026-02-01",
+           1},
+          {configured, 0}},
+         "4.45",
+         "4.45",
+         kStagedBuild},
+        {"the new build at the second reading",
+         1,
+         [] { answerPropertyAs(6, "composite_fw_version", "4.45 2026-01-05", 1); },
+         0,
+         1,
+         {{previousBuild, 1}, {configured, 1}, {"Firmware not activated", 0}},
+         "4.45",
+         "4.45",
+         kStagedBuild,
+         kStagedBuild},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -356,9 +394,14 @@ TEST_F(EnetVerificationLab, VerificationReadings)
         (void)clock_->take();
         setState(farmModulePointer(6) + "/cli/zvmMode", "");
         setState(farmModulePointer(6) + "/firmwareVersion", c.runs);
+        setState(farmModulePointer(6) + "/cli/build", c.runsBuild);
         enclosure_->zvMode = c.zvMode;
         c.fault();
-        const int result = verifyEnetActivation(enclosure_.get(), 6, c.expected);
+        ImageInfo image;
+        image.moduleType = MODULE_TYPE_ZV_ENETFCOE;
+        image.version = c.expected;
+        image.build = c.build;
+        const int result = verifyEnetActivation(enclosure_.get(), 6, &image);
         if (c.result >= 0) {
             EXPECT_EQ(result, c.result);
         } else {
@@ -374,6 +417,8 @@ TEST_F(EnetVerificationLab, VerificationReadings)
         EXPECT_NE(now.updateContext, nullptr);
         EXPECT_EQ(now.okToUpgrade, 1);
     }
+    setState(farmModulePointer(6) + "/firmwareVersion", "4.45");
+    setState(farmModulePointer(6) + "/cli/build", kBeforeBuild);
 }
 
 TEST_F(EnetVerificationLab, ConfigurationSync)

@@ -328,12 +328,12 @@ def boots_previous_image(bay):
     return lab.module_fault(bay, kind="previousImage")
 
 
-def fell_back(bay):
+def fell_back(bay, version="4.50"):
     target = lab.address(0, bay)
     return journal_shows("bay %d back on its previous image" % bay,
                          lambda entry: (entry.get("event") == "previousImage" and
                                         entry.get("address") == target and
-                                        entry.get("failedVersion") == "4.50"))
+                                        entry.get("failedVersion") == version))
 
 
 def restart_ignored(bay):
@@ -342,7 +342,7 @@ def restart_ignored(bay):
 
 
 NOT_ACTIVATED = "Firmware not activated: after 15 readings the module runs 4.45 2026-01-05, " \
-                "expected the package's 4.50"
+                "expected the package's %s"
 # Where the failing module stands in the update of bays 1, 2, 5 and 6, and
 # what the run then does: a member of the odd group fails alone; the backup
 # of the pair stops the activation before anything else restarts; the
@@ -355,6 +355,8 @@ PLACES = {
     "pair-primary": {"bay": 1, "golden": "update-pair-stopped", "restarts": [2, "failover", 1],
                      "versions": lab.updated("4.50", 2), "pending": {(0, 5), (0, 6)}},
 }
+SAME_VERSION_IMAGES = ["ZV-G2ENET:4.45:zvg2enet.img:TVX-G700-01",
+                       "ZV-ENETFCOE:4.45:zvenetfcoe.img:TVX-C500-01"]
 FAULTS = {"boots-previous-image": (boots_previous_image, fell_back),
           "restart-not-done": (restart_not_done, restart_ignored)}
 
@@ -368,8 +370,20 @@ def activation_rows():
                 "setup": [plant(bay)], "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
                 "golden": where["golden"], "exit": 1, "restarts": where["restarts"],
                 "versions": where.get("versions", {}), "pending": where.get("pending", ()),
-                "fired": [evidence(bay), log_shows("[SIM10ENC:%d] %s" % (bay, NOT_ACTIVATED))],
+                "fired": [evidence(bay),
+                          log_shows("[SIM10ENC:%d] %s" % (bay, NOT_ACTIVATED % "4.50 B4.50"))],
             }
+    # A package of the version the modules run, with a new build: an update
+    # for the comparison with the package, so a module back on its previous
+    # image runs that version still, but not the package's firmware.
+    bay = PLACES["group-member"]["bay"]
+    rows["group-member boots-previous-build"] = {
+        "setup": [boots_previous_image(bay)], "images": SAME_VERSION_IMAGES,
+        "args": lab.update(["-q"]), "golden": "update-one-enet-build-failed", "exit": 1,
+        "restarts": PLACES["group-member"]["restarts"],
+        "fired": [fell_back(bay, "4.45"),
+                  log_shows("[SIM10ENC:%d] %s" % (bay, NOT_ACTIVATED % "4.45 B4.45"))],
+    }
     return rows
 
 

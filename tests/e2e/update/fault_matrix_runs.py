@@ -9,8 +9,10 @@ moment (never after a fixed sleep):
 - "domain-manager-refuses-logins": the domain manager refuses the next
   logins from the first restart on;
 - "second-run": a second run against the same Bayward starts while the
-  first one's images go over; it ends with 135 without touching the
-  Bayward, and the first run ends as if it had been alone;
+  first one's images go over, then another that writes the Bayward's address
+  another way (IPv4-mapped IPv6); each ends with 135 without logging in to
+  the Bayward or touching a user there, and the first run ends as if it had
+  been alone;
 - "signals-in-transfer": SIGINT, SIGTERM, SIGHUP and SIGQUIT reach the
   program one after the other while the images go over; the update goes on
   to its end and the program's log says, for each signal by its number,
@@ -347,33 +349,46 @@ def domain_manager_refuses_logins(tavu, package, scratch, failures):
         failures.append("no domain-manager login after the refusals")
 
 
+# How the second runs name the first one's Bayward: as the first did, and
+# as another spelling of the same address (IPv4-mapped IPv6), which must be
+# the same Bayward to the lock.
+SECOND_RUN_ADDRESSES = (lab.BAYWARD, "::ffff:" + lab.BAYWARD)
+
+
 def second_run(tavu, package, scratch, failures):
     before = lab.snapshot()
     first = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "first")
     seen = lab.await_journal(images_going_over, before["seq"], first.process, MOMENT_LIMIT)
     if seen is None:
         failures.append("the first run ended before its images went over")
-    else:
-        second = Run(tavu, lab.update(["-q"]), package, new_start(scratch), scratch, "second")
-        second.console("fault-second-run", 135, failures)
+    for number, address in enumerate(SECOND_RUN_ADDRESSES if seen else ()):
+        found = []
+        mark = lab.journal_mark()
+        args = ["-a", "update", "-i", address] + lab.ADMIN + lab.DOMAIN_ADMIN + ["-q"]
+        second = Run(tavu, args, package, new_start(scratch), scratch, "second-%d" % number)
+        second.console("fault-second-run", 135, found)
         ended = lab.journal_mark()
         if first.process.poll() is not None:
-            failures.append("the first run had ended before the second one did")
+            found.append("the first run had ended before the second one did")
         # What the second run leaves in its own start directory; the
         # update lock and the Bayward lock are the first run's until it
         # ends, and the sessions are counted over both runs at the end.
         left = []
         lab.check_leftovers(second.start, left)
-        failures.extend(f for f in left if "update lock" not in f and "Bayward lock" not in f)
-        lab.check_no_password(second.start, failures)
-        # The second run left the first one's temporary user alone (the
-        # first run itself adds and removes it only at its start and end).
+        found.extend(f for f in left if "update lock" not in f and "Bayward lock" not in f)
+        lab.check_no_password(second.start, found)
+        # The second run neither logged in to the Bayward as the operator nor
+        # touched the first one's temporary user (the first run itself adds
+        # and removes it only at its start and end, and works as it between).
         touched = [e for e in lab.journal()
-                   if seen["seq"] < e["seq"] <= ended and e["service"] == "bayward" and
-                   e.get("operation") in ("addUser", "removeUser")]
+                   if mark < e["seq"] <= ended and e["service"] == "bayward" and
+                   (e.get("operation") in ("addUser", "removeUser") or
+                    (e.get("operation") == "userLogIn" and
+                     (e.get("parameters") or {}).get("username") == "Administrator"))]
         if touched:
-            failures.append("users added or removed while the first run went on: %s" %
-                            [e.get("operation") for e in touched])
+            found.append("the Bayward was asked %s while the first run went on" %
+                         [e.get("operation") for e in touched])
+        failures.extend("second run as %s: %s" % (address, f) for f in found)
     first.check("update-enet-only", 0, before, failures)
 
 

@@ -1,6 +1,7 @@
 #include "Enclosure/BaywardChecks.h"
 
 #include "Enclosure/BayAddressing.h"
+#include "Enclosure/BaywardLock.h"
 #include "Enclosure/PeerFields.h"
 #include "EnclosureFixtures.h"
 
@@ -52,6 +53,28 @@ TEST(TemporaryUserName, NameAndPasswordLengthFollowTheFirmware)
         SCOPED_TRACE(c.version);
         EXPECT_STREQ(temporaryBwUserName(c.version), c.name);
         EXPECT_EQ(temporaryBwPasswordLength(c.version), c.length);
+    }
+}
+
+// The addresses a Bayward reports for itself, as its answer writes them: an
+// address with or without a prefix length, several in one text, among words
+// that are none.
+TEST(BaywardLock, ReportedAddressesInTheirOneSpelling)
+{
+    struct Case {
+        std::vector<std::string> texts;
+        std::vector<std::string> addresses;
+    };
+    const Case cases[] = {
+        {{"127.0.10.2"}, {"127.0.10.2"}},
+        {{"127.0.10.2", "FE80::7F00:A02/64", "::1/128"}, {"127.0.10.2", "fe80::7f00:a02", "::1"}},
+        {{"::ffff:127.0.10.2"}, {"127.0.10.2"}},
+        {{"IPv6: ::1/128, fe80::2/64; link-local"}, {"::1", "fe80::2"}},
+        {{"", "dhcp", "127.0.10", "1.2.3.4.5", "::1::2", "/64"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts.empty() ? std::string() : c.texts.front());
+        EXPECT_EQ(reportedBaywardAddresses(c.texts), c.addresses);
     }
 }
 

@@ -50,6 +50,13 @@ TEST(BaywardInit, RefusedBeforeAnyCallWhileAnotherRunHoldsTheBayward)
         {"an update against another Bayward", true, "127.0.99.8", "127.0.99.7", false},
         {"a run still before its update", false, "127.0.99.7", "127.0.99.7", true},
         {"a run before its update on another Bayward", false, "127.0.99.8", "127.0.99.7", false},
+        // The same Bayward, its address written another way.
+        {"an update against the address in its IPv4-mapped spelling", true, "127.0.99.7",
+         "::ffff:127.0.99.7", true},
+        {"a run before its update, given the IPv4-mapped spelling", false, "::ffff:127.0.99.7",
+         "127.0.99.7", true},
+        {"a run before its update, given another IPv6 spelling", false, "::ffff:7f00:6307",
+         "0:0:0:0:0:FFFF:127.0.99.7", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

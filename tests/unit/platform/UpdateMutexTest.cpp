@@ -8,9 +8,12 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace tavu::platform {
 namespace {
@@ -79,8 +82,6 @@ TEST(UpdateMutexTest, FileNamesAreSafeAndDistinct)
         SCOPED_TRACE(entry.address);
         EXPECT_EQ(updateLockFileName(entry.address), entry.name);
     }
-    // Case and spelling matter: each text is its own lock.
-    EXPECT_NE(updateLockFileName("BW"), updateLockFileName("bw"));
 
     const std::string longA(300, 'a');
     const std::string longB = longA + "b";
@@ -88,6 +89,76 @@ TEST(UpdateMutexTest, FileNamesAreSafeAndDistinct)
     EXPECT_LE(nameA.size(), 255u);
     EXPECT_NE(nameA, updateLockFileName(longB));
     EXPECT_EQ(nameA.find('/'), std::string::npos);
+}
+
+// One address, however it is written, is one lock; two addresses are two.
+TEST(UpdateMutexTest, EverySpellingOfAnAddressIsOneLock)
+{
+    const std::vector<std::vector<std::string>> same = {
+        {"127.0.10.2", "::ffff:127.0.10.2", "::FFFF:127.0.10.2", "0:0:0:0:0:ffff:7f00:a02",
+         "::ffff:7f00:0a02"},
+        {"::1", "0:0:0:0:0:0:0:1", "0::1", "0000:0000::0001"},
+        {"fe80::10:2", "FE80:0:0:0:0:0:10:2", "fe80:0000::0010:0002"},
+        {"fe80::1%lo", "FE80::0001%lo"},
+        {"bw.example", "BW.Example", "bw.example."},
+    };
+    for (const std::vector<std::string>& spellings : same) {
+        SCOPED_TRACE(spellings.front());
+        for (const std::string& spelling : spellings) {
+            SCOPED_TRACE(spelling);
+            EXPECT_EQ(lockAddressKey(spelling), lockAddressKey(spellings.front()));
+            EXPECT_EQ(updateLockFileName(spelling), updateLockFileName(spellings.front()));
+            EXPECT_EQ(baywardLockFileName(spelling), baywardLockFileName(spellings.front()));
+        }
+    }
+    EXPECT_EQ(lockAddressKey("::ffff:127.0.10.2"), "127.0.10.2");
+    EXPECT_EQ(lockAddressKey("0:0:0:0:0:0:0:1"), "::1");
+    const std::vector<std::pair<std::string, std::string>> distinct = {
+        {"127.0.10.2", "127.0.10.3"},
+        // An IPv4-compatible IPv6 address is no IPv4 address.
+        {"127.0.10.2", "::127.0.10.2"},
+        {"fe80::1%lo", "fe80::1%eth0"},
+        {"fe80::1%lo", "fe80::1"},
+        // A shorthand that only the resolver reads is left as written: the
+        // library resolves what it locks.
+        {"127.0.0.1", "127.1"},
+        {"bw.example", "bw.example.net"},
+    };
+    for (const auto& [one, other] : distinct) {
+        SCOPED_TRACE(one + " and " + other);
+        EXPECT_NE(updateLockFileName(one), updateLockFileName(other));
+    }
+
+    // Held by another process in one spelling, refused in every other.
+    ScratchDirectory scratch;
+    ReleaseAtEnd cleanup;
+    for (const LockKind kind : {LockKind::Update, LockKind::Bayward}) {
+        SCOPED_TRACE(kind == LockKind::Update ? "update lock" : "Bayward lock");
+        auto holder = holding("127.0.10.2", scratch.path(), kind);
+        ASSERT_EQ(holder.childResult(), kOk);
+        for (const char* spelling : {"::ffff:127.0.10.2", "0:0:0:0:0:FFFF:7F00:A02"}) {
+            SCOPED_TRACE(spelling);
+            int error = 0;
+            EXPECT_EQ(acquire(kind, spelling, scratch.path(), error), kBusy);
+            if (kind == LockKind::Update) {
+                bool held = false;
+                EXPECT_EQ(mutexExists(spelling, scratch.path(), held, error), kOk);
+                EXPECT_TRUE(held);
+            }
+        }
+        holder.finish('r');
+        EXPECT_EQ(entryCount(scratch.path()), 0);
+    }
+    // This process's own lock in one spelling is its own in another, and
+    // released in either.
+    int error = 0;
+    ASSERT_EQ(acquireBaywardLock("::ffff:127.0.10.2", scratch.path(), error), kOk);
+    EXPECT_EQ(acquireBaywardLock("127.0.10.2", scratch.path(), error), kOk);
+    EXPECT_EQ(entryCount(scratch.path()), 1);
+    releaseBaywardLock("127.0.10.2");
+    EXPECT_EQ(entryCount(scratch.path()), 0);
+    ASSERT_EQ(acquireUpdateMutex("::1", scratch.path(), error), kOk);
+    EXPECT_EQ(acquireUpdateMutex("0::1", scratch.path(), error), kBusy) << "one update per run";
 }
 
 TEST(UpdateMutexTest, SecondProcessIsRefusedUntilTheHolderEnds)
@@ -104,7 +175,8 @@ TEST(UpdateMutexTest, SecondProcessIsRefusedUntilTheHolderEnds)
     EXPECT_EQ(acquireUpdateMutex("127.0.0.1", scratch.path(), error), kBusy);
     EXPECT_EQ(error, 0);
 
-    // Another spelling of the same Bayward is another lock.
+    // No name is resolved here (the library locks the address it resolved a
+    // name to): a name is a lock of its own.
     EXPECT_EQ(mutexExists("localhost", scratch.path(), held, error), kOk);
     EXPECT_FALSE(held);
     EXPECT_EQ(acquireUpdateMutex("localhost", scratch.path(), error), kOk);
@@ -261,6 +333,61 @@ TEST(UpdateMutexTest, BaywardLockKeepsOtherProcessesOutUntilReleased)
     releaseUpdateMutex();
     releaseBaywardLocks();
     EXPECT_EQ(entryCount(scratch.path()), 0);
+}
+
+// The Bayward's other addresses go with the lock of the address a run was
+// given: another process is refused each of them, in any spelling, until the
+// holder releases that one lock.
+TEST(UpdateMutexTest, AliasesOfABaywardGoWithItsLock)
+{
+    ScratchDirectory scratch;
+    ReleaseAtEnd cleanup;
+    int error = 0;
+    std::string busy = "?";
+    EXPECT_EQ(addBaywardLockAliases("127.0.0.8", {"::1"}, scratch.path(), busy, error),
+              kInvalidArgument)
+        << "no lock of the address held";
+    EXPECT_EQ(entryCount(scratch.path()), 0);
+
+    ASSERT_EQ(acquireBaywardLock("127.0.0.8", scratch.path(), error), kOk);
+    // Its own address in another spelling and an alias written twice are
+    // taken once.
+    EXPECT_EQ(addBaywardLockAliases("127.0.0.8", {"::1", "::ffff:127.0.0.8", "0:0::1", ""},
+                                    scratch.path(), busy, error),
+              kOk);
+    EXPECT_EQ(busy, "");
+    EXPECT_EQ(entryCount(scratch.path()), 2);
+    EXPECT_EQ(acquireBaywardLock("0::1", scratch.path(), error), kOk) << "ours already";
+    const auto refusedToOthers = [&scratch](const std::vector<std::string>& addresses) {
+        const test::ChildResult child = test::runInChild([&scratch, &addresses] {
+            bool refused = true;
+            for (const std::string& address : addresses) {
+                int childError = 0;
+                refused =
+                    refused && acquireBaywardLock(address, scratch.path(), childError) == kBusy;
+            }
+            ::_exit(refused ? 0 : 1);
+        });
+        return WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0;
+    };
+    EXPECT_TRUE(refusedToOthers({"127.0.0.8", "::1", "0:0:0:0:0:0:0:1", "::ffff:127.0.0.8"}));
+    releaseBaywardLock("::1"); // an alias is no hold of its own
+    EXPECT_EQ(entryCount(scratch.path()), 2);
+    releaseBaywardLock("127.0.0.8");
+    EXPECT_EQ(entryCount(scratch.path()), 0);
+
+    // An alias that another run holds: refused and named; what was taken
+    // before it goes with the hold.
+    auto other = holding("127.0.0.9", scratch.path(), LockKind::Bayward);
+    ASSERT_EQ(other.childResult(), kOk);
+    ASSERT_EQ(acquireBaywardLock("127.0.0.8", scratch.path(), error), kOk);
+    EXPECT_EQ(addBaywardLockAliases("127.0.0.8", {"::1", "::ffff:127.0.0.9"}, scratch.path(), busy,
+                                    error),
+              kBusy);
+    EXPECT_EQ(busy, "::ffff:127.0.0.9");
+    EXPECT_EQ(entryCount(scratch.path()), 3);
+    releaseBaywardLocks();
+    EXPECT_EQ(entryCount(scratch.path()), 1) << "only the other run's lock stays";
 }
 
 TEST(UpdateMutexTest, DefaultDirectoryIsASharedStickyDirectory)

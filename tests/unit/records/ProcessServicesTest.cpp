@@ -21,8 +21,10 @@ TEST_F(ProcessServices, UpdateLockIsHeldUntilReleased)
     EXPECT_FALSE(mutexExists(bayward));
     ASSERT_TRUE(acquireUpdateMutex(bayward));
     EXPECT_TRUE(mutexExists(bayward));
-    // Another spelling of the same Bayward is another lock.
-    EXPECT_FALSE(mutexExists(bayward + "."));
+    // The same name written another way is the same lock; another name is
+    // another.
+    EXPECT_TRUE(mutexExists(bayward + "."));
+    EXPECT_FALSE(mutexExists(bayward + "x"));
     releaseUpdateMutex();
     EXPECT_FALSE(mutexExists(bayward));
 }

@@ -59,13 +59,52 @@ TEST_F(EnetActivation, AContextWithoutABayIsRefusedWithoutTakingTheLock)
 
 TEST_F(EnetActivation, VerificationNeedsABayWithARecord)
 {
-    EXPECT_EQ(verifyEnetActivation(enclosure_.get(), 9, ""), 4);
+    EXPECT_EQ(verifyEnetActivation(enclosure_.get(), 9, nullptr), 4);
     EXPECT_TRUE(log_.contains("Invalid bay number: 9"));
     enclosure_->bays[2].reset();
-    EXPECT_EQ(verifyEnetActivation(enclosure_.get(), 3, ""), 4);
+    EXPECT_EQ(verifyEnetActivation(enclosure_.get(), 3, nullptr), 4);
     EXPECT_TRUE(log_.contains("bay is null!!"));
     EXPECT_EQ(enclosure_->bays[2], nullptr);
     EXPECT_FALSE(log_.contains("Module is resetting"));
+}
+
+// What a restarted module must read back to count as running the package's
+// firmware: what the comparison with the package told apart before the update
+// (version and build) must now agree.
+TEST(EnetActivationFirmware, RunsThePackageImagesVersionAndBuild)
+{
+    struct Case {
+        const char* running; // the module's firmware text: version, blank, build
+        const char* version; // the package image's
+        const char* build;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"4.50 B4.50", "4.50", "B4.50", true},
+        {"04.50.0 B4.50", "4.50.00", "B4.50", true},
+        {"4.5 B4.50", "4.50", "B4.50", false},
+        // Back on its previous image of an older version, or of the same
+        // version with its previous build.
+        {"4.45 2026-01-05", "4.50", "B4.50", false},
+        {"4.45 2026-01-05", "4.45", "B4.45", false},
+        {"4.45 2026-01-05", "4.45", "2026-01-05", true},
+        // The build is a text: another spelling is another build.
+        {"4.45 b4.45", "4.45", "B4.45", false},
+        {"4.45 B4.45 ", "4.45", "B4.45", false},
+        {"4.45", "4.45", "B4.45", false},
+        {"", "4.45", "B4.45", false},
+        // A package image without a build: its version alone.
+        {"4.45 2026-01-05", "4.45", "", true},
+        {"4.40 2026-01-05", "4.45", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.running + "' against " + c.version + " '" + c.build +
+                     "'");
+        ImageInfo image;
+        image.version = c.version;
+        image.build = c.build;
+        EXPECT_EQ(runsPackageFirmware(c.running, image), c.runs);
+    }
 }
 
 TEST_F(EnetActivation, SyncCheckNeedsThePrimaryEnclosureAndItsDomainManager)
