@@ -12,6 +12,7 @@
 #include "SecureBuffer.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -56,7 +57,34 @@ struct bw_info_t {
     // Serialises the automatic re-login, so threads that meet one expired
     // key log in once; taken without bwSoapLock held.
     std::mutex reloginMutex;
+    // The automatic re-logins that the Bayward refused since the last login
+    // that succeeded, and when the first and the last of them were refused
+    // (clock seam time). [lock]
+    int refusedRelogins = 0;
+    std::chrono::steady_clock::time_point firstRefusalAt{};
+    std::chrono::steady_clock::time_point lastRefusalAt{};
+    // The refusals outlasted bwReloginBound: no re-login is tried any more
+    // and every call answers 68 without asking the Bayward, until a login
+    // with the operator's credentials succeeds (clean-up). [atomic]
+    std::atomic<bool> loginsGivenUp = false;
 };
+
+// How long the automatic re-login insists on a Bayward that refuses it: a
+// refusal that lasts gives up the session's calls within minutes, so that a
+// run waiting on the Bayward (for hours, at the end of a domain's checkpoint
+// and recovery waits) ends instead, and a brief refusal is outlived.
+struct BwReloginBound {
+    // Refused re-logins in a row after which the session gives up.
+    int refusals;
+    // No re-login is tried sooner than this after a refused one; the calls in
+    // between answer 68 at once.
+    std::chrono::seconds spacing;
+    // The session gives up at a refusal that comes this long after the first
+    // refusal in the row.
+    std::chrono::seconds streak;
+};
+inline constexpr BwReloginBound bwReloginBound{8, std::chrono::seconds(20),
+                                               std::chrono::seconds(180)};
 
 // Access-control levels of a Bayward user.
 enum BwUserAcl : int {
@@ -98,6 +126,10 @@ void fw_bw_setTarget(bw_info_t* session, const std::string& address, const std::
 [[nodiscard]] int fw_bw_userLogOut(bw_info_t* session);
 [[nodiscard]] int fw_bw_get_SoapInterfaceInfo(std::string& name, bw_info_t* session,
                                               std::string& version);
+// True once the session gave up its automatic re-logins (bwReloginBound):
+// its calls then answer 68 at once. Waits on what the Bayward reports end
+// when it is true; any thread may ask.
+[[nodiscard]] bool bwLoginsGivenUp(const bw_info_t* session);
 // Asks an address what answers there, without logging in; 0, 1 or 67.
 [[nodiscard]] int fw_bw_probeEndpoint(int& kind, const std::string& address, std::string& version);
 

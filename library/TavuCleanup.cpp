@@ -9,9 +9,11 @@
 #include "TavuInit.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
+#include "TavuNotice.h"
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -119,12 +121,49 @@ std::string sessionAddress(const bw_info_t& session)
     return session.address;
 }
 
+// The operator's login for the removal. A Bayward that refuses a login for
+// a moment must not keep a privileged account of ours, and one that keeps
+// refusing must not hold the program's end for long.
+constexpr int cleanupLoginAttempts = 4;
+constexpr std::uint32_t cleanupLoginPauseMs = 10000;
+
+int logInAsOperator(bw_info_t* session, const std::string& user, const SecureBuffer& password)
+{
+    int login = TAVU_SUCCESS;
+    for (int attempt = 1; attempt <= cleanupLoginAttempts; ++attempt) {
+        login = fw_bw_userLogIn(session, user, password);
+        if (login == TAVU_SUCCESS) {
+            return login;
+        }
+        TAVU_LOG("tavuCleanUp::Could not login to BW");
+        if (attempt < cleanupLoginAttempts) {
+            tavu::platform::sleepMs(cleanupLoginPauseMs);
+        }
+    }
+    return login;
+}
+
+// A privileged account of ours left on the Bayward is the operator's to
+// remove: the console says so, whatever the action's outcome.
+void tellUserLeft(const bw_info_t& session, const std::string& temporaryUser)
+{
+    TAVU_LOG("The temporary user %s is left on BW %s", temporaryUser.c_str(),
+             sessionAddress(session).c_str());
+    tavuNotice("ERROR: Unable to remove the temporary BW user " + temporaryUser + " from BW " +
+               sessionAddress(session) + ". Please remove it manually.");
+}
+
 // Logs the session out and, when it worked as our temporary user, removes
 // that user as the operator.
 int removeTemporaryUser(const SecureBuffer& password, bw_info_t* session, const std::string& user,
                         bool bwInitialised)
 {
     int result = TAVU_SUCCESS;
+    if (bwInitialised && session != nullptr && bwLoginsGivenUp(session)) {
+        // Why modules of its enclosure ended "Update Failed" or "Not Attempted".
+        tavuNotice("ERROR: BW " + sessionAddress(*session) +
+                   " kept refusing logins; the work on its enclosure could not be finished.");
+    }
     if (bwInitialised && session != nullptr) {
         // A session that expired while it idled refuses the logout; the
         // temporary administrator must go all the same, so a failed logout
@@ -144,12 +183,13 @@ int removeTemporaryUser(const SecureBuffer& password, bw_info_t* session, const 
             // removed.
             session->loginUser = user;
             session->loginPassword.assign(password.c_str());
-            if (const int login = fw_bw_userLogIn(session, user, password); login != TAVU_SUCCESS) {
-                TAVU_LOG("tavuCleanUp::Could not login to BW");
+            if (const int login = logInAsOperator(session, user, password); login != TAVU_SUCCESS) {
                 result = result != TAVU_SUCCESS ? result : login;
+                tellUserLeft(*session, temporaryUser);
             } else {
                 if (fw_bw_removeUser(session, temporaryUser) != TAVU_SUCCESS) {
                     TAVU_LOG("tavuCleanUp::Could not delete the user");
+                    tellUserLeft(*session, temporaryUser);
                 }
                 if (const int logout = fw_bw_userLogOut(session); logout != TAVU_SUCCESS) {
                     TAVU_LOG("tavuCleanUp::Could not logout of BW");

@@ -2,9 +2,11 @@
 
 #include "StringUtil.h"
 #include "TavuInit.h"
+#include "Platform/Clock.h"
 #include "Platform/WorkerThread.h"
 #include "TavuLog.h"
 
+#include <chrono>
 #include <mutex>
 
 namespace {
@@ -69,6 +71,43 @@ BwCallOutcome bwCallOnce(bw_info_t* session, const BwOperation& operation)
     return outcome;
 }
 
+namespace {
+
+// Counts a refused re-login, and gives the session's re-logins up once the
+// refusals outlast bwReloginBound.
+void noteRefusedRelogin(bw_info_t& session)
+{
+    const auto now = tavu::platform::clock().now();
+    std::string address;
+    int refused = 0;
+    long long lastedSeconds = 0;
+    {
+        const std::lock_guard<tavu::platform::CriticalSection> hold(bwSoapLock);
+        if (session.refusedRelogins == 0) {
+            session.firstRefusalAt = now;
+        }
+        ++session.refusedRelogins;
+        session.lastRefusalAt = now;
+        const auto lasted = now - session.firstRefusalAt;
+        if (session.refusedRelogins < bwReloginBound.refusals && lasted < bwReloginBound.streak) {
+            return;
+        }
+        session.loginsGivenUp = true;
+        address = session.address;
+        refused = session.refusedRelogins;
+        lastedSeconds = std::chrono::duration_cast<std::chrono::seconds>(lasted).count();
+    }
+    TAVU_LOG("BW %s refused %d logins in %lld s: no more logins are tried, and its calls fail",
+             address.c_str(), refused, lastedSeconds);
+}
+
+} // namespace
+
+bool bwLoginsGivenUp(const bw_info_t* session)
+{
+    return session != nullptr && session->loginsGivenUp.load();
+}
+
 int bwRelogin(bw_info_t* session, const std::string& keyUsed)
 {
     const std::lock_guard<std::mutex> serial(session->reloginMutex);
@@ -78,17 +117,31 @@ int bwRelogin(bw_info_t* session, const std::string& keyUsed)
             // Another thread logged in again while this one waited.
             return 0;
         }
+        // A Bayward that refused a moment ago is not asked again so soon,
+        // however many calls meet the expired session meanwhile.
+        if (session->loginsGivenUp.load() ||
+            (session->refusedRelogins > 0 &&
+             tavu::platform::clock().now() - session->lastRefusalAt < bwReloginBound.spacing)) {
+            TAVU_LOG("Could not login to BW: it refused the last login a moment ago");
+            return bwResultLoginFailed;
+        }
     }
     (void)fw_bw_userLogOut(session);
     const int login = fw_bw_userLogIn(session, session->loginUser, session->loginPassword);
     if (login != 0) {
         TAVU_LOG("Could not login to BW");
+        noteRefusedRelogin(*session);
     }
     return login;
 }
 
 int bwCall(bw_info_t* session, const BwOperation& operation)
 {
+    if (bwLoginsGivenUp(session)) {
+        // Its session has expired and the Bayward refuses to give another.
+        TAVU_LOG("BW Soap Call not made: the BW refused the logins of this run");
+        return bwResultLoginFailed;
+    }
     const BwCallOutcome first = bwCallOnce(session, operation);
     if (first.result == SOAP_OK) {
         return 0;

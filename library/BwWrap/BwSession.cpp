@@ -177,6 +177,9 @@ int fw_bw_userLogIn(bw_info_t* session, const std::string& user, const SecureBuf
     if (loggedIn) {
         session->sessionKey = key;
         session->loggedInUser = user;
+        // The Bayward takes logins again: a new row of refusals starts afresh.
+        session->refusedRelogins = 0;
+        session->loginsGivenUp = false;
     }
     bwReleaseCallMemory(session->soap);
     return loggedIn ? 0 : bwResultLoginFailed;

@@ -159,6 +159,20 @@ int checkOddSideManaged(const CheckpointRound& round)
     return 0;
 }
 
+// Whether an enclosure's Bayward refuses every login (logged): its modules
+// cannot be read, so the domain can never be seen in sync.
+bool enclosureOutOfReach(const EnclosureList& enclosures)
+{
+    for (const EnclosureInfo_t* enclosure : enclosures) {
+        if (enclosure != nullptr && bwLoginsGivenUp(enclosure->bwSession.get())) {
+            logEnclosure(*enclosure, "The BW refuses every login: the configuration of its "
+                                     "modules cannot be checked");
+            return true;
+        }
+    }
+    return false;
+}
+
 int runCheckpointWait(const CheckpointRound& round, int pause)
 {
     int result = TAVU_FAILED;
@@ -172,6 +186,9 @@ int runCheckpointWait(const CheckpointRound& round, int pause)
             }
             TAVU_LOG("Enclosure Processing Completed");
             return 0;
+        }
+        if (enclosureOutOfReach(round.enclosures)) {
+            return result;
         }
         pauseSeconds(pause);
         TAVU_LOG("Retrying again");

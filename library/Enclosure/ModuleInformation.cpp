@@ -213,6 +213,10 @@ int learnAddress(EnclosureInfo_t& enclosure, BayInfo_t& bay)
             return 0;
         }
         TAVU_LOG("Failed to get Bay IP address, trying again");
+        // A Bayward that refuses every login will not tell it either.
+        if (bwLoginsGivenUp(enclosure.bwSession.get())) {
+            break;
+        }
         if (attempt < bayAddressAttempts) {
             tavu::platform::sleepMs(bayAddressRetryDelayMs);
         }

@@ -169,6 +169,9 @@ int readRestartedTrayStatus(EnclosureInfo_t& enclosure, BayInfo_t& bay)
             return 0;
         }
         TAVU_LOG("Get Interconnect Tray Status Failed, trying again");
+        if (bwLoginsGivenUp(enclosure.bwSession.get())) {
+            break;
+        }
         tavu::platform::sleepMs(restartedTrayPauseMs);
     }
     TAVU_LOG("Get Interconnect Tray Status failed all attempts");
@@ -321,7 +324,8 @@ int verifyEnetActivation(EnclosureInfo_t* enclosure, int bayNumber, const ImageI
             readRestartedModule(*enclosure, local, packageImage, remaining, result, configured);
         storeBayReading(*enclosure, *bay, local, textBefore);
         textBefore = local.resultText.get();
-        if (reading != EnetReading::again) {
+        // A Bayward that refuses every login answers no further reading.
+        if (reading != EnetReading::again || bwLoginsGivenUp(enclosure->bwSession.get())) {
             break;
         }
         pauseSeconds(verifyPauseSeconds);

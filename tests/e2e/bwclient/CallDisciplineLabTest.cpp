@@ -3,8 +3,11 @@
 // without repeat after a lost connection, and threads meeting one expired
 // session together.
 #include "BwLab.h"
+#include "Platform/Clock.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace tavu::test {
@@ -133,6 +136,82 @@ TEST_F(CallDiscipline, ExpiredSessionBeforeTheTemporaryUserExists)
     EXPECT_EQ(login["operation"], "userLogIn");
     EXPECT_EQ(login["parameters"]["username"], "") << login.dump();
     EXPECT_EQ(login["parameters"]["password"], nullptr) << login.dump();
+}
+
+// Time that passes only when the test pauses.
+class PausedClock final : public tavu::platform::Clock {
+public:
+    TimePoint now() override { return now_; }
+    void sleepFor(Duration duration) override { now_ += duration; }
+
+private:
+    TimePoint now_{};
+};
+
+// A Bayward that refuses the re-login after an expiry: it is asked again no
+// sooner than the bound's spacing, a brief refusal is outlived, and one that
+// lasts gives the session up within the bound, after which its calls ask the
+// Bayward nothing. One call every five seconds, as a module's readings come.
+TEST_F(CallDiscipline, RefusedReloginsAreBounded)
+{
+    struct Case {
+        const char* name;
+        int refusals; // logins refused in a row from the expiry on
+        std::size_t loginsAsked;
+        bool givenUp;
+    };
+    const Case cases[] = {
+        {"brief refusal", 2, 3, false},
+        {"lasting refusal", 100, static_cast<std::size_t>(bwReloginBound.refusals), true},
+    };
+    constexpr auto step = std::chrono::seconds(5);
+    constexpr int calls = 60; // five minutes of calls
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BwSessionPtr session = adminSession();
+        ASSERT_NE(session, nullptr);
+        PausedClock clock;
+        const tavu::platform::ScopedClock paused(clock);
+        control({{"command", "expireSessions"}, {"service", "bayward"}});
+        control({{"command", "fault"},
+                 {"service", "bayward"},
+                 {"operation", "userLogIn"},
+                 {"reason", "Login refused"},
+                 {"count", c.refusals}});
+        const std::size_t mark = journalMark();
+        std::vector<int> results;
+        std::size_t askedWhenGivenUp = 0;
+        for (int i = 0; i < calls; ++i) {
+            int count = 0;
+            results.push_back(fw_bw_get_InterconnectTrayBays(session.get(), count));
+            if (bwLoginsGivenUp(session.get()) && askedWhenGivenUp == 0) {
+                askedWhenGivenUp = journal().size();
+                EXPECT_LE(clock.now().time_since_epoch(), bwReloginBound.streak);
+            }
+            clock.sleepFor(step);
+        }
+        const auto operations = operationsSince(mark, 0);
+        EXPECT_EQ(count(operations, "userLogIn"), c.loginsAsked)
+            << nlohmann::json(operations).dump();
+        EXPECT_EQ(bwLoginsGivenUp(session.get()), c.givenUp);
+        EXPECT_EQ(results.front(), 68);
+        if (c.givenUp) {
+            // Nothing is asked once the session gave up.
+            EXPECT_EQ(journal().size(), askedWhenGivenUp);
+            EXPECT_EQ(results.back(), 68);
+            EXPECT_TRUE(logged("no more logins are tried"));
+        } else {
+            EXPECT_EQ(results.back(), 0);
+            EXPECT_FALSE(logged("no more logins are tried"));
+        }
+        const auto refusedAnswers =
+            static_cast<std::size_t>(std::count(results.begin(), results.end(), 68));
+        // Each refused login answers its call, and so does every call
+        // within the spacing after it (four of them at five seconds).
+        EXPECT_GE(refusedAnswers, c.givenUp ? static_cast<std::size_t>(calls)
+                                            : static_cast<std::size_t>(c.refusals) * 4);
+        control({{"command", "clearFaults"}});
+    }
 }
 
 TEST_F(CallDiscipline, ConcurrentCallersReloginOnce)

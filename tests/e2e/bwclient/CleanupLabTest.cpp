@@ -7,8 +7,11 @@
 #include "TavuContext.h"
 #include "TavuInit.h"
 #include "TavuInterface.h"
+#include "TavuNotice.h"
+#include "Platform/Clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,14 +72,15 @@ protected:
         }
         return made;
     }
-    // Plants one SOAP fault for the next call of `operation`.
-    static void failNext(const std::string& operation, const char* subcode = "qvbw:Busy")
+    // Plants a SOAP fault for the next `count` calls of `operation`.
+    static void failNext(const std::string& operation, const char* subcode = "qvbw:Busy",
+                         int count = 1)
     {
         control({{"command", "fault"},
                  {"service", "bayward"},
                  {"operation", operation},
                  {"subcode", subcode},
-                 {"count", 1}});
+                 {"count", count}});
     }
     // Removes a temporary user a case left behind.
     void removeLeftover()
@@ -90,6 +94,21 @@ protected:
     }
 };
 
+// Time that passes only when the clean-up pauses; the pauses are kept.
+class PauseClock final : public tavu::platform::Clock {
+public:
+    TimePoint now() override { return now_; }
+    void sleepFor(Duration duration) override
+    {
+        pauses.push_back(duration);
+        now_ += duration;
+    }
+    std::vector<Duration> pauses;
+
+private:
+    TimePoint now_{};
+};
+
 TEST_F(CleanupLab, SessionCleanUpRemovesOnlyTheTemporaryUser)
 {
     struct Case {
@@ -99,9 +118,11 @@ TEST_F(CleanupLab, SessionCleanUpRemovesOnlyTheTemporaryUser)
         bool expired;        // the session's key expired before the clean-up
         const char* failing; // operation answered with a fault, or none
         const char* subcode; // of that fault
+        int refusals;        // how many of its calls in a row are answered so
         int result;
         std::vector<std::string> operations;
         bool userRemains;
+        std::size_t pauses; // of the clean-up's login, ten seconds each
     };
     const char* busy = "qvbw:Busy";
     // What the Bayward answers a key that has expired meanwhile.
@@ -111,21 +132,34 @@ TEST_F(CleanupLab, SessionCleanUpRemovesOnlyTheTemporaryUser)
     const std::vector<std::string> reloggedRemoval{"userLogOut",  "userLogIn",  "userExists",
                                                    "userLogOut",  "userLogIn",  "userExists",
                                                    "getUserInfo", "removeUser", "userLogOut"};
-    const std::vector<std::string> loginOnly{"userLogOut", "userLogIn"};
+    // A login refused once is tried again, and the user goes.
+    const std::vector<std::string> removalAfterARefusal{"userLogOut", "userLogIn",   "userLogIn",
+                                                        "userExists", "getUserInfo", "removeUser",
+                                                        "userLogOut"};
+    // A Bayward that keeps refusing is asked four times, then let be.
+    const std::vector<std::string> refusedLogins{"userLogOut", "userLogIn", "userLogIn",
+                                                 "userLogIn", "userLogIn"};
     const Case cases[] = {
-        {"Bayward never initialised", false, true, false, nullptr, busy, 0, {}, true},
-        {"operator's own account", true, false, false, nullptr, busy, 0, {"userLogOut"}, false},
-        {"temporary user", true, true, false, nullptr, busy, 0, removal, false},
-        {"first logout fails", true, true, false, "userLogOut", busy, 69, removal, false},
-        {"session expired", true, true, true, nullptr, busy, 69, removal, false},
-        {"operator's session expired", true, false, true, nullptr, busy, 69, {"userLogOut"}, false},
+        {"Bayward never initialised", false, true, false, nullptr, busy, 1, 0, {}, true, 0},
+        {"operator's own account", true, false, false, nullptr, busy, 1, 0, {"userLogOut"}, false,
+         0},
+        {"temporary user", true, true, false, nullptr, busy, 1, 0, removal, false, 0},
+        {"first logout fails", true, true, false, "userLogOut", busy, 1, 69, removal, false, 0},
+        {"session expired", true, true, true, nullptr, busy, 1, 69, removal, false, 0},
+        {"operator's session expired", true, false, true, nullptr, busy, 1, 69, {"userLogOut"},
+         false, 0},
         // The operator's new session expires during the removal: the re-login
         // is the operator's, never the user being removed.
-        {"session expires during the removal", true, true, false, "userExists", expiredKey, 0,
-         reloggedRemoval, false},
-        {"operator login fails", true, true, false, "userLogIn", busy, 68, loginOnly, true},
-        {"removal fails", true, true, false, "removeUser", busy, 0, removal, true},
+        {"session expires during the removal", true, true, false, "userExists", expiredKey, 1, 0,
+         reloggedRemoval, false, 0},
+        {"operator login refused once", true, true, false, "userLogIn", busy, 1, 0,
+         removalAfterARefusal, false, 1},
+        {"operator login refused throughout", true, true, false, "userLogIn", busy, 5, 68,
+         refusedLogins, true, 3},
+        {"removal fails", true, true, false, "removeUser", busy, 1, 0, removal, true, 0},
     };
+    std::vector<std::string> shown;
+    setTavuNoticeSink([&shown](const std::string& line) { shown.push_back(line); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::string> before = liveSessions();
@@ -137,14 +171,27 @@ TEST_F(CleanupLab, SessionCleanUpRemovesOnlyTheTemporaryUser)
                      {"key", made->bwSession->sessionKey}});
         }
         if (c.failing != nullptr) {
-            failNext(c.failing, c.subcode);
+            failNext(c.failing, c.subcode, c.refusals);
         }
         const std::size_t mark = journalMark();
         const SecureBuffer operatorPassword(kAdministratorPassword);
-        EXPECT_EQ(tavuCleanUp(operatorPassword, made.get(), kAdministrator, c.bwInitialised),
-                  c.result);
+        shown.clear();
+        PauseClock clock;
+        {
+            const tavu::platform::ScopedClock paused(clock);
+            EXPECT_EQ(tavuCleanUp(operatorPassword, made.get(), kAdministrator, c.bwInitialised),
+                      c.result);
+        }
         EXPECT_EQ(operationsSince(mark, c.operations.size()), c.operations);
         EXPECT_EQ(userExists(kTemporaryUser), c.userRemains);
+        EXPECT_EQ(clock.pauses,
+                  std::vector<tavu::platform::Clock::Duration>(c.pauses, std::chrono::seconds(10)));
+        // A temporary user left behind is the operator's to remove: the
+        // console names it and the Bayward, and says nothing otherwise.
+        const std::vector<std::string> told{
+            "ERROR: Unable to remove the temporary BW user zvmuser-tavu from BW 127.0.10.2. "
+            "Please remove it manually."};
+        EXPECT_EQ(shown, c.userRemains && c.bwInitialised ? told : std::vector<std::string>{});
         // Every session the clean-up opened is closed again, and the one it
         // found is closed or gone, unless its logout was refused or the
         // Bayward was never initialised.
@@ -162,6 +209,7 @@ TEST_F(CleanupLab, SessionCleanUpRemovesOnlyTheTemporaryUser)
         }
         removeLeftover();
     }
+    setTavuNoticeSink(nullptr);
 }
 
 // The library's end with two enclosures: the first one's clean-up fails, the

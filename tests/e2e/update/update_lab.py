@@ -326,6 +326,119 @@ def index_of(enclosure, bay):
     raise KeyError(bay)
 
 
+# A Bayward that refuses logins: the second enclosure's, from the restart of
+# its first module on. What the program may ask of it then: the re-logins
+# of its session's bound (BwWrap.h, bwReloginBound), then the clean-up's
+# logins as the operator (TavuCleanup.cpp).
+SECOND_BAYWARD = "127.0.20.2"
+RELOGIN_BOUND = 8
+CLEANUP_LOGINS = 4
+
+
+def second_enclosure_restarted(entry):
+    """A journal predicate: a module of the second enclosure told to
+    restart."""
+    return (entry.get("service") == "ssh" and entry.get("event") == "command" and
+            "restart_system" in entry.get("command", "") and
+            entry.get("address", "").startswith("127.0.20."))
+
+
+def second_bayward_refuses_logins(count, expire):
+    """A player: once the second enclosure's first module restarts, its
+    Bayward refuses the next `count` logins; with `expire` it also ends
+    every session it holds, so that the run must log in again at once."""
+    def play(process, since):
+        if await_journal(second_enclosure_restarted, since, process) is None:
+            return
+        control({"command": "fault", "service": "bayward", "operation": "userLogIn",
+                 "address": SECOND_BAYWARD, "reason": "Login refused", "count": count})
+        if expire:
+            control({"command": "expireSessions", "service": "bayward", "enclosure": 1})
+    return play
+
+
+def second_bayward_logins(before):
+    """The logins the second enclosure's Bayward took after the run's
+    snapshot, as (outcome, planned) in order."""
+    return [(entry["outcome"], bool(entry.get("planned"))) for entry in journal()
+            if entry["seq"] > before["seq"] and entry["service"] == "bayward" and
+            entry.get("address") == SECOND_BAYWARD and entry.get("operation") == "userLogIn"]
+
+
+def logins_refused_within_bound(before, start, failures):
+    """The refusal acted, and the program stopped asking: no more refused
+    logins than its session's bound and the clean-up's tries."""
+    refused = [login for login in second_bayward_logins(before) if login == ("fault", True)]
+    if not refused:
+        failures.append("no login was refused by %s: the fault did not act" % SECOND_BAYWARD)
+    elif len(refused) > RELOGIN_BOUND + CLEANUP_LOGINS:
+        failures.append("%s refused %d logins, more than the %d re-logins and %d clean-up "
+                        "logins the program may try" %
+                        (SECOND_BAYWARD, len(refused), RELOGIN_BOUND, CLEANUP_LOGINS))
+
+
+# The domain's checkpoint is read at most this often once the second
+# Bayward refused (a round of the wait for the domain to be in sync reads it
+# three times): that wait, which needs the modules' readings, ends at once
+# instead of after its ninety minutes (some 270 reads).
+CHECKPOINT_READS_AFTER_REFUSAL = 6
+
+
+def domain_wait_ended(before, start, failures):
+    """The checkpoint wait gave up with the Bayward, not after its budget."""
+    entries = [entry for entry in journal() if entry["seq"] > before["seq"]]
+    refused = [entry["seq"] for entry in entries
+               if entry["service"] == "bayward" and entry.get("address") == SECOND_BAYWARD and
+               entry.get("operation") == "userLogIn" and entry["outcome"] == "fault"]
+    if not refused:
+        return
+    reads = [entry for entry in entries if entry["seq"] > refused[0] and
+             "zvm_checkpoint_valid" in entry.get("command", "")]
+    if len(reads) > CHECKPOINT_READS_AFTER_REFUSAL:
+        failures.append("the domain's checkpoint was read %d times after %s refused its "
+                        "logins" % (len(reads), SECOND_BAYWARD))
+
+
+def refused_once_then_logged_in(before, start, failures):
+    """The one refused login (the clean-up's) was tried again and taken."""
+    logins = second_bayward_logins(before)
+    if ("fault", True) not in logins:
+        failures.append("no login was refused by %s: the fault did not act" % SECOND_BAYWARD)
+    elif logins[logins.index(("fault", True)) + 1:][:1] != [("ok", False)]:
+        failures.append("the refused login to %s was not tried again: %s" %
+                        (SECOND_BAYWARD, logins))
+
+
+def console_of_log(start):
+    """The console's lines as the front-end log in `start` keeps them ("[time]
+    line"), without the library's records ("[time] (thread)[file:line] :
+    ...")."""
+    lines = []
+    for name in os.listdir(start):
+        if not name.endswith(".log"):
+            continue
+        with open(os.path.join(start, name), errors="replace") as log:
+            for line in log.read().split("\n"):
+                record = re.match(r"^\[[^\]]*\] (.*)$", line)
+                if record and not re.match(r"^\(\d+\)\[", record[1]):
+                    lines.append(record[1])
+    return lines
+
+
+def told_at_the_end(*expected):
+    """The console's last lines, after the log's location (the clean-up's,
+    when the library ends), are `expected`."""
+    def check(before, start, failures):
+        lines = console_of_log(start)
+        ends = [i for i, line in enumerate(lines)
+                if line.startswith("TAVU log file is available at the following location:")]
+        # The location line, then the path on a line of its own.
+        tail = lines[ends[-1] + 2:] if ends else None
+        if tail != list(expected):
+            failures.append("the console ended with %s, not %s" % (tail, list(expected)))
+    return check
+
+
 # Packages: images of the given kinds and versions, signed with the key pair
 # that the program under test trusts.
 
@@ -597,18 +710,26 @@ def check_kept_copies(before, failures, repaired=None):
                                 "replacement" % (name, address))
 
 
-def check_temporary_user(failures):
-    """No temporary Bayward administrator left on any Bayward."""
+def check_temporary_user(failures, left_on=()):
+    """No temporary Bayward administrator left on any Bayward, but on the
+    enclosures (serial numbers) `left_on`, whose Bayward refused the removal
+    to the end: there it must be, as the console said."""
     for enclosure in state()["enclosures"]:
-        for user in enclosure["users"]:
-            if user.get("fullName") == TEMPORARY_USER_MARK:
-                failures.append("temporary user %s left on %s" %
-                                (user["name"], enclosure["serialNumber"]))
+        ours = [user["name"] for user in enclosure["users"]
+                if user.get("fullName") == TEMPORARY_USER_MARK]
+        if enclosure["serialNumber"] in left_on:
+            if not ours:
+                failures.append("no temporary user left on %s, which refused its removal" %
+                                enclosure["serialNumber"])
+            continue
+        for name in ours:
+            failures.append("temporary user %s left on %s" % (name, enclosure["serialNumber"]))
 
 
-def check_sessions(before, failures):
+def check_sessions(before, failures, left_on=()):
     """Every Bayward login after the journal's mark `before` has its logout
-    (or its session expired); no temporary user is left on any Bayward."""
+    (or its session expired); no temporary user is left on any Bayward (see
+    check_temporary_user)."""
     entries = [e for e in journal() if e["seq"] > before and e["service"] == "bayward"]
     logins = sum(1 for e in entries
                  if e.get("operation") == "userLogIn" and e["outcome"] == "ok")
@@ -625,7 +746,7 @@ def check_sessions(before, failures):
     if logins != len(closed):
         failures.append("%d Bayward logins but %d sessions logged out or expired" %
                         (logins, len(closed)))
-    check_temporary_user(failures)
+    check_temporary_user(failures, left_on)
 
 
 def check_leftovers(start, failures):
@@ -811,11 +932,13 @@ def check_updated(scenario, place, cell, versions, failures, waiting=False):
                         (where, image))
 
 
-def check_invariants(start, before, lines, failures, pending=(), repaired=None, versions=None):
+def check_invariants(start, before, lines, failures, pending=(), repaired=None, versions=None,
+                     user_left_on=()):
     """Every check of this section, after one run of the program started in
     `start`, with `before` its snapshot and `lines` the console's lines;
-    `versions` the package's (package_versions)."""
-    check_sessions(before["seq"], failures)
+    `versions` the package's (package_versions); `user_left_on` the
+    enclosures whose Bayward refused the temporary user's removal."""
+    check_sessions(before["seq"], failures, user_left_on)
     check_leftovers(start, failures)
     check_no_password(start, failures)
     check_archives(before, failures, repaired)
@@ -902,7 +1025,7 @@ def run_once(tavu, run, package, scratch, failures):
         failures.append("exit code %d, not %d; stderr:\n%s" %
                         (process.returncode, run["exit"], stderr.decode("utf-8", "replace")))
     check_invariants(start, before, shown, failures, run.get("pending", ()),
-                     run.get("repaired"), package_versions(package))
+                     run.get("repaired"), package_versions(package), run.get("userLeftOn", ()))
     # That the run met the fault it was meant to meet.
     for fired in run.get("fired", ()):
         fired(before, start, failures)
@@ -994,6 +1117,44 @@ CASES = {
         "setup": [keep_bays(1, 2), keep_bays(1, 2, enclosure=1)],
         "images": ENET_IMAGES, "args": update(["-q"]),
         "golden": "update-two-enclosures", "exit": 0,
+        "restarts": [2, "failover", 1, "1:1", "1:2"],
+        "versions": merged(updated("4.50", 1, 2), updated("4.50", 1, 2, enclosure=1)),
+    },
+    # The second enclosure's Bayward ends its sessions when the first of its
+    # modules restarts and refuses every login from then on: the program
+    # gives its re-logins up within minutes, finishes what the first
+    # enclosure's Bayward still serves (its Fibre Channel module is reset
+    # onto its image) and reports the second enclosure's modules not
+    # successful, the one restarted and the two whose images wait. The
+    # Bayward refuses the clean-up's logins too: the console names the user
+    # left there.
+    "two-enclosures-bayward-refuses-logins": {
+        "setup": [keep_bays(1, 2, 3), keep_bays(1, 2, 3, enclosure=1),
+                  fibre_channel_copy_firmware({3: "1.14"}), fibre_channel_boots("1.15", 3)],
+        "images": ENET_IMAGES + ["ZV-FC2:1.15:zvfc2.img:TVX-F300-01",
+                                 "ZV-FC3:1.09:zvfc3.img:TVX-F400-01"],
+        "args": update(["-q"]),
+        "during": [second_bayward_refuses_logins(1000, expire=True)],
+        "golden": "update-two-enclosures-bayward-refused", "exit": 1,
+        "pending": [(1, 2), (1, 3)], "userLeftOn": ["SIM20ENC"],
+        "fired": [logins_refused_within_bound, domain_wait_ended, told_at_the_end(
+            "ERROR: BW 127.0.20.2 kept refusing logins; the work on its enclosure could not",
+            "be finished.",
+            "ERROR: Unable to remove the temporary BW user zvmuser-tavu from BW 127.0.20.2.",
+            "Please remove it manually.")],
+        "restarts": [2, "failover", 1, "1:1"],
+        "versions": merged(updated("4.50", 1, 2), updated("1.15", 3),
+                           updated("4.50", 1, enclosure=1)),
+    },
+    # The second enclosure's Bayward refuses one login: the clean-up's (no
+    # other login is made there after the start). It is tried again, the
+    # temporary user goes, and the console says nothing of it.
+    "two-enclosures-clean-up-login-refused": {
+        "setup": [keep_bays(1, 2), keep_bays(1, 2, enclosure=1)],
+        "images": ENET_IMAGES, "args": update(["-q"]),
+        "during": [second_bayward_refuses_logins(1, expire=False)],
+        "golden": "update-two-enclosures", "exit": 0,
+        "fired": [refused_once_then_logged_in, told_at_the_end()],
         "restarts": [2, "failover", 1, "1:1", "1:2"],
         "versions": merged(updated("4.50", 1, 2), updated("4.50", 1, 2, enclosure=1)),
     },
