@@ -268,10 +268,10 @@ int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
         return result;
     }
     // A replacement cut off before is finished first, so that its kept copy
-    // is found under its name and counted among the older ones.
-    if (finishKeptReplacements(link.sftp()) != 0) {
-        return keptStepFailed;
-    }
+    // is found under its name and counted among the older ones. One that
+    // cannot be finished now stays aside and does not stand in the way: the
+    // new copy, once whole, is the newer one anyway.
+    (void)finishKeptReplacements(link.sftp());
     if (const int result = uploadIncoming(link.sftp(), localName); result != 0) {
         TAVU_LOG("Error in uploading the backedup zvmConfig");
         return result;

@@ -30,8 +30,7 @@ struct BayInfo_t;
 // cannot be reached (ArchiveMoves.h): a failure leaves the module's kept
 // copies as they were, under their names. 0; the session's or the upload's
 // code; 49 the uploaded size differs; 123 a rename failed; 1 an older kept
-// copy could not be put back or removed, or a move's outcome could not be
-// told.
+// copy could not be removed, or a move's outcome could not be told.
 [[nodiscard]] int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
                                   const std::string& keptName);
 
