@@ -110,6 +110,10 @@ struct TavuContext {
     bool zvm430Issue = false;
     int networkFixMode = 0;
     SecureBuffer backupPassword;
+    // The library serves the update action: the domain's initialisation
+    // first puts back an archive that an interrupted restore left aside,
+    // before it reads the archive.
+    bool updateAction = false;
 
     TavuContext() = default;
     TavuContext(const TavuContext&) = delete;

@@ -68,6 +68,7 @@ int UpdateHandler::execute(CommandObject& command)
     if (const int started = startLibrary(); started != 0) {
         return started;
     }
+    beginUpdateAction(iface());
     UpdateOptions options;
     options.ftpPortFirst = portOption(command, "s", 1024);
     options.ftpPortLast = portOption(command, "e", 65535);

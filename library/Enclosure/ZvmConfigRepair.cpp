@@ -1,5 +1,6 @@
 #include "Enclosure/ZvmConfigRepair.h"
 
+#include "Enclosure/ArchiveMoves.h"
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/ConfigRecord.h"
 #include "Enclosure/ZvmConfigArchive.h"
@@ -254,6 +255,10 @@ int getRollbackConfigFileName(const BayInfo_t& bay, std::string& first, std::str
         TAVU_LOG("Failed to create Session");
         return rc;
     }
+    // A kept copy that an interrupted replacement left aside is found under
+    // its own name again; what cannot be finished now stays for the next
+    // look.
+    (void)finishKeptReplacements(session);
     std::string name;
     const int rc = session.findFileContaining(name, zvmArchivesDirectory, keptArchivePrefix);
     if (rc == TavuSftp::nothingMatched) {

@@ -64,7 +64,9 @@ void splitRollbackConfigName(const std::string& fileName, std::string& first, st
                              std::string& third);
 
 // Finds the rollback copy of the archive on the bay's module
-// ("/images/archives/zvmConfig-...") and splits its name. 0; 7
+// ("/images/archives/zvmConfig-...") and splits its name. A replacement of
+// a kept copy that was cut off is finished first (finishKeptReplacements),
+// so that a copy left aside is found under its own name. 0; 7
 // (TavuSftp::nothingMatched) when the module keeps no copy, pieces empty:
 // no rollback is possible, which is no failure; the SFTP session's code, or
 // 1 when the directory cannot be listed (pieces empty).

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TavuSftp : public TavuSsh {
 public:
@@ -91,6 +92,9 @@ public:
     // Size in bytes. 0; 46 not opened; 1 no size in the attributes.
     [[nodiscard]] int fileSize(const std::string& remotePath, std::uint64_t& bytes);
     [[nodiscard]] bool fileExists(const std::string& remotePath);
+    // Whether the file is there, told apart from a server that could not be
+    // asked (a lost session): 0 with `exists`; 1 when the answer is unknown.
+    [[nodiscard]] int lookUpFile(const std::string& remotePath, bool& exists);
     [[nodiscard]] bool dirExists(const std::string& remotePath);
     // 0, or 1 (logged).
     [[nodiscard]] int makeDirectory(const std::string& remotePath);
@@ -105,6 +109,10 @@ public:
     // failed (`name` cleared too).
     [[nodiscard]] int findFileContaining(std::string& name, const std::string& remoteDir,
                                          const std::string& pattern);
+    // The names of the entries of `remoteDir` that begin with `prefix`, in
+    // the server's order. 0; 1 the listing failed (`names` then empty).
+    [[nodiscard]] int listNamesStarting(std::vector<std::string>& names,
+                                        const std::string& remoteDir, const std::string& prefix);
     // Removes every file of `remoteDir` whose name contains `pattern`, but
     // the one named `except` (none when empty); stops at the first failure.
     // 0 or 1.

@@ -135,6 +135,13 @@ bool TavuSftp::fileExists(const std::string& remotePath)
     return static_cast<bool>(handle);
 }
 
+int TavuSftp::lookUpFile(const std::string& remotePath, bool& exists)
+{
+    const Handle handle(*this, openFile(remotePath, sftpReadFlag, sftpFileMode, true));
+    exists = static_cast<bool>(handle);
+    return exists || lastWasNoSuchFile() ? 0 : 1;
+}
+
 bool TavuSftp::dirExists(const std::string& remotePath)
 {
     const Handle handle(*this, openDir(remotePath, true));

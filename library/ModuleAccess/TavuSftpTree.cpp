@@ -129,6 +129,24 @@ int TavuSftp::findFileContaining(std::string& name, const std::string& remoteDir
     return 0;
 }
 
+int TavuSftp::listNamesStarting(std::vector<std::string>& names, const std::string& remoteDir,
+                                const std::string& prefix)
+{
+    names.clear();
+    const int listed = forEachEntry(
+        remoteDir, [&names, &prefix](const std::string& entry, const LIBSSH2_SFTP_ATTRIBUTES&) {
+            if (entry.rfind(prefix, 0) == 0) {
+                names.push_back(entry);
+            }
+            return Visit::next;
+        });
+    if (listed != 0) {
+        names.clear();
+        return 1;
+    }
+    return 0;
+}
+
 int TavuSftp::deleteFilesContaining(const std::string& remoteDir, const std::string& pattern,
                                     const std::string& except)
 {

@@ -111,6 +111,13 @@ UpdateEngineStart& updateEngineStart()
     return start;
 }
 
+void beginUpdateAction(TavuInterface& iface)
+{
+    TavuContext* context = iface.context();
+    TAVU_ASSERT(context != nullptr);
+    context->updateAction = true;
+}
+
 int updateFirmware(const std::vector<std::string>& moduleIds, TavuInterface& iface,
                    const UpdateOptions* options, std::string packagePath)
 {

@@ -10,6 +10,13 @@
 class TavuInterface;
 struct TavuContext;
 
+// Marks the library's work as the update action's, before its logins: the
+// domain's initialisation then puts back on the domain's primary and backup
+// module an archive that an interrupted restore left aside
+// (putBackAsideArchives), before the archive is read. An update that found
+// its primary without an active archive would otherwise stop there.
+void beginUpdateAction(TavuInterface& iface);
+
 // The update engine's start: it returns once the module threads and the
 // monitor run. The engine is a separate subsystem, installed here when the
 // product starts the library (EngineInstall.h); without it a start is the

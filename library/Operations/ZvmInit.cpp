@@ -1,3 +1,4 @@
+#include "Enclosure/ArchiveMoves.h"
 #include "Enclosure/DomainChecks.h"
 #include "Enclosure/DomainState.h"
 #include "Enclosure/EnclosureLookup.h"
@@ -71,6 +72,12 @@ int checkDomain(TavuContext& context, const std::string& address, const std::str
         return result;
     } else if (result == 0) {
         context.fipsMode = fipsMode;
+    }
+    if (EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
+        context.updateAction && primary != nullptr) {
+        // An update reads the archive, and may restore it, only once the
+        // modules hold what an earlier run cut off left aside.
+        putBackAsideArchives(*primary);
     }
     if (checkZvmConfigArchive(context) != 0) {
         TAVU_LOG("Failed to read generation numbers from ZVM");

@@ -16,8 +16,8 @@ constexpr int keptSizeDiffers = 49;
 constexpr int keptStepFailed = 1;
 // A module that went away while its archive stood aside gets this long to
 // come back before the restore gives up on putting the archive back.
-constexpr int putBackAttempts = 10;
-constexpr int putBackPauseSeconds = 10;
+constexpr int putBackAttempts = moduleComebackAttempts;
+constexpr int putBackPauseSeconds = moduleComebackPauseSeconds;
 
 int openSession(ModuleSftpSession& session, const BayInfo_t& bay)
 {
@@ -65,46 +65,6 @@ int uploadIncoming(TavuSftp& sftp, const std::string& localName)
         (void)sftp.removeFile(incomingKeptPath);
     }
     return result;
-}
-
-// Where the kept copy `keptName` waits while a new one of its name takes
-// its place: its version and serial stay in the name, so that it can only
-// ever go back under its own.
-std::string replacedPathFor(const std::string& keptName)
-{
-    std::string rest = keptName;
-    if (rest.rfind(keptArchivePrefix, 0) == 0) {
-        rest.erase(0, std::string(keptArchivePrefix).size());
-    }
-    return std::string(zvmArchivesDirectory) + replacedKeptPrefix + rest;
-}
-
-// A kept copy of the same name steps aside while the new one takes its
-// place; one left aside by an interrupted replacement goes back first.
-int renameIncoming(TavuSftp& sftp, const std::string& keptPath,
-                   const std::string& replacedKeptPath)
-{
-    if (!sftp.fileExists(keptPath) && sftp.fileExists(replacedKeptPath) &&
-        sftp.renameFile(replacedKeptPath, keptPath) != 0) {
-        return keptRenameFailed;
-    }
-    if (sftp.removeFile(replacedKeptPath) != 0) {
-        return keptStepFailed;
-    }
-    const bool hadSame = sftp.fileExists(keptPath);
-    if (hadSame && sftp.renameFile(keptPath, replacedKeptPath) != 0) {
-        (void)sftp.removeFile(incomingKeptPath);
-        return keptRenameFailed;
-    }
-    if (sftp.renameFile(incomingKeptPath, keptPath) != 0) {
-        if (hadSame && sftp.renameFile(replacedKeptPath, keptPath) != 0) {
-            TAVU_LOG("ERROR: the kept copy %s could not be put back; it is %s", keptPath.c_str(),
-                     replacedKeptPath.c_str());
-        }
-        (void)sftp.removeFile(incomingKeptPath);
-        return keptRenameFailed;
-    }
-    return 0;
 }
 
 // A restore cut off before left the old archive aside: back it goes when
@@ -199,20 +159,83 @@ void removeAside(ModuleSftpSession& session, const BayInfo_t& bay)
     }
 }
 
-// A session lost between the set-aside and the rename-in leaves the kept
-// copy of the name under its set-aside name: a new session puts it back.
-void putBackReplaced(const BayInfo_t& bay, const std::string& keptPath,
-                     const std::string& replacedKeptPath)
+// The kept copy of the name that stepped aside goes back under its name
+// when the new one did not come in; through new sessions while the module
+// cannot be reached. What stays aside, the next store or lookup puts back.
+void putBackReplaced(ModuleSftpLink& link, const std::string& keptPath,
+                     const std::string& replacedPath)
 {
-    ModuleSftpSession session;
-    if (openSession(session, bay) != 0 || session->fileExists(keptPath) ||
-        !session->fileExists(replacedKeptPath)) {
+    if (!link.isOpen() && link.reopen() != 0) {
+        TAVU_LOG("ERROR: the kept copy %s may stand as %s until %s is back; the next store or "
+                 "lookup puts it back",
+                 keptPath.c_str(), replacedPath.c_str(), link.bay().moduleAddress.c_str());
         return;
     }
-    if (session->renameFile(replacedKeptPath, keptPath) != 0) {
-        TAVU_LOG("ERROR: the kept copy %s could not be put back; it is %s", keptPath.c_str(),
-                 replacedKeptPath.c_str());
+    bool keptThere = false;
+    bool replacedThere = false;
+    if (link->lookUpFile(keptPath, keptThere) == 0 &&
+        link->lookUpFile(replacedPath, replacedThere) == 0 && (keptThere || !replacedThere)) {
+        return;
     }
+    if (renameLooked(link, replacedPath, keptPath) != 0) {
+        TAVU_LOG("ERROR: the kept copy %s could not be put back; it is %s", keptPath.c_str(),
+                 replacedPath.c_str());
+    }
+}
+
+// The incoming copy that did not take a kept name goes where the session
+// allows; the next store removes one that stays.
+void discardIncoming(ModuleSftpLink& link)
+{
+    if (link.isOpen()) {
+        (void)link->removeFile(incomingKeptPath);
+    }
+}
+
+// A kept copy of the same name steps aside while the new one takes its
+// place, and comes back when the new one did not come in. A rename whose
+// answer was lost is looked at through a new session before it counts as
+// failed.
+int renameIncoming(ModuleSftpLink& link, const std::string& keptPath,
+                   const std::string& replacedPath)
+{
+    bool hadSame = false;
+    if (link->lookUpFile(keptPath, hadSame) != 0) {
+        discardIncoming(link);
+        return keptStepFailed;
+    }
+    if (hadSame && renameLooked(link, keptPath, replacedPath) != 0) {
+        putBackReplaced(link, keptPath, replacedPath);
+        discardIncoming(link);
+        return keptRenameFailed;
+    }
+    if (renameLooked(link, incomingKeptPath, keptPath) != 0) {
+        if (hadSame) {
+            putBackReplaced(link, keptPath, replacedPath);
+        }
+        discardIncoming(link);
+        return keptRenameFailed;
+    }
+    return 0;
+}
+
+// Once the new copy is whole and in place the older ones may go: the one
+// of its name that stepped aside and every other kept copy. A session lost
+// meanwhile gets one more through a new one.
+int removeOlderCopies(ModuleSftpLink& link, const std::string& replacedPath,
+                      const std::string& keptName)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (link.isOpen() && link->removeFile(replacedPath) == 0 &&
+            link->deleteFilesContaining(zvmArchivesDirectory, keptArchivePrefix, keptName) == 0) {
+            return 0;
+        }
+        if (attempt == 0 && link.reopen() != 0) {
+            break;
+        }
+    }
+    TAVU_LOG("Error in deleting old backedup zvmConfig file");
+    return keptStepFailed;
 }
 
 } // namespace
@@ -240,28 +263,25 @@ int fetchWholeArchive(const BayInfo_t& bay, const std::string& remotePath,
 int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
                     const std::string& keptName)
 {
-    ModuleSftpSession session;
-    if (const int result = openSession(session, bay); result != 0) {
+    ModuleSftpLink link(bay);
+    if (const int result = link.open(); result != 0) {
         return result;
     }
-    if (const int result = uploadIncoming(session.sftp(), localName); result != 0) {
+    // A replacement cut off before is finished first, so that its kept copy
+    // is found under its name and counted among the older ones. One that
+    // cannot be finished now stays aside and does not stand in the way: the
+    // new copy, once whole, is the newer one anyway.
+    (void)finishKeptReplacements(link.sftp());
+    if (const int result = uploadIncoming(link.sftp(), localName); result != 0) {
         TAVU_LOG("Error in uploading the backedup zvmConfig");
         return result;
     }
     const std::string keptPath = std::string(zvmArchivesDirectory) + keptName;
-    const std::string replacedKeptPath = replacedPathFor(keptName);
-    if (const int result = renameIncoming(session.sftp(), keptPath, replacedKeptPath);
-        result != 0) {
-        putBackReplaced(bay, keptPath, replacedKeptPath);
+    const std::string replacedPath = replacedKeptPath(keptName);
+    if (const int result = renameIncoming(link, keptPath, replacedPath); result != 0) {
         return result;
     }
-    // The new copy is whole and in place: now the older ones may go.
-    if (session->removeFile(replacedKeptPath) != 0 ||
-        session->deleteFilesContaining(zvmArchivesDirectory, keptArchivePrefix, keptName) != 0) {
-        TAVU_LOG("Error in deleting old backedup zvmConfig file");
-        return keptStepFailed;
-    }
-    return 0;
+    return removeOlderCopies(link, replacedPath, keptName);
 }
 
 int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath)

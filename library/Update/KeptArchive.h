@@ -6,20 +6,12 @@
 // codes of the library's error table.
 #pragma once
 
+#include "Enclosure/ArchiveMoves.h"
 #include "Enclosure/ZvmConfigArchive.h"
 
 #include <string>
 
 struct BayInfo_t;
-
-// Names of their own, which neither the stale restore nor the kept-copy
-// lookup takes for an archive: the active archive while a kept copy is
-// renamed in, a new kept copy before it is known whole, and (the prefix of
-// a name that keeps the kept copy's version and serial) a kept copy of the
-// same name while the new one takes its place.
-inline constexpr const char* asideArchivePath = "/images/archives/rollback_aside.tgz";
-inline constexpr const char* incomingKeptPath = "/images/archives/rollback_incoming.tgz";
-inline constexpr const char* replacedKeptPrefix = "rollback_replaced_";
 
 // Downloads the module's `remotePath` into the local file `localName` and
 // checks that it is a whole gzip-compressed tar. 0; the session's or the
@@ -28,12 +20,17 @@ inline constexpr const char* replacedKeptPrefix = "rollback_replaced_";
                                     const std::string& localName);
 
 // Puts the local file `localName` on the module as zvmArchivesDirectory +
-// `keptName`: uploaded under incomingKeptPath, its size compared with the
-// local file's, a kept copy of the same name set aside, renamed into place;
-// only then are the set-aside copy and every other kept copy removed. A
-// failure before the rename leaves the module's kept copies as they were.
-// 0; the session's or the upload's code; 49 the uploaded size differs; 123 a
-// rename failed; 1 an older kept copy could not be removed.
+// `keptName`: a replacement cut off before finished first
+// (finishKeptReplacements), uploaded under incomingKeptPath, its size
+// compared with the local file's, a kept copy of the same name set aside,
+// renamed into place; only then are the set-aside copy and every other kept
+// copy removed. A rename whose answer was lost is looked at through a new
+// session before it counts as failed, and a kept copy set aside for a new
+// one that did not come in goes back through new sessions while the module
+// cannot be reached (ArchiveMoves.h): a failure leaves the module's kept
+// copies as they were, under their names. 0; the session's or the upload's
+// code; 49 the uploaded size differs; 123 a rename failed; 1 an older kept
+// copy could not be removed, or a move's outcome could not be told.
 [[nodiscard]] int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
                                   const std::string& keptName);
 

@@ -439,3 +439,54 @@ TEST_F(ConfigArchiveLab, CopyLeftAsideByAnInterruptedSwapIsPutBack)
         fs::remove(moduleArchive(primaryAddress));
     }
 }
+
+// A kept copy that a replacement cut off left under "rollback_replaced_"
+// (its version and serial kept in the name) is the kept copy unless a whole
+// copy stands under its name: the lookup puts it back, or removes it beside
+// a whole one, before it looks for the copy, and then finds that.
+TEST_F(ConfigArchiveLab, LookupFinishesAnInterruptedReplacementFirst)
+{
+    constexpr const char* keptName = "zvmConfig-4.30-ABC1234.tgz";
+    constexpr const char* replacedName = "rollback_replaced_4.30-ABC1234.tgz";
+    const std::string keptPath = std::string(zvmArchivesDirectory) + keptName;
+    const std::string replacedPath = std::string(zvmArchivesDirectory) + replacedName;
+    enum class Under { nothing, whole, cutShort };
+    struct Case {
+        const char* name;
+        Under under; // what stands under the kept name
+        bool replacedWins;
+    };
+    const Case cases[] = {
+        {"nothing under its name", Under::nothing, true},
+        {"a whole copy under its name", Under::whole, false},
+        {"a copy cut short under its name", Under::cutShort, true},
+    };
+    auto context = makeDomainContext();
+    const BayInfo_t& bay = *context->enclosures[0]->bays[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fs::remove(moduleArchive(primaryAddress, replacedPath.c_str()));
+        ArchiveTree older = domainTree();
+        older["ZvDomain/kept.dat"] = "older\n";
+        const std::string replaced = place(older, primaryAddress, replacedPath.c_str());
+        std::string underName;
+        if (c.under != Under::nothing) {
+            underName = place(domainTree(), primaryAddress, keptPath.c_str());
+        }
+        if (c.under == Under::cutShort) {
+            underName.resize(underName.size() / 2);
+            std::ofstream(moduleArchive(primaryAddress, keptPath.c_str()), std::ios::binary)
+                << underName;
+        }
+        std::string first;
+        std::string second;
+        std::string third;
+        EXPECT_EQ(getRollbackConfigFileName(bay, first, second, third), 0) << log_->text();
+        EXPECT_EQ(first + " " + second + " " + third, "4.30 ABC1234 ");
+        EXPECT_EQ(archiveDirectory(primaryAddress), std::vector<std::string>{keptName});
+        EXPECT_EQ(readAll(moduleArchive(primaryAddress, keptPath.c_str())),
+                  c.replacedWins ? replaced : underName);
+        EXPECT_TRUE(work_.leftovers().empty());
+    }
+}

@@ -5,13 +5,16 @@
 // archive made active again on a rollback, with the failure codes and lines.
 #include "ArchiveFixture.h"
 #include "ConfigRollback.h"
+#include "Enclosure/ArchiveMoves.h"
 #include "FarmControl.h"
+#include "ModuleAccess/ModuleSftpSession.h"
 #include "SshLab.h"
 #include "Update/UpdateContext.h"
 
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace tavu::test;
 
@@ -23,6 +26,12 @@ constexpr const char* activePath = "/images/archives/zvmConfig.tgz";
 constexpr const char* stalePath = "/images/archives/stale_zvmConfig.tgz";
 constexpr const char* keptName = "zvmConfig-4.30-ABC1234.tgz";
 constexpr std::int64_t archiveTime = 1700000123;
+constexpr const char* replacedName = "rollback_replaced_4.30-ABC1234.tgz";
+constexpr const char* asideName = "rollback_aside.tgz";
+// Module time away: a moment, well inside the program's tries to reach the
+// module again, and longer than all of them (both scaled alike).
+constexpr int awayForAMomentMs = 30000;
+constexpr int awayPastTheTriesMs = 200000;
 
 std::string archiveFile(const char* address, const std::string& name)
 {
@@ -38,6 +47,37 @@ std::vector<std::string> archiveNames(const char* address)
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Waits (bounded, about a minute) until the module takes a session again.
+bool moduleBack(const char* address, const char* password)
+{
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        ModuleSftpSession session;
+        if (session.open(address, SecureBuffer(password)) == 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
+// The module's SFTP server acts on it once it performed a rename of a path
+// containing `match`: "cut" its connections, or take it "away" for `awayMs`.
+nlohmann::json afterRename(const char* match, const char* then, int awayMs = 0)
+{
+    nlohmann::json fault = {{"command", "moduleFault"}, {"address", primaryAddress},
+                            {"kind", "afterSftp"},      {"operation", "rename"},
+                            {"match", match},           {"then", then}};
+    if (awayMs > 0) {
+        fault["awayMs"] = awayMs;
+    }
+    return fault;
+}
+
+nlohmann::json faultActed(const char* then)
+{
+    return {{"event", "fault"}, {"kind", "afterSftp"}, {"then", then}};
 }
 
 void setTime(const std::string& path, std::int64_t seconds)
@@ -536,5 +576,179 @@ TEST_F(ConfigRollbackLab, RestoreThatCannotRenameLeavesAnActiveArchive)
         EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)),
                   cameIn ? std::vector<char>{} : backupActive);
         farmControl({{"command", "clearModuleFaults"}});
+    }
+}
+
+// A session lost with the answer of one of the store's renames, or the
+// module away for a moment right after one: the rename is looked at through
+// a new session once the module is back, and the store goes on. The new
+// copy ends under the kept name, nothing stays aside, and no line tells of
+// a copy that could not be put back.
+TEST_F(ConfigRollbackLab, StoreGoesOnThroughANewSessionWhenOneIsLost)
+{
+    struct Case {
+        const char* name;
+        const char* match;
+        const char* then;
+    };
+    const Case cases[] = {
+        {"module away once the kept copy of the name stepped aside", keptName, "away"},
+        {"module away once the new copy was renamed in", "rollback_incoming", "away"},
+        {"session cut once the new copy was renamed in", "rollback_incoming", "cut"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
+        (void)plant(primaryAddress, keptName);
+        (void)plant(primaryAddress, "zvmConfig-3.70-ABC1234.tgz");
+        bay(0).firmwareRevision = "4.30";
+        enclosure().serialNumber = "ABC1234";
+        bay(1).powerState = 3; // the primary alone
+        const bool away = std::string(c.then) == "away";
+        const std::size_t actedBefore = farmSshEvents(primaryAddress, faultActed(c.then)).size();
+        farmControl(afterRename(c.match, c.then, away ? awayForAMomentMs : 0));
+
+        EXPECT_EQ(storeRollbackConfig(monitor_, enclosure(), 0, 1), 0) << log_->text();
+        EXPECT_GE(farmSshEventsAtLeast(primaryAddress, faultActed(c.then), actedBefore + 1).size(),
+                  actedBefore + 1)
+            << "the fault met the store";
+        EXPECT_EQ(archiveNames(primaryAddress),
+                  (std::vector<std::string>{keptName, "zvmConfig.tgz"}));
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), active);
+        EXPECT_EQ(log_->count("ERROR"), 0) << log_->text();
+        EXPECT_EQ(log_->count("Erron"), 0) << log_->text();
+        EXPECT_TRUE(work_.leftovers().empty());
+        farmControl({{"command", "clearModuleFaults"}});
+        ASSERT_TRUE(moduleBack(primaryAddress, "modpass1"));
+    }
+}
+
+// A kept copy that a replacement cut off left aside (a store whose module
+// stayed away past the put-back's tries leaves it so, where no lookup takes
+// it for a kept copy) is finished by the next store first: back under its
+// name, and then an older copy like any other, which only a whole new copy
+// replaces.
+TEST_F(ConfigRollbackLab, NextStoreFinishesAReplacementCutOffBefore)
+{
+    struct Case {
+        const char* name;
+        const char* aside; // left by the replacement cut off
+        const char* keptAgain; // its name again
+        bool refuseUpload;
+    };
+    const Case cases[] = {
+        {"the copy of this name aside", replacedName, keptName, false},
+        {"a copy of another version aside", "rollback_replaced_3.70-ABC1234.tgz",
+         "zvmConfig-3.70-ABC1234.tgz", false},
+        {"a copy of another version aside, the upload refused",
+         "rollback_replaced_3.70-ABC1234.tgz", "zvmConfig-3.70-ABC1234.tgz", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
+        const std::vector<char> aside = plantArchive(primaryAddress, c.aside);
+        bay(0).firmwareRevision = "4.30";
+        enclosure().serialNumber = "ABC1234";
+        bay(1).powerState = 3;
+        const nlohmann::json refused = {
+            {"event", "sftp"}, {"operation", "refused"}, {"request", "write"}};
+        const std::size_t refusedBefore = farmSshEvents(primaryAddress, refused).size();
+        if (c.refuseUpload) {
+            farmControl({{"command", "moduleFault"},
+                         {"address", primaryAddress},
+                         {"kind", "sftpDeny"},
+                         {"requests", "write"},
+                         {"count", 20}});
+        }
+
+        const int result = storeRollbackConfig(monitor_, enclosure(), 0, 1);
+        EXPECT_FALSE(pathExists(archiveFile(primaryAddress, c.aside))) << log_->text();
+        if (c.refuseUpload) {
+            EXPECT_NE(result, 0);
+            EXPECT_GE(farmSshEventsAtLeast(primaryAddress, refused, refusedBefore + 1).size(),
+                      refusedBefore + 1);
+            EXPECT_EQ(archiveNames(primaryAddress),
+                      (std::vector<std::string>{c.keptAgain, "zvmConfig.tgz"}));
+            EXPECT_EQ(readBytes(archiveFile(primaryAddress, c.keptAgain)), aside);
+        } else {
+            EXPECT_EQ(result, 0) << log_->text();
+            EXPECT_EQ(archiveNames(primaryAddress),
+                      (std::vector<std::string>{keptName, "zvmConfig.tgz"}));
+            EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), active);
+        }
+        EXPECT_TRUE(work_.leftovers().empty());
+        farmControl({{"command", "clearModuleFaults"}});
+    }
+}
+
+// A restore whose lower module stays away past the put-back's tries leaves
+// that module without an active archive, the old one aside. The start of
+// the next update puts it back before anything reads the archive.
+TEST_F(ConfigRollbackLab, ArchiveLeftAsideIsPutBackAtTheNextUpdatesStart)
+{
+    const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
+    const std::vector<char> kept = plantArchive(primaryAddress, keptName);
+    const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
+    const std::size_t actedBefore = farmSshEvents(primaryAddress, faultActed("away")).size();
+    farmControl(afterRename(activePath, "away", awayPastTheTriesMs));
+
+    EXPECT_EQ(restoreRollbackConfig(enclosure(), 0, 1), 123) << log_->text();
+    EXPECT_GE(farmSshEventsAtLeast(primaryAddress, faultActed("away"), actedBefore + 1).size(),
+              actedBefore + 1);
+    ASSERT_FALSE(pathExists(farmTreeFile(primaryAddress, activePath)));
+    ASSERT_EQ(readBytes(archiveFile(primaryAddress, asideName)), active);
+    ASSERT_TRUE(moduleBack(primaryAddress, "modpass1"));
+    farmControl({{"command", "clearModuleFaults"}});
+    freshLog();
+
+    putBackAsideArchives(enclosure());
+    EXPECT_EQ(log_->count("The old configuration archive is back as "
+                          "/images/archives/zvmConfig.tgz on 127.0.10.11"),
+              1)
+        << log_->text();
+    EXPECT_EQ(archiveNames(primaryAddress), (std::vector<std::string>{keptName, "zvmConfig.tgz"}));
+    EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), active);
+    EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
+    EXPECT_EQ(archiveNames(backupAddress), std::vector<std::string>{"zvmConfig.tgz"});
+    EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)), backupActive);
+}
+
+// What the start of an update does with an archive aside on either module
+// of the pair: it goes back where the module has no active archive, and
+// stays beside one (the restore that left it removes it); a module that
+// does not take part is not touched.
+TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
+{
+    struct Case {
+        const char* name;
+        const char* address;
+        bool activeThere;
+        int backupPower;
+        bool putBack;
+    };
+    const Case cases[] = {
+        {"aside on the backup, no active archive", backupAddress, false, 2, true},
+        {"aside beside an active archive", primaryAddress, true, 2, false},
+        {"aside on a backup powered off", backupAddress, false, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        context_ = makeDomainContext();
+        bay(1).powerState = c.backupPower;
+        const std::vector<char> aside = plantArchive(c.address, asideName);
+        const std::vector<char> active =
+            c.activeThere ? plantArchive(c.address, "zvmConfig.tgz") : std::vector<char>{};
+
+        putBackAsideArchives(enclosure());
+        EXPECT_EQ(readBytes(farmTreeFile(c.address, activePath)), c.putBack ? aside : active)
+            << log_->text();
+        EXPECT_EQ(readBytes(archiveFile(c.address, asideName)),
+                  c.putBack ? std::vector<char>{} : aside);
     }
 }

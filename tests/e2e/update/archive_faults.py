@@ -11,7 +11,16 @@ simulator's control channel:
   for a while once its active archive was moved aside);
 - store (the upgrade to 4.50, which keeps the archive for a later rollback):
   "store-write-refused" (the upload of the kept copy is refused),
-  "store-cut-mid-upload" (its connection is cut part-way through).
+  "store-cut-mid-upload" (its connection is cut part-way through),
+  "store-lower-away-at-set-aside" (the module goes away for a moment once
+  the kept copy of the same name stepped aside for the new one),
+  "store-cut-at-last-rename" (the connection is cut once the new copy was
+  renamed into place, its answer lost);
+- what an earlier run cut off left: "aside-put-back-at-next-update" (a
+  restore whose module stayed away left the primary's archive aside, without
+  an active one: a normal update puts it back and goes on),
+  "rollback-after-kept-copy-left-aside" (a store whose module stayed away
+  left the kept copy aside under another name: the rollback finds it).
 
 Besides what update_lab.py checks of every run (the console against a golden
 file written from the program's specified texts, the exit code, the restarts,
@@ -63,6 +72,39 @@ def older_kept_copy():
         name = "zvmConfig-%s-%s.tgz" % (OLDER_KEPT_VERSION, serial)
         with open(os.path.join(archives_directory(bay), name), "wb") as kept:
             kept.write(lab.whole_archive(records))
+
+
+def same_name_kept_copy():
+    """The pair keeps a whole copy under the very name the upgrade's store
+    writes (the primary's version, 4.45, and the serial), as an earlier
+    upgrade from 4.45 that went no further left it."""
+    serial = lab.state()["enclosures"][0]["serialNumber"]
+    records = dict(lab.state()["domain"]["configArchive"])
+    records["ZvDomain/kept.dat"] = "kept on 4.45 before\n"
+    for bay in (1, 2):
+        os.makedirs(archives_directory(bay), exist_ok=True)
+        with open(os.path.join(archives_directory(bay), SAME_NAME % serial), "wb") as kept:
+            kept.write(lab.whole_archive(records))
+
+
+def archive_left_aside():
+    """What a rollback restore leaves on the primary (bay 1) when the module
+    stays away past the program's tries to put its archive back: no active
+    archive, the old one under the aside name."""
+    directory = archives_directory(1)
+    os.rename(os.path.join(directory, lab.ACTIVE_ARCHIVE),
+              os.path.join(directory, lab.ASIDE_ARCHIVE))
+
+
+def kept_copy_left_aside():
+    """What a store leaves on the primary (bay 1) when the module stays away
+    past the program's tries once the kept copy of the name stepped aside:
+    the copy under the replaced name, where no lookup takes it for one."""
+    serial = lab.state()["enclosures"][0]["serialNumber"]
+    rest = "4.40-%s.tgz" % serial
+    directory = archives_directory(1)
+    os.rename(os.path.join(directory, "zvmConfig-" + rest),
+              os.path.join(directory, lab.REPLACED_PREFIX + rest))
 
 
 def kept_copies():
@@ -121,6 +163,40 @@ def version_works(before, start, failures):
                         (done.returncode, done.stdout.decode("utf-8", "replace")[-2000:]))
 
 
+def nothing_left_aside(before, start, failures):
+    """No archive of the pair is left under a name of the moves: none aside,
+    no kept copy set aside, no incoming copy."""
+    for address in lab.domain_pair():
+        archives = lab.module_archives(address)
+        if archives["aside"] is not None:
+            failures.append("%s keeps an archive aside" % address)
+        if archives["replaced"]:
+            failures.append("%s keeps the kept copies %s aside" %
+                            (address, sorted(archives["replaced"])))
+        incoming = os.path.join(os.environ["TAVU_SIM_FARM"], address, "root", "images",
+                                "archives", "rollback_incoming.tgz")
+        if os.path.exists(incoming):
+            failures.append("%s keeps an incoming copy" % address)
+
+
+def no_log_line(text):
+    def check(before, start, failures):
+        for name in os.listdir(start):
+            if name.endswith(".log"):
+                with open(os.path.join(start, name), errors="replace") as log:
+                    if text in log.read():
+                        failures.append("the program logged %r" % text)
+    return check
+
+
+def renamed_on(bay, source):
+    """A journal predicate: the bay's module renamed the archive directory's
+    `source`."""
+    return lambda entry: (entry.get("address") == lab.address(0, bay) and
+                          entry.get("event") == "sftp" and entry.get("operation") == "rename" and
+                          entry.get("path", "").startswith("/images/archives/" + source))
+
+
 def sftp_refused(bay, request):
     return lambda entry: (entry.get("address") == lab.address(0, bay) and
                           entry.get("event") == "sftp" and entry.get("operation") == "refused" and
@@ -146,6 +222,12 @@ class Earlier:
 EARLIER = Earlier()
 ROLLBACK = [lab.keep_bays(*ENET_BAYS), lab.kept_archive("4.40")]
 UPGRADE = [lab.keep_bays(*ENET_BAYS), older_kept_copy]
+
+SAME_NAME = "zvmConfig-4.45-%s.tgz"
+
+# The upgrade run to its end: the pair, then the others, all at 4.50.
+UPGRADED = {"exit": 0, "golden": "update-enet-only", "restarts": [2, "failover", 1, 5, 6],
+            "versions": lab.updated("4.50", *ENET_BAYS)}
 
 # A failed restore or store activates no Ethernet module: each keeps the
 # image it was given and is reported not successful, the pair back on
@@ -216,6 +298,51 @@ ROWS = {
                   matrix.log_shows("Error in Storing zvmConfig for Rollback"),
                   kept_copies_stay(EARLIER), roles_set_back, version_works],
     }),
+    # The module is back well inside the program's tries to reach it again:
+    # the store looks through a new session where its rename got to and goes
+    # on; the kept copy of the name ends as the new copy, nothing aside.
+    "store-lower-away-at-set-aside": dict(UPGRADED, **{
+        "setup": UPGRADE + [same_name_kept_copy,
+                            lab.module_fault(1, kind="afterSftp", operation="rename",
+                                             match="zvmConfig-4.45", then="away",
+                                             awayMs=30000)],
+        "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
+        "fired": [matrix.journal_shows("bay 1 taken away after the set-aside",
+                                       fault_acted(1, "away")),
+                  nothing_left_aside, version_works],
+    }),
+    # The new copy took the kept name and the answer was lost with the
+    # connection: a new session finds it in place, the store went well, and
+    # no line tells of a copy that could not be put back.
+    "store-cut-at-last-rename": dict(UPGRADED, **{
+        "setup": UPGRADE + [same_name_kept_copy,
+                            lab.module_fault(1, kind="afterSftp", operation="rename",
+                                             match="rollback_incoming", then="cut")],
+        "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
+        "fired": [matrix.journal_shows("the connections of bay 1 cut at the last rename",
+                                       fault_acted(1, "cut")),
+                  no_log_line("could not be put back"),
+                  no_log_line("Error in Storing zvmConfig for Rollback"),
+                  nothing_left_aside, version_works],
+    }),
+    "aside-put-back-at-next-update": dict(UPGRADED, **{
+        "setup": [lab.keep_bays(*ENET_BAYS), archive_left_aside],
+        "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
+        "fired": [matrix.journal_shows("the aside archive renamed back on bay 1",
+                                       renamed_on(1, lab.ASIDE_ARCHIVE)),
+                  nothing_left_aside, version_works],
+    }),
+    "rollback-after-kept-copy-left-aside": {
+        "setup": ROLLBACK + [kept_copy_left_aside],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "during": [lab.lowest_bay_takes_the_kept_configuration],
+        "golden": "update-rollback", "exit": 0,
+        "restarts": [5, 1, {2, 6}],
+        "versions": lab.updated("4.40", *ENET_BAYS),
+        "fired": [matrix.journal_shows("the kept copy renamed back on bay 1",
+                                       renamed_on(1, lab.REPLACED_PREFIX)),
+                  nothing_left_aside, version_works],
+    },
 }
 
 

@@ -561,6 +561,11 @@ def mask_progress(lines, failures):
 ARCHIVES = "/images/archives"
 ACTIVE_ARCHIVE = "zvmConfig.tgz"
 KEPT_ARCHIVE = re.compile(r"^zvmConfig-.+\.tgz$")
+# What an interrupted rollback restore leaves of the active archive, and the
+# prefix under which an interrupted store leaves a kept copy of the name it
+# replaces (the rest of the kept copy's name after "zvmConfig-").
+ASIDE_ARCHIVE = "rollback_aside.tgz"
+REPLACED_PREFIX = "rollback_replaced_"
 
 
 def journal_mark():
@@ -590,9 +595,11 @@ def domain_pair():
 
 def module_archives(address):
     """The domain configuration archives in the module's tree: the active
-    one (None when there is none) and the kept rollback copies by name."""
+    one (None when there is none), the kept rollback copies by name, the
+    active archive an interrupted restore left aside (None when none) and
+    the kept copies an interrupted store left aside, by their kept name."""
     directory = os.path.join(os.environ["TAVU_SIM_FARM"], address, "root", ARCHIVES.lstrip("/"))
-    found = {"active": None, "kept": {}}
+    found = {"active": None, "kept": {}, "aside": None, "replaced": {}}
     try:
         names = os.listdir(directory)
     except FileNotFoundError:
@@ -601,12 +608,16 @@ def module_archives(address):
         path = os.path.join(directory, name)
         if not os.path.isfile(path):
             continue
+        with open(path, "rb") as archive:
+            content = archive.read()
         if name == ACTIVE_ARCHIVE:
-            with open(path, "rb") as archive:
-                found["active"] = archive.read()
+            found["active"] = content
         elif KEPT_ARCHIVE.match(name):
-            with open(path, "rb") as archive:
-                found["kept"][name] = archive.read()
+            found["kept"][name] = content
+        elif name == ASIDE_ARCHIVE:
+            found["aside"] = content
+        elif name.startswith(REPLACED_PREFIX):
+            found["replaced"]["zvmConfig-" + name[len(REPLACED_PREFIX):]] = content
     return found
 
 
@@ -649,9 +660,16 @@ def snapshot():
     }
 
 
+def earlier_kept(earlier):
+    """The kept copies of a module before the run by name, those an
+    interrupted store left aside among them (they are the kept copies)."""
+    return dict(earlier["replaced"], **earlier["kept"])
+
+
 def check_archives(before, failures, repaired=None):
     """The active configuration archive of the domain's primary and backup
-    module is the one it had before the run, byte for byte, or a rollback
+    module is the one it had before the run, byte for byte (an archive that
+    an interrupted restore left aside counts as the module's), or a rollback
     copy that the module kept before the run (the rollback road puts one
     back); a module without one before has none after, unless such a copy
     was restored. Every rollback copy that the run kept holds the archive as
@@ -664,18 +682,21 @@ def check_archives(before, failures, repaired=None):
                 archive_records(content) == repaired)
     # The pair's archives as they were (a copy may go from the primary to
     # its partner).
-    originals = [each["active"] for each in before["archives"].values()
-                 if each["active"] is not None]
+    originals = [each["active"] if each["active"] is not None else each["aside"]
+                 for each in before["archives"].values()]
+    originals = [each for each in originals if each is not None]
     for address, earlier in before["archives"].items():
         now = module_archives(address)
+        kept_before = earlier_kept(earlier)
         for name, content in sorted(now["kept"].items()):
-            if content == earlier["kept"].get(name):
+            if content == kept_before.get(name):
                 continue
             if content not in originals and not repaired_archive(content):
                 failures.append("the rollback copy %s that the run kept on %s is not the "
                                 "archive as it was" % (name, address))
-        if (now["active"] == earlier["active"] or repaired_archive(now["active"]) or
-                (now["active"] is not None and now["active"] in earlier["kept"].values())):
+        was_active = earlier["active"] if earlier["active"] is not None else earlier["aside"]
+        if (now["active"] == was_active or repaired_archive(now["active"]) or
+                (now["active"] is not None and now["active"] in kept_before.values())):
             continue
         if now["active"] is None:
             failures.append("the configuration archive of %s is gone" % address)
@@ -694,15 +715,16 @@ def check_kept_copies(before, failures, repaired=None):
     the run made it), or the copy itself, byte for byte, now the active
     archive of a module of the pair (a rollback renames it into place and
     removes the partner's)."""
-    originals = [each["active"] for each in before["archives"].values()
-                 if each["active"] is not None]
+    originals = [each["active"] if each["active"] is not None else each["aside"]
+                 for each in before["archives"].values()]
+    originals = [each for each in originals if each is not None]
     now = {address: module_archives(address) for address in before["archives"]}
     actives = [each["active"] for each in now.values() if each["active"] is not None]
 
     def whole_replacement(copy):
         return copy in originals or (repaired is not None and archive_records(copy) == repaired)
     for address, earlier in before["archives"].items():
-        for name, content in sorted(earlier["kept"].items()):
+        for name, content in sorted(earlier_kept(earlier).items()):
             if name in now[address]["kept"] or content in actives:
                 continue
             if not any(whole_replacement(copy) for copy in now[address]["kept"].values()):

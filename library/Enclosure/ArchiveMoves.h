@@ -1,0 +1,85 @@
+// The moves of the domain configuration archive's files on a module that a
+// store for a later rollback or a rollback restore makes, and the finishing
+// of moves that a lost session or a module gone for a while cut off.
+//
+// The moves are renames, which never overwrite on the modules: a rename
+// whose answer is lost took effect exactly when its source is gone and its
+// destination there, which a new session can tell.
+#pragma once
+
+#include "EnclosureRecords.h"
+#include "ModuleAccess/ModuleSftpSession.h"
+
+#include <optional>
+#include <string>
+
+// Names of their own, which neither the stale restore nor the kept-copy
+// lookup takes for an archive: the active archive while a kept copy is
+// renamed in, a new kept copy before it is known whole, and (the prefix of
+// a name that keeps the kept copy's version and serial) a kept copy of the
+// same name while the new one takes its place.
+inline constexpr const char* asideArchivePath = "/images/archives/rollback_aside.tgz";
+inline constexpr const char* incomingKeptPath = "/images/archives/rollback_incoming.tgz";
+inline constexpr const char* replacedKeptPrefix = "rollback_replaced_";
+
+// How long a module that went away in the middle of the moves gets to come
+// back: this many new sessions, this many seconds apart.
+inline constexpr int moduleComebackAttempts = 10;
+inline constexpr int moduleComebackPauseSeconds = 10;
+
+// Where the kept copy `keptName` ("zvmConfig-" version "-" serial ".tgz")
+// waits while a new one of its name takes its place: its version and serial
+// stay in the name, so that it can only ever go back under its own.
+[[nodiscard]] std::string replacedKeptPath(const std::string& keptName);
+
+// One module's SFTP session through a sequence of moves: a step whose
+// session was lost goes on through a new one. The sessions as the module
+// account; the module's records must outlive the link.
+class ModuleSftpLink {
+public:
+    explicit ModuleSftpLink(const BayInfo_t& bay) : bay_(bay) {}
+
+    // A session, one try. 0 or the session's code (logged).
+    [[nodiscard]] int open();
+    // A new session in place of the current one, tried again after a pause
+    // while the module cannot be reached; the link's tries over its whole
+    // life are moduleComebackAttempts. 0 or the last session's code.
+    [[nodiscard]] int reopen();
+    [[nodiscard]] bool isOpen() const { return session_.has_value(); }
+    // The open session (fatal assertion without one).
+    [[nodiscard]] TavuSftp& sftp();
+    TavuSftp* operator->() { return &sftp(); }
+    [[nodiscard]] const BayInfo_t& bay() const { return bay_; }
+
+private:
+    const BayInfo_t& bay_;
+    std::optional<ModuleSftpSession> session_;
+    int triesLeft_ = moduleComebackAttempts;
+};
+
+// Renames `from` to `to` on the link's session. A rename that fails is
+// looked at through a new session before it counts as failed: done when
+// `from` is gone and `to` is there; tried once more when both are as they
+// were. 0; 123 not renamed (also when `to` was there already); the session's
+// code when the module did not come back (the move's outcome unknown).
+[[nodiscard]] int renameLooked(ModuleSftpLink& link, const std::string& from,
+                               const std::string& to);
+
+// Finishes every replacement of a kept copy that was cut off on the module
+// of `session`: a copy left under replacedKeptPrefix goes back under its own
+// name unless a whole copy stands there, which it then gives way to. Only
+// whole copies keep a kept name. 0; 1 a listing, check or move failed
+// (logged; the copies left as they are).
+[[nodiscard]] int finishKeptReplacements(TavuSftp& session);
+
+// Puts back the archive that a rollback restore cut off left at
+// asideArchivePath when the module has no active archive; an aside copy
+// beside an active archive is the restore's own to remove. 0 when nothing
+// was left or it is back; 123 the rename failed; the session's code.
+[[nodiscard]] int putBackAsideArchive(ModuleSftpLink& link);
+
+// The start of an update: putBackAsideArchive on each module of the
+// domain's primary and backup bays that is present and powered on, before
+// anything reads the archive. A module that cannot be reached or whose
+// archive cannot go back is logged and left; the update goes on.
+void putBackAsideArchives(EnclosureInfo_t& primaryEnclosure);
