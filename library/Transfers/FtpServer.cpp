@@ -177,6 +177,7 @@ void FtpServer::stop()
     shortageLog_.flush();
     port_ = 0;
     images_.clear();
+    modules_.clear();
     const std::lock_guard<std::mutex> hold(passwordLock_);
     password_.clear();
 }
@@ -189,6 +190,19 @@ int FtpServer::serveImage(const std::string& relativePath)
         return TAVU_INVALID_PARAMETER;
     }
     TAVU_LOG("FTP server serves %s", printable(relativePath, kMaxReplyLength).c_str());
+    return TAVU_SUCCESS;
+}
+
+int FtpServer::addModuleAddress(std::string_view address)
+{
+    if (!modules_.add(address)) {
+        TAVU_LOG("FTP server: the module address %s is no IPv4 address; its connections are "
+                 "admitted as any client's",
+                 printable(address).c_str());
+        return TAVU_INVALID_PARAMETER;
+    }
+    TAVU_LOG("FTP server admits connections from the module at %s before strangers'",
+             printable(address).c_str());
     return TAVU_SUCCESS;
 }
 
@@ -335,6 +349,9 @@ bool FtpServer::refuseForShortage(int error)
 
 bool FtpServer::admit(Fd& control, const std::string& peer)
 {
+    // A session that has ended holds no room, though its thread was not
+    // joined yet.
+    reapFinished();
     // The logged-in connections (which are never closed to make room),
     // then the waiting ones, each oldest first.
     open_.clear();
@@ -342,8 +359,9 @@ bool FtpServer::admit(Fd& control, const std::string& peer)
         open_.push_back({connection->peer, true});
     }
     gate_.appendOpen(open_);
+    const bool module = modules_.mark(open_, peer);
     const Admission admission =
-        admitConnection(open_, peer, {kMaxConnectionsPerPeer, kMaxConnections});
+        admitConnection(open_, peer, module, {kMaxConnectionsPerPeer, kMaxConnections});
     if (!admission.accept) {
         refusals_.refused(peer, admission.refusal);
         // One try, never a wait: the refused peer gets no more of our time.
@@ -354,7 +372,8 @@ bool FtpServer::admit(Fd& control, const std::string& peer)
     }
     if (admission.evict) {
         refusals_.refused(open_[*admission.evict].peer,
-                          "closed, not logged in, to make room for a new connection");
+                          module ? "closed, not logged in, to make room for a module's connection"
+                                 : "closed, not logged in, to make room for a new connection");
         gate_.evict(*admission.evict - connections_.size());
     }
     return true;
