@@ -67,11 +67,18 @@ inline constexpr int kMaxConnections = 64;
 inline constexpr int kControlBacklog = 1024;
 inline constexpr int kDataBacklog = 64;
 
-// Connections the listener accepts at one wake-up before it serves the
+// Connections the listener accepts at one wake-up, before it serves the
 // connections that wait for their login and looks at the stop signal again:
 // enough that a connect flood costs few rounds, few enough that a waiting
 // module's command is not held up for long.
 inline constexpr int kAcceptBurst = 128;
+
+// Command lines the listener answers per waiting connection and round; the
+// rest of what a connection sent waits for the next round, and nothing more
+// is read from it meanwhile. So a round stays short however many lines the
+// waiting connections send, and a flood of lines cannot keep the listener
+// from accepting. A module sends one line and waits for its answer.
+inline constexpr int kPreLoginLinesPerRound = 4;
 
 // A refused connection is logged in one short line, at most one line in this
 // time; the lines left out are counted in the next one.

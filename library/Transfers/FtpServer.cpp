@@ -224,14 +224,16 @@ void FtpServer::runftpd()
         startConnection(std::move(control), std::move(login), std::move(reader));
     };
     while (waitForWork()) {
-        // The connections that wait for their login first, then the new
-        // ones (the admission may close a waiting one, whose poll entry is
-        // then stale).
-        gate_.serve(pollEntries_, loggedIn);
+        // The new connections first, so that however busy the waiting ones
+        // keep the listener, its queue is drained every round and no
+        // module's connection attempt is dropped at a full queue. A waiting
+        // connection that the admission closes leaves the gate, and a new
+        // one has no entry in this poll.
         if ((pollEntries_[1].revents & POLLIN) != 0) {
             for (int i = 0; i < kAcceptBurst && acceptOne(); ++i) {
             }
         }
+        gate_.serve(pollEntries_, loggedIn);
     }
     gate_.closeAll();
     TAVU_LOG("FTP server on port %u stopped", port_);
@@ -245,8 +247,10 @@ bool FtpServer::waitForWork()
     pollEntries_.push_back({listener_.get(), POLLIN, 0});
     gate_.addPollEntries(pollEntries_);
     // A short step: the gate's pauses and deadlines are read from the clock
-    // seam, which may run faster or slower than the kernel's.
-    const int ready = ::poll(pollEntries_.data(), pollEntries_.size(), kPollStepMs);
+    // seam, which may run faster or slower than the kernel's. No wait while
+    // the last round left lines to answer.
+    const int ready =
+        ::poll(pollEntries_.data(), pollEntries_.size(), gate_.linesLeft() ? 0 : kPollStepMs);
     if (ready < 0) {
         const int error = errno;
         for (pollfd& entry : pollEntries_) {

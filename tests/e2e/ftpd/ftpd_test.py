@@ -372,6 +372,18 @@ class Login(ServerTestCase):
         c.command("PASS " + pw, b"230 Welcome to TAVU ftp server\r\n")
         c.command("SYST", b"215 UNIX Type: L8\r\n")
 
+    def test_lines_sent_at_once_before_a_login_are_all_answered_in_order(self):
+        # Many more lines than the listener answers per connection and
+        # round: the rest are answered in the next rounds, none lost or
+        # reordered, and the login among them counts.
+        c = self.control()
+        c.sock.settimeout(10)
+        lines = ["NOOP", "SYST", "X" * 255, "PWD"] * 25
+        c.send("".join(line + "\r\n" for line in lines).encode() + b"USER " + USER.encode() +
+               b"\r\nPASS " + self.server.password.encode() + b"\r\nSYST\r\n")
+        c.expect(b"530 Not logged in\r\n" * len(lines) + b"331 Anonymous access allowed\r\n"
+                 b"230 Welcome to TAVU ftp server\r\n215 UNIX Type: L8\r\n")
+
     def test_a_connection_that_does_not_log_in_is_closed(self):
         c = self.control()
         c.sock.settimeout(10)
