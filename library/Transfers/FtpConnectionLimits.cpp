@@ -12,36 +12,72 @@ namespace tavu::ftp {
 
 namespace {
 
-// What one address holds among the open connections.
+// The waiting connections (not logged in) that one address holds.
 struct PeerHolding {
     std::string_view peer;
-    int count = 0;
-    // Its oldest connection that has not logged in, if any.
-    std::optional<std::size_t> oldestWaiting;
+    int waiting = 0;
+    // Its oldest waiting connection.
+    std::size_t oldestWaiting = 0;
 };
 
-// The holding of every address, in the order of their first connection.
-std::vector<PeerHolding> holdings(std::span<const OpenConnection> open)
+// The waiting holding of every address of one kind (modules' or strangers'),
+// in the order of their oldest waiting connection.
+std::vector<PeerHolding> waitingHoldings(std::span<const OpenConnection> open, bool module)
 {
     std::vector<PeerHolding> result;
     for (std::size_t i = 0; i < open.size(); ++i) {
+        if (open[i].loggedIn || open[i].module != module) {
+            continue;
+        }
         auto it = std::find_if(result.begin(), result.end(),
                                [&open, i](const PeerHolding& h) { return h.peer == open[i].peer; });
         if (it == result.end()) {
-            result.push_back({open[i].peer, 0, std::nullopt});
+            result.push_back({open[i].peer, 0, i});
             it = std::prev(result.end());
         }
-        ++it->count;
-        if (!open[i].loggedIn && !it->oldestWaiting) {
-            it->oldestWaiting = i;
-        }
+        ++it->waiting;
     }
     return result;
 }
 
+// The address that holds the most waiting connections; of equals, the one
+// whose waiting connection is oldest (the first in the order above).
+const PeerHolding* mostWaiting(const std::vector<PeerHolding>& peers)
+{
+    const PeerHolding* most = nullptr;
+    for (const PeerHolding& h : peers) {
+        if (most == nullptr || h.waiting > most->waiting) {
+            most = &h;
+        }
+    }
+    return most;
+}
+
+// The contest of a newcomer from `peer` with the waiting connections of its
+// own kind, at the total limit.
+Admission contest(std::span<const OpenConnection> open, std::string_view peer, bool module)
+{
+    const std::vector<PeerHolding> peers = waitingHoldings(open, module);
+    const PeerHolding* most = mostWaiting(peers);
+    if (most == nullptr) {
+        return {false, std::nullopt, "too many connections"};
+    }
+    const auto own = std::find_if(peers.begin(), peers.end(),
+                                  [peer](const PeerHolding& h) { return h.peer == peer; });
+    const int ownWaiting = own == peers.end() ? 0 : own->waiting;
+    if (ownWaiting > 0 && ownWaiting == most->waiting) {
+        // The newcomer's address holds the most: it makes its own room.
+        return {true, own->oldestWaiting, {}};
+    }
+    if (most->waiting < ownWaiting + 2) {
+        return {false, std::nullopt, "too many connections"};
+    }
+    return {true, most->oldestWaiting, {}};
+}
+
 } // namespace
 
-Admission admitConnection(std::span<const OpenConnection> open, std::string_view peer,
+Admission admitConnection(std::span<const OpenConnection> open, std::string_view peer, bool module,
                           ConnectionLimits limits)
 {
     const auto fromPeer = std::count_if(open.begin(), open.end(),
@@ -52,34 +88,13 @@ Admission admitConnection(std::span<const OpenConnection> open, std::string_view
     if (open.size() < static_cast<std::size_t>(limits.total)) {
         return {true, std::nullopt, {}};
     }
-    const std::vector<PeerHolding> peers = holdings(open);
-    int most = 0;
-    for (const PeerHolding& h : peers) {
-        most = std::max(most, h.count);
-    }
-    const auto own = std::find_if(peers.begin(), peers.end(),
-                                  [peer](const PeerHolding& h) { return h.peer == peer; });
-    if (own != peers.end() && own->count == most) {
-        // The newcomer's address holds the most: it makes its own room.
-        if (own->oldestWaiting) {
-            return {true, own->oldestWaiting, {}};
-        }
-        return {false, std::nullopt, "too many connections"};
-    }
-    // The address that holds the most and has a connection to give; of
-    // equals, the one whose waiting connection is oldest.
-    const PeerHolding* victim = nullptr;
-    for (const PeerHolding& h : peers) {
-        if (h.oldestWaiting &&
-            (victim == nullptr || h.count > victim->count ||
-             (h.count == victim->count && *h.oldestWaiting < *victim->oldestWaiting))) {
-            victim = &h;
+    if (module) {
+        const std::vector<PeerHolding> strangers = waitingHoldings(open, false);
+        if (const PeerHolding* victim = mostWaiting(strangers); victim != nullptr) {
+            return {true, victim->oldestWaiting, {}};
         }
     }
-    if (victim == nullptr || victim->count < fromPeer + 2) {
-        return {false, std::nullopt, "too many connections"};
-    }
-    return {true, victim->oldestWaiting, {}};
+    return contest(open, peer, module);
 }
 
 void RefusalLog::refused(std::string_view peer, std::string_view reason)

@@ -19,8 +19,11 @@ namespace tavu::ftp {
 struct OpenConnection {
     std::string_view peer;
     // Has logged in at some time: such a connection is never closed to make
-    // room for another.
+    // room for another, and it does not count in the contest for room.
     bool loggedIn = false;
+    // From the address of a module this run serves: never closed for a
+    // stranger's connection.
+    bool module = false;
 };
 
 struct ConnectionLimits {
@@ -37,18 +40,29 @@ struct Admission {
     std::string_view refusal;
 };
 
-// Whether a new connection from `peer` is kept. `open` lists the open
-// connections, oldest first. A peer at its own limit is refused. At the total
-// limit one connection that has not logged in makes room, and only from the
-// address that holds the most: the newcomer's own oldest when its address
-// holds at least as many as any other, else the oldest of the address that
-// holds the most, provided that address holds at least two more than the
+// Whether a new connection from `peer` is kept; `module` says that `peer` is
+// the address of a module this run serves (as the open connections' flags
+// do for theirs). `open` lists the open connections, oldest first. A peer
+// holding its own limit of connections (logged-in ones included) is refused.
+// Below the total limit every other one is kept.
+//
+// At the total limit a connection that has not logged in (a waiting one)
+// makes room; logged-in connections are never closed and never count in the
+// contest, so a module whose earlier session lingers is not held back by
+// it. A module's connection takes the place of a stranger's: the oldest
+// waiting one of the stranger address that holds the most waiting ones (of
+// equals, the one whose waiting connection is oldest). Otherwise, and for a
+// stranger always, the newcomer contends only with its own kind (strangers
+// with strangers, modules with modules), counting waiting connections: its
+// address makes its own room (closing its own oldest) when it holds at least
+// as many as any other, else the oldest of the address that holds the most
+// gives way, provided that address holds at least two more than the
 // newcomer's (so that addresses never trade places and an address's only
-// connection is never closed for another address). Whoever floods from few
-// or many addresses thus only ever displaces its own connections, never a
-// module's. Otherwise the new one is refused.
+// waiting connection is never closed for another address). Whoever floods
+// from few or many addresses thus only ever displaces its own connections,
+// never a module's. Otherwise the new one is refused.
 [[nodiscard]] Admission admitConnection(std::span<const OpenConnection> open, std::string_view peer,
-                                        ConnectionLimits limits);
+                                        bool module, ConnectionLimits limits);
 
 // One short line per refusal, at most one line per interval on the clock seam;
 // the refusals left out are counted in the next line, or in flush().

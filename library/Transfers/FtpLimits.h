@@ -57,21 +57,30 @@ inline constexpr int kDataPortAttempts = 8;
 inline constexpr int kMaxConnectionsPerPeer = 16;
 inline constexpr int kMaxConnections = 64;
 
-// Connections the kernel queues for the listener. The control port's queue
-// takes a flood of connections (which the listener takes as fast as they
-// come) without dropping a module's connection attempt, which would cost it
-// a second or more. The data port lets in the control connection's address
-// alone (a kernel filter); where that filter cannot be had, strangers are
-// closed as they come, and the deep queue keeps the module's connect from
-// waiting behind them.
-inline constexpr int kControlBacklog = 1024;
+// Connections the kernel queues for the listener (at most its somaxconn,
+// 4096 by default). The control port's queue takes a flood of connections
+// (which the listener takes as fast as they come) without dropping a
+// module's connection attempt, which would cost it a second or more, also
+// while the listener waits a while for a busy CPU: a flood of 20,000
+// connections a second fills 1024 places in 50 ms. The data port lets in
+// the control connection's address alone (a kernel filter); where that
+// filter cannot be had, strangers are closed as they come, and the deep
+// queue keeps the module's connect from waiting behind them.
+inline constexpr int kControlBacklog = 4096;
 inline constexpr int kDataBacklog = 64;
 
-// Connections the listener accepts at one wake-up before it serves the
+// Connections the listener accepts at one wake-up, before it serves the
 // connections that wait for their login and looks at the stop signal again:
 // enough that a connect flood costs few rounds, few enough that a waiting
 // module's command is not held up for long.
 inline constexpr int kAcceptBurst = 128;
+
+// Command lines the listener answers per waiting connection and round; the
+// rest of what a connection sent waits for the next round, and nothing more
+// is read from it meanwhile. So a round stays short however many lines the
+// waiting connections send, and a flood of lines cannot keep the listener
+// from accepting. A module sends one line and waits for its answer.
+inline constexpr int kPreLoginLinesPerRound = 4;
 
 // A refused connection is logged in one short line, at most one line in this
 // time; the lines left out are counted in the next one.

@@ -5,6 +5,7 @@
 #include "StringTokenizer.h"
 #include "TavuLog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
@@ -26,6 +27,8 @@ struct FtpLoginGate::Waiting {
     std::optional<Deadline> pauseEnd;
     LoginStep held;
     bool refusedLineLogged = false;
+    // Lines may be left in the reader that the last round did not answer.
+    bool linesLeft = false;
     // Its entry in the last poll, -1 for none.
     int pollIndex = -1;
 };
@@ -65,11 +68,17 @@ void FtpLoginGate::addPollEntries(std::vector<pollfd>& entries)
 {
     for (const auto& waiting : waiting_) {
         waiting->pollIndex = -1;
-        if (!waiting->pauseEnd) {
+        if (!waiting->pauseEnd && !waiting->linesLeft) {
             waiting->pollIndex = static_cast<int>(entries.size());
             entries.push_back({waiting->control.get(), POLLIN, 0});
         }
     }
+}
+
+bool FtpLoginGate::linesLeft() const
+{
+    return std::any_of(waiting_.begin(), waiting_.end(),
+                       [](const auto& waiting) { return waiting->linesLeft; });
 }
 
 void FtpLoginGate::serve(std::span<const pollfd> entries, const Handoff& loggedIn)
@@ -169,7 +178,12 @@ FtpLoginGate::Outcome FtpLoginGate::readInput(Waiting& waiting)
 
 FtpLoginGate::Outcome FtpLoginGate::answerLines(Waiting& waiting)
 {
-    while (auto line = waiting.reader.next()) {
+    waiting.linesLeft = false;
+    for (int answered = 0; answered < kPreLoginLinesPerRound; ++answered) {
+        auto line = waiting.reader.next();
+        if (!line) {
+            return Outcome::keep;
+        }
         // Only a complete command keeps the connection.
         waiting.idleDeadline = peerDeadline(timeouts_.controlIdleMs);
         if (line->kind != FtpCommandReader::Kind::command) {
@@ -197,6 +211,9 @@ FtpLoginGate::Outcome FtpLoginGate::answerLines(Waiting& waiting)
             return Outcome::loggedIn;
         }
     }
+    // This connection's slice of the round is used up: the rest waits for
+    // the next round, and nothing more is read before it is answered.
+    waiting.linesLeft = true;
     return Outcome::keep;
 }
 

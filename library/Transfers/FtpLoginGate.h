@@ -47,12 +47,18 @@ public:
     void evict(std::size_t index);
 
     // Adds a poll entry (POLLIN) for each connection whose input is read now
-    // (not one in a failed login's pause), remembering where.
+    // (not one in a failed login's pause, nor one with lines left from the
+    // last round), remembering where.
     void addPollEntries(std::vector<pollfd>& entries);
-    // Serves what the poll found in `entries` (the vector addPollEntries
-    // filled), sends the replies whose pause is over, and closes the
-    // connections whose time is up. A connection that logs in leaves through
-    // `loggedIn`. Call at least every kPollStepMs.
+    // Whether a connection has lines left that the last round did not
+    // answer: the next round is due at once.
+    [[nodiscard]] bool linesLeft() const;
+    // One round: answers up to kPreLoginLinesPerRound lines of each
+    // connection, reading what the poll found in `entries` (the vector
+    // addPollEntries filled), sends the replies whose pause is over, and
+    // closes the connections whose time is up. A connection that logs in
+    // leaves through `loggedIn`. Call at least every kPollStepMs, and at once
+    // while linesLeft().
     void serve(std::span<const pollfd> entries, const Handoff& loggedIn);
     // Closes every connection: the server stops.
     void closeAll();

@@ -177,6 +177,7 @@ void FtpServer::stop()
     shortageLog_.flush();
     port_ = 0;
     images_.clear();
+    modules_.clear();
     const std::lock_guard<std::mutex> hold(passwordLock_);
     password_.clear();
 }
@@ -189,6 +190,19 @@ int FtpServer::serveImage(const std::string& relativePath)
         return TAVU_INVALID_PARAMETER;
     }
     TAVU_LOG("FTP server serves %s", printable(relativePath, kMaxReplyLength).c_str());
+    return TAVU_SUCCESS;
+}
+
+int FtpServer::addModuleAddress(std::string_view address)
+{
+    if (!modules_.add(address)) {
+        TAVU_LOG("FTP server: the module address %s is no IPv4 address; its connections are "
+                 "admitted as any client's",
+                 printable(address).c_str());
+        return TAVU_INVALID_PARAMETER;
+    }
+    TAVU_LOG("FTP server admits connections from the module at %s before strangers'",
+             printable(address).c_str());
     return TAVU_SUCCESS;
 }
 
@@ -210,14 +224,16 @@ void FtpServer::runftpd()
         startConnection(std::move(control), std::move(login), std::move(reader));
     };
     while (waitForWork()) {
-        // The connections that wait for their login first, then the new
-        // ones (the admission may close a waiting one, whose poll entry is
-        // then stale).
-        gate_.serve(pollEntries_, loggedIn);
+        // The new connections first, so that however busy the waiting ones
+        // keep the listener, its queue is drained every round and no
+        // module's connection attempt is dropped at a full queue. A waiting
+        // connection that the admission closes leaves the gate, and a new
+        // one has no entry in this poll.
         if ((pollEntries_[1].revents & POLLIN) != 0) {
             for (int i = 0; i < kAcceptBurst && acceptOne(); ++i) {
             }
         }
+        gate_.serve(pollEntries_, loggedIn);
     }
     gate_.closeAll();
     TAVU_LOG("FTP server on port %u stopped", port_);
@@ -231,8 +247,10 @@ bool FtpServer::waitForWork()
     pollEntries_.push_back({listener_.get(), POLLIN, 0});
     gate_.addPollEntries(pollEntries_);
     // A short step: the gate's pauses and deadlines are read from the clock
-    // seam, which may run faster or slower than the kernel's.
-    const int ready = ::poll(pollEntries_.data(), pollEntries_.size(), kPollStepMs);
+    // seam, which may run faster or slower than the kernel's. No wait while
+    // the last round left lines to answer.
+    const int ready =
+        ::poll(pollEntries_.data(), pollEntries_.size(), gate_.linesLeft() ? 0 : kPollStepMs);
     if (ready < 0) {
         const int error = errno;
         for (pollfd& entry : pollEntries_) {
@@ -335,6 +353,9 @@ bool FtpServer::refuseForShortage(int error)
 
 bool FtpServer::admit(Fd& control, const std::string& peer)
 {
+    // A session that has ended holds no room, though its thread was not
+    // joined yet.
+    reapFinished();
     // The logged-in connections (which are never closed to make room),
     // then the waiting ones, each oldest first.
     open_.clear();
@@ -342,8 +363,9 @@ bool FtpServer::admit(Fd& control, const std::string& peer)
         open_.push_back({connection->peer, true});
     }
     gate_.appendOpen(open_);
+    const bool module = modules_.mark(open_, peer);
     const Admission admission =
-        admitConnection(open_, peer, {kMaxConnectionsPerPeer, kMaxConnections});
+        admitConnection(open_, peer, module, {kMaxConnectionsPerPeer, kMaxConnections});
     if (!admission.accept) {
         refusals_.refused(peer, admission.refusal);
         // One try, never a wait: the refused peer gets no more of our time.
@@ -354,7 +376,8 @@ bool FtpServer::admit(Fd& control, const std::string& peer)
     }
     if (admission.evict) {
         refusals_.refused(open_[*admission.evict].peer,
-                          "closed, not logged in, to make room for a new connection");
+                          module ? "closed, not logged in, to make room for a module's connection"
+                                 : "closed, not logged in, to make room for a new connection");
         gate_.evict(*admission.evict - connections_.size());
     }
     return true;

@@ -16,6 +16,7 @@
 #include "Transfers/FtpConnectionLimits.h"
 #include "Transfers/FtpLimits.h"
 #include "Transfers/FtpLoginGate.h"
+#include "Transfers/FtpModuleAddresses.h"
 #include "Transfers/FtpServedImages.h"
 #include "Transfers/FtpSocket.h"
 
@@ -25,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TavuContext;
@@ -61,6 +63,15 @@ public:
     // Thread-safe; before or after start(). 0; 4 (logged) for an absolute
     // path or one with a ".." step.
     [[nodiscard]] int serveImage(const std::string& relativePath);
+
+    // Tells the server that a module this run serves at `address` (dotted
+    // IPv4) will fetch from it: its connections are admitted before
+    // strangers' (admitConnection in FtpConnectionLimits.h). A module whose
+    // connections come from another address is admitted as any client is.
+    // Call it before the module is told where to fetch. Thread-safe; before
+    // or after start(); stop() forgets the addresses. 0; 4 (logged) for a
+    // text that is no IPv4 address.
+    [[nodiscard]] int addModuleAddress(std::string_view address);
 
     // Copies the account's password of this run into `out`, for the
     // module's credentials block. Never logged. Thread-safe. 0; 107 while
@@ -101,6 +112,7 @@ private:
 
     FtpTimeouts timeouts_;
     FtpServedImages images_;
+    FtpModuleAddresses modules_;
     // Written by start() and stop() only while no connection thread runs;
     // the connection threads read it, accountPassword() copies it.
     mutable std::mutex passwordLock_;

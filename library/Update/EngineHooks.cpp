@@ -65,7 +65,8 @@ int startProcessFtpServer(TavuContext& context, unsigned& threadId)
     return 0;
 }
 
-int offerProcessFtpImage(const std::string& imagePath, SecureBuffer& password)
+int offerProcessFtpImage(const std::string& imagePath, const std::string& moduleAddress,
+                         SecureBuffer& password)
 {
     auto& [guard, server] = processFtpServer();
     const std::lock_guard<std::mutex> hold(guard);
@@ -77,6 +78,9 @@ int offerProcessFtpImage(const std::string& imagePath, SecureBuffer& password)
     if (const int r = server->serveImage(imagePath); r != 0) {
         return r;
     }
+    // Only a help when the server is crowded: an address it cannot use
+    // (logged there) leaves the module to be admitted as any client is.
+    (void)server->addModuleAddress(moduleAddress);
     return server->accountPassword(password);
 }
 

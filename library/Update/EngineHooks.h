@@ -59,9 +59,13 @@ struct UpdateEngineHooks {
     // and hands back the listener thread's id. 0 or a result code.
     std::function<int(TavuContext& context, unsigned& threadId)> startFtpServer;
     // Has the program's FTP server serve `imagePath` (relative to the work
-    // directory) and hands back its account's password for the module's
-    // credentials block. 0, or 107 when the server is not running.
-    std::function<int(const std::string& imagePath, SecureBuffer& password)> offerLocalFtpImage;
+    // directory) to the module at `moduleAddress`, whose connections it then
+    // admits before strangers', and hands back its account's password for
+    // the module's credentials block. 0, or 107 when the server is not
+    // running.
+    std::function<int(const std::string& imagePath, const std::string& moduleAddress,
+                      SecureBuffer& password)>
+        offerLocalFtpImage;
     // Whether this process may listen on port 21.
     std::function<bool()> isAdminOrPowerUser;
 };

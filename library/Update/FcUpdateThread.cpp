@@ -211,7 +211,8 @@ int fcuFtpRoad(ModuleUpdateContext& context, BayInfo_t& bay, EnclosureInfo_t& pr
             port = context.ftpServer->port();
             generatedPort = context.ftpServer->generatedPort();
         }
-        if (const int result = updateEngineHooks().offerLocalFtpImage(imagePath, password);
+        if (const int result =
+                updateEngineHooks().offerLocalFtpImage(imagePath, bay.moduleAddress, password);
             result != 0) {
             logBay(enclosure, bay.bayNumber, "This host's FTP server cannot serve the image");
             return result;

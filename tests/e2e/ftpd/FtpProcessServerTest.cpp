@@ -1,7 +1,9 @@
 // The update engine's way to this host's FTP server (the default hooks):
 // nothing is offered while the server is not running; once it runs, the
 // image offered for a module is served with the password handed out for the
-// module's credentials block, and nothing else of the work directory is.
+// module's credentials block, and nothing else of the work directory is; the
+// server learns the module's address (an address it cannot use fails
+// nothing).
 // Runs inside a private network namespace (see run-in-netns.sh), curl as the
 // module.
 #include "TavuContext.h"
@@ -53,7 +55,8 @@ TEST(FtpProcessServer, OffersOnlyWhileRunningAndServesWhatWasOffered)
 
     UpdateEngineHooks& hooks = updateEngineHooks();
     SecureBuffer password("left over");
-    EXPECT_EQ(hooks.offerLocalFtpImage("zvfc.img", password), TAVU_FTP_SERVER_NOT_READY);
+    EXPECT_EQ(hooks.offerLocalFtpImage("zvfc.img", "127.0.0.1", password),
+              TAVU_FTP_SERVER_NOT_READY);
     EXPECT_TRUE(password.empty());
 
     TavuContext context;
@@ -65,7 +68,7 @@ TEST(FtpProcessServer, OffersOnlyWhileRunningAndServesWhatWasOffered)
     ASSERT_EQ(hooks.startFtpServer(context, threadId), 0);
     EXPECT_NE(threadId, 0U);
 
-    ASSERT_EQ(hooks.offerLocalFtpImage("zvfc.img", password), 0);
+    ASSERT_EQ(hooks.offerLocalFtpImage("zvfc.img", "127.0.0.1", password), 0);
     const std::string word = password.c_str();
     ASSERT_EQ(word.size(), 8U);
     EXPECT_TRUE(std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
@@ -80,9 +83,18 @@ TEST(FtpProcessServer, OffersOnlyWhileRunningAndServesWhatWasOffered)
 
     // The second offer of the run hands out the same password.
     SecureBuffer again;
-    ASSERT_EQ(hooks.offerLocalFtpImage("zvfc2", again), 0);
+    ASSERT_EQ(hooks.offerLocalFtpImage("zvfc2", "fe80::7", again), 0);
     EXPECT_STREQ(again.c_str(), word.c_str());
-    EXPECT_EQ(contents(work / "tavu.log").find(word), std::string::npos);
+    const std::string log = contents(work / "tavu.log");
+    EXPECT_EQ(log.find(word), std::string::npos);
+    EXPECT_NE(log.find("FTP server admits connections from the module at 127.0.0.1 before "
+                       "strangers'"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("FTP server: the module address fe80::7 is no IPv4 address; its "
+                       "connections are admitted as any client's"),
+              std::string::npos)
+        << log;
     // The server serves until the process ends; its directory goes now.
     fs::current_path("/");
     std::error_code ignored;

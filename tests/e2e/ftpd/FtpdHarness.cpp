@@ -2,12 +2,15 @@
 // directory until standard input ends, then stops it and reports what is
 // left of threads and descriptors, so that the test can tell a clean stop.
 //
-//   ftpd-harness LOGFILE standard|PORT FIRST LAST [--LIMIT=MS]... [IMAGE...]
+//   ftpd-harness LOGFILE standard|PORT FIRST LAST [--LIMIT=MS]... [--module=ADDRESS]...
+//                [IMAGE...]
 //
 // Serves the IMAGEs (paths relative to the current directory). Each
 // --LIMIT=MS, with LIMIT one of control-idle, login, failed-login-pause,
 // data-accept, data-stall and reply-send, replaces the server's time of that
-// name (milliseconds) for the tests of its expiry. Prints
+// name (milliseconds) for the tests of its expiry. Each --module=ADDRESS
+// names the address of a module of the run, as the update engine tells the
+// server before it sends a module to fetch. Prints
 // "READY <port> <ftpServerPort> <password>" once the server listens (the
 // run's password, which a test client needs), and
 // "STOPPED threads=<n> baseline_threads=<n> fds=<n> baseline_fds=<n>" after
@@ -28,6 +31,7 @@
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -92,6 +96,8 @@ constexpr LimitOption kLimitOptions[] = {
     {"reply-send", &tavu::ftp::FtpTimeouts::replySendMs},
 };
 
+constexpr std::string_view kModuleOption = "--module=";
+
 // One "--LIMIT=MS" into `timeouts`; false for an unknown name or a bad number.
 bool parseLimit(std::string_view option, tavu::ftp::FtpTimeouts& timeouts)
 {
@@ -112,17 +118,21 @@ bool parseLimit(std::string_view option, tavu::ftp::FtpTimeouts& timeouts)
 
 int main(int argc, char** argv)
 {
-    constexpr const char* kUsage =
-        "usage: ftpd-harness LOGFILE standard|PORT FIRST LAST [--LIMIT=MS]... [IMAGE...]\n";
+    constexpr const char* kUsage = "usage: ftpd-harness LOGFILE standard|PORT FIRST LAST "
+                                   "[--LIMIT=MS]... [--module=ADDRESS]... [IMAGE...]\n";
     if (argc < 5) {
         std::fputs(kUsage, stderr);
         return 2;
     }
     tavu::ftp::FtpTimeouts timeouts;
+    std::vector<std::string_view> modules;
     int firstImage = 5;
     for (; firstImage < argc && std::string_view(argv[firstImage]).starts_with("--");
          ++firstImage) {
-        if (!parseLimit(argv[firstImage], timeouts)) {
+        const std::string_view option = argv[firstImage];
+        if (option.starts_with(kModuleOption)) {
+            modules.push_back(option.substr(kModuleOption.size()));
+        } else if (!parseLimit(option, timeouts)) {
             std::fprintf(stderr, "ftpd-harness: bad limit %s\n%s", argv[firstImage], kUsage);
             return 2;
         }
@@ -154,6 +164,13 @@ int main(int argc, char** argv)
         for (int i = firstImage; i < argc; ++i) {
             if (server.serveImage(argv[i]) != 0) {
                 std::printf("FAILED image %s\n", argv[i]);
+                return 1;
+            }
+        }
+        for (const std::string_view address : modules) {
+            if (server.addModuleAddress(address) != 0) {
+                std::printf("FAILED module %.*s\n", static_cast<int>(address.size()),
+                            address.data());
                 return 1;
             }
         }

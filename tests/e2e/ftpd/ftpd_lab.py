@@ -1,17 +1,24 @@
 #!/usr/bin/python3
 """The image FTP server under hostile loads: a lab table.
 
-Each load of hostile.py in turn runs against one server (whose descriptor
-limit is 512), and while it is in force a module-like client fetches its
-image with 0, 30 and 100 ms between its commands. Every fetch must succeed
-within 2 s of its time without load (5 s under the connect flood on the
-control port), and the server's threads and descriptors, read from /proc
-throughout, must stay under what its connection limits allow; no hostile
-connection may cost a thread.
+Each row of the table runs one or more loads of hostile.py against one
+server (whose descriptor limit is 512), and while they are in force a
+module-like client fetches its image with 0, 30 and 100 ms between its
+commands: a 1 MB image beside the first loads, 64 MB beside the loads that
+fill the server's connections or keep its listener busy. Every fetch must
+succeed within its row's seconds of its time without load, and the server's
+threads and descriptors, read from /proc throughout, must stay under what its
+connection limits allow; no hostile connection may cost a thread.
+
+The module of most rows is one whose address the run did not name (the
+server admits it as any client); the module of the run (--module) fetches
+where only the run's list can let it in, or where it must get in on its
+first try.
 
 Runs inside a private network namespace (run-in-netns.sh); every address is
 in 127.0.0.0/8. Usage: ftpd_lab.py HARNESS
 """
+import collections
 import os
 import resource
 import subprocess
@@ -22,28 +29,62 @@ import time
 import ftpd_test
 from ftpd_test import Control, Server, data_connect, read_all, USER
 
+# A module whose address the run did not name, and one that it did.
 MODULE_IP = "127.0.40.1"
+RUN_MODULE_IP = "127.0.40.2"
 HOSTILE_IPS = ["127.0.41.%d" % i for i in range(1, 11)]
+PAIR_IPS = ["127.0.42.%d" % i for i in range(1, 33)]
+SINGLE_IPS = ["127.0.43.%d" % i for i in range(1, 65)]
+LINE_IPS = ["127.0.44.%d" % i for i in range(1, 11)]
 HOSTILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hostile.py")
 FIRST, LAST = 40000, 40100
 PAUSES_MS = (0, 30, 100)
-# load, extra seconds a fetch may take under it
-LOADS = [("idle", 2), ("trickle", 2), ("noop", 2), ("wrong-user", 2), ("data-flood", 2),
-         ("connect-flood", 5)]
+# What a module fetches: a name the server serves (FtpdHarness's images) and
+# its bytes.
+Image = collections.namedtuple("Image", "name data")
+SMALL = Image("zvfc.img", os.urandom(1024 * 1024))
+LARGE = Image("zvfc2/zvfc.img", os.urandom(64 * 1024 * 1024))
+# loads: (hostile.py load, its source addresses) run together; slack: the
+# seconds a fetch may take beyond its time without load; lingering: the
+# module keeps an earlier session of its own logged in throughout; logins:
+# how many times the module logs in and out again at once, each login
+# within LOGIN_SLACK of its time without load.
+Row = collections.namedtuple("Row", "name loads module image slack lingering logins")
+ROWS = [
+    Row("idle", [("idle", HOSTILE_IPS)], MODULE_IP, SMALL, 2, False, 0),
+    Row("trickle", [("trickle", HOSTILE_IPS)], MODULE_IP, SMALL, 2, False, 0),
+    Row("noop", [("noop", HOSTILE_IPS)], MODULE_IP, SMALL, 2, False, 0),
+    Row("wrong-user", [("wrong-user", HOSTILE_IPS)], MODULE_IP, SMALL, 2, False, 0),
+    Row("data-flood", [("data-flood", HOSTILE_IPS)], MODULE_IP, SMALL, 2, False, 0),
+    Row("connect-flood", [("connect-flood", HOSTILE_IPS)], MODULE_IP, SMALL, 5, False, 0),
+    # Its earlier session still logged in (it lost its link, and the session
+    # waits out its time), 32 addresses hold two waiting connections each;
+    # each login comes as its last session ends.
+    Row("own-session", [("idle-pairs", PAIR_IPS)], MODULE_IP, LARGE, 2, True, 20),
+    # 64 addresses hold one waiting connection each: only the run's list
+    # tells the module from them.
+    Row("64-singles", [("idle-singles", SINGLE_IPS)], RUN_MODULE_IP, LARGE, 2, False, 20),
+    # A connect flood while line floods keep the listener busy: a connection
+    # attempt dropped at a full queue costs the module a second or more.
+    Row("connect+lines", [("connect-storm", HOSTILE_IPS), ("line-flood", LINE_IPS)],
+        RUN_MODULE_IP, LARGE, 2, False, 20),
+]
+# A login's seconds beyond its time without load: less than the second that
+# a connection attempt dropped at a full queue costs.
+LOGIN_SLACK = 0.75
 # The server's connection limits (FtpLimits.h): one listener thread, one
 # thread per logged-in connection; a descriptor per connection, and a few
 # per logged-in one (data listener, data connection, image, a port probe).
 MAX_CONNECTIONS = 64
 PER_SESSION_FDS = 4
 DESCRIPTOR_LIMIT = 512
-IMAGE = os.urandom(1024 * 1024)
 
 
-def module_fetch(server, pause_ms):
+def module_fetch(server, pause_ms, source, image):
     """A module's fetch, as the Fibre Channel modules do it; its seconds."""
     pause = pause_ms / 1000
     start = time.monotonic()
-    c = Control(server, source=MODULE_IP)
+    c = Control(server, source=source)
     try:
         for text, reply in [("USER " + USER, b"331 Anonymous access allowed\r\n"),
                             ("PASS " + server.password, b"230 Welcome to TAVU ftp server\r\n"),
@@ -51,10 +92,11 @@ def module_fetch(server, pause_ms):
             time.sleep(pause)
             c.command(text, reply)
         time.sleep(pause)
-        data = data_connect(c.pasv(), MODULE_IP)
+        data = data_connect(c.pasv(), source)
         try:
             time.sleep(pause)
-            c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+            c.command("RETR " + image.name,
+                      b"125 Data connection already open; transfer starting\r\n")
             got = read_all(data)
         finally:
             data.close()
@@ -63,8 +105,21 @@ def module_fetch(server, pause_ms):
         c.command("QUIT", b"221 Server closing control connection\r\n")
     finally:
         c.close()
-    assert got == IMAGE, "image differs (%d bytes)" % len(got)
+    assert got == image.data, "image differs (%d bytes)" % len(got)
     return time.monotonic() - start
+
+
+def module_login(server, source):
+    """A module's login and QUIT; the seconds up to its login."""
+    start = time.monotonic()
+    c = Control(server, source=source)
+    try:
+        c.login()
+        took = time.monotonic() - start
+        c.command("QUIT", b"221 Server closing control connection\r\n")
+    finally:
+        c.close()
+    return took
 
 
 class Watch:
@@ -100,13 +155,12 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def start_load(name, server, seconds):
+def start_load(name, sources, server, seconds):
     load = subprocess.Popen(
         [sys.executable, HOSTILE, name, ftpd_test.SERVER_IP, str(server.port), str(FIRST),
-         str(LAST), str(seconds), *HOSTILE_IPS], stdout=subprocess.PIPE, text=True)
+         str(LAST), str(seconds), *sources], stdout=subprocess.PIPE, text=True)
     line = load.stdout.readline()
     assert line == "READY\n", "load %s did not start: %r" % (name, line)
-    time.sleep(0.3)  # in force, not only begun
     return load
 
 
@@ -116,17 +170,68 @@ def stop_load(load):
     return int(out.split()[-1]) if out.split() else 0
 
 
+def lingering_session(server, source):
+    """A session of the module that stays logged in."""
+    c = Control(server, source=source)
+    c.login()
+    return c
+
+
+def run_logins(row, server, unloaded, failures):
+    """The row's logins; the slowest one's seconds (None for none)."""
+    slowest, failed = None, []
+    for _ in range(row.logins):
+        try:
+            took = module_login(server, row.module)
+        except (AssertionError, OSError) as error:
+            failed.append(error)
+            continue
+        slowest = max(slowest or 0, took)
+    if failed:
+        failures.append("%s: %d of %d logins failed, the first: %s" % (
+            row.name, len(failed), row.logins, failed[0]))
+    if slowest is not None and slowest > unloaded + LOGIN_SLACK:
+        failures.append("%s: a login took %.2f s, unloaded %.1f ms" % (
+            row.name, slowest, 1000 * unloaded))
+    return slowest
+
+
+def run_row(row, server, unloaded_login, failures):
+    """The row's fetches and logins under its loads: [(pause, seconds or
+    None)], the slowest login, and what the loads did."""
+    lingering = lingering_session(server, row.module) if row.lingering else None
+    loads = []
+    rows = []
+    slowest_login = None
+    try:
+        loads = [start_load(name, sources, server, 60) for name, sources in row.loads]
+        time.sleep(0.3)  # in force, not only begun
+        for pause in PAUSES_MS:
+            try:
+                rows.append((pause, module_fetch(server, pause, row.module, row.image)))
+            except (AssertionError, OSError) as error:
+                rows.append((pause, None))
+                failures.append("%s, %d ms: fetch failed: %s" % (row.name, pause, error))
+        slowest_login = run_logins(row, server, unloaded_login, failures)
+    finally:
+        did = [stop_load(load) for load in loads]
+        if lingering is not None:
+            lingering.close()
+    return rows, slowest_login, "+".join(str(count) for count in did)
+
+
 def main():
     ftpd_test.HARNESS = os.path.abspath(sys.argv[1])
     wall = time.monotonic()
     children_before = resource.getrusage(resource.RUSAGE_CHILDREN)
     self_before = resource.getrusage(resource.RUSAGE_SELF)
-    server = Server(first=FIRST, last=LAST)
+    server = Server(first=FIRST, last=LAST, modules=[RUN_MODULE_IP])
     failures = []
     try:
         pid = server.proc.pid
         resource.prlimit(pid, resource.RLIMIT_NOFILE, (DESCRIPTOR_LIMIT, DESCRIPTOR_LIMIT))
-        server.write("zvfc.img", IMAGE)
+        for image in (SMALL, LARGE):
+            server.write(image.name, image.data)
         watch = Watch(pid)
         base_threads, base_fds = watch.read()
         # Threads: the listener's (already in the base) and one per
@@ -135,39 +240,37 @@ def main():
         thread_bound = base_threads + MAX_CONNECTIONS
         fd_bound = base_fds + MAX_CONNECTIONS + 1 + 2 * PER_SESSION_FDS
         unloaded = {}
-        for pause in PAUSES_MS:
-            unloaded[pause] = min(module_fetch(server, pause) for _ in range(2))
+        for image in (SMALL, LARGE):
+            for pause in PAUSES_MS:
+                unloaded[image.name, pause] = min(
+                    module_fetch(server, pause, MODULE_IP, image) for _ in range(2))
+        unloaded_login = min(module_login(server, MODULE_IP) for _ in range(5))
         watch.take_peak()
-        print("server at rest: %d threads, %d descriptors; bound %d, %d" % (
-            base_threads, base_fds, thread_bound, fd_bound), file=sys.stderr)
-        print("%-14s %5s %9s %9s %8s %5s %9s" % ("load", "pause", "unloaded", "loaded", "threads",
-                                                   "fds", "load did"), file=sys.stderr)
-        for name, slack in LOADS:
-            load = start_load(name, server, 60)
-            rows = []
-            try:
-                for pause in PAUSES_MS:
-                    try:
-                        rows.append((pause, module_fetch(server, pause)))
-                    except (AssertionError, OSError) as error:
-                        rows.append((pause, None))
-                        failures.append("%s, %d ms: fetch failed: %s" % (name, pause, error))
-            finally:
-                did = stop_load(load)
+        print("server at rest: %d threads, %d descriptors; bound %d, %d; a login %.1f ms" % (
+            base_threads, base_fds, thread_bound, fd_bound, 1000 * unloaded_login), file=sys.stderr)
+        print("%-14s %5s %9s %9s %8s %5s %10s %9s" % (
+            "load", "pause", "unloaded", "loaded", "threads", "fds", "login max", "load did"),
+            file=sys.stderr)
+        for row in ROWS:
+            rows, slowest_login, did = run_row(row, server, unloaded_login, failures)
             threads, fds = watch.take_peak()
+            login = "-" if slowest_login is None else "%.3f s" % slowest_login
             for pause, took in rows:
-                print("%-14s %3d ms %7.3f s %7s s %8d %5d %9d" % (
-                    name, pause, unloaded[pause], "-" if took is None else "%.3f" % took,
-                    threads, fds, did), file=sys.stderr)
-                if took is not None and took > unloaded[pause] + slack:
+                alone = unloaded[row.image.name, pause]
+                print("%-14s %3d ms %7.3f s %7s s %8d %5d %10s %9s" % (
+                    row.name, pause, alone, "-" if took is None else "%.3f" % took,
+                    threads, fds, login if row.logins else "", did), file=sys.stderr)
+                if took is not None and took > alone + row.slack:
                     failures.append("%s, %d ms: %.2f s, unloaded %.2f s" % (
-                        name, pause, took, unloaded[pause]))
-            if threads > base_threads + 2:
+                        row.name, pause, took, alone))
+            # The module's own sessions: its fetch, one ended and not yet
+            # joined, and the lingering one.
+            if threads > base_threads + 2 + row.lingering:
                 failures.append("%s: %d threads (base %d): hostile connections cost threads" % (
-                    name, threads, base_threads))
+                    row.name, threads, base_threads))
             if threads > thread_bound or fds > fd_bound:
                 failures.append("%s: %d threads, %d descriptors; bound %d, %d" % (
-                    name, threads, fds, thread_bound, fd_bound))
+                    row.name, threads, fds, thread_bound, fd_bound))
         watch.close()
         server_cpu = cpu_seconds(pid)
         log = server.log_text()

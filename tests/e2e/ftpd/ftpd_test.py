@@ -34,11 +34,11 @@ class Server:
     """The harness serving a scratch work directory."""
 
     def __init__(self, port="standard", first=40000, last=40100, scale=None, images=IMAGES,
-                 limits=None, env=None):
+                 limits=None, env=None, modules=()):
         """`limits`: some of the server's times in milliseconds, by the
         harness's names ("control-idle", "login", "failed-login-pause",
         "data-accept", "data-stall", "reply-send"), in place of the real
-        ones."""
+        ones. `modules`: the addresses of the run's modules."""
         self.dir = tempfile.TemporaryDirectory(prefix="ftpd-test-")
         self.work = self.dir.name
         self.log = os.path.join(self.work, "..", os.path.basename(self.work) + ".log")
@@ -48,6 +48,7 @@ class Server:
             env["TAVU_TEST_TIME_SCALE"] = str(scale)
         env.update(extra_env or {})
         options = ["--%s=%d" % item for item in (limits or {}).items()]
+        options += ["--module=" + address for address in modules]
         self.proc = subprocess.Popen(
             [HARNESS, self.log, str(port), str(first), str(last), *options, *images],
             cwd=self.work,
@@ -370,6 +371,18 @@ class Login(ServerTestCase):
         c.command("PASS wrong", b"530 Not logged in\r\n")
         c.command("PASS " + pw, b"230 Welcome to TAVU ftp server\r\n")
         c.command("SYST", b"215 UNIX Type: L8\r\n")
+
+    def test_lines_sent_at_once_before_a_login_are_all_answered_in_order(self):
+        # Many more lines than the listener answers per connection and
+        # round: the rest are answered in the next rounds, none lost or
+        # reordered, and the login among them counts.
+        c = self.control()
+        c.sock.settimeout(10)
+        lines = ["NOOP", "SYST", "X" * 255, "PWD"] * 25
+        c.send("".join(line + "\r\n" for line in lines).encode() + b"USER " + USER.encode() +
+               b"\r\nPASS " + self.server.password.encode() + b"\r\nSYST\r\n")
+        c.expect(b"530 Not logged in\r\n" * len(lines) + b"331 Anonymous access allowed\r\n"
+                 b"230 Welcome to TAVU ftp server\r\n215 UNIX Type: L8\r\n")
 
     def test_a_connection_that_does_not_log_in_is_closed(self):
         c = self.control()
@@ -752,6 +765,36 @@ class Limits(ServerTestCase):
             c.command("NOOP", b"530 Not logged in\r\n")
         self.assertIn("closed, not logged in, to make room for a new connection",
                       self.server.log_text())
+
+
+class RunModules(ServerTestCase):
+    """The server knows the addresses of the run's modules (OTHER_IP)."""
+    TOTAL = 64
+    REFUSAL = b"421 Too many connections, try again later\r\n"
+    server_args = {"modules": [OTHER_IP]}
+
+    def test_the_run_module_gets_in_where_no_stranger_does(self):
+        self.server.write("zvfc.img", b"module image")
+        holders = ["127.0.32.%d" % i for i in range(1, self.TOTAL + 1)]
+        idle = [self.control(source=address) for address in holders]
+        # Neither another stranger nor a module the run did not name
+        # displaces one of 64 addresses that hold one connection each.
+        for source in ("127.0.33.1", CLIENT_IP):
+            c = self.control(source=source, greet=False)
+            c.expect(self.REFUSAL)
+            self.assertTrue(c.closed())
+        # The run's module does, the oldest giving way.
+        module = self.control(source=OTHER_IP)
+        module.login()
+        self.assertTrue(idle[0].closed())
+        data = self.data(module.pasv(), source=OTHER_IP)
+        module.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        self.assertEqual(read_all(data), b"module image")
+        module.expect(b"226 Transfer complete\r\n")
+        for c in idle[1:]:
+            c.command("NOOP", b"530 Not logged in\r\n")
+        self.assertIn("FTP server admits connections from the module at %s before strangers'" %
+                      OTHER_IP, self.server.log_text())
 
 
 class Floods(ServerTestCase):

@@ -116,6 +116,18 @@ def idle(load):
     hold(load, 10, lambda sock, slot: None, 0.2)
 
 
+def idle_pairs(load):
+    # Two silent connections from each address: from 32 addresses, as many
+    # as the server keeps in all.
+    hold(load, 2, lambda sock, slot: None, 0.2)
+
+
+def idle_singles(load):
+    # One silent connection from each address: from 64 addresses, as many
+    # as the server keeps in all, none holding more than another.
+    hold(load, 1, lambda sock, slot: None, 0.2)
+
+
 def trickle(load):
     # A login one byte at a time, never a whole line.
     def act(sock, slot):
@@ -130,6 +142,17 @@ def noop(load):
         sock.send(b"NOOP\r\n" * 20)
         load.count += 20
     hold(load, 2, act, 0.01)
+
+
+def line_flood(load):
+    # Short command lines as fast as the server takes them (530 each, before
+    # a login), from four connections per address: the listener has lines to
+    # answer whenever it looks, each line of two bytes asking for a reply.
+    lines = b"X\n" * 6000
+
+    def act(sock, slot):
+        load.count += sock.send(lines) // 2
+    hold(load, 4, act, 0.002)
 
 
 def wrong_user(load):
@@ -196,8 +219,17 @@ def connect_flood(load):
     flood(load, lambda i: load.port, 200, 1.0, True)
 
 
-LOADS = {"idle": idle, "trickle": trickle, "noop": noop, "wrong-user": wrong_user,
-         "data-flood": data_flood, "connect-flood": connect_flood}
+def connect_storm(load):
+    # The same with more attempts in flight, and an attempt whose SYN found
+    # the queue full given up at once instead of waiting for its
+    # retransmission: the queue stays full whenever the listener falls
+    # behind.
+    flood(load, lambda i: load.port, 500, 0.05, True)
+
+
+LOADS = {"idle": idle, "idle-pairs": idle_pairs, "idle-singles": idle_singles,
+         "trickle": trickle, "noop": noop, "line-flood": line_flood, "wrong-user": wrong_user,
+         "data-flood": data_flood, "connect-flood": connect_flood, "connect-storm": connect_storm}
 
 
 def main():

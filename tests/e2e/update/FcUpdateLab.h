@@ -158,9 +158,11 @@ protected:
         // password: the test's server once a road started it; before that, a
         // stand-in as though the run had started one (kRunPassword).
         updateEngineHooks().offerLocalFtpImage = [this](const std::string& imagePath,
+                                                        const std::string& moduleAddress,
                                                         SecureBuffer& password) {
             const std::lock_guard<std::mutex> hold(mutex_);
             offeredImages_.push_back(imagePath);
+            offeredModules_.push_back(moduleAddress);
             if (localServerResult_ != 0) {
                 password.clear();
                 return localServerResult_;
@@ -172,6 +174,7 @@ protected:
             if (const int r = ftpServer_->serveImage(imagePath); r != 0) {
                 return r;
             }
+            (void)ftpServer_->addModuleAddress(moduleAddress);
             const int r = ftpServer_->accountPassword(password);
             offeredPassword_ = password.c_str();
             return r;
@@ -394,6 +397,14 @@ protected:
         const std::lock_guard<std::mutex> hold(mutex_);
         return std::exchange(offeredImages_, {});
     }
+    // The addresses of the modules sent to this host's server, sorted.
+    std::vector<std::string> takeOfferedModules()
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        std::vector<std::string> taken = std::exchange(offeredModules_, {});
+        std::sort(taken.begin(), taken.end());
+        return taken;
+    }
     // The password the test's real server handed out ("" before one did).
     std::string offeredPassword()
     {
@@ -443,6 +454,7 @@ protected:
     std::vector<std::pair<int, int>> serviceCalls_;   // guarded by mutex_
     std::unique_ptr<tavu::ftp::FtpServer> ftpServer_; // guarded by mutex_
     std::vector<std::string> offeredImages_;          // guarded by mutex_
+    std::vector<std::string> offeredModules_;         // guarded by mutex_
     std::string offeredPassword_;                     // guarded by mutex_
     int localServerResult_ = 0;                       // guarded by mutex_
     int serviceStatus_ = 0;

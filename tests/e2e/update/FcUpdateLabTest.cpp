@@ -198,8 +198,10 @@ TEST_F(FcUpdateLab, SecondGenerationRoads)
         EXPECT_TRUE(d.generated);
         EXPECT_EQ(d.progressAtCall, 0);
     }
-    // Both modules fetch the image directory from this host.
+    // Both modules fetch the image directory from this host, which knows
+    // their addresses.
     EXPECT_EQ(takeOfferedImages(), (std::vector<std::string>{"zvfc2", "zvfc2"}));
+    EXPECT_EQ(takeOfferedModules(), (std::vector<std::string>{moduleAddress(3), moduleAddress(4)}));
     // The backup's firmware calls for its service, for modules below 1.1.
     EXPECT_EQ(takeServiceCalls(),
               (std::vector<std::pair<int, int>>{
@@ -316,6 +318,7 @@ TEST_F(FcUpdateLab, FailuresOfTheRoad)
     EXPECT_EQ(handed[0].path, kFcImage);
     EXPECT_TRUE(takeServiceCalls().empty());
     EXPECT_EQ(takeOfferedImages(), std::vector<std::string>{kFcImage});
+    EXPECT_EQ(takeOfferedModules(), std::vector<std::string>{moduleAddress(7)});
 
     // This host's server is not running: the module is not sent to it.
     localServerResult_ = TAVU_FTP_SERVER_NOT_READY;
