@@ -1035,16 +1035,28 @@ class Shortage(ServerTestCase):
         opened (the limit counts descriptor numbers, so the holes below the
         highest one count as free)."""
         pid = self.server.proc.pid
-        used = {int(fd) for fd in os.listdir("/proc/%d/fd" % pid)}
-        limit, left = 0, free
-        while limit in used or left > 0:
-            if limit not in used:
-                left -= 1
-            limit += 1
         soft, hard = resource.prlimit(pid, resource.RLIMIT_NOFILE)
         self.addCleanup(resource.prlimit, pid, resource.RLIMIT_NOFILE, (soft, hard))
-        resource.prlimit(pid, resource.RLIMIT_NOFILE, (limit, hard))
-        return soft, hard
+        # The server may still be closing a descriptor of the step before
+        # (a connection it answered, a session ending): a hole that opens
+        # after the count would be one more free descriptor than asked. The
+        # limit stands once the set it was counted from holds a moment.
+        deadline = time.monotonic() + 5
+        while True:
+            used = self.descriptors()
+            limit, left = 0, free
+            while limit in used or left > 0:
+                if limit not in used:
+                    left -= 1
+                limit += 1
+            resource.prlimit(pid, resource.RLIMIT_NOFILE, (limit, hard))
+            time.sleep(0.1)
+            if self.descriptors() == used:
+                return soft, hard
+            self.assertLess(time.monotonic(), deadline, "the server's descriptors never settled")
+
+    def descriptors(self):
+        return {int(fd) for fd in os.listdir("/proc/%d/fd" % self.server.proc.pid)}
 
     def unlimit(self, saved):
         resource.prlimit(self.server.proc.pid, resource.RLIMIT_NOFILE, saved)
