@@ -3,6 +3,7 @@ what an operator must be able to trust whatever failed, and whether the
 run's fault acted.
 """
 import bz2
+import collections
 import io
 import os
 import re
@@ -19,6 +20,9 @@ from campaign_plan import BAYWARD_KINDS, FIBRE_FAULTS, PAIR, SIGNALS, is_enet, p
 # the program sends a module of the pair once its image is applied (its
 # image is over by then).
 ARCHIVE_CUT_KIB = 128
+# The logins a run may try at a Bayward that refuses them all: its own
+# tries to go on, then the clean-up's, each bounded.
+MAX_REFUSED_LOGINS = 200
 # Longest wait, in seconds, for what the modules do on their own after a
 # run: come back from a restart, take the role they were set to.
 SETTLE_SECONDS = 30
@@ -325,6 +329,7 @@ def check_run(run):
     lab.check_invariants(run.start, run.before, lines, shared, pending, versions=run.versions)
     failures.extend(judged_shared(run, shared))
     check_locks(failures)
+    check_refused_logins(run, failures)
     check_rollback_undone(run, failures)
     check_roles(run, failures)
     check_domain_manager(run, failures)
@@ -354,6 +359,21 @@ def judged_shared(run, failures):
             failure += ", and no ERROR line on the console names its Bayward"
         judged.append(failure)
     return judged
+
+
+def check_refused_logins(run, failures):
+    """A Bayward that refuses logins is tried a bounded number of times,
+    not until the domain's recovery wait runs out (a run did that over
+    3,000 times in what was hours of the program's time)."""
+    refused = collections.Counter(
+        entry["address"] for entry in lab.journal()
+        if entry["seq"] > run.journal_before and entry.get("service") == "bayward" and
+        entry.get("operation") == "userLogIn" and entry.get("outcome") == "fault" and
+        entry.get("planned"))
+    for address, count in sorted(refused.items()):
+        if count > MAX_REFUSED_LOGINS:
+            failures.append("the run logged in %d times to the Bayward %s, which refused them" %
+                            (count, address))
 
 
 def check_rollback_undone(run, failures):

@@ -39,18 +39,19 @@ by its IPv4-mapped IPv6 address), a Fibre Channel module's command failing,
 stuck or ignored, SIGINT, SIGTERM, SIGHUP and SIGQUIT, "ftpctl -d" failing
 on a module that staged a Fibre Channel image, on the rollback road the
 lowest bay not coming up as the domain's primary, a module of the pair away
-for a moment once the store wrote its copy, and the archive's faults on
-either module of the pair: on the store's road a write refused, a rename
-refused, the upload cut; on the restore's, on the lower module a rename
-refused, the session cut at the rename, the module lost once its archive
-stood aside, on the higher one the removal of its archives refused (from
-the start, or once its active archive is gone). Every run passes -cp. A
-fault whose moment never came leaves a run without a fault, which must then
-succeed whole. Whether a planted fault acted, the simulator's journal says
-(the command, connection, request or call that took it, or the restart that
-it was waiting for), for a Fibre Channel module's faults its state, for a
-second run that it met the first run's lock, for a signal the program's
-log.
+for a moment once the store wrote its copy (and so at the set to automatic
+roles that follows the failed store: the higher module's first set is cut,
+as the lower one is set first), and the archive's faults on either module
+of the pair: on the store's road a write refused, a rename refused, the
+upload cut; on the restore's, on the lower module a rename refused, the
+session cut at the rename, the module lost once its archive stood aside, on
+the higher one the removal of its archives refused (from the start, or once
+its active archive is gone). Every run passes -cp. A fault whose moment
+never came leaves a run without a fault, which must then succeed whole.
+Whether a planted fault acted, the simulator's journal says (the command,
+connection, request or call that took it, or the restart that it was
+waiting for), for a Fibre Channel module's faults its state, for a second
+run that it met the first run's lock, for a signal the program's log.
 
 After each run:
 - the run ended by itself within its limit;
@@ -69,7 +70,13 @@ After each run:
 - nothing lost: the domain keeps a primary; the configuration archive of
   the domain pair is the one it had, or a rollback copy put back; every kept
   copy is the one from before or a whole copy of the active archive, and
-  none that existed vanished without a whole replacement;
+  none that existed vanished without a whole replacement; a rollback that
+  stopped before its lowest bay ran the restored configuration (or before
+  it restarted at all) leaves both modules' archives as they were;
+- a Bayward that refuses logins is tried a bounded number of times (200 in
+  a run at most), not until the domain's recovery wait runs out, and a
+  temporary user that a Bayward refusing every login keeps is told on the
+  console in an ERROR line naming that Bayward;
 - the domain keeps its manager: every Ethernet module of the run is
   configured for automatic roles again (the pair is set to slave during
   the update), unless the rollback restarted it into the restored
@@ -213,9 +220,15 @@ class Run:
                          "enclosure": self.plan.get("baywardEnclosure", 0)})
         elif kind == "baywardRefusesLogins":
             enclosure = self.plan.get("baywardEnclosure", 0)
-            lab.control({"command": "fault", "service": "bayward", "operation": "userLogIn",
-                         "address": bayward_addresses(enclosure)[0],
-                         "reason": "The Bayward refuses logins", "count": self.plan["refusals"]})
+            # The simulator takes up to 1000 refusals a plan; a refusal that
+            # lasts is twenty of them, more logins than a run that logs in
+            # again without end makes before its limit.
+            plans = 20 if self.plan["refusals"] >= 1000 else 1
+            for _ in range(plans):
+                lab.control({"command": "fault", "service": "bayward", "operation": "userLogIn",
+                             "address": bayward_addresses(enclosure)[0],
+                             "reason": "The Bayward refuses logins",
+                             "count": self.plan["refusals"]})
             if self.plan["sessionsEnd"]:
                 lab.control({"command": "expireSessions", "service": "bayward",
                              "enclosure": enclosure})
@@ -238,6 +251,11 @@ class Run:
             # module is still away.
             self.module_fault(kind="afterSftp", operation="write", match="rollback_incoming",
                               then="away", awayMs=AWAY_MS)
+            if self.plan["place"] != PAIR[0]:
+                # The lower module is set first, which may take longer than
+                # the higher one stays away: the higher one's first set is
+                # cut, as a module still away would leave it.
+                self.module_fault(kind="cut", match="config_zvm_mode=auto")
         elif kind.startswith("archive"):
             self.archive_fault(kind)
         else:
