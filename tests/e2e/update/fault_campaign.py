@@ -138,8 +138,8 @@ DEFAULT_ACTED_PERCENT = 90
 # cut's mark (ARCHIVE_CUT_KIB) once compressed.
 ARCHIVE_BULK_BYTES = 400 * 1024
 # A module of the pair away for a moment: thirty seconds of the module's
-# time (scaled like the program's pauses), as long as a restart may keep a
-# module away, and far less than the program waits for one to come back.
+# time (scaled like the program's pauses), well inside what the program
+# gives a module to come back.
 AWAY_MS = 30000
 
 # ---- inside the lab: one run -----------------------------------------------
