@@ -2,27 +2,61 @@
 what an operator must be able to trust whatever failed, and whether the
 run's fault acted.
 """
+import bz2
+import collections
+import io
+import os
+import re
+import subprocess
+import tarfile
+import tempfile
 import time
+import xml.etree.ElementTree
 
 import update_lab as lab
-from campaign_plan import FIBRE, FIBRE_FAULTS, SIGNALS
+from campaign_plan import BAYWARD_KINDS, FIBRE_FAULTS, PAIR, SIGNALS, is_enet, place_text
 
-ENCLOSURE_SERIAL = "SIM10ENC"
-# A cut after this much strikes in the kept copy's upload, the largest thing
-# the program sends the primary once its image is applied (its image is over
-# by then).
+# A cut after this much strikes in a kept copy's upload, the largest thing
+# the program sends a module of the pair once its image is applied (its
+# image is over by then).
 ARCHIVE_CUT_KIB = 128
+# The logins a run may try at a Bayward that refuses them all: its own
+# tries to go on, then the clean-up's, each bounded.
+MAX_REFUSED_LOGINS = 200
+# Longest wait, in seconds, for what the modules do on their own after a
+# run: come back from a restart, take the role they were set to.
+SETTLE_SECONDS = 30
 
 
 TABLES = {lab.SELECTED_HEADING: "selected", **lab.RESULT_HEADINGS}
 
 
+def bayward_addresses(enclosure):
+    """The addresses of the enclosure's Baywards, the active one first."""
+    return [each["address"] for each in lab.state()["enclosures"][enclosure]["baywards"]]
+
+
+def package_images(package):
+    """The version and the build of each module type's image, as the
+    descriptor of the signed package `package` names them (read from the
+    unsigned archive that update_lab.build_package leaves beside it)."""
+    plain = os.path.join(os.path.dirname(package), "package.tar")
+    with bz2.open(plain, "rb") as raw, tarfile.open(fileobj=raw, mode="r:") as archive:
+        text = archive.extractfile("PackageDesc.xml").read()
+    root = xml.etree.ElementTree.parse(io.BytesIO(text)).getroot()
+    return {image.findtext("ImageType"): (image.findtext("Version/VersionID"),
+                                          image.findtext("Version/BuildID"))
+            for image in root.iter("Image")}
+
+
 def read_console(output):
-    """The bays of each table the console showed (selected, updated, failed,
-    not attempted), and whether the run got to its end ("Firmware update
-    completed")."""
+    """The places of each table the console showed (selected, updated,
+    failed, not attempted), and whether the run got to its end ("Firmware
+    update completed")."""
+    serials = {enclosure["serialNumber"]: e
+               for e, enclosure in enumerate(lab.state()["enclosures"])}
     lines = lab.shown_lines(output)
-    tables = {kind: [bay for serial, bay, _ in rows if serial == ENCLOSURE_SERIAL]
+    tables = {kind: [(serials[serial], bay) for serial, bay, _ in rows if serial in serials]
               for kind, rows in lab.table_rows(lines, TABLES).items()}
     return tables, "Firmware update completed" in lines
 
@@ -38,69 +72,167 @@ def check_console(output, exit_code, failures, who="the run"):
             failures.append("%s ended 0 without completing its update" % who)
         return tables, completed
     reported = results["updated"] + results["failed"] + results["notAttempted"]
-    for bay in selected:
-        if reported.count(bay) != 1:
-            failures.append("%s reported bay %d in %d result tables" % (who, bay, reported.count(bay)))
-    for bay in reported:
-        if bay not in selected:
-            failures.append("%s reported bay %d, which it had not selected" % (who, bay))
+    for place in selected:
+        if reported.count(place) != 1:
+            failures.append("%s reported bay %s in %d result tables" %
+                            (who, place_text(place), reported.count(place)))
+    for place in reported:
+        if place not in selected:
+            failures.append("%s reported bay %s, which it had not selected" %
+                            (who, place_text(place)))
     wanted = 1 if results["failed"] or results["notAttempted"] else 0
     if exit_code != wanted:
         failures.append("%s ended %d, but its tables say %d" % (who, exit_code, wanted))
     return tables, completed
 
 
-def settle(away_target):
+def modules_by_place(state):
+    return {(e, m["bay"]): m for e, enclosure in enumerate(state["enclosures"])
+            for m in enclosure["modules"]}
+
+
+def settle(held):
     """Modules that the program restarted come back on their own: wait for
-    them (not for one that a fault keeps away) before judging."""
-    deadline = time.monotonic() + 30
+    them (not for `held`, one that a fault keeps away) before judging."""
+    deadline = time.monotonic() + SETTLE_SECONDS
     while time.monotonic() < deadline:
         state = lab.state()
-        away = [m["bay"] for m in state["enclosures"][0]["modules"]
-                if m.get("cli", {}).get("away") and m["bay"] != away_target]
+        away = [place for place, m in modules_by_place(state).items()
+                if m.get("cli", {}).get("away") and place != held]
         if not away:
             return state
         time.sleep(0.2)
     return lab.state()
 
 
+def held_away(run):
+    """The module that the run's fault keeps down after its restart, if
+    any."""
+    return run.plan["place"] if run.plan["fault"] == "staysDown" and run.injected else None
+
+
 def check_modules(run, tables, completed, failures):
     """Beyond the shared checks: a module reported updated is back from its
-    restart; one reported not updated runs its old firmware or its rollback;
+    restart and, an Ethernet module, runs the build the package's
+    descriptor names (its version and that nothing is staged,
+    update_lab.check_reported checks; a Fibre Channel module runs the
+    package's build once it runs its revision, both set by one boot in the
+    lab); one reported not updated runs its old firmware or its rollback;
     after a run that ended early every module runs its old firmware or the
     package's; the domain keeps its primary."""
     plan = run.plan
-    stays_down = plan["bay"] if plan["fault"] == "staysDown" and run.injected else None
-    state = settle(stays_down)
-    after = {m["bay"]: m for m in state["enclosures"][0]["modules"]}
+    state = settle(held_away(run))
+    after = modules_by_place(state)
     updated = set(tables.get("updated", [])) if completed else set()
     restarted = lab.restarted_addresses(run.journal_before)
-    for bay in plan["bays"]:
-        old = run.modules_before[bay]
-        now = after[bay]
-        wanted = run.package_version(bay)
-        if bay in updated:
-            # That it runs the package's firmware for its type and has
-            # nothing staged, update_lab.check_reported checks.
+    for place in plan["bays"]:
+        old = run.modules_before[place]
+        now = after[place]
+        wanted, build = run.package_image(place)
+        if place in updated:
             if now.get("cli", {}).get("away"):
-                failures.append("bay %d reported updated has not come back" % bay)
+                failures.append("bay %s reported updated has not come back" % place_text(place))
+            elif is_enet(plan, place) and now.get("cli", {}).get("build") != build:
+                failures.append("bay %s reported updated runs %s build %s, not the package's "
+                                "build %s" % (place_text(place), now["firmwareVersion"],
+                                              now.get("cli", {}).get("build"), build))
             continue
         rollback = old.get("cli", {}).get("altFirmwareVersion")
         allowed = (old["firmwareVersion"], rollback) if completed else (
             old["firmwareVersion"], wanted)
-        if now.get("address") in restarted or fibre_reset(bay):
+        if now.get("address") in restarted or fibre_reset(place):
             # The program restarted it and reports that it could not see it
             # come back on the new firmware in time (or, a Fibre Channel
             # module, could not read its status after the reset): it may
             # have since.
             allowed += (wanted,)
         if now["firmwareVersion"] not in allowed:
-            failures.append("bay %d %s runs %s (it ran %s)" % (
-                bay, "reported not updated" if completed else "after a run that ended early",
+            failures.append("bay %s %s runs %s (it ran %s)" % (
+                place_text(place),
+                "reported not updated" if completed else "after a run that ended early",
                 now["firmwareVersion"], old["firmwareVersion"]))
     domain = state.get("domain")
     if not domain or not domain.get("primary"):
         failures.append("the domain has no primary module any more")
+
+
+def rollback_restored(run):
+    """Whether the rollback restarted the lowest bay into the restored
+    configuration: its restart was asked for and the program did not find
+    it failed. The domain's roles are then the restored configuration's."""
+    if run.plan["road"] != "rollback":
+        return False
+    lowest = lab.address(*PAIR[0])
+    log = run.library_log()
+    return (lowest in lab.restarted_addresses(run.journal_before) and
+            "Failed to activate Lowest bay module" not in log and
+            "Wrong lowest bay Index" not in log)
+
+
+def check_roles(run, failures):
+    """The domain keeps its manager: every Ethernet module of the run is
+    configured for automatic roles, as before the run (the update sets the
+    pair to slave), and none keeps the slave role it was set to; a rollback
+    that restarted the lowest bay into the restored configuration leaves
+    the pair's roles to that configuration, and a module that the fault
+    keeps down cannot be set."""
+    if rollback_restored(run):
+        return
+    places = [place for place in run.plan["bays"] if is_enet(run.plan, place)]
+    places = [place for place in places if place != held_away(run)]
+    deadline = time.monotonic() + SETTLE_SECONDS
+    while True:
+        modules = modules_by_place(lab.state())
+        wrong = [(place, modules[place]["cli"].get("configZvmMode"),
+                  modules[place]["cli"].get("zvmMode")) for place in places
+                 if modules[place]["cli"].get("configZvmMode") != "auto" or
+                 modules[place]["cli"].get("zvmMode") == "slave"]
+        # A role set to auto shows at once; the role itself follows.
+        if not wrong or any(configured != "auto" for _, configured, _ in wrong) or \
+                time.monotonic() >= deadline:
+            break
+        time.sleep(0.2)
+    for place, configured, role in wrong:
+        if configured != "auto":
+            failures.append("bay %s is left configured as %s, not for automatic roles" %
+                            (place_text(place), configured))
+        else:
+            failures.append("bay %s keeps the slave role although it is set to auto" %
+                            place_text(place))
+
+
+def check_domain_manager(run, failures):
+    """The domain manager answers: "tavu -a version" ends with 0, once the
+    fault is over (a module that it keeps down is brought back first: it is
+    down, not the domain)."""
+    held = held_away(run)
+    if held is not None:
+        lab.control({"command": "moduleBack", "address": lab.address(*held)})
+        settle(None)
+    # The fault is over when the operator looks.
+    lab.control({"command": "clearFaults"})
+    lab.control({"command": "clearModuleFaults"})
+    start = tempfile.mkdtemp(prefix="version-", dir=run.scratch)
+    args = ["-a", "version", "-i", lab.BAYWARD] + lab.ADMIN + lab.DOMAIN_ADMIN
+    try:
+        done = subprocess.run([run.tavu] + args, cwd=start, capture_output=True,
+                              timeout=run.limit)
+    except subprocess.TimeoutExpired:
+        failures.append("tavu -a version did not end within %d seconds" % run.limit)
+        return
+    if done.returncode != 0:
+        shown = [line for line in lab.shown_lines(done.stdout.decode("utf-8", "replace"))
+                 if line.strip()]
+        failures.append("tavu -a version afterwards ended with %d: %s" %
+                        (done.returncode, " | ".join(shown[-6:])))
+
+
+def check_locks(failures):
+    """No lock of the program left, however a run spelled the Bayward's
+    address (update_lab checks the lock of the usual spelling)."""
+    for name in sorted(os.listdir("/run/lock")):
+        if name.startswith("tavu-update-") and name != "tavu-update-" + lab.BAYWARD:
+            failures.append("the lock %s was not released" % name)
 
 
 def check_no_secret_shown(run, failures):
@@ -115,51 +247,58 @@ def check_no_secret_shown(run, failures):
                 failures.append("password %r on the %s" % (secret, name))
 
 
-def ferlo_state(bay):
-    """The simulator's state of the Fibre Channel module in `bay`."""
-    return lab.control({"command": "ferlo", "enclosure": 0, "bay": bay})["module"]
+def ferlo_state(place):
+    """The simulator's state of the Fibre Channel module at `place`."""
+    return lab.control({"command": "ferlo", "enclosure": place[0], "bay": place[1]})["module"]
 
 
-def fibre_reset(bay):
-    """Whether the program reset the Fibre Channel module in `bay` (the
+def fibre_reset(place):
+    """Whether the program reset the Fibre Channel module at `place` (the
     simulator counts the resets it took since the lab began)."""
-    return bay in FIBRE and ferlo_state(bay)["resets"] > 0
+    return lab.module(lab.state(), *place)["moduleType"].startswith("ZV-FC") and \
+        ferlo_state(place)["resets"] > 0
+
+
+# Lines of the program's log that say the activation stopped before it
+# restarted every module, to keep the domain: the monitor's early exit, a
+# stale archive not put back, the auto roles or a checkpoint failed, a
+# store or restore of the archive failed, the domain manager not found, a
+# rollback whose lowest bay (or odd side) failed.
+ACTIVATION_STOPPED = ("Aborting further activations", "aborting further activations",
+                      "Failed to disable the ftp service on the ZV Enet Module",
+                      "Failed to restore the ZVM config",
+                      "Error in Storing zvmConfig for Rollback",
+                      "Error in Restroing the config information for Rollback Activation",
+                      "Failed to activate the modules for Rollback")
 
 
 def pending_images(run, tables):
-    """Modules whose images the run leaves waiting by design, as the log
-    or the fault shows: those reported not updated after the activation stopped to keep
-    the domain (they were not restarted: the check exempts those that
-    were), and one whose progress read 99 after its apply (what it staged is
-    unknown to the program, which leaves it alone)."""
+    """Modules reported not updated whose images the run leaves waiting by
+    design, as the log or the fault shows: those after the activation
+    stopped to keep the domain (they were not restarted: the check exempts
+    those that were), one whose progress read 99 after its apply (what it
+    staged is unknown to the program, which leaves it alone), and a Fibre
+    Channel module whose command failed or never ended (likewise; the
+    simulated module sets nothing going on such a command, but an update it
+    was already running goes on). A module reported updated is judged as
+    updated whatever its fault: its order (none of the campaign's is
+    manual) activated it."""
     log = run.library_log()
+    not_updated = tables.get("failed", []) + tables.get("notAttempted", [])
     pending = []
-    # A store or restore of the archive that failed ends the Ethernet
-    # activation before any module restarts, and a rollback whose lowest bay
-    # (or odd side) failed restarts no further module, as a stopped
-    # activation does.
-    if any(line in log for line in ("Aborting further activations",
-                                    "Error in Storing zvmConfig for Rollback",
-                                    "Error in Restroing the config information for Rollback "
-                                    "Activation",
-                                    "Failed to activate the modules for Rollback")):
-        pending += [(0, bay) for bay in tables.get("failed", []) + tables.get("notAttempted", [])]
+    if any(line in log for line in ACTIVATION_STOPPED):
+        pending += not_updated
     if run.plan["fault"] == "progress99" and "It should be 100%" in log:
-        pending.append((0, run.plan["bay"]))
-    # A Fibre Channel module whose command failed or never ended: what it
-    # did with its image is unknown to the program, which leaves it alone
-    # (the simulated module sets nothing going on such a command, but an
-    # update it was already running goes on).
-    if run.plan["fault"] in ("fibreFail", "fibreStuck", "fibreIgnored") and run.injected:
-        pending.append((0, run.plan["bay"]))
-    return pending
+        pending.append(run.plan["place"])
+    if run.plan["fault"] in FIBRE_FAULTS and run.injected:
+        pending.append(run.plan["place"])
+    return [place for place in pending if place in not_updated]
 
 
 def check_run(run):
     failures = run.failures
     tables, completed = check_console(run.output, run.exit, failures)
     lines = lab.shown_lines(run.output)
-    pending = pending_images(run, tables)
     if run.second_result is not None:
         start, code, output = run.second_result
         check_console(output, code, failures, "the second run")
@@ -170,24 +309,95 @@ def check_run(run):
             # The later report stands for the modules it names.
             for name in ("updated", "failed", "notAttempted"):
                 tables.setdefault(name, [])
-            for bay in second_tables.get("selected", []):
+            for place in second_tables.get("selected", []):
                 for name in ("updated", "failed", "notAttempted"):
-                    if bay in tables[name]:
-                        tables[name].remove(bay)
+                    if place in tables[name]:
+                        tables[name].remove(place)
                 for name in ("updated", "failed", "notAttempted"):
-                    if bay in second_tables.get(name, []):
-                        tables[name].append(bay)
+                    if place in second_tables.get(name, []):
+                        tables[name].append(place)
             completed = True
             lines = lines + lab.shown_lines(output)
         lab.check_leftovers(start, failures)
         lab.check_no_password(start, failures)
     if not run.injected and not (completed and run.exit == 0):
         failures.append("the fault's moment never came, yet the run did not succeed whole")
+    pending = pending_images(run, tables)
     check_modules(run, tables, completed, failures)
     check_no_secret_shown(run, failures)
-    lab.check_invariants(run.start, run.before, lines, failures, pending,
-                         versions=run.versions)
+    shared = []
+    lab.check_invariants(run.start, run.before, lines, shared, pending, versions=run.versions)
+    failures.extend(judged_shared(run, shared))
+    check_locks(failures)
+    check_refused_logins(run, failures)
+    check_rollback_undone(run, failures)
+    check_roles(run, failures)
+    check_domain_manager(run, failures)
     return tables, completed
+
+
+def judged_shared(run, failures):
+    """The shared checks' failures, as this run's fault and road judge them:
+    a rollback that restarted the lowest bay into the restored
+    configuration removed the higher module's active archive by design;
+    a temporary Bayward user left on a Bayward that refused every login
+    to the end could not be removed, and then the console must say so in
+    an ERROR line that names that Bayward."""
+    judged = []
+    higher = lab.address(*PAIR[1])
+    lasting = run.plan["fault"] == "baywardRefusesLogins" and run.plan["refusals"] >= 1000
+    enclosure = lab.state()["enclosures"][run.plan.get("baywardEnclosure", 0)]
+    told = [line for line in lab.shown_lines(run.output) if line.startswith("ERROR") and
+            any(each["address"] in line for each in enclosure["baywards"])]
+    for failure in failures:
+        if rollback_restored(run) and failure == "the configuration archive of %s is gone" % higher:
+            continue
+        if lasting and re.fullmatch(r"temporary user \S+ left on %s" % enclosure["serialNumber"],
+                                    failure):
+            if told:
+                continue
+            failure += ", and no ERROR line on the console names its Bayward"
+        judged.append(failure)
+    return judged
+
+
+def check_refused_logins(run, failures):
+    """A Bayward that refuses logins is tried a bounded number of times,
+    not until the domain's recovery wait runs out (a run did that over
+    3,000 times in what was hours of the program's time)."""
+    refused = collections.Counter(
+        entry["address"] for entry in lab.journal()
+        if entry["seq"] > run.journal_before and entry.get("service") == "bayward" and
+        entry.get("operation") == "userLogIn" and entry.get("outcome") == "fault" and
+        entry.get("planned"))
+    for address, count in sorted(refused.items()):
+        if count > MAX_REFUSED_LOGINS:
+            failures.append("the run logged in %d times to the Bayward %s, which refused them" %
+                            (count, address))
+
+
+def check_rollback_undone(run, failures):
+    """A rollback that stopped before the lowest bay ran the restored
+    configuration (or never got to restore it) leaves the pair's archives
+    as they were before the run: the active ones and every kept copy, byte
+    for byte. Its firmware runs what it ran, and a later run must find the
+    road back open."""
+    if run.plan["road"] != "rollback" or rollback_restored(run):
+        return
+    for address, earlier in sorted(run.before["archives"].items()):
+        now = lab.module_archives(address)
+        if now["active"] != earlier["active"]:
+            failures.append("the rollback stopped before its restored configuration ran, but "
+                            "the active archive of %s is %s" % (
+                                address, "gone" if now["active"] is None else
+                                "its kept copy" if now["active"] in earlier["kept"].values()
+                                else "another archive"))
+        for name, content in sorted(earlier["kept"].items()):
+            if now["kept"].get(name) != content:
+                failures.append("the rollback stopped before its restored configuration ran, "
+                                "but the kept copy %s of %s is %s" % (
+                                    name, address, "gone" if name not in now["kept"]
+                                    else "changed"))
 
 
 def on(address, entry):
@@ -198,58 +408,90 @@ def ran(text, entry):
     return entry.get("event") == "command" and text in entry.get("command", "")
 
 
+def refused(entry, *requests):
+    return (entry.get("event") == "sftp" and entry.get("operation") == "refused" and
+            entry.get("request") in requests)
+
+
 def archive_event(entry, kind, **fields):
     return entry.get("event") == kind and all(entry.get(k) == v for k, v in fields.items())
 
 
+def cut_past(entry, kib):
+    return entry.get("event") == "dropped" and entry.get("bytesFromClient", 0) > kib * 1024
+
+
 # What the simulator journals once a planted fault acted, by kind: the
-# command, connection, request or call that took it, after the fault was
-# planted. `at` is the address of the plan's bay. A fault that waits for
-# the next of something acts on the first one that comes.
+# command, connection, request, call or restart that took it, after the
+# fault was planted. `at` is the address of the plan's module, `baywards`
+# the addresses of the Bayward the fault is planted on. A fault that waits
+# for the next of something acts on the first one that comes.
 ACTED = {
-    "transferDrop": lambda e, at: on(at, e) and e.get("event") == "dropped",
-    "applyExit3": lambda e, at: (on(at, e) and ran("apply.update", e) and
-                                 e.get("outcome") == "fault" and e.get("exitStatus") == 3),
-    "progress99": lambda e, at: on(at, e) and ran("update_progress", e),
-    "staysDown": lambda e, at: on(at, e) and ran("restart_system", e),
-    "checkpointNeverValid": lambda e, at: e.get("service") == "ssh" and ran(
+    "transferDrop": lambda e, at, baywards: on(at, e) and e.get("event") == "dropped",
+    "applyExit3": lambda e, at, baywards: (on(at, e) and ran("apply.update", e) and
+                                           e.get("outcome") == "fault" and
+                                           e.get("exitStatus") == 3),
+    "progress99": lambda e, at, baywards: on(at, e) and ran("update_progress", e),
+    "staysDown": lambda e, at, baywards: on(at, e) and ran("restart_system", e),
+    "bootsPreviousImage": lambda e, at, baywards: on(at, e) and e.get("event") == "previousImage",
+    # The restart of the lowest bay came without its restored configuration.
+    "lowestNotPrimary": lambda e, at, baywards: on(at, e) and ran("restart_system", e),
+    "ftpDisableFails": lambda e, at, baywards: (on(at, e) and ran("ftpctl -d", e) and
+                                                e.get("outcome") == "fault" and
+                                                e.get("exitStatus") == 1),
+    "pairAwayAtAuto": lambda e, at, baywards: on(at, e) and archive_event(e, "fault",
+                                                                         then="away"),
+    "checkpointNeverValid": lambda e, at, baywards: e.get("service") == "ssh" and ran(
         "zvm_checkpoint_valid", e),
-    "failoverNeverHappens": lambda e, at: e.get("service") == "ssh" and ran(
+    "failoverNeverHappens": lambda e, at, baywards: e.get("service") == "ssh" and ran(
         "zvm_failover_force=yes", e),
-    "baywardSessionExpires": lambda e, at: (
-        e.get("service") == "bayward" and e.get("outcome") == "fault" and
-        not e.get("planned") and e.get("fault", {}).get("subcode") == "wsse:FailedAuthentication"),
-    "domainRefusesLogins": lambda e, at: (e.get("service") == "zvm" and
-                                          e.get("operation") == "userLogIn" and
-                                          e.get("outcome") == "fault" and e.get("planned")),
-    "archiveWriteRefused": lambda e, at: on(at, e) and archive_event(
-        e, "sftp", operation="refused", request="write"),
-    "archiveRenameRefused": lambda e, at: on(at, e) and e.get("operation") == "refused" and
-    e.get("request") in ("rename", "posix-rename"),
-    "archiveUploadCut": lambda e, at: (on(at, e) and e.get("event") == "dropped" and
-                                       e.get("bytesFromClient", 0) > ARCHIVE_CUT_KIB * 1024),
-    "archiveCutAtRename": lambda e, at: on(at, e) and archive_event(e, "fault", then="cut"),
-    "archiveLostAfterMoveAside": lambda e, at: on(at, e) and archive_event(e, "fault",
-                                                                          then="away"),
+    "baywardSessionExpires": lambda e, at, baywards: (
+        e.get("service") == "bayward" and e.get("address") in baywards and
+        e.get("outcome") == "fault" and not e.get("planned") and
+        e.get("fault", {}).get("subcode") == "wsse:FailedAuthentication"),
+    "baywardRefusesLogins": lambda e, at, baywards: (
+        e.get("service") == "bayward" and e.get("address") in baywards and
+        e.get("operation") == "userLogIn" and e.get("outcome") == "fault" and e.get("planned")),
+    "domainRefusesLogins": lambda e, at, baywards: (e.get("service") == "zvm" and
+                                                    e.get("operation") == "userLogIn" and
+                                                    e.get("outcome") == "fault" and
+                                                    e.get("planned")),
+    "archiveWriteRefused": lambda e, at, baywards: on(at, e) and refused(e, "write"),
+    "archiveWriteRefusedHigher": lambda e, at, baywards: on(at, e) and refused(e, "write"),
+    "archiveRenameRefused": lambda e, at, baywards: on(at, e) and refused(e, "rename",
+                                                                          "posix-rename"),
+    "archiveRenameRefusedHigher": lambda e, at, baywards: on(at, e) and refused(
+        e, "rename", "posix-rename"),
+    "archiveUploadCut": lambda e, at, baywards: on(at, e) and cut_past(e, ARCHIVE_CUT_KIB),
+    "archiveUploadCutHigher": lambda e, at, baywards: on(at, e) and cut_past(e, ARCHIVE_CUT_KIB),
+    "archiveCutAtRename": lambda e, at, baywards: on(at, e) and archive_event(e, "fault",
+                                                                             then="cut"),
+    "archiveLostAfterMoveAside": lambda e, at, baywards: on(at, e) and archive_event(
+        e, "fault", then="away"),
+    "archiveRemoveRefusedHigher": lambda e, at, baywards: on(at, e) and refused(e, "remove"),
+    "archiveKeptRemoveRefusedHigher": lambda e, at, baywards: on(at, e) and refused(e,
+                                                                                   "remove"),
 }
 
 
 def fault_acted(run):
     """Whether the fault acted in the run: what the simulator journalled
     after it was planted (ACTED); for a Fibre Channel module's faults, its
-    state (the fault taken by a command); for a second run,
-    that it met the first one's lock; for a signal, which no peer sees, the
-    program's log that it took that signal. A fault planted that met
-    nothing counts as drawn, not as acted."""
+    state (the fault taken by a command); for a second run, that it met
+    the first one's lock; for a signal, which no peer sees, the program's
+    log that it took that signal. A fault planted that met nothing counts
+    as drawn, not as acted."""
     if not run.injected:
         return False
     kind = run.plan["fault"]
     if kind in SIGNALS:
         return "Got signal %d" % SIGNALS[kind] in run.library_log()
     if kind in FIBRE_FAULTS:
-        return ferlo_state(run.plan["bay"])["pendingFaults"] == 0
+        return ferlo_state(run.plan["place"])["pendingFaults"] == 0
     if kind == "secondRun":
         return run.second_result is not None and run.second_result[1] == 135
-    address = lab.address(0, run.plan["bay"])
-    return any(entry["seq"] > run.injected_seq and ACTED[kind](entry, address)
+    address = lab.address(*run.plan["place"])
+    baywards = bayward_addresses(run.plan.get("baywardEnclosure", 0)) \
+        if kind in BAYWARD_KINDS else []
+    return any(entry["seq"] > run.injected_seq and ACTED[kind](entry, address, baywards)
                for entry in lab.journal())

@@ -1,12 +1,15 @@
 """The plan of one run of the fault campaign (fault_campaign.py), drawn from
 its seed, and the moments at which its fault is planted.
 
-A moment is a step of the chosen bay's own update as the simulator's
+A module is named by its place, (enclosure, bay): enclosure 0 is the
+domain's primary enclosure, whose bays 1 and 2 hold the domain pair.
+
+A moment is a step of the chosen module's own update as the simulator's
 journal shows it, drawn among the steps after which the fault can still
 act: a fault that waits for its command, connection or restart is planted
 before that command, connection or restart, with room for the watcher to
 see the step and plant it (it reads the journal every 50 ms). Counting a
-bay's commands does not place a moment: the monitor's polls of a module
+module's commands does not place a moment: the monitor's polls of a module
 come in between its own steps, as many as the run's timing gives (the
 primary's "apply.update" came as its 13th command in one run and its 34th
 in the next).
@@ -14,16 +17,33 @@ in the next).
 import random
 import signal
 
-# The modules of enclosure8-domain by bay: type, the firmware the package
-# brings, and for a Fibre Channel module the revision that puts it on a copy
-# road (the simulator's Ethernet modules serve no FTP to fetch from; bay 8's
-# ZV-FC3 takes its image by SCP as it stands).
-ETHERNET = {1: "ZV-G2ENET", 2: "ZV-G2ENET", 5: "ZV-ENETFCOE", 6: "ZV-ENETFCOE"}
-FIBRE = {3: "ZV-FC2", 4: "ZV-FC2", 7: "ZV-FC", 8: "ZV-FC3"}
+# The modules of each scenario the campaign runs, by place: their type.
+MODULES = {
+    "enclosure8-domain": {(0, 1): "ZV-G2ENET", (0, 2): "ZV-G2ENET", (0, 3): "ZV-FC2",
+                          (0, 4): "ZV-FC2", (0, 5): "ZV-ENETFCOE", (0, 6): "ZV-ENETFCOE",
+                          (0, 7): "ZV-FC", (0, 8): "ZV-FC3"},
+    "domain2-enclosures": {(0, 1): "ZV-G2ENET", (0, 2): "ZV-G2ENET", (0, 3): "ZV-FC2",
+                           (1, 1): "ZV-G2ENET", (1, 2): "ZV-G2ENET", (1, 3): "ZV-FC3"},
+}
+ENETS = ("ZV-G2ENET", "ZV-ENETFCOE")
+# The firmware the package brings for each type.
 NEW_VERSION = {"ZV-G2ENET": "4.50", "ZV-ENETFCOE": "4.50", "ZV-FC2": "1.15", "ZV-FC": "2.06",
                "ZV-FC3": "1.09"}
-COPY_REVISION = {3: "1.14", 4: "1.14", 7: "2.05"}
-PAIR = (1, 2)
+# A build-only package: the Ethernet modules' own version (4.45) with a
+# build they do not run (they run 2026-01-05), which the program updates as
+# it would a newer version; the Fibre Channel images as in any package.
+REBUILD_VERSION = "4.45"
+REBUILD_BUILD = "20260217"
+# The road of a Fibre Channel module's image, by the revision it runs.
+# "enclosure8-domain" ships its ZV-FC2 modules at 1.03 and 1.04 and its ZV-FC
+# at 1.07: they fetch their images by FTP from an Ethernet module of the
+# domain on which the program staged them (the ZV-FC image on the primary,
+# the ZV-FC2 image directory on the powered backup). At these revisions
+# they take theirs by a copy instead (SFTP from ZV-FC 2.0, SCP from ZV-FC2
+# 1.1); a ZV-FC3 module always by SCP.
+COPY_REVISION = {"ZV-FC2": "1.14", "ZV-FC": "2.05"}
+STAGED_ON = {"ZV-FC": (0, 1), "ZV-FC2": (0, 2)}
+PAIR = ((0, 1), (0, 2))
 ROLLBACK_VERSION = "4.40"
 
 SIGNALS = {"sigint": signal.SIGINT, "sigterm": signal.SIGTERM, "sighup": signal.SIGHUP,
@@ -51,33 +71,48 @@ ENET_STEPS = {
     "restart": command("restart_system"),
 }
 
-# Where each fault of an Ethernet bay can act: the steps after which it is
-# planted. A cut of the image's connection at the checks (the image goes
+# Where each fault of an Ethernet module can act: the steps after which it
+# is planted. A cut of the image's connection at the checks (the image goes
 # over the connection that wrote the staging marker, open before a fault
 # planted after that marker); a fault of the apply or of its progress before
 # the apply (the progress read before the update comes with the checks,
-# before the staging); a module that stays down before its restart; the
-# domain's faults (checkpoint, failover, sessions, logins) before the
-# activation; a second run against the same Bayward, from the checks on
-# (the first run holds its Bayward from before it adds its temporary user,
-# and its update lock once its checks are done: either refuses the second);
-# the archive's faults on the primary once its apply is done (the store and
-# the restore come once every module thread has ended, and its image is
-# then over, so that a cut meets the archive's upload).
+# before the staging); a module that stays down, or boots its previous
+# image, before its restart (and the lowest bay that does not come up as
+# the domain's primary on the rollback road); the domain's faults
+# (checkpoint, failover, sessions, logins) before the activation; a second
+# run against the same Bayward, from the checks on (the first run holds its
+# Bayward from before it adds its temporary user, and its update lock once
+# its checks are done: either refuses the second); a failed "ftpctl -d" on
+# a staging module before the images are over (the monitor switches the
+# services off as soon as the last module thread ends); the archive's
+# faults on a module of the pair once its apply is done (the store and the
+# restore come once every module thread has ended, and its image is then
+# over, so that a cut meets the archive's upload), a refused write or
+# remove once its last marker is written (before it, the markers' own
+# writes and removes would meet the refusal); a Bayward that refuses
+# logins at any step (the clean-up logs in again at the end).
 SIGNAL_STEPS = ("staging", "image", "apply", "updated", "restart")
+BEFORE_RESTART = ("checks", "staging", "image", "apply", "updated")
 ENET_WINDOWS = {
     "transferDrop": ("checks",),
     "applyExit3": ("checks", "staging", "image"),
     "progress99": ("staging", "image"),
     "staysDown": ("image", "apply", "updated"),
+    "bootsPreviousImage": BEFORE_RESTART,
+    "lowestNotPrimary": BEFORE_RESTART,
     "checkpointNeverValid": ("checks", "staging", "image", "apply"),
     "failoverNeverHappens": ("staging", "image", "apply", "updated"),
     "baywardSessionExpires": ("checks", "staging", "image", "apply", "updated"),
+    "baywardRefusesLogins": BEFORE_RESTART,
     "domainRefusesLogins": ("checks", "staging", "image", "apply", "updated"),
     "secondRun": ("checks", "staging", "image"),
-    "archive": ("apply", "updated"),
+    "ftpDisableFails": ("checks", "staging", "image"),
+    "pairAwayAtAuto": ("apply", "updated"),
+    "archiveWriteRefusedHigher": ("updated",),
+    "archiveRemoveRefusedHigher": ("updated",),
     **{kind: SIGNAL_STEPS for kind in SIGNALS},
 }
+ARCHIVE_STEPS = ("apply", "updated")
 
 # A Fibre Channel module's steps are the commands written to its command
 # block (14): the first generation is given five to eight, the second
@@ -88,6 +123,7 @@ FIBRE_WINDOWS = {
     "fibreFail": (1, 4), "fibreStuck": (1, 4), "fibreIgnored": (1, 4),
     "transferDrop": (1, 1),
     "baywardSessionExpires": (1, 4),
+    "baywardRefusesLogins": (1, 4),
     **{kind: (1, 4) for kind in SIGNALS},
 }
 
@@ -97,78 +133,166 @@ FIBRE_WINDOWS = {
 PAIR_ROAD_ORDERS = ("odd-even", "serial")
 PAIR_ROAD_FAULTS = ("checkpointNeverValid", "failoverNeverHappens")
 
-# The faults of the domain's configuration archive, on the lower module of
-# the pair (bay 1), by road: the upgrade keeps the archive for a later
-# rollback, the rollback restores the kept one.
+# The faults of the domain's configuration archive, by road and by the
+# module of the pair they strike: the upgrade keeps the archive for a later
+# rollback on both modules (the lower one first, from its own archive; the
+# higher one from the lower one's), the rollback restores the kept one on
+# the lower module and then removes the higher one's archives.
 ARCHIVE_FAULTS = {
-    "upgrade": ["archiveWriteRefused", "archiveRenameRefused", "archiveUploadCut"],
-    "rollback": ["archiveRenameRefused", "archiveCutAtRename", "archiveLostAfterMoveAside"],
+    "upgrade": {"archiveWriteRefused": (0, 1), "archiveRenameRefused": (0, 1),
+                "archiveUploadCut": (0, 1), "archiveWriteRefusedHigher": (0, 2),
+                "archiveRenameRefusedHigher": (0, 2), "archiveUploadCutHigher": (0, 2)},
+    "rollback": {"archiveRenameRefused": (0, 1), "archiveCutAtRename": (0, 1),
+                 "archiveLostAfterMoveAside": (0, 1), "archiveRemoveRefusedHigher": (0, 2),
+                 "archiveKeptRemoveRefusedHigher": (0, 2)},
 }
 # A cut of an image comes past this much of its connection's bytes (see
 # make_plan).
 CUT_FROM_KIB = 16
 
 FIBRE_FAULTS = ("fibreFail", "fibreStuck", "fibreIgnored")
-ENET_KINDS = [kind for kind in ENET_WINDOWS if kind != "archive"]
-ARCHIVE_KINDS = sorted(set(ARCHIVE_FAULTS["upgrade"]) | set(ARCHIVE_FAULTS["rollback"]))
+ARCHIVE_KINDS = sorted({kind for faults in ARCHIVE_FAULTS.values() for kind in faults})
+# Faults of the Bayward, drawn on either scenario and, in the domain of two
+# enclosures, on either enclosure's Bayward.
+BAYWARD_KINDS = ("baywardSessionExpires", "baywardRefusesLogins")
+# Faults that need the store of the archive for a later rollback, which an
+# upgrade of the primary makes.
+STORE_KINDS = tuple(ARCHIVE_FAULTS["upgrade"]) + ("pairAwayAtAuto",)
+ENET_KINDS = [kind for kind in ENET_WINDOWS if kind not in ARCHIVE_KINDS]
 KINDS = sorted(set(ENET_KINDS) | set(FIBRE_WINDOWS) | set(ARCHIVE_KINDS))
 # The roads on which a kind can act: a Fibre Channel module takes part in an
 # upgrade only (the rollback's package is the Ethernet modules'), the pair's
-# checkpoint and failover come on the upgrade's road, and the archive's
-# faults each belong to the store's road or the restore's.
-ROADS = {kind: ("upgrade",) for kind in PAIR_ROAD_FAULTS + FIBRE_FAULTS}
+# checkpoint and failover come on the upgrade's road, a staging module's
+# FTP service and the store's auto step too, the lowest bay's role on the
+# rollback's, and the archive's faults each belong to the store's road or
+# the restore's.
+ROADS = {kind: ("upgrade",) for kind in PAIR_ROAD_FAULTS + FIBRE_FAULTS +
+         ("ftpDisableFails", "pairAwayAtAuto")}
+ROADS["lowestNotPrimary"] = ("rollback",)
 ROADS.update({kind: tuple(road for road in ARCHIVE_FAULTS if kind in ARCHIVE_FAULTS[road])
               for kind in ARCHIVE_KINDS})
 
 
-def acts_on(kind, bay):
-    """Whether a fault of `kind` can act on the module in `bay`."""
+def is_enet(plan, place):
+    return MODULES[plan["scenario"]][place] in ENETS
+
+
+def type_of(plan, place):
+    return MODULES[plan["scenario"]][place]
+
+
+def can_stage(plan, place):
+    """Whether the Fibre Channel module at `place` can take the staging road
+    (its image staged on a module of the pair of its own enclosure)."""
+    return place[0] == 0 and type_of(plan, place) in STAGED_ON
+
+
+def acts_on(plan, kind, place):
+    """Whether a fault of `kind` can act on the module at `place`."""
     if kind in ARCHIVE_KINDS:
-        return bay == 1
-    if bay in ETHERNET:
+        return place == ARCHIVE_FAULTS[plan["road"]][kind]
+    if kind == "lowestNotPrimary":
+        return place == PAIR[0]
+    if kind == "pairAwayAtAuto":
+        return place in PAIR
+    if kind == "ftpDisableFails":
+        # The module that stages an image for a Fibre Channel module of the
+        # run (which make_plan sets on the staging road).
+        return place in STAGED_ON.values() and any(
+            can_stage(plan, other) and STAGED_ON[type_of(plan, other)] == place
+            for other in plan["bays"])
+    if is_enet(plan, place):
         return kind in ENET_KINDS
     if kind == "transferDrop":
         # A ZV-FC2 module's image is the package's small tree (some 160
         # bytes compressed), whatever the campaign's image size: no cut
-        # falls inside it.
-        return FIBRE[bay] != "ZV-FC2"
+        # falls inside it. A staged image goes to the Ethernet module.
+        return type_of(plan, place) != "ZV-FC2" and plan["fibreRoads"].get(place) == "copy"
     return kind in FIBRE_WINDOWS
 
 
+def draw_bays(rng, plan, kind):
+    """The places of the run: the domain pair always, and up to two (in the
+    domain of two enclosures one to three) more."""
+    scenario = plan["scenario"]
+    if scenario == "enclosure8-domain":
+        choices = [(0, 5), (0, 6)] if plan["road"] == "rollback" else \
+            [(0, bay) for bay in range(3, 9)]
+        count = rng.choice([0, 1, 1, 2])
+    else:
+        choices = [(0, 3), (1, 1), (1, 2), (1, 3)]
+        count = rng.choice([1, 2, 2, 3])
+    bays = list(PAIR) + sorted(rng.sample(choices, count))
+    if plan.get("baywardEnclosure") == 1 and not any(place[0] == 1 for place in bays):
+        # The second enclosure's Bayward takes part through its modules.
+        bays.append(rng.choice([place for place in choices if place[0] == 1]))
+    return sorted(bays), choices
+
+
 def make_plan(seed):
-    """Every kind of fault is drawn as often as any other; the road, the
-    bays and the moment are then drawn among those where it can act."""
+    """Every kind of fault is drawn as often as any other; the scenario,
+    the road, the package, the bays and the moment are then drawn among
+    those where it can act."""
     rng = random.Random(seed)
     kind = rng.choice(KINDS)
+    plan = {"seed": seed, "fault": kind, "scenario": "enclosure8-domain"}
+    if kind in BAYWARD_KINDS and rng.random() < 0.5:
+        plan["scenario"] = "domain2-enclosures"
+        plan["baywardEnclosure"] = rng.choice([0, 1])
     # One run in five of the kinds that meet both takes the road back to
     # the firmware whose archive the pair kept: its domain is Ethernet only.
     roads = ROADS.get(kind, ("upgrade", "rollback"))
-    road = roads[0] if len(roads) == 1 else ("rollback" if rng.random() < 0.2 else "upgrade")
-    choices = [5, 6] if road == "rollback" else [3, 4, 5, 6, 7, 8]
-    bays = list(PAIR) + sorted(rng.sample(choices, rng.choice([0, 1, 1, 2])))
-    targets = [bay for bay in bays if acts_on(kind, bay)]
+    if plan["scenario"] != "enclosure8-domain":
+        roads = ("upgrade",)
+    plan["road"] = roads[0] if len(roads) == 1 else (
+        "rollback" if rng.random() < 0.2 else "upgrade")
+    # One upgrade in five brings a build-only package; one in two of those
+    # whose module boots its previous image, the fault that a comparison of
+    # the version alone would call updated.
+    rebuild = 0.5 if kind == "bootsPreviousImage" else 0.2
+    plan["package"] = "rebuild" if (plan["road"] == "upgrade" and kind not in STORE_KINDS and
+                                    rng.random() < rebuild) else "newer"
+    plan["bays"], choices = draw_bays(rng, plan, kind)
+    # Each Fibre Channel module takes the staging road or a copy, as its
+    # revision (set before the run) decides.
+    plan["fibreRoads"] = {}
+    for place in MODULES[plan["scenario"]]:
+        if not is_enet(plan, place):
+            plan["fibreRoads"][place] = rng.choice(["copy", "staging"]) if can_stage(
+                plan, place) else "copy"
+    if kind == "ftpDisableFails" and not any(can_stage(plan, p) for p in plan["bays"]):
+        # A Fibre Channel module that takes the staging road joins the run.
+        plan["bays"] = sorted(plan["bays"] + [rng.choice(
+            [p for p in MODULES[plan["scenario"]] if can_stage(plan, p) and p[0] == 0])])
+    if kind == "ftpDisableFails":
+        for place in plan["bays"]:
+            if can_stage(plan, place):
+                plan["fibreRoads"][place] = "staging"
+    targets = [place for place in plan["bays"] if acts_on(plan, kind, place)]
     if not targets:
         # A module of the kind's own: one that it can act on joins the run.
-        targets = [rng.choice([bay for bay in choices if acts_on(kind, bay)])]
-        bays = sorted(bays + targets)
+        options = [place for place in choices if place not in plan["bays"]]
+        if kind == "transferDrop":
+            for place in options:
+                if not is_enet(plan, place):
+                    plan["fibreRoads"][place] = "copy"
+        targets = [rng.choice([place for place in options if acts_on(plan, kind, place)])]
+        plan["bays"] = sorted(plan["bays"] + targets)
     target = rng.choice(targets)
-    plan = {
-        "seed": seed,
-        "road": road,
-        "bays": bays,
+    plan.update({
         "enetOrder": rng.choice(["odd-even", "odd-even", "serial"] +
-                                ([] if road == "rollback" else ["parallel"])),
+                                ([] if plan["road"] == "rollback" else ["parallel"])),
         "fcOrder": rng.choice(["serial", "serial", "parallel", "odd-even"]),
         "imageSize": rng.choice([4096, 65536, 262144]),
-    }
+    })
     if kind in PAIR_ROAD_FAULTS and plan["enetOrder"] not in PAIR_ROAD_ORDERS:
         plan["enetOrder"] = rng.choice(PAIR_ROAD_ORDERS)
-    if target in ETHERNET:
-        step = rng.choice(ENET_WINDOWS["archive" if kind in ARCHIVE_KINDS else kind])
+    if is_enet(plan, target):
+        step = rng.choice(ENET_WINDOWS.get(kind, ARCHIVE_STEPS))
         number = 1
     else:
         step, number = "command", rng.randint(*FIBRE_WINDOWS[kind])
-    plan.update({"fault": kind, "bay": target, "event": step, "nth": number})
+    plan.update({"place": target, "event": step, "nth": number})
     # The fault's own parameters, drawn whatever the kind so that the
     # stream of draws does not depend on it. A cut comes inside the image:
     # the count is of the connection's bytes, its SSH handshake and the
@@ -178,14 +302,31 @@ def make_plan(seed):
         plan["imageSize"] = rng.choice([65536, 262144])
     plan["afterKiB"] = rng.randint(CUT_FROM_KIB, max(CUT_FROM_KIB, plan["imageSize"] // 1024 - 1))
     plan["count"] = rng.randint(1, 4)
+    # The Bayward's logins refused: once, a few times, or for as long as the
+    # run lasts; from the moment on (its sessions ended then, as when it
+    # restarts), or for the next logins that come (the clean-up's, unless a
+    # session expires before).
+    plan["refusals"] = rng.choice([1, 3, 1000])
+    plan["sessionsEnd"] = rng.random() < 0.5
+    # How the second run names the Bayward the first one reaches as
+    # 127.0.10.2: the same text, or the IPv4-mapped IPv6 address.
+    plan["secondAddress"] = rng.choice(["127.0.10.2", "::ffff:127.0.10.2"])
     return plan
 
 
+def place_text(place):
+    return str(place[1]) if place[0] == 0 else "%d:%d" % place
+
+
 def describe(plan):
-    return ("%s, bays %s, -oe %s -of %s, images of %d bytes; %s on bay %d after %s #%d" %
-            (plan["road"], ",".join(str(b) for b in plan["bays"]), plan["enetOrder"],
-             plan["fcOrder"], plan["imageSize"], fault_text(plan), plan["bay"], plan["event"],
-             plan["nth"]))
+    staged = [place_text(p) for p in plan["bays"] if plan["fibreRoads"].get(p) == "staging"]
+    return ("%s%s%s, bays %s%s, -oe %s -of %s, images of %d bytes; %s on bay %s after %s #%d"
+            % ("" if plan["scenario"] == "enclosure8-domain" else plan["scenario"] + ", ",
+               plan["road"], "" if plan["package"] == "newer" else " (build-only package)",
+               ",".join(place_text(p) for p in plan["bays"]),
+               " (staging road: %s)" % ",".join(staged) if staged else "", plan["enetOrder"],
+               plan["fcOrder"], plan["imageSize"], fault_text(plan), place_text(plan["place"]),
+               plan["event"], plan["nth"]))
 
 
 def fault_text(plan):
@@ -194,23 +335,34 @@ def fault_text(plan):
         return "connection cut after %d KiB (%d times)" % (plan["afterKiB"], plan["count"])
     if kind == "domainRefusesLogins":
         return "domain manager refuses %d logins" % plan["count"]
+    if kind in BAYWARD_KINDS:
+        where = "Bayward of enclosure %d" % plan.get("baywardEnclosure", 0)
+        if kind == "baywardRefusesLogins":
+            return "%s %srefuses %s logins" % (
+                where, "ends its sessions and " if plan["sessionsEnd"] else "",
+                "all" if plan["refusals"] >= 1000 else plan["refusals"])
+        return "%s ends its sessions" % where
+    if kind == "secondRun":
+        return "second run against %s" % plan["secondAddress"]
     return kind
 
 
-def moment(plan, address):
-    """A journal predicate: the plan's step of the plan's bay, whose module
-    answers at `address` (a Fibre Channel module's steps are the Bayward's
-    writes of its command block)."""
-    if plan["bay"] in ETHERNET:
+def moment(plan, address, bayward_addresses):
+    """A journal predicate: the plan's step of the plan's module, which
+    answers at `address` (a Fibre Channel module's steps are its Bayward's
+    writes of its command block; `bayward_addresses` are that Bayward's)."""
+    if is_enet(plan, plan["place"]):
         step = ENET_STEPS[plan["event"]]
         return lambda e: (e.get("service") == "ssh" and e.get("address") == address and
                           step(e))
+    bay = plan["place"][1]
 
     def vendor_command(entry):
         parameters = entry.get("parameters") or {}
         return (entry.get("service") == "bayward" and
+                entry.get("address") in bayward_addresses and
                 entry.get("operation") == "setInterconnectTrayVendorInfoBlock" and
-                str(parameters.get("bayNumber")) == str(plan["bay"]) and
+                str(parameters.get("bayNumber")) == str(bay) and
                 str(parameters.get("blockNumber")) == "14")
     return vendor_command
 

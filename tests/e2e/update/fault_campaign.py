@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""A random fault campaign: full updates of enclosure8-domain through the
+"""A random fault campaign: full updates of a simulated domain through the
 real tavu binary, each with one fault injected at a moment drawn from a
 seed, and after each run the checks of what an operator must be able to
 trust whatever failed.
@@ -12,28 +12,46 @@ undo every one of those by hand.
 
 A run's seed decides everything that differs between runs
 (campaign_plan.py): the fault, every kind as often as any other, and its
-parameters; the road (an upgrade that keeps the configuration archive for
-a later rollback, or the rollback to the firmware whose archive the pair
-kept, as the kind allows); which bays stay (the domain pair always, up to
-two more, and a module the kind can act on); the activation orders; the
-image size; the bay the fault aims at; and the moment, a step of that
-bay's own update as the journal shows it (its checks, its staging, its
-image, its apply, the marker after it, its restart; for a Fibre Channel
-module the N-th command written to its command block), drawn among the
-steps after which the fault can still act. The faults: a connection cut in
-the image's transfer, the apply failing, its progress stuck at 99, a
-module that stays down after its restart, the checkpoint never valid, the
-failover never happening, the Bayward's sessions expiring, the domain
-manager refusing logins, a second run, a Fibre Channel module's command
-failing, stuck or ignored, SIGINT, SIGTERM, SIGHUP and SIGQUIT, and on the
-primary the archive's faults (on the store's road a write refused, a
-rename refused, the upload cut; on the restore's a rename refused, the
-session cut at the rename, the module lost once its archive stood aside).
-Every run passes -cp. A fault whose moment never came leaves a run without
-a fault, which must then succeed whole. Whether a planted fault acted, the
-simulator's journal says (the command, connection, request or call that
-took it), for a Fibre Channel module's faults its state, for a signal the
-program's log.
+parameters; the scenario ("enclosure8-domain", or for the Bayward's faults
+as often "domain2-enclosures", a domain of two enclosures, with the fault
+on either enclosure's Bayward); the road (an upgrade that keeps the
+configuration archive for a later rollback, or the rollback to the firmware
+whose archive the pair kept, as the kind allows); the package (a newer
+version, or on one upgrade in five the modules' own version with a build
+they do not run); which modules stay (the domain pair always, and a few
+more with a module the kind can act on); the road of each Fibre Channel
+module's image (staged on a module of the pair and fetched from its FTP
+service, or copied to the module); the activation orders; the image size;
+the module the fault aims at; and the moment, a step of that module's own
+update as the journal shows it (its checks, its staging, its image, its
+apply, the marker after it, its restart; for a Fibre Channel module the
+N-th command written to its command block), drawn among the steps after
+which the fault can still act.
+
+The faults: a connection cut in the image's transfer, the apply failing,
+its progress stuck at 99, a module that stays down after its restart or
+boots its previous image, the checkpoint never valid, the failover never
+happening, the Bayward's sessions expiring, the Bayward refusing logins
+(once, three times or for the rest of the run; from the moment on, its
+sessions ended then, or from the next login that comes), the domain manager
+refusing logins, a second run (naming the Bayward as the first run does, or
+by its IPv4-mapped IPv6 address), a Fibre Channel module's command failing,
+stuck or ignored, SIGINT, SIGTERM, SIGHUP and SIGQUIT, "ftpctl -d" failing
+on a module that staged a Fibre Channel image, on the rollback road the
+lowest bay not coming up as the domain's primary, a module of the pair away
+for a moment once the store wrote its copy (and so at the set to automatic
+roles that follows the failed store: the higher module's first set is cut,
+as the lower one is set first), and the archive's faults on either module
+of the pair: on the store's road a write refused, a rename refused, the
+upload cut; on the restore's, on the lower module a rename refused, the
+session cut at the rename, the module lost once its archive stood aside, on
+the higher one the removal of its archives refused (from the start, or once
+its active archive is gone). Every run passes -cp. A fault whose moment
+never came leaves a run without a fault, which must then succeed whole.
+Whether a planted fault acted, the simulator's journal says (the command,
+connection, request or call that took it, or the restart that it was
+waiting for), for a Fibre Channel module's faults its state, for a second
+run that it met the first run's lock, for a signal the program's log.
 
 After each run:
 - the run ended by itself within its limit;
@@ -42,31 +60,53 @@ After each run:
   when a "not successful" or "not attempted" table has rows; otherwise a
   failure code and no result tables;
 - every module selected appears in one result table, once;
-- a module reported updated runs the package's version for its type (as
-  numbers), is back from its restart and has no image staged; one reported
-  not updated runs its old firmware or its
-  rollback (the alternate image), and keeps no image staged unless its
-  restart was asked for or the activation stopped to keep the domain (the
-  log says so) before its turn;
+- a module reported updated runs the version and the build that the
+  package's descriptor names for its type, is back from its restart and
+  has no image staged; one reported not updated runs its old firmware or
+  its rollback (the alternate image), and keeps no image staged unless its
+  restart was asked for, the activation stopped before its turn (the log
+  says so), or it is a Fibre Channel module whose command failed or never
+  ended (what it did with its image is unknown to the program);
 - nothing lost: the domain keeps a primary; the configuration archive of
   the domain pair is the one it had, or a rollback copy put back; every kept
   copy is the one from before or a whole copy of the active archive, and
-  none that existed vanished without a whole replacement;
+  none that existed vanished without a whole replacement; a rollback that
+  stopped before its lowest bay ran the restored configuration (or before
+  it restarted at all) leaves both modules' archives as they were;
+- a Bayward that refuses logins is tried a bounded number of times (200 in
+  a run at most), not until the domain's recovery wait runs out, and a
+  temporary user that a Bayward refusing every login keeps is told on the
+  console in an ERROR line naming that Bayward;
+- the domain keeps its manager: every Ethernet module of the run is
+  configured for automatic roles again (the pair is set to slave during
+  the update), unless the rollback restarted it into the restored
+  configuration, and "tavu -a version" ends with 0 afterwards;
 - no password of the lab (the -cp one included) on the console;
 - the checks of every update lab (update_lab.check_invariants): no
   temporary Bayward user left, every login logged out, no lock file, work
-  directory or update lock left, no password in the log or the journal.
+  directory, update lock or Bayward lock left (however the address was
+  spelled), no password in the log or the journal.
 The checks are in campaign_checks.py.
 
 Usage (as root, from the source tree):
   fault_campaign.py --tavu BIN --sim SIM --keys DIR [--seed S] [--runs N]
-                    [--jobs J] [--scale X]
+                    [--seeds S,S,...] [--jobs J] [--scale X] [--limit SECONDS]
+                    [--acted-at-least PERCENT] [--outcomes FILE] [--details FILE]
+                    [--keep DIR]
 Each run prints its seed, fault, moment, whether the fault acted, and its
 outcome (--outcomes FILE gathers them as JSON lines, for tables over
 several campaigns); the end, the counts (runs; per fault kind how often it
 was drawn, its moment came, it acted and its runs passed; failures with
-the seed that replays each: --seed S --runs 1). The exit code is 1 when a run failed, 77 when this
-machine cannot make labs (as the lab itself says).
+the seed that replays each: --seed S --runs 1) and the kinds that acted in
+fewer than PERCENT (90) of their draws. The exit code is 1 when a run
+failed, or with --acted-at-least when a kind acted in fewer than that
+share of its draws; 77 when this machine cannot make labs (as the lab
+itself says).
+
+Seeds used by earlier campaigns: 38, 108, 149, 2005 to 2056, 80001 to 80200
+and 131001 to 131060 (their plans were drawn by earlier versions of
+campaign_plan.py); 162001 to 162400 are taken for the first campaigns of
+these plans. A new campaign takes seeds none of those used.
 """
 import argparse
 import collections
@@ -83,16 +123,24 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import update_lab as lab  # noqa: E402  (the shared checks of the update labs)
-from campaign_checks import ARCHIVE_CUT_KIB, check_run, fault_acted  # noqa: E402
-from campaign_plan import (COPY_REVISION, ETHERNET, FIBRE, NEW_VERSION, PAIR,  # noqa: E402
-                           ROLLBACK_VERSION, SIGNALS, describe, make_plan, moment, nth)
+from campaign_checks import (ARCHIVE_CUT_KIB, bayward_addresses, check_run,  # noqa: E402
+                             fault_acted, package_images)
+from campaign_plan import (COPY_REVISION, PAIR, REBUILD_BUILD, REBUILD_VERSION,  # noqa: E402
+                           ROLLBACK_VERSION, SIGNALS, describe, is_enet, make_plan, moment, nth,
+                           place_text, type_of)
 
 LAB = os.path.join(HERE, "..", "..", "sim", "lab")
-SCENARIO = "enclosure8-domain"
 RESULT_MARK = "campaign-result: "
-# The primary's archive for a cut in its kept copy's upload: larger than
-# the cut's mark (ARCHIVE_CUT_KIB) once compressed.
+# A fault that seldom acts tests little: the share of its draws in which
+# every kind should act, shown at the end of a campaign.
+DEFAULT_ACTED_PERCENT = 90
+# The primary's archive for a cut in a kept copy's upload: larger than the
+# cut's mark (ARCHIVE_CUT_KIB) once compressed.
 ARCHIVE_BULK_BYTES = 400 * 1024
+# A module of the pair away for a moment: thirty seconds of the module's
+# time (scaled like the program's pauses), well inside what the program
+# gives a module to come back.
+AWAY_MS = 30000
 
 # ---- inside the lab: one run -----------------------------------------------
 
@@ -108,13 +156,22 @@ class Run:
         self.injected_at = None
         self.injected_seq = None
         self.watch_error = None
+        # The lowest bay does not come up as the domain's primary: the lab
+        # withholds what plays the rollback's restored configuration.
+        self.lowest_stays_slave = threading.Event()
+
+    def address(self, place):
+        return lab.address(*place)
 
     def watch(self):
         """Injects the fault at the plan's moment: the N-th event of its kind
-        for its bay, from the snapshot on; gives up when the program ends."""
+        for its module, from the snapshot on; gives up when the program
+        ends."""
         try:
+            place = self.plan["place"]
             found = lab.await_journal(
-                nth(moment(self.plan, lab.address(0, self.plan["bay"])), self.plan["nth"]),
+                nth(moment(self.plan, self.address(place), bayward_addresses(place[0])),
+                    self.plan["nth"]),
                 self.journal_before, self.process)
             if found is not None:
                 self.injected_at = time.monotonic()
@@ -127,10 +184,11 @@ class Run:
 
     def module_fault(self, **fault):
         lab.control(dict({"command": "moduleFault",
-                          "address": lab.address(0, self.plan["bay"])}, **fault))
+                          "address": self.address(self.plan["place"])}, **fault))
 
     def ferlo_fault(self, fault):
-        lab.control({"command": "ferlo", "enclosure": 0, "bay": self.plan["bay"],
+        enclosure, bay = self.plan["place"]
+        lab.control({"command": "ferlo", "enclosure": enclosure, "bay": bay,
                      "fault": fault, "count": 1})
 
     def inject(self):
@@ -145,14 +203,35 @@ class Run:
             self.module_fault(kind="value", property="update_progress", value="99")
         elif kind == "staysDown":
             self.module_fault(kind="stayDown")
+        elif kind == "bootsPreviousImage":
+            self.module_fault(kind="previousImage")
+        elif kind == "lowestNotPrimary":
+            self.lowest_stays_slave.set()
+        elif kind == "ftpDisableFails":
+            self.module_fault(kind="exitStatus", match="ftpctl -d", exitStatus=1)
         elif kind == "checkpointNeverValid":
-            for bay in PAIR:
-                lab.set_state("/enclosures/0/modules/%d/cli/checkpointValid" % lab.index_of(0, bay),
-                              False)
+            for place in PAIR:
+                lab.set_state("/enclosures/%d/modules/%d/cli/checkpointValid" %
+                              (place[0], lab.index_of(*place)), False)
         elif kind == "failoverNeverHappens":
             lab.set_state("/moduleTimes/failoverMs", 86400000)  # a day: never, however slow the run
         elif kind == "baywardSessionExpires":
-            lab.control({"command": "expireSessions", "service": "bayward"})
+            lab.control({"command": "expireSessions", "service": "bayward",
+                         "enclosure": self.plan.get("baywardEnclosure", 0)})
+        elif kind == "baywardRefusesLogins":
+            enclosure = self.plan.get("baywardEnclosure", 0)
+            # The simulator takes up to 1000 refusals a plan; a refusal that
+            # lasts is twenty of them, more logins than a run that logs in
+            # again without end makes before its limit.
+            plans = 20 if self.plan["refusals"] >= 1000 else 1
+            for _ in range(plans):
+                lab.control({"command": "fault", "service": "bayward", "operation": "userLogIn",
+                             "address": bayward_addresses(enclosure)[0],
+                             "reason": "The Bayward refuses logins",
+                             "count": self.plan["refusals"]})
+            if self.plan["sessionsEnd"]:
+                lab.control({"command": "expireSessions", "service": "bayward",
+                             "enclosure": enclosure})
         elif kind == "domainRefusesLogins":
             lab.control({"command": "fault", "service": "zvm", "operation": "userLogIn",
                          "reason": "PERMISSION-DENIED: the domain manager is not ready",
@@ -165,6 +244,18 @@ class Run:
             self.second.start()
         elif kind in SIGNALS:
             self.process.send_signal(SIGNALS[kind])
+        elif kind == "pairAwayAtAuto":
+            # Once the store wrote the module's kept copy under its
+            # temporary name: its rename there fails, and so the store, and
+            # the pair is set back to automatic roles at once, while the
+            # module is still away.
+            self.module_fault(kind="afterSftp", operation="write", match="rollback_incoming",
+                              then="away", awayMs=AWAY_MS)
+            if self.plan["place"] != PAIR[0]:
+                # The lower module is set first, which may take longer than
+                # the higher one stays away: the higher one's first set is
+                # cut, as a module still away would leave it.
+                self.module_fault(kind="cut", match="config_zvm_mode=auto")
         elif kind.startswith("archive"):
             self.archive_fault(kind)
         else:
@@ -177,9 +268,14 @@ class Run:
             self.module_fault(kind="afterSftp", operation="read",
                               match="/images/archives/zvmConfig.tgz", then="deny",
                               requests="write")
-        elif kind == "archiveUploadCut":
+        elif kind in ("archiveWriteRefusedHigher", "archiveRemoveRefusedHigher"):
+            # The higher module's last marker is written: every later write
+            # (or remove) there is the store's (or the restore's).
+            self.module_fault(kind="sftpDeny", count=1000,
+                              requests="write" if "Write" in kind else "remove")
+        elif kind in ("archiveUploadCut", "archiveUploadCutHigher"):
             self.module_fault(kind="drop", afterKiB=ARCHIVE_CUT_KIB, firstPast=True)
-        elif kind == "archiveRenameRefused":
+        elif kind in ("archiveRenameRefused", "archiveRenameRefusedHigher"):
             self.module_fault(kind="sftpDeny", requests="rename,posix-rename", count=1000)
         elif kind == "archiveCutAtRename":
             self.module_fault(kind="afterSftp", operation="rename",
@@ -189,48 +285,107 @@ class Run:
             # program gives a module to come back (both scaled alike).
             self.module_fault(kind="afterSftp", operation="rename",
                               match="/images/archives/zvmConfig.tgz", then="away",
-                              awayMs=30000)
+                              awayMs=AWAY_MS)
+        elif kind == "archiveKeptRemoveRefusedHigher":
+            # Once the higher module's active archive is removed, its next
+            # connections refuse to remove its kept copies.
+            self.module_fault(kind="afterSftp", operation="remove",
+                              match="/images/archives/zvmConfig.tgz", then="deny",
+                              requests="remove", connections=1000)
         else:
             raise ValueError(kind)
 
     def run_second(self):
         start = tempfile.mkdtemp(prefix="second-", dir=self.scratch)
-        done = subprocess.run([self.tavu] + self.args(), capture_output=True, cwd=start,
-                              timeout=self.limit)
+        done = subprocess.run([self.tavu] + self.args(self.plan["secondAddress"]),
+                              capture_output=True, cwd=start, timeout=self.limit)
         self.second_result = (start, done.returncode, done.stdout.decode("utf-8", "replace"))
 
     # The run.
 
-    def args(self):
-        return lab.update(["-q", "-oe", self.plan["enetOrder"], "-of", self.plan["fcOrder"],
-                           "-cp", lab.BACKUP_PASSWORD]) + ["-l", self.package]
+    def args(self, bayward=lab.BAYWARD):
+        return (["-a", "update", "-i", bayward] + lab.ADMIN + lab.DOMAIN_ADMIN +
+                ["-q", "-oe", self.plan["enetOrder"], "-of", self.plan["fcOrder"],
+                 "-cp", lab.BACKUP_PASSWORD, "-l", self.package])
+
+    def build_package(self):
+        """The run's signed package: the images of the module types it
+        updates, as the road and the package of the plan want them."""
+        types = {type_of(self.plan, place) for place in self.plan["bays"]}
+        if self.plan["road"] == "rollback":
+            catalogue = lab.OLDER_IMAGES
+        elif self.plan["package"] == "rebuild":
+            catalogue = [image.replace(":4.50:", ":%s:" % REBUILD_VERSION)
+                         for image in lab.DOMAIN_IMAGES]
+        else:
+            catalogue = lab.DOMAIN_IMAGES
+        images = [i for i in catalogue if i.split(":")[0] in types]
+        build_id = REBUILD_BUILD if self.plan["package"] == "rebuild" else None
+        self.package = lab.build_package(self.scratch, images, self.plan["imageSize"],
+                                         build_id=build_id)
+        self.images = package_images(self.package)
+        self.versions = {kind: version for kind, (version, _) in self.images.items()}
 
     def setup(self):
-        lab.keep_bays(*self.plan["bays"])()
+        for enclosure in sorted({place[0] for place in self.plan["bays"]}):
+            lab.keep_bays(*[bay for e, bay in self.plan["bays"] if e == enclosure],
+                          enclosure=enclosure)()
+        if self.plan["scenario"] == "domain2-enclosures" and not any(
+                place[0] == 1 for place in self.plan["bays"]):
+            lab.keep_bays(enclosure=1)()
         if self.plan["road"] == "rollback":
             lab.kept_archive(ROLLBACK_VERSION)()
-        if self.plan["fault"] == "archiveUploadCut":
+        if self.plan["fault"] in ("archiveUploadCut", "archiveUploadCutHigher"):
             lab.large_archive(55, ARCHIVE_BULK_BYTES)
-        fibre = [b for b in self.plan["bays"] if b in FIBRE]
-        revisions = {b: COPY_REVISION[b] for b in fibre if b in COPY_REVISION}
-        if revisions:
-            lab.fibre_channel_copy_firmware(revisions)()
-        for bay in fibre:
-            lab.fibre_channel_boots(NEW_VERSION[FIBRE[bay]], bay)()
+        # The domain keeps its configuration archive on both modules of the
+        # pair (the scenario gives it to the primary only): the restore of
+        # a rollback removes the higher module's, and must give it back
+        # when the rollback stops before the restored configuration runs.
+        archives = [os.path.join(os.environ["TAVU_SIM_FARM"], self.address(place), "root",
+                                 "images", "archives") for place in PAIR]
+        os.makedirs(archives[1], exist_ok=True)
+        shutil.copyfile(os.path.join(archives[0], "zvmConfig.tgz"),
+                        os.path.join(archives[1], "zvmConfig.tgz"))
+        for place in self.plan["bays"]:
+            if is_enet(self.plan, place):
+                continue
+            enclosure, bay = place
+            kind = type_of(self.plan, place)
+            if self.plan["fibreRoads"][place] == "copy" and kind in COPY_REVISION:
+                revision = COPY_REVISION[kind]
+                lab.set_state("/enclosures/%d/modules/%d/vendorBlocks/27" %
+                              (enclosure, lab.index_of(enclosure, bay)),
+                              revision.encode().hex().upper() + "00" * (16 - len(revision)))
+            # It comes back from its reset on the package's image: its
+            # revision and its build.
+            version, build = self.images[kind]
+            lab.control({"command": "ferlo", "enclosure": enclosure, "bay": bay,
+                         "newRevision": version, "newBuild": build})
+
+    def play_restored_configuration(self):
+        """What the simulator does not model of a rollback: the lowest bay,
+        restarted onto the older firmware with the domain's kept
+        configuration put back, comes up as the domain's primary, whatever
+        role it was set to before. The lab plays that part once the
+        module's restart was asked for (its configured role cleared),
+        unless the run's fault is that it does not."""
+        lowest = PAIR[0]
+        asked = lab.await_journal(lab.restart_asked(self.address(lowest)), self.journal_before,
+                                  self.process)
+        if asked is not None and not self.lowest_stays_slave.is_set():
+            lab.set_state("/enclosures/%d/modules/%d/cli/zvmMode" %
+                          (lowest[0], lab.index_of(*lowest)), "")
 
     def execute(self, limit):
         self.limit = limit
+        self.scratch = tempfile.mkdtemp(prefix="campaign-", dir=os.environ.get("TAVU_SIM_DIR"))
+        self.build_package()
         self.setup()
         before = lab.state()
-        self.modules_before = {m["bay"]: m for m in before["enclosures"][0]["modules"]}
+        self.modules_before = {(e, m["bay"]): m for e, enclosure in enumerate(before["enclosures"])
+                               for m in enclosure["modules"]}
         self.before = lab.snapshot()
         self.journal_before = self.before["seq"]
-        self.scratch = tempfile.mkdtemp(prefix="campaign-", dir=os.environ.get("TAVU_SIM_DIR"))
-        catalogue = lab.OLDER_IMAGES if self.plan["road"] == "rollback" else lab.DOMAIN_IMAGES
-        images = [i for i in catalogue
-                  if i.split(":")[0] in {self.type_of(b) for b in self.plan["bays"]}]
-        self.package = lab.build_package(self.scratch, images, self.plan["imageSize"])
-        self.versions = lab.package_versions(self.package)
         self.start = tempfile.mkdtemp(prefix="start-", dir=self.scratch)
         self.process = subprocess.Popen([self.tavu] + self.args(), stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, cwd=self.start)
@@ -238,9 +393,8 @@ class Run:
         watcher.start()
         players = []
         if self.plan["road"] == "rollback":
-            players.append(threading.Thread(
-                target=lab.lowest_bay_takes_the_kept_configuration,
-                args=(self.process, self.journal_before), daemon=True))
+            players.append(threading.Thread(target=self.play_restored_configuration,
+                                            daemon=True))
         for player in players:
             player.start()
         try:
@@ -270,14 +424,16 @@ class Run:
                     text += log.read()
         return text
 
-    @staticmethod
-    def type_of(bay):
-        return ETHERNET.get(bay) or FIBRE[bay]
+    def type_of(self, place):
+        return type_of(self.plan, place)
 
-    def package_version(self, bay):
-        """The version of the package's image for the bay's module type, as
-        its descriptor names it."""
-        return self.versions.get(self.type_of(bay), "")
+    def package_image(self, place):
+        """The version and build of the package's image for the module's
+        type, as its descriptor names them (empty when it has none)."""
+        return self.images.get(self.type_of(place), ("", ""))
+
+    def package_version(self, place):
+        return self.package_image(place)[0]
 
 
 def keep(run, directory):
@@ -308,9 +464,9 @@ def inside(seed, tavu, limit, keep_directory=None):
         run.execute(limit)
         tables, completed = check_run(run)
         outcome = {"exit": run.exit, "completed": completed, "injected": run.injected,
-                   "updated": tables.get("updated", []), "failed": tables.get("failed", []),
-                   "notAttempted": tables.get("notAttempted", []),
                    "acted": fault_acted(run)}
+        for name in ("updated", "failed", "notAttempted"):
+            outcome[name] = [place_text(place) for place in tables.get(name, [])]
     except Exception as error:  # the run could not be judged: a failure of its own
         run.failures.append("the run broke off: %s: %s" % (type(error).__name__, error))
         outcome = {"exit": None, "completed": False, "injected": False}
@@ -343,7 +499,7 @@ def one_run(seed, options):
     env = dict(os.environ)
     env["TAVU_TEST_TIME_SCALE"] = str(options.scale)
     env["TEST_KEYS"] = options.keys
-    command = [LAB, "--sim", options.sim, "--scenario", SCENARIO,
+    command = [LAB, "--sim", options.sim, "--scenario", make_plan(seed)["scenario"],
                "--timeout", str(options.limit + 120), "--",
                "/usr/bin/python3", os.path.abspath(__file__), "--inside", str(seed),
                "--tavu", options.tavu, "--limit", str(options.limit)]
@@ -386,12 +542,19 @@ def summary_line(plan, outcome, seconds):
 
 
 def print_table(kinds, injected, acted, passed):
-    """Per fault kind: how often it was drawn, its moment came, it acted, and
-    its runs passed."""
-    print("  %-26s %6s %6s %6s %6s" % ("kind", "drawn", "moment", "acted", "passed"))
+    """Per fault kind: how often it was drawn, its moment came, it acted
+    (also as a share of its draws), and its runs passed."""
+    print("  %-31s %6s %6s %6s %7s %6s" % ("kind", "drawn", "moment", "acted", "acted%",
+                                            "passed"))
     for kind in sorted(kinds):
-        print("  %-26s %6d %6d %6d %6d" % (kind, kinds[kind], injected[kind], acted[kind],
-                                           passed[kind]))
+        print("  %-31s %6d %6d %6d %6.0f%% %6d" % (kind, kinds[kind], injected[kind],
+                                                   acted[kind], 100.0 * acted[kind] / kinds[kind],
+                                                   passed[kind]))
+
+
+def seldom_acting(kinds, acted, percent):
+    """The kinds that acted in fewer than `percent` of their draws."""
+    return sorted(kind for kind in kinds if 100.0 * acted[kind] < percent * kinds[kind])
 
 
 def campaign(options):
@@ -437,10 +600,13 @@ def campaign(options):
     print("runs: %d, passed %d, failed %d" % (len(seeds) - skipped,
                                                len(seeds) - skipped - len(failed), len(failed)))
     print_table(kinds, injected, acted, passed)
+    seldom = seldom_acting(kinds, acted, options.acted_at_least or DEFAULT_ACTED_PERCENT)
+    print("kinds that acted in fewer than %d%% of their draws: %s" % (
+        options.acted_at_least or DEFAULT_ACTED_PERCENT, ", ".join(seldom) or "none"))
     for seed in sorted(failed):
         print("failed: seed %d (replay: --seed %d --runs 1)" % (seed, seed))
     print("%d passed, %d failed" % (len(seeds) - skipped - len(failed), len(failed)))
-    return 1 if failed else 0
+    return 1 if failed or (options.acted_at_least and seldom) else 0
 
 
 def main():
@@ -460,6 +626,9 @@ def main():
     parser.add_argument("--limit", type=int, default=600, help="seconds a run may take")
     parser.add_argument("--details", help="file for the console and log of failed runs")
     parser.add_argument("--outcomes", help="file that gathers each run's outcome as a JSON line")
+    parser.add_argument("--acted-at-least", type=int, metavar="PERCENT",
+                        help="fail the campaign when a kind acted in fewer than PERCENT of its "
+                             "draws (a few runs draw a kind too seldom for a share to say much)")
     parser.add_argument("--keep", type=os.path.abspath,
                         help="directory for every run's console, logs and journal")
     parser.add_argument("--inside", type=int, help=argparse.SUPPRESS)

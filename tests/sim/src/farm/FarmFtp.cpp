@@ -5,7 +5,11 @@
 // "/var/zvm/cred/ckpt". It listens only while the module's service is on
 // ("ftpctl -e" until "ftpctl -d" or a restart); switching it off cuts the
 // connections it carries. Logins, directory changes, listings and
-// retrievals are journalled when a connection ends.
+// retrievals are journalled when a connection ends. A retrieval that the
+// client gave up part-way is journalled as cut: vsftpd itself calls a file
+// "OK" once all of it went into the connection's buffers, which a small file
+// does before the client has read it, so the client's ABOR right after the
+// transfer is what tells (a client that took the whole file never sends one).
 #include "ModuleFarm.h"
 
 #include "ProbeListeners.h"
@@ -80,6 +84,7 @@ public:
                  {"path", quoted.size() > 1 ? quoted[1] : ""},
                  {"bytes", bytes == std::string::npos ? 0 : std::atoll(rest.c_str() + bytes + 3)},
                  {"outcome", text.find(" OK DOWNLOAD: ") != std::string::npos ? "ok" : "failed"}});
+            lastRetrieve_ = events_.size() - 1;
         } else if (text.find(" FTP command: ") != std::string::npos && quoted.size() > 1) {
             command(quoted[1]);
         } else if (text.find(" FTP response: ") != std::string::npos && quoted.size() > 1) {
@@ -102,6 +107,12 @@ private:
         const std::string verb = text.substr(0, text.find(' '));
         const std::string argument =
             text.find(' ') == std::string::npos ? "" : text.substr(text.find(' ') + 1);
+        // An abort as the next command after a retrieval: the client gave
+        // the file up before its end.
+        if (verb == "ABOR" && lastRetrieve_ != kNoRetrieve) {
+            events_[lastRetrieve_]["outcome"] = "cut";
+        }
+        lastRetrieve_ = kNoRetrieve;
         if (verb == "CWD") {
             pending_ = {"cwd", changedDirectory(cwd_, argument)};
         } else if (verb == "LIST" || verb == "NLST") {
@@ -127,10 +138,14 @@ private:
         pending_ = {};
     }
 
+    static constexpr std::size_t kNoRetrieve = static_cast<std::size_t>(-1);
+
     std::string address_;
     std::string user_;
     std::string cwd_ = "/";
     std::pair<std::string, std::string> pending_; // event and path
+    // The retrieval journalled last, while no command has come after it.
+    std::size_t lastRetrieve_ = kNoRetrieve;
     std::vector<nlohmann::json> events_;
 };
 

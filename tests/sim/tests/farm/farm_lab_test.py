@@ -274,6 +274,16 @@ class CommandLine(unittest.TestCase):
         journal_entry(service="ftp", address=OTHER, event="login", user="zvmftp", outcome="ok")
         journal_entry(service="ftp", address=OTHER, event="retrieve", path="/zvfc.img",
                       bytes=22, outcome="ok")
+        # A client that gives a file up part-way (as a Fibre Channel module's
+        # cut fetch does: a range, then the data connection closed): the
+        # server put all of the file into its buffers, yet the fetch is cut.
+        with open(os.path.join(archive, "large.img"), "wb") as f:
+            f.write(b"\x5a" * (256 * 1024))
+        cut = subprocess.run(["curl", "-s", "--max-time", "20", "-r", "0-65535",
+                              f"{base}/large.img"], capture_output=True, timeout=30)
+        self.assertEqual((cut.returncode, len(cut.stdout)), (0, 65536))
+        journal_entry(service="ftp", address=OTHER, event="retrieve", path="/large.img",
+                      outcome="cut")
         # A directory as the second generation fetches it: CWD, then LIST.
         listing = subprocess.run(["curl", "-s", "--max-time", "20", f"{base}/zvfc2/"],
                                  capture_output=True, timeout=30)
