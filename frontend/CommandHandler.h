@@ -116,6 +116,8 @@ protected:
 
     [[nodiscard]] ConsoleWriter& console() { return *console_; }
     [[nodiscard]] TavuInterface& iface() { return iface_; }
+    // The operations beyond the interface's slots.
+    [[nodiscard]] TavuOperations& operations() { return iface_; }
 
 private:
     [[nodiscard]] bool resultLayout(const std::vector<ModuleInfo>& modules, TableFormatter& table,

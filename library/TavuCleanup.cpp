@@ -1,6 +1,8 @@
 #include "BwWrap.h"
 #include "FileUtil.h"
 #include "Platform/Clock.h"
+#include "Platform/RemoveTree.h"
+#include "Platform/Result.h"
 #include "PackageFiles.h"
 #include "ProcessServices.h"
 #include "ProcessUtil.h"
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -308,6 +311,17 @@ void tavuMergeLogs(const std::string& libraryLogPath, TavuContext& context)
         deletePackageFiles();
     }
     leaveWorkDirectory();
-    (void)deleteDirectoryTree(workDirectory);
+    int errnoValue = 0;
+    struct stat left {};
+    // One that is gone all the same (removed by hand meanwhile) leaves
+    // nothing to tell.
+    if (tavu::platform::removeDirectoryTree(workDirectory, errnoValue) != tavu::platform::kOk &&
+        ::lstat(workDirectory.c_str(), &left) == 0) {
+        // The library log is merged by now, and what is left of the work
+        // directory may hold unpacked images: the operator hears of it on
+        // the console, whose lines the front-end log keeps too.
+        tavuNotice("WARNING: Could not remove the work directory " + workDirectory + ": " +
+                   std::strerror(errnoValue) + ". Please remove it.");
+    }
     workDirectory.clear();
 }

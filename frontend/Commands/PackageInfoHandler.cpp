@@ -63,8 +63,9 @@ int PackageInfoHandler::execute(CommandObject& command)
     showProgress(1, 1, "Retrieving firmware package information", "");
     FirmwarePackageInfo info;
     bool signatureValid = false;
+    // Described whatever its signature says; the update refuses what fails.
     if (const int result =
-            reportResult(iface().getFirmwarePackageInfo(package.path, info, signatureValid));
+            reportResult(operations().describeFirmwarePackage(package.path, info, signatureValid));
         result != 0) {
         return result;
     }

@@ -45,6 +45,18 @@ int TavuOperations::downloadPackage(const std::string& url, const std::string& t
 int TavuOperations::getFirmwarePackageInfo(const std::string& packagePath,
                                            FirmwarePackageInfo& info, bool& signatureValid)
 {
+    return loadPackage(packagePath, info, signatureValid, PackageUse::install);
+}
+
+int TavuOperations::describeFirmwarePackage(const std::string& packagePath,
+                                            FirmwarePackageInfo& info, bool& signatureValid)
+{
+    return loadPackage(packagePath, info, signatureValid, PackageUse::describe);
+}
+
+int TavuOperations::loadPackage(const std::string& packagePath, FirmwarePackageInfo& info,
+                                bool& signatureValid, PackageUse use)
+{
     if (packagePath.empty()) {
         return targetNotValid;
     }
@@ -57,7 +69,7 @@ int TavuOperations::getFirmwarePackageInfo(const std::string& packagePath,
         return result;
     }
     bool verified = false;
-    const int result = loadFirmwarePackage(*context, packagePath, info, verified);
+    const int result = loadFirmwarePackage(*context, packagePath, info, verified, use);
     if (result != 0) {
         return result;
     }

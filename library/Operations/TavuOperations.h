@@ -5,6 +5,8 @@
 
 #include "TavuInterface.h"
 
+enum class PackageUse; // Package/PackageLoad.h
+
 class TavuOperations : public TavuInterface {
 public:
     // 19 when the URL does not begin with "http://", "https://" or "ftp://"
@@ -12,14 +14,21 @@ public:
     // result. No session is needed.
     [[nodiscard]] int downloadPackage(const std::string& url,
                                       const std::string& targetPath) override;
-    // 22 for an empty path; 1 without a library context; the write test's
-    // 22 (a directory) or 24; else the package load's result.
+    // The package that is to be used (update, report). 22 for an empty
+    // path; 1 without a library context; the write test's 22 (a directory)
+    // or 24; else the package load's result: 157 at once, nothing of it
+    // unpacked, for a package whose signature blocks do not verify.
     // `signatureValid` tells whether the package may be used as far as its
     // signature goes: verified, or unsigned with every image below its
     // type's legacy threshold; never when a signature failed.
     [[nodiscard]] int getFirmwarePackageInfo(const std::string& packagePath,
                                              FirmwarePackageInfo& info,
                                              bool& signatureValid) override;
+    // As getFirmwarePackageInfo for a package that is only to be described
+    // (packageinfo): one whose signature fails is unpacked all the same,
+    // within the same bounds, and reported with `signatureValid` false.
+    [[nodiscard]] int describeFirmwarePackage(const std::string& packagePath,
+                                              FirmwarePackageInfo& info, bool& signatureValid);
 
     // Checks the credentials (21 for no address or host name, 26 for an
     // empty user or password), then authenticateTarget.
@@ -53,4 +62,8 @@ public:
     // target's enclosure: 27 or 9 without an initialised Bayward, 133 for a
     // module id of another enclosure, else the power switch's code.
     [[nodiscard]] int interconnectPowerControl(const std::string& moduleId, int operation) override;
+
+private:
+    [[nodiscard]] int loadPackage(const std::string& packagePath, FirmwarePackageInfo& info,
+                                  bool& signatureValid, PackageUse use);
 };

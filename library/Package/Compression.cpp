@@ -4,6 +4,7 @@
 #include "Package/FileHandle.h"
 #include "Package/PackageResults.h"
 #include "Package/ParallelBunzip2.h"
+#include "Package/WriteBudget.h"
 #include "Platform/Thread.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
@@ -79,7 +80,7 @@ int tavu::package::bunzip2Stream(std::FILE* source, int targetFd, std::uint64_t 
             const std::uint64_t before = written;
             written += static_cast<std::uint64_t>(count);
             if (written > maxOutputBytes) {
-                return -EFBIG;
+                return bunzip2OutputBoundReached;
             }
             const std::uint64_t skip = before >= skipBytes ? 0 : skipBytes - before;
             if (skip < static_cast<std::uint64_t>(count)) {
@@ -99,7 +100,7 @@ int tavu::package::bunzip2Stream(std::FILE* source, int targetFd, std::uint64_t 
     }
 }
 
-int bunzip2File(const std::string& source, const std::string& target)
+int bunzip2File(const std::string& source, const std::string& target, WriteBudget& budget)
 {
     const UniqueFd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) {
@@ -111,22 +112,31 @@ int bunzip2File(const std::string& source, const std::string& target)
         TAVU_LOG("Cannot open %s for writing.", target.c_str());
         return PACKAGE_FILE_NOT_OPENED;
     }
-    struct stat info {};
-    const std::uint64_t limit = bzip2OutputLimit(
-        fstat(in.get(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0);
+    const std::uint64_t limit = budget.remaining();
     ParallelBunzip2Options options;
     options.workers = std::min(tavu::platform::availableCpuCount(), maxParallelWorkers);
     // One CPU gains nothing from the split: the one-thread decoder then.
     if (options.workers < 2) {
         options.workers = 0;
     }
-    const int result = bunzip2Parallel(in.get(), out.get(), limit, options);
-    if (result > 0) {
+    int result = bunzip2Parallel(in.get(), out.get(), limit, options);
+    struct stat written {};
+    if (result == 0 && fstat(out.get(), &written) != 0) {
+        result = -errno;
+    }
+    // The decoders write no more than the bound they are given; the budget
+    // checks it all the same.
+    if (result == 0 && !budget.take(static_cast<std::uint64_t>(written.st_size))) {
+        result = bunzip2OutputBoundReached;
+    }
+    if (result == bunzip2OutputBoundReached) {
+        TAVU_LOG("%s expands beyond %llu bytes, what is left of the %llu bytes its package may "
+                 "write: refused as a decompression bomb",
+                 source.c_str(), static_cast<unsigned long long>(limit),
+                 static_cast<unsigned long long>(budget.limit()));
+    } else if (result > 0) {
         TAVU_LOG("BZ2_bzread failed");
         TAVU_LOG("%s is no complete bzip2 stream", source.c_str());
-    } else if (result == -EFBIG) {
-        TAVU_LOG("%s expands beyond %llu bytes: refused as a decompression bomb", source.c_str(),
-                 static_cast<unsigned long long>(limit));
     } else if (result < 0) {
         TAVU_LOG("Could not write %s - %s", target.c_str(), errorText(-result).c_str());
     }

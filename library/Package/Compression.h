@@ -8,12 +8,17 @@
 #include <cstdio>
 #include <string>
 
+namespace tavu::package {
+class WriteBudget;
+}
+
 // How far a bzip2 file may expand: a decompression bomb (a few kilobytes
 // that unpack to gigabytes) is refused once its output passes
 // maxBzip2Expansion times its own size plus bzip2ExpansionSlackBytes, and in
 // any case at maxBzip2OutputBytes. Firmware images hardly compress, so real
 // packages stay far below; the slack lets small packages carry zero-padded
-// images.
+// images. A package load holds all its stages together to the same multiple
+// of the package's size (WriteBudget).
 inline constexpr std::uint64_t maxBzip2Expansion = 16;
 inline constexpr std::uint64_t bzip2ExpansionSlackBytes = 32ULL * 1024 * 1024;
 inline constexpr std::uint64_t maxBzip2OutputBytes = 4ULL * 1024 * 1024 * 1024;
@@ -22,12 +27,15 @@ inline constexpr std::uint64_t maxBzip2OutputBytes = 4ULL * 1024 * 1024 * 1024;
 [[nodiscard]] std::uint64_t bzip2OutputLimit(std::uint64_t sourceBytes);
 
 // Decompresses the first bzip2 stream of `source` into `target`, on every CPU
-// the process may use when `source` is a regular file. Bytes after that
-// stream (the signature trailer of a signed package) are ignored.
+// the process may use when `source` is a regular file, taking what it writes
+// from `budget`. Bytes after that stream (the signature trailer of a signed
+// package) are ignored.
 // Returns 0; 23 when either file cannot be opened; 155 when the compressed
-// data is damaged or cut short, expands beyond bzip2OutputLimit of the
-// source's size, or the target cannot be written or closed.
-[[nodiscard]] int bunzip2File(const std::string& source, const std::string& target);
+// data is damaged or cut short, would write more than the budget has left
+// (logged as a decompression bomb), or the target cannot be written or closed
+// (logged with the system's reason, "File too large" included).
+[[nodiscard]] int bunzip2File(const std::string& source, const std::string& target,
+                              tavu::package::WriteBudget& budget);
 
 // Decompresses the gzip file `source` (concatenated members included; bytes
 // after the last member that do not begin another member are ignored) into
@@ -42,11 +50,18 @@ inline constexpr std::uint64_t maxBzip2OutputBytes = 4ULL * 1024 * 1024 * 1024;
 
 namespace tavu::package {
 
+// The answer of the bzip2 decoders when the output would pass the bound they
+// were given. No errno value, so that a write that fails with EFBIG (a
+// file-size limit, a file system's largest file) stays a write error.
+inline constexpr int bunzip2OutputBoundReached = -0x10000;
+
 // The decompression cores on open streams, so that they can also be fed from
 // memory. They log nothing about file names; the file routines above do.
 // `source` stays the caller's; `targetFd` stays open.
-// bunzip2 (on one thread): 0; 155 damaged or cut short; -EFBIG when the
-// output would pass `maxOutputBytes`; -errno when writing failed. The first
+// bunzip2 (on one thread): 0; 155 damaged or cut short;
+// bunzip2OutputBoundReached when the output would pass `maxOutputBytes`;
+// -errno when writing failed (-EFBIG too: a file-size limit, not the
+// bound). The first
 // `skipBytes` of the output are decoded and counted but not written (the
 // parallel decoder wrote them already).
 [[nodiscard]] int bunzip2Stream(std::FILE* source, int targetFd,

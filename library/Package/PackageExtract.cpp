@@ -6,6 +6,7 @@
 #include "Package/PackageLoad.h"
 #include "Package/PackageResults.h"
 #include "Package/TarArchive.h"
+#include "Package/WriteBudget.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
 
@@ -17,9 +18,37 @@
 
 namespace {
 
+using tavu::package::WriteBudget;
+
 constexpr mode_t treeDirectoryMode = 0777;
-// The intermediate archive of the ZV-FC2 tree, removed on every path.
-constexpr const char* fc2TreeArchive = "zvfc2/zvfc2.tgz";
+// The intermediate archive of the ZV-FC2 tree, removed on every path. It lies
+// beside the tree, not in it, so that no entry of the tree can name it.
+constexpr const char* fc2TreeArchive = "zvfc2.tgz";
+
+// Files the run itself keeps in the work directory besides the library log:
+// an image under one of these names would overwrite one of them (the log, the
+// archive being read, the payload it came from, the downloaded package, the
+// update's lock, the configuration archive's working files).
+constexpr const char* runFileNames[] = {
+    verifiedPayloadFile,        packageArchiveFile, fc2TreeDirectory, fc2TreeArchive,
+    "localFirmwarePackageFile", "lockfile.txt",     "httpout.txt",    "Minidump.dmp",
+    "tavuwritetest.tmp",        "config.dat",       "config.tar",     "configNew.dat",
+    "tempConfig.dat",           "Config",
+};
+
+bool isRunFileName(const std::string& name, const std::string& source)
+{
+    for (const char* runFile : runFileNames) {
+        if (name == runFile) {
+            return true;
+        }
+    }
+    TavuLog* logger = getLogger();
+    const std::string logPath = logger != nullptr ? logger->getPath() : std::string();
+    const std::string logName = logPath.substr(logPath.find_last_of('/') + 1);
+    // The package itself when it lies in the work directory (a download).
+    return (!logName.empty() && name == logName) || name == source;
+}
 
 int readImageNames(std::vector<std::string>& names)
 {
@@ -34,7 +63,7 @@ int readImageNames(std::vector<std::string>& names)
     return 0;
 }
 
-int extractFc2Tree()
+int extractFc2Tree(WriteBudget& budget)
 {
     if (mkdir(fc2TreeDirectory, treeDirectoryMode) != 0 && errno != EEXIST) {
         const int error = errno;
@@ -42,23 +71,55 @@ int extractFc2Tree()
                  tavu::package::errorText(error).c_str());
         return PACKAGE_FILE_NOT_OPENED;
     }
-    int result = bunzip2File(fc2ImageFile, fc2TreeArchive);
+    int result = bunzip2File(fc2ImageFile, fc2TreeArchive, budget);
     if (result == 0) {
-        result = untarAll(fc2TreeArchive, fc2TreeDirectory);
+        result = untarAll(fc2TreeArchive, fc2TreeDirectory, &budget);
     }
     tavu::package::removePartialFile(fc2TreeArchive);
     return result;
 }
 
+// The images the descriptor names, in its order. One that the archive lacks
+// ends the unpacking without failing it: the package then lacks that image
+// and those after it. One that is there but cannot be taken out whole (cut
+// short, followed by damage, refused by name, not writable) fails the load:
+// going on without it would only show later as modules failing their update.
+int extractImages(const std::vector<std::string>& names, const std::string& source,
+                  WriteBudget& budget)
+{
+    for (const std::string& name : names) {
+        if (isRunFileName(name, source)) {
+            TAVU_LOG("Refusing %s in %s: the name is one of the run's own files", name.c_str(),
+                     packageArchiveFile);
+            return PACKAGE_NOT_EXTRACTED;
+        }
+        const int result = untarMember(name, packageArchiveFile, &budget);
+        if (result == PACKAGE_FILE_NOT_FOUND) {
+            return 0;
+        }
+        if (result != 0) {
+            TAVU_LOG("Failure in extracting %s", name.c_str());
+            return result;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
-int extractPackage(const std::string& source)
+int extractPackage(const std::string& source, WriteBudget& budget)
 {
-    if (const int result = bunzip2File(source, packageArchiveFile); result != 0) {
+    if (const int result = bunzip2File(source, packageArchiveFile, budget); result != 0) {
         TAVU_LOG("Failure in extracting tar package file");
         return result;
     }
-    if (const int result = untarMember(packageDescriptionFile, packageArchiveFile); result != 0) {
+    return extractPackageArchive(source, budget);
+}
+
+int extractPackageArchive(const std::string& source, WriteBudget& budget)
+{
+    if (const int result = untarMember(packageDescriptionFile, packageArchiveFile, &budget);
+        result != 0) {
         TAVU_LOG("Failure in extracting package desc file");
         return result;
     }
@@ -70,30 +131,20 @@ int extractPackage(const std::string& source)
     for (const std::string& name : names) {
         hasFc2Tree = hasFc2Tree || name == fc2ImageFile;
     }
-    // The first image that cannot be taken out ends the unpacking without
-    // failing it: the package then lacks that image and those after it. An
-    // image that is there but cannot be written out (a full disk) is another
-    // matter: the load fails rather than going on without it, which would
-    // only show later as modules failing their update.
-    for (const std::string& name : names) {
-        const int result = untarMember(name, packageArchiveFile);
-        if (result == TAVU_FAILED || result == PACKAGE_FILE_NOT_OPENED) {
-            TAVU_LOG("Failure in extracting %s", name.c_str());
-            return result;
-        }
-        if (result != 0) {
-            break;
-        }
-    }
-    return hasFc2Tree ? extractFc2Tree() : 0;
-}
-
-int extractReleaseNotes()
-{
-    if (const int result = untarMember(packageDescriptionFile, packageArchiveFile); result != 0) {
+    if (const int result = extractImages(names, source, budget); result != 0) {
         return result;
     }
-    if (const int result = untarMember(releaseNotesMember, packageArchiveFile); result != 0) {
+    return hasFc2Tree ? extractFc2Tree(budget) : 0;
+}
+
+int extractReleaseNotes(WriteBudget& budget)
+{
+    if (const int result = untarMember(packageDescriptionFile, packageArchiveFile, &budget);
+        result != 0) {
+        return result;
+    }
+    if (const int result = untarMember(releaseNotesMember, packageArchiveFile, &budget);
+        result != 0) {
         return result;
     }
     (void)std::remove(releaseNotesCopy);

@@ -3,15 +3,20 @@
 
 #include "Package/PackageDescription.h"
 #include "Package/PackageResults.h"
+#include "Package/WriteBudget.h"
 #include "SignedFile.h"
 #include "TavuContext.h"
 #include "TavuErrors.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <sys/stat.h>
+
+using tavu::package::WriteBudget;
 
 namespace {
 
@@ -35,11 +40,27 @@ void logLoadFailure()
     TAVU_LOG("Please verify the file path given in the -l parameter.");
 }
 
+// The size of a file; 0 when it cannot be read (it then fails to open later).
+std::uint64_t fileBytes(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+// What the signature check found, and which file to unpack.
+struct SignatureOutcome {
+    bool verified = false;
+    bool blocksPresent = false;
+    std::string source; // empty: nothing is to be unpacked
+};
+
 // Verifies the signature and names the file to unpack: the verified payload;
-// for a package whose signature failed, its payload copied untrusted (so that
-// it can still be described) or, when the blocks cannot even be read, the
-// file; for an unsigned package the file.
-std::string verifyPackageSignature(const std::string& path, bool& verified, bool& blocksPresent)
+// for a package whose signature failed, nothing when it is to be installed,
+// else its payload copied untrusted (so that it can still be described) or,
+// when the blocks cannot even be read, the file; for an unsigned package the
+// file. The payload copies take from `budget`.
+SignatureOutcome verifyPackageSignature(const std::string& path, PackageUse use,
+                                        WriteBudget& budget)
 {
     if (signedfile::trustedSigningCertificate().empty()) {
         TAVU_LOG("%s", signedfile::kNoTrustedCertificateNote);
@@ -48,25 +69,40 @@ std::string verifyPackageSignature(const std::string& path, bool& verified, bool
     (void)std::remove(verifiedPayloadFile);
     TAVU_LOG("Verifying package signature...");
     const signedfile::VerifyResult verdict = signedfile::verifyWithBuiltInCertificate(path);
-    verified = verdict.result == 0;
-    blocksPresent = verdict.blocksPresent;
-    if (verified) {
-        return verifiedPayloadFile;
-    }
-    TAVU_LOG("Package signature verification failed");
-    TAVU_LOG("Signature of %s: %s", path.c_str(), verdict.reason.c_str());
-    if (!verdict.blocksPresent) {
-        return path;
-    }
-    std::string reason;
-    if (signedfile::extractSignedPayload(path, verifiedPayloadFile, reason) != 0) {
-        // The file itself then: a payload on top still unpacks, since the
-        // decompression stops at the end of its stream.
-        TAVU_LOG("The payload of %s cannot be separated: %s", path.c_str(), reason.c_str());
+    SignatureOutcome outcome;
+    outcome.verified = verdict.result == 0;
+    outcome.blocksPresent = verdict.blocksPresent;
+    if (outcome.verified) {
+        outcome.source = verifiedPayloadFile;
+    } else {
+        TAVU_LOG("Package signature verification failed");
+        TAVU_LOG("Signature of %s: %s", path.c_str(), verdict.reason.c_str());
+        if (!verdict.blocksPresent) {
+            outcome.source = path;
+            return outcome;
+        }
         (void)std::remove(verifiedPayloadFile);
-        return path;
+        if (use == PackageUse::install) {
+            return outcome;
+        }
+        std::string reason;
+        if (signedfile::extractSignedPayload(path, verifiedPayloadFile, reason) != 0) {
+            // The file itself then: a payload on top still unpacks, since the
+            // decompression stops at the end of its stream.
+            TAVU_LOG("The payload of %s cannot be separated: %s", path.c_str(), reason.c_str());
+            (void)std::remove(verifiedPayloadFile);
+            outcome.source = path;
+            return outcome;
+        }
+        outcome.source = verifiedPayloadFile;
     }
-    return verifiedPayloadFile;
+    // A copy of part of the package file, so within any budget; but written
+    // all the same.
+    if (!budget.take(fileBytes(verifiedPayloadFile))) {
+        TAVU_LOG("The payload of %s passes what its package may write", path.c_str());
+        outcome.source.clear();
+    }
+    return outcome;
 }
 
 struct DescriptorReader {
@@ -102,7 +138,7 @@ int readDescriptor(PackageDescription& package)
 } // namespace
 
 int loadFirmwarePackage(TavuContext& context, const std::string& packagePath,
-                        PackageDescription& description, bool& signatureVerified)
+                        PackageDescription& description, bool& signatureVerified, PackageUse use)
 {
     if (context.packageLoaded) {
         return 0;
@@ -112,20 +148,24 @@ int loadFirmwarePackage(TavuContext& context, const std::string& packagePath,
         return TAVU_INVALID_PARAMETER;
     }
     const std::string path = resolvePackagePath(packagePath);
-    bool verified = false;
-    bool blocksPresent = false;
-    const std::string source = verifyPackageSignature(path, verified, blocksPresent);
-    context.packageSignatureValid = verified;
-    context.packageSignatureBlocksPresent = blocksPresent;
-    signatureVerified = verified;
+    WriteBudget budget = WriteBudget::forPackage(fileBytes(path));
+    const SignatureOutcome signature = verifyPackageSignature(path, use, budget);
+    context.packageSignatureValid = signature.verified;
+    context.packageSignatureBlocksPresent = signature.blocksPresent;
+    signatureVerified = signature.verified;
+    if (!signature.verified && signature.blocksPresent && use == PackageUse::install) {
+        // Nothing of a package that its own signature disowns is unpacked.
+        TAVU_LOG("Firmware Signature not valid. Will not continue.");
+        return PACKAGE_SIGNATURE_FAILED;
+    }
 
     TAVU_LOG("Extracting package ");
-    if (extractPackage(source) != 0) {
+    if (signature.source.empty() || extractPackage(signature.source, budget) != 0) {
         logLoadFailure();
         return PACKAGE_NOT_EXTRACTED;
     }
     TAVU_LOG("Parsing package information ");
-    if (const int result = extractReleaseNotes(); result != 0) {
+    if (const int result = extractReleaseNotes(budget); result != 0) {
         logLoadFailure();
         return result;
     }

@@ -11,5 +11,6 @@ enum PackageResult : int {
     PACKAGE_DESCRIPTION_EMPTY = 147,      // "Empty XML file"
     PACKAGE_DESCRIPTION_INVALID = 148,    // "XML file format is invalid"
     PACKAGE_FIRMWARE_NOT_EXTRACTED = 155, // "The specified firmware file could not be extracted"
-    PACKAGE_NOT_EXTRACTED = 212,          // "Failed to Extract the ZV Firmware Package"
+    PACKAGE_SIGNATURE_FAILED = 157, // "The signature verification of specified package has failed"
+    PACKAGE_NOT_EXTRACTED = 212,    // "Failed to Extract the ZV Firmware Package"
 };

@@ -46,9 +46,9 @@ struct ParallelBunzip2Options {
 
 // Decodes the first bzip2 stream of the regular file `sourceFd` (read with
 // pread from its start; its offset may move) into `targetFd`, which stays
-// open. Results as bunzip2Stream: 0; 155 damaged or cut short; -EFBIG when
-// the output would pass `maxOutputBytes`; -errno when reading or writing
-// failed.
+// open. Results as bunzip2Stream: 0; 155 damaged or cut short;
+// bunzip2OutputBoundReached when the output would pass `maxOutputBytes`;
+// -errno when reading or writing failed.
 [[nodiscard]] int bunzip2Parallel(int sourceFd, int targetFd, std::uint64_t maxOutputBytes,
                                   const ParallelBunzip2Options& options);
 

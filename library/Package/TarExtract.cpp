@@ -4,6 +4,7 @@
 #include "Package/PackageResults.h"
 #include "Package/TarArchive.h"
 #include "Package/TarReader.h"
+#include "Package/WriteBudget.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
 
@@ -106,7 +107,15 @@ struct Extraction {
     const std::string& archive;
     const std::string& directory;
     int rootFd;
+    WriteBudget* budget;
 };
+
+void logBudgetSpent(const std::string& name, const std::string& archive, const WriteBudget& budget)
+{
+    TAVU_LOG("Could not extract %s from %s: it would pass the %llu bytes its package may write: "
+             "refused as a decompression bomb",
+             name.c_str(), archive.c_str(), static_cast<unsigned long long>(budget.limit()));
+}
 
 // Writes one regular file entry below the target; the result code of
 // untarAll for this entry.
@@ -153,6 +162,17 @@ int extractEntry(const Extraction& job, TarReader& reader, const TarEntry& entry
     if (parts.empty()) {
         return 0; // "./": the target directory itself
     }
+    if (parts.size() > maxTarTreeDepth) {
+        // The name last: a long one is cut by the log, the reason is not.
+        TAVU_LOG("Refusing an entry of %s %zu levels deep, deeper than %zu: %s",
+                 job.archive.c_str(), parts.size(), maxTarTreeDepth, entry.name.c_str());
+        return PACKAGE_TREE_NOT_EXTRACTED;
+    }
+    if (job.budget != nullptr &&
+        !job.budget->take(treeEntryCostBytes + (isFile ? entry.size : 0))) {
+        logBudgetSpent(job.directory + "/" + entry.name, job.archive, *job.budget);
+        return PACKAGE_TREE_NOT_EXTRACTED;
+    }
     const std::string path = job.directory + "/" + entry.name;
     UniqueFd parent;
     int error = openParent(job.rootFd, parts, parent);
@@ -174,14 +194,21 @@ int extractMemberContent(TarReader& reader, const std::string& member, const std
         return PACKAGE_FILE_NOT_OPENED;
     }
     int writeError = 0;
-    const TarStatus copied = copyEntry(reader, out.get(), writeError);
+    TarStatus copied = copyEntry(reader, out.get(), writeError);
     const int closeError = out.close();
     if (copied == TarStatus::ok && closeError == 0) {
-        TAVU_LOG("Done extracting %s from %s", member.c_str(), archive.c_str());
-        return 0;
+        TarEntry following;
+        copied = reader.next(following);
+        if (copied == TarStatus::ok || copied == TarStatus::end ||
+            copied == TarStatus::missingEnd) {
+            TAVU_LOG("Done extracting %s from %s", member.c_str(), archive.c_str());
+            return 0;
+        }
+        TAVU_LOG("%s in %s is followed by damage: its size cannot be trusted", member.c_str(),
+                 archive.c_str());
     }
     removePartialFile(member);
-    if (copied == TarStatus::sinkError || copied == TarStatus::ok) {
+    if (copied == TarStatus::sinkError || (copied == TarStatus::ok && closeError != 0)) {
         const int error = writeError != 0 ? writeError : closeError;
         TAVU_LOG("Could not write %s - %s", member.c_str(), errorText(error).c_str());
         return TAVU_FAILED;
@@ -206,7 +233,7 @@ bool isPlainFileName(const std::string& name)
     return true;
 }
 
-int untarMember(const std::string& member, const std::string& archive)
+int untarMember(const std::string& member, const std::string& archive, WriteBudget* budget)
 {
     if (!isPlainFileName(member)) {
         TAVU_LOG("Refusing to extract %s: not a plain file name", member.c_str());
@@ -235,6 +262,10 @@ int untarMember(const std::string& member, const std::string& archive)
             continue;
         }
         if (isTarRegularFile(entry.type)) {
+            if (budget != nullptr && !budget->take(entry.size)) {
+                logBudgetSpent(member, archive, *budget);
+                return PACKAGE_NOT_EXTRACTED;
+            }
             return extractMemberContent(reader, member, archive);
         }
         TAVU_LOG("Skipping %s in %s: entry type '%c' is not a regular file", member.c_str(),
@@ -242,7 +273,7 @@ int untarMember(const std::string& member, const std::string& archive)
     }
 }
 
-int untarAll(const std::string& archive, const std::string& directory)
+int untarAll(const std::string& archive, const std::string& directory, WriteBudget* budget)
 {
     UniqueFd in(open(archive.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) {
@@ -263,7 +294,7 @@ int untarAll(const std::string& archive, const std::string& directory)
                  errorText(error).c_str());
         return PACKAGE_FILE_NOT_OPENED;
     }
-    const Extraction job{archive, directory, root.get()};
+    const Extraction job{archive, directory, root.get(), budget};
     TarReader reader(source);
     TarEntry entry;
     for (bool first = true;; first = false) {

@@ -13,7 +13,10 @@
 
 // Every step works relative to an open directory and opens the next one
 // with O_NOFOLLOW, so swapping an entry for a symlink while we work makes
-// that step fail instead of leading it outside the tree.
+// that step fail instead of leading it outside the tree. The walk holds one
+// directory open however deep the tree is: it goes down by name and back up
+// by "..", which must lead to the directory it came from (a directory moved
+// away meanwhile stops the removal rather than leading it elsewhere).
 namespace tavu::platform {
 namespace {
 
@@ -56,24 +59,45 @@ bool isDirectoryEntry(int parentFd, const dirent& entry)
            S_ISDIR(status.st_mode);
 }
 
-void removeDirectory(int parentFd, const char* name, int& firstError);
-
-struct Entry {
-    std::string name;
-    bool directory;
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
 };
 
-// The whole listing first, removal afterwards: removing entries while
-// reading the directory may make some file systems skip entries.
-void removeContents(int directoryFd, int& firstError)
+bool identify(int fd, Identity& identity)
 {
-    DIR* directory = ::fdopendir(directoryFd);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return false;
+    }
+    identity = {status.st_dev, status.st_ino};
+    return true;
+}
+
+// One directory on the way down: its name in its parent, the parent's
+// identity for the way back, and the subdirectories still to remove.
+struct Level {
+    std::string name;
+    Identity parent;
+    std::vector<std::string> subdirectories;
+};
+
+// Removes every entry of the directory but its subdirectories, which it
+// returns. The whole listing first, removal afterwards: removing entries
+// while reading the directory may make some file systems skip entries.
+std::vector<std::string> clearFiles(int directoryFd, int& firstError)
+{
+    std::vector<std::string> subdirectories;
+    const int listingFd = ::openat(directoryFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* directory = listingFd < 0 ? nullptr : ::fdopendir(listingFd);
     if (directory == nullptr) {
         keepFirst(firstError, errno);
-        ::close(directoryFd);
-        return;
+        if (listingFd >= 0) {
+            ::close(listingFd);
+        }
+        return subdirectories;
     }
-    std::vector<Entry> entries;
+    std::vector<std::string> files;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(directory);
@@ -82,29 +106,76 @@ void removeContents(int directoryFd, int& firstError)
             break;
         }
         const std::string_view name(entry->d_name);
-        if (name != "." && name != "..") {
-            entries.push_back({std::string(name), isDirectoryEntry(directoryFd, *entry)});
+        if (name == "." || name == "..") {
+            continue;
         }
+        (isDirectoryEntry(directoryFd, *entry) ? subdirectories : files).emplace_back(name);
     }
-    for (const Entry& entry : entries) {
-        if (entry.directory) {
-            removeDirectory(directoryFd, entry.name.c_str(), firstError);
-        } else if (::unlinkat(directoryFd, entry.name.c_str(), 0) != 0) {
+    ::closedir(directory);
+    for (const std::string& file : files) {
+        if (::unlinkat(directoryFd, file.c_str(), 0) != 0) {
             keepFirst(firstError, errno);
         }
     }
-    ::closedir(directory);
+    return subdirectories;
 }
 
-void removeDirectory(int parentFd, const char* name, int& firstError)
+// Removes the directory `name` of `parentFd` with everything below it.
+void removeDirectory(int parentFd, const std::string& name, int& firstError)
 {
-    const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    Identity top;
+    int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || !identify(parentFd, top)) {
         keepFirst(firstError, errno);
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return;
     }
-    removeContents(fd, firstError);
-    if (::unlinkat(parentFd, name, AT_REMOVEDIR) != 0) {
+    std::vector<Level> path;
+    path.push_back({name, top, clearFiles(fd, firstError)});
+    while (path.size() > 1 || !path.back().subdirectories.empty()) {
+        Level& here = path.back();
+        if (!here.subdirectories.empty()) {
+            const std::string child = std::move(here.subdirectories.back());
+            here.subdirectories.pop_back();
+            Identity self;
+            const int childFd =
+                ::openat(fd, child.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (childFd < 0 || !identify(fd, self)) {
+                keepFirst(firstError, errno);
+                if (childFd >= 0) {
+                    ::close(childFd);
+                }
+                continue; // its removal below fails and is reported
+            }
+            ::close(fd);
+            fd = childFd;
+            path.push_back({child, self, clearFiles(fd, firstError)});
+            continue;
+        }
+        // Everything below `here` is gone: back up, then remove it.
+        const Level done = std::move(path.back());
+        path.pop_back();
+        Identity reached;
+        const int parent = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (parent < 0 || !identify(parent, reached) || reached.device != done.parent.device ||
+            reached.inode != done.parent.inode) {
+            keepFirst(firstError, parent < 0 ? errno : ESTALE);
+            if (parent >= 0) {
+                ::close(parent);
+            }
+            ::close(fd);
+            return;
+        }
+        ::close(fd);
+        fd = parent;
+        if (::unlinkat(fd, done.name.c_str(), AT_REMOVEDIR) != 0) {
+            keepFirst(firstError, errno);
+        }
+    }
+    ::close(fd);
+    if (::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0) {
         keepFirst(firstError, errno);
     }
 }
@@ -141,7 +212,7 @@ int removeDirectoryTree(const std::string& absolutePath, int& errnoOut)
     } else if (!S_ISDIR(status.st_mode)) {
         firstError = ENOTDIR;
     } else {
-        removeDirectory(parentFd, name.c_str(), firstError);
+        removeDirectory(parentFd, name, firstError);
     }
     ::close(parentFd);
     errnoOut = firstError;

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -61,6 +62,19 @@ void childMain(const TavuLaunch& launch, int in, int out, int err)
     }
     if (launch.blockLogFiles) {
         blockLogFiles();
+    }
+    if (launch.fileSizeLimitBytes != 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{launch.fileSizeLimitBytes, launch.fileSizeLimitBytes};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            ::_exit(126);
+        }
+    }
+    if (launch.openFileLimit != 0) {
+        const rlimit limit{launch.openFileLimit, launch.openFileLimit};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+            ::_exit(126);
+        }
     }
     std::vector<char*> argv;
     std::string program = TAVU_BINARY;

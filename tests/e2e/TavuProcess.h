@@ -26,6 +26,12 @@ struct TavuLaunch {
     // directory that may take the log (start directory, $TEMP, $TMPDIR,
     // /tmp), so that no log can be created; removed again afterwards.
     bool blockLogFiles = false;
+    // Resource limits of the child (setrlimit), 0 for the one it inherits:
+    // the largest file it may write (the signal of a write past it is
+    // ignored, so that the write fails with EFBIG) and how many files it may
+    // hold open.
+    unsigned long fileSizeLimitBytes = 0;
+    unsigned long openFileLimit = 0;
 };
 
 [[nodiscard]] TavuRun runTavu(const TavuLaunch& launch);

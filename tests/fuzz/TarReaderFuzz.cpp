@@ -1,10 +1,16 @@
-// Feeds arbitrary bytes to the tar reader. The first byte picks the road:
-// even walks the archive in memory header by header, reading some contents
-// and skipping others; odd extracts it with untarAll into a scratch
-// directory, which must then hold nothing outside it and no link. Nothing
-// may crash, hang, leak or read out of bounds.
+// Feeds arbitrary bytes to the tar reader. The first byte picks the road
+// (its value modulo 3): 0 walks the archive in memory header by header,
+// reading some contents and skipping others; 1 extracts it with untarAll
+// into a scratch directory, which must then hold nothing outside it and no
+// link; 2 unpacks it as a package's decompressed archive in a scratch work
+// directory (the descriptor, the images it names and, for "zvfc2.img", the
+// nested ZV-FC2 tree), within a write budget, after which the work directory
+// must hold no link and nothing may lie beside it. Nothing may crash, hang,
+// leak or read out of bounds.
+#include "Package/PackageLoad.h"
 #include "Package/TarArchive.h"
 #include "Package/TarReader.h"
+#include "Package/WriteBudget.h"
 
 #include <array>
 #include <cerrno>
@@ -101,20 +107,48 @@ void clear(int directoryFd)
     }
 }
 
-void extract(const char* data, std::size_t size)
+// A scratch directory of the road's own, made once per run.
+std::string makeScratch(const char* prefix)
 {
-    static const std::string scratch = [] {
-        // In memory where the system has such a file system: every input
-        // creates and removes a tree, which on a disk file system went
-        // through its journal.
-        const std::filesystem::path root =
-            access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::string pattern = (root / "tar-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
+    // In memory where the system has such a file system: every input
+    // creates and removes a tree, which on a disk file system went
+    // through its journal.
+    const std::filesystem::path root =
+        access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (root / (std::string(prefix) + "XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::abort();
+    }
+    return pattern;
+}
+
+// Checks that the scratch directory holds only `target` (no link), and
+// empties that.
+void checkAndClear(int scratchFd, const char* target)
+{
+    for (const Entry& entry : entries(scratchFd)) {
+        if (entry.name != target || entry.type == DT_LNK) {
             std::abort();
         }
-        return pattern;
-    }();
+        if (entry.type != DT_DIR) {
+            if (unlinkat(scratchFd, target, 0) != 0) {
+                std::abort();
+            }
+            continue;
+        }
+        const int targetFd =
+            openat(scratchFd, target, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (targetFd < 0) {
+            std::abort();
+        }
+        clear(targetFd);
+        close(targetFd);
+    }
+}
+
+void extract(const char* data, std::size_t size)
+{
+    static const std::string scratch = makeScratch("tar-fuzz-");
     static const int scratchFd = open(scratch.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     static const std::string target = scratch + "/target";
     if (scratchFd < 0 || (mkdir(target.c_str(), 0700) != 0 && errno != EEXIST)) {
@@ -128,24 +162,33 @@ void extract(const char* data, std::size_t size)
     close(fd);
     // Extraction writes below the target only, and makes no link there;
     // what it made is then removed, the target kept for the next input.
-    for (const Entry& entry : entries(scratchFd)) {
-        if (entry.name != "target" || entry.type == DT_LNK) {
-            std::abort();
-        }
-        if (entry.type != DT_DIR) {
-            if (unlinkat(scratchFd, "target", 0) != 0) {
-                std::abort();
-            }
-            continue;
-        }
-        const int targetFd =
-            openat(scratchFd, "target", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (targetFd < 0) {
-            std::abort();
-        }
-        clear(targetFd);
-        close(targetFd);
+    checkAndClear(scratchFd, "target");
+}
+
+// What the package road may write for one input: enough for a nested tree
+// to unpack, little enough that an input runs in a moment.
+constexpr std::uint64_t packageBudgetBytes = 16 * 1024 * 1024;
+
+void unpackPackage(const char* data, std::size_t size)
+{
+    static const std::string scratch = makeScratch("package-fuzz-");
+    static const int scratchFd = open(scratch.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    static const std::string work = scratch + "/work";
+    if (scratchFd < 0 || (mkdir(work.c_str(), 0700) != 0 && errno != EEXIST) ||
+        chdir(work.c_str()) != 0) {
+        std::abort();
     }
+    const int fd = open(packageArchiveFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size)) {
+        std::abort();
+    }
+    close(fd);
+    tavu::package::WriteBudget budget(packageBudgetBytes);
+    (void)extractPackageArchive("package.bin", budget);
+    if (chdir(scratch.c_str()) != 0) {
+        std::abort();
+    }
+    checkAndClear(scratchFd, "work");
 }
 
 } // namespace
@@ -166,10 +209,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const char* bytes = reinterpret_cast<const char*>(data) + 1;
-    if (data[0] % 2 == 0) {
+    switch (data[0] % 3) {
+    case 0:
         walk(bytes, size - 1);
-    } else {
+        break;
+    case 1:
         extract(bytes, size - 1);
+        break;
+    default:
+        unpackPackage(bytes, size - 1);
+        break;
     }
     return 0;
 }

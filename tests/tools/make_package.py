@@ -8,6 +8,9 @@ the result with make_signed.py. Switches leave out or spoil one part so that
 tests can show the loader refuses it.
 
   make_package.py OUT --image ZV-ENET:4.10:zvenet.img:PN1,PN2 [--image ...]
+
+A damaged archive (--damage) is built whole in memory before it is
+compressed; every other package streams.
 """
 import argparse
 import bz2
@@ -59,7 +62,11 @@ def add_links(tar, specs, kind):
         add_link(tar, name, target, kind)
 
 
-def fc2_tree(size, members, symlinks):
+def fc2_tree(size, members, symlinks, depth=0, trailing_zeros=0):
+    """The ZV-FC2 image: a bzip2-compressed tar of the image tree, with a file
+    `depth` directories deep when asked, and `trailing_zeros` zero bytes after
+    the compressed stream (which the decoder never reads, but which make the
+    image look that much larger)."""
     out = io.BytesIO()
     with tarfile.open(fileobj=out, mode="w", format=tarfile.GNU_FORMAT) as tar:
         add(tar, "firmware.bin", b"\xa5" * size)
@@ -68,7 +75,29 @@ def fc2_tree(size, members, symlinks):
         for member in members:
             name, _, text = member.partition("=")
             add(tar, name, text.encode())
-    return bz2.compress(out.getvalue())
+        if depth:
+            add(tar, "d/" * (depth - 1) + "deep.txt", b"deep\n")
+    return bz2.compress(out.getvalue()) + bytes(trailing_zeros)
+
+
+def damage(archive, member, how):
+    """Spoils a finished tar archive at `member`: "cut" ends the archive
+    halfway through its content (its size then runs past the end); "next"
+    flips a byte of the block right after its content (the next header, whose
+    check sum then fails, or the end block)."""
+    at = 0
+    while at + 512 <= len(archive):
+        header = tarfile.TarInfo.frombuf(archive[at:at + 512], tarfile.ENCODING, "surrogateescape")
+        content = at + 512
+        following = content + (header.size + 511) // 512 * 512
+        if header.name == member:
+            if how == "cut":
+                return archive[:content + header.size // 2]
+            spoiled = bytearray(archive)
+            spoiled[following] ^= 0x01
+            return bytes(spoiled)
+        at = following
+    raise SystemExit("no member %s to damage" % member)
 
 
 def image_bytes(kind, version, size, random_content):
@@ -101,6 +130,11 @@ def main():
     p.add_argument("--random-images", action="store_true", help="incompressible image contents")
     p.add_argument("--bomb", type=int, default=0, help="an extra member of this many zero bytes")
     p.add_argument("--bomb-tree", type=int, default=0, help="zero bytes in the zvfc2.img tree")
+    p.add_argument("--tree-depth", type=int, default=0,
+                   help="a file this many directories deep in the zvfc2.img tree")
+    p.add_argument("--tree-trailing-zeros", type=int, default=0,
+                   help="zero bytes after the zvfc2.img tree's bzip2 stream")
+    p.add_argument("--damage", help="LOCATION:cut or LOCATION:next, a spoiled member (damage())")
     a = p.parse_args()
 
     sizes = {}
@@ -112,7 +146,9 @@ def main():
         fields = spec.split(":")
         hardware = fields[3].split(",") if len(fields) > 3 else ["PN-" + fields[0]]
         images.append((fields[0], fields[1], fields[2], hardware))
-    with bz2.open(a.output, "wb") as raw, tarfile.open(fileobj=raw, mode="w", format=tarfile.GNU_FORMAT) as tar:
+    plain = io.BytesIO() if a.damage else None
+    with (plain if plain else bz2.open(a.output, "wb")) as raw, \
+            tarfile.open(fileobj=raw, mode="w", format=tarfile.GNU_FORMAT) as tar:
         desc = descriptor(images, a.minimum_tavu, a.minimum_bw, a.build_id)
         if a.broken_descriptor:
             desc = desc[:len(desc) // 2]
@@ -126,7 +162,8 @@ def main():
             if location == "zvfc2.img":
                 members = a.tree_member + (["zero.bin=" + "\0" * a.bomb_tree] if a.bomb_tree else [])
                 tree_size = a.image_size if a.tree_size is None else a.tree_size
-                add(tar, location, fc2_tree(tree_size, members, a.tree_symlink))
+                add(tar, location, fc2_tree(tree_size, members, a.tree_symlink, a.tree_depth,
+                                            a.tree_trailing_zeros))
             else:
                 size = sizes.get(location, a.image_size)
                 add(tar, location, image_bytes(kind, version, size, a.random_images))
@@ -136,6 +173,11 @@ def main():
         add_links(tar, a.symlink, tarfile.SYMTYPE)
         if a.bomb:
             add(tar, "zero.bin", bytes(a.bomb))
+        if plain:
+            tar.close()
+            member, _, how = a.damage.rpartition(":")
+            with open(a.output, "wb") as out:
+                out.write(bz2.compress(damage(plain.getvalue(), member, how)))
 
 
 if __name__ == "__main__":

@@ -984,11 +984,24 @@ STARTUP_CASES = {
 }
 
 
+# A package whose signature blocks do not verify is refused by the update
+# before anything of it is unpacked.
+PACKAGE_CASES = {
+    "update-standalone": [
+        {"name": "update of a package whose signature fails",
+         "args": update("127.0.10.2", package("tampered", NEWER, tamper="signature")),
+         "checks": [ONLY_LOG, log_has("Firmware Signature not valid. Will not continue."),
+                    log_has("Extracting package", present=False)],
+         "unchanged": True, "golden": "update-signature-failed", "exit": 157},
+    ],
+}
+
+
 def main():
     tavu, golden_dir, scenario = sys.argv[1:4]
     # The start-up cases first: some action cases leave a module changed
     # (the domain manager on old firmware) and run last.
-    for added in (STARTUP_CASES, ACTION_CASES):
+    for added in (STARTUP_CASES, ACTION_CASES, PACKAGE_CASES):
         for lab, cases in added.items():
             CASES.setdefault(lab, []).extend(cases)
     failures = []

@@ -1,20 +1,33 @@
 // bzip2 and gzip conversions against files the standard tools wrote and read.
 #include "Package/Compression.h"
 #include "Package/TarArchive.h"
+#include "Package/WriteBudget.h"
 
 #include "PackageFixtures.h"
 #include "TavuLog.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
+using tavu::package::WriteBudget;
 using tavu::test::patternBytes;
 using tavu::test::readFile;
 using tavu::test::runCommand;
 using tavu::test::TempDir;
 using tavu::test::writeFile;
+
+// bunzip2File with a budget that no test output comes near.
+int bunzip2File(const std::string& source, const std::string& target)
+{
+    WriteBudget budget(maxBzip2OutputBytes);
+    return ::bunzip2File(source, target, budget);
+}
 
 class CompressionTest : public ::testing::Test {
 protected:
@@ -188,6 +201,61 @@ TEST_F(CompressionTest, WriteErrorsFailAndADeviceTargetIsNotRemoved)
     ASSERT_EQ(stat("/dev/full", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
     EXPECT_NE(log().find("Error occured while writing file"), std::string::npos);
+}
+
+// One budget for the stages of a package: what one stage wrote is gone for
+// the next, and output past what is left is refused as a bomb.
+TEST_F(CompressionTest, Bunzip2TakesItsOutputFromTheBudget)
+{
+    const std::string bz = compressed("bzip2", std::string(200000, '\0'), "zeros");
+    WriteBudget budget(300000);
+    ASSERT_EQ(::bunzip2File(bz, target_, budget), 0);
+    EXPECT_EQ(budget.remaining(), 100000U);
+    EXPECT_EQ(::bunzip2File(bz, target_, budget), 155);
+    EXPECT_FALSE(std::filesystem::exists(target_));
+    EXPECT_NE(log().find(bz + " expands beyond 100000 bytes, what is left of the 300000 bytes its "
+                              "package may write: refused as a decompression bomb"),
+              std::string::npos)
+        << log();
+}
+
+// Small packages get their slack, large ones room for the three copies
+// their load writes (payload, archive, members), none more than the cap.
+TEST(WriteBudgetTest, APackagesBudgetIsAMultipleOfItsSizeUnderACap)
+{
+    constexpr std::uint64_t mebibyte = 1024 * 1024;
+    const std::pair<std::uint64_t, std::uint64_t> cases[] = {
+        {0, 32 * mebibyte},
+        {mebibyte, 48 * mebibyte},
+        {1100 * mebibyte, 12 * 1024 * mebibyte}, // 4 images of 256 MB and a tree
+        {~std::uint64_t{0}, 12 * 1024 * mebibyte},
+    };
+    for (const auto& [packageBytes, limit] : cases) {
+        SCOPED_TRACE(packageBytes);
+        EXPECT_EQ(WriteBudget::forPackage(packageBytes).limit(), limit);
+    }
+}
+
+// A target that the system refuses to let grow (a file-size limit, a FAT
+// disk) fails the write with EFBIG: that is a write error, not the bound.
+TEST_F(CompressionTest, Bunzip2TellsAFileSizeLimitFromItsBound)
+{
+    const std::string bz = compressed("bzip2", patternBytes(300000, 6), "limited");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        _exit(setrlimit(RLIMIT_FSIZE, &limit) != 0 ? 99 : bunzip2File(bz, target_));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 155);
+    EXPECT_FALSE(std::filesystem::exists(target_));
+    EXPECT_NE(log().find("Could not write " + target_ + " - File too large"), std::string::npos)
+        << log();
+    EXPECT_EQ(log().find("decompression bomb"), std::string::npos) << log();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "../library/TempDir.h"
 #include "Operations/TavuOperations.h"
+#include "Package/PackageLoad.h"
 #include "TavuContext.h"
 #include "TavuLog.h"
 
@@ -66,13 +67,18 @@ protected:
         return out;
     }
 
-    // Loads through the interface slot with a context of its own; the
-    // context is handed back for inspection, never cleaned up by the slot.
-    int load(const std::string& path, FirmwarePackageInfo& info, bool& valid)
+    // Loads through the interface as the front end does, with a context of
+    // its own: to describe the package (packageinfo) or to install it (the
+    // slot of update and report). The context is handed back for inspection,
+    // never cleaned up by the load.
+    int load(const std::string& path, FirmwarePackageInfo& info, bool& valid,
+             PackageUse use = PackageUse::describe)
     {
         TavuOperations operations;
         operations.adoptContext(context_ ? std::move(context_) : std::make_unique<TavuContext>());
-        const int result = operations.getFirmwarePackageInfo(path, info, valid);
+        const int result = use == PackageUse::describe
+                               ? operations.describeFirmwarePackage(path, info, valid)
+                               : operations.getFirmwarePackageInfo(path, info, valid);
         context_ = operations.releaseContext();
         return result;
     }

@@ -100,33 +100,51 @@ const Case cases[] = {
      top, 0, true, true, {"zvenet.img"}, {"zvfc.img", "escape.img"},
      std::vector<std::string>{"entry type '2' is not a regular file"}},
     {"NestedTree", fc2Package, top, 0, true, true,
-     {"zvfc2.img", "zvfc2/firmware.bin", "zvfc2/etc/version.txt"}, {"zvfc2/zvfc2.tgz"},
-     loadLines},
+     {"zvfc2.img", "zvfc2/firmware.bin", "zvfc2/etc/version.txt"}, {"zvfc2.tgz"}, loadLines},
     {"NestedTreeSymlinkNotCreated",
      fc2Package + " --tree-symlink link=../../.. --tree-member link/inside.txt=x", top, 0, true,
-     true, {"zvfc2/link/inside.txt"}, {"zvfc2/zvfc2.tgz"},
-     std::vector<std::string>{"Skipping link in zvfc2/zvfc2.tgz"}},
+     true, {"zvfc2/link/inside.txt"}, {"zvfc2.tgz"},
+     std::vector<std::string>{"Skipping link in zvfc2.tgz"}},
+    // The tree's own archive lies beside the tree: no entry can name it.
+    {"NestedTreeEntryNamedLikeItsArchive", fc2Package + " --tree-member zvfc2.tgz=entry", top, 0,
+     true, true, {"zvfc2/zvfc2.tgz", "zvfc2/firmware.bin"}, {"zvfc2.tgz"}, loadLines},
     {"NestedTreeDotDot", fc2Package + " --tree-member ../../escaped.txt=x", top, 212, true, false,
-     {"zvfc2/firmware.bin"}, {"zvfc2/zvfc2.tgz"},
+     {"zvfc2/firmware.bin"}, {"zvfc2.tgz"},
      notLoaded + std::vector<std::string>{"Refusing ../../escaped.txt"}},
     {"NestedTreeAbsolute", fc2Package + " --tree-member /tmp/tavu-tree-absolute=x", top, 212,
-     true, false, {}, {"zvfc2/zvfc2.tgz"},
+     true, false, {}, {"zvfc2.tgz"},
      std::vector<std::string>{"Refusing /tmp/tavu-tree-absolute"}},
     {"NestedTreeMissing", fc2Package + " --omit-image zvfc2.img", top, 212, true, false, {},
      {"zvfc2.img"}, notLoaded},
     {"PackageBomb", twoImages + " --bomb " + std::to_string(bombBytes), top, 212, true, false, {},
      {"ZVpackage.tar"}, std::vector<std::string>{"refused as a decompression bomb"}},
     {"TreeBomb", fc2Package + " --bomb-tree " + std::to_string(bombBytes), top, 212, true, false,
-     {}, {"zvfc2/zvfc2.tgz", "zvfc2/zero.bin"},
+     {}, {"zvfc2.tgz", "zvfc2/zero.bin"},
      std::vector<std::string>{"zvfc2.img expands beyond"}},
 };
 
 class PackageLoadTable : public PackageFixture, public ::testing::WithParamInterface<Case> {};
 
+// The table describes each package, as packageinfo does. A package whose
+// signature blocks fail is first loaded for installing, as update and report
+// load it: refused at once, and nothing of it unpacked.
 TEST_P(PackageLoadTable, ResultSignatureMembersAndLog)
 {
     const Case& c = GetParam();
     const std::string package = makePackage("package", c.packageOptions, c.signOptions);
+    if (!c.signOptions.empty() && !c.verified) {
+        FirmwarePackageInfo refused;
+        bool acceptable = true;
+        EXPECT_EQ(load(package, refused, acceptable, PackageUse::install), 157);
+        EXPECT_FALSE(context_->packageLoaded);
+        EXPECT_TRUE(fs::is_empty(work()));
+        const std::string text = log();
+        EXPECT_NE(text.find("Firmware Signature not valid. Will not continue."),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("Extracting package"), std::string::npos) << text;
+        context_.reset();
+    }
     FirmwarePackageInfo info;
     bool acceptable = !c.acceptable;
     EXPECT_EQ(load(package, info, acceptable), c.result);

@@ -157,7 +157,8 @@ TEST_F(ParallelBunzip2Test, SameResultAndBytesAsTheOneThreadDecoder)
         {"cut inside the end marker", several.substr(0, several.size() - 6), noLimit, 155, false},
         {"no bzip2 data", std::string(3000, 't'), noLimit, 155, false},
         {"a level digit out of range", "BZh0" + several.substr(4), noLimit, 155, false},
-        {"output beyond the limit", several, 300000, -EFBIG, false},
+        {"output beyond the limit", several, 300000, tavu::package::bunzip2OutputBoundReached,
+         false},
         {"output just within the limit", several, 450000, 0, false},
     };
     const ParallelBunzip2Options optionSets[] = {
@@ -221,7 +222,7 @@ TEST_F(ParallelBunzip2Test, AFalseMagicIsPassedOverByJoiningTheRanges)
     EXPECT_TRUE(decoded.output == before + plantedBytes(tavu::package::bzip2BlockMagic, 250000));
 
     decoded = parallel(stream, 350000, {3, 1 << 20, &report});
-    EXPECT_EQ(decoded.result, -EFBIG);
+    EXPECT_EQ(decoded.result, tavu::package::bunzip2OutputBoundReached);
     EXPECT_TRUE(report.handedOver);
     EXPECT_EQ(report.joinedRanges, 0U);
     EXPECT_EQ(report.handedOverAtByte, 262144U); // four whole pieces, within three blocks

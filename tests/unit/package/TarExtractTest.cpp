@@ -2,6 +2,7 @@
 // wrote, friendly and hostile.
 #include "Package/TarArchive.h"
 #include "Package/TarReader.h"
+#include "Package/WriteBudget.h"
 #include "PackageFixtures.h"
 #include "TavuLog.h"
 
@@ -221,6 +222,12 @@ TEST_F(TarExtractTest, UntarMemberFindsOnlyTheNamedRegularFile)
         {"size larger than the rest",
          R"({"entries": [{"name": "h.img", "data": "short", "size": 1099511627776}], "end": false})",
          "h.img", 8, nullptr},
+        {"last member, no end blocks after it",
+         R"({"entries": [{"name": "e.img", "data": "e"}], "end": false})", "e.img", 0, "e"},
+        // Its own size may be what is wrong: the bytes after it are no header.
+        {"followed by a header that fails its check sum",
+         R"({"entries": [{"name": "s.img", "data": "s"}, {"name": "n.txt", "data": "n", "badsum": true}]})",
+         "s.img", 8, nullptr},
         {"not a plain name", R"({"entries": [{"name": "../up.img", "data": "u"}]})", "../up.img", 4,
          nullptr},
         {"empty name", R"({"entries": [{"name": "a.img", "data": "a"}]})", "", 4, nullptr},
@@ -243,6 +250,55 @@ TEST_F(TarExtractTest, UntarMemberFindsOnlyTheNamedRegularFile)
         }
     }
     EXPECT_EQ(untarMember("a.img", dir_.file("missing.tar")), 23);
+}
+
+// A tree may be as deep as the bound and no deeper; a budget pays for every
+// entry before it is made, and what it cannot pay for is refused.
+TEST_F(TarExtractTest, UntarAllBoundsTheDepthAndTakesFromTheBudget)
+{
+    std::string deepest;
+    for (std::size_t level = 1; level < maxTarTreeDepth; ++level) {
+        deepest += "d/";
+    }
+    const std::string tooDeep = deepest + "d/f.txt";
+    deepest += "f.txt";
+    EXPECT_EQ(untarAll(archive(R"({"entries": [{"name": ")" + deepest + R"(", "data": "f"}]})"),
+                       target_.string()),
+              0);
+    EXPECT_EQ(readFile((target_ / deepest).string()), "f");
+    std::filesystem::remove_all(target_ / "d");
+    EXPECT_EQ(untarAll(archive(R"({"entries": [{"name": ")" + tooDeep + R"(", "data": "f"}]})"),
+                       target_.string()),
+              136);
+    EXPECT_TRUE(std::filesystem::is_empty(target_));
+    EXPECT_NE(readFile(dir_.file("tavu.log")).find("65 levels deep, deeper than 64: " + tooDeep),
+              std::string::npos);
+
+    tavu::package::WriteBudget budget(3000);
+    const std::string twoFiles =
+        archive(R"({"entries": [{"name": "one.bin", "data": ")" + std::string(1000, '1') +
+                R"("}, {"name": "two.bin", "data": ")" + std::string(2000, '2') + R"("}]})");
+    EXPECT_EQ(untarAll(twoFiles, target_.string(), &budget), 136);
+    EXPECT_EQ(treeContents(target_), (Tree{{"one.bin", std::string(1000, '1')}}));
+    EXPECT_EQ(budget.remaining(), 3000U - 512U - 1000U);
+    EXPECT_NE(readFile(dir_.file("tavu.log")).find("refused as a decompression bomb"),
+              std::string::npos);
+}
+
+TEST_F(TarExtractTest, UntarMemberTakesTheMemberFromTheBudgetBeforeWriting)
+{
+    const std::filesystem::path work = dir_.path() / "work";
+    std::filesystem::create_directory(work);
+    const ScopedCurrentDirectory inWork(work);
+    const std::string tar =
+        archive(R"({"entries": [{"name": "m.img", "data": ")" + std::string(1500, 'm') + R"("}]})");
+    tavu::package::WriteBudget budget(2000);
+    EXPECT_EQ(untarMember("m.img", tar, &budget), 0);
+    EXPECT_EQ(budget.remaining(), 500U);
+    std::filesystem::remove(work / "m.img");
+    EXPECT_EQ(untarMember("m.img", tar, &budget), 212);
+    EXPECT_TRUE(std::filesystem::is_empty(work));
+    EXPECT_EQ(budget.remaining(), 500U);
 }
 
 TEST_F(TarExtractTest, UntarMemberDoesNotWriteThroughALinkInTheWorkDirectory)

@@ -4,8 +4,11 @@
 #include "ScratchDirectory.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tavu::platform {
@@ -123,6 +126,45 @@ TEST(RemoveTreeTest, ReportsMissingPathsAndNonDirectories)
         EXPECT_EQ(error, entry.expectedErrno);
     }
     EXPECT_EQ(test::readFile(file), "keep");
+}
+
+// A tree far deeper than the process may hold descriptors open (an archive
+// unpacked 2000 levels deep) goes all the same: the walk holds one
+// directory at a time, whatever the depth. Each level holds a file, and the
+// deepest a link to a directory outside, which keeps what it holds.
+TEST(RemoveTreeTest, RemovesATreeDeeperThanTheDescriptorLimit)
+{
+    TreeWithEscapes fixture;
+    constexpr int levels = 2000;
+    int fd = ::open(fixture.tree.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (int level = 0; level < levels; ++level) {
+        ASSERT_EQ(::mkdirat(fd, "d", 0700), 0);
+        const int file = ::openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(file, 0);
+        ::close(file);
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        ASSERT_GE(next, 0);
+        fd = next;
+    }
+    ASSERT_EQ(::symlinkat(fixture.outside.c_str(), fd, "out"), 0);
+    ::close(fd);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit few{32, 32};
+        int error = 0;
+        ::_exit(::setrlimit(RLIMIT_NOFILE, &few) != 0             ? 2
+                : removeDirectoryTree(fixture.tree, error) != kOk ? 1
+                                                                  : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(exists(fixture.tree));
+    EXPECT_EQ(test::readFile(fixture.outside + "/keep.txt"), "operator data");
 }
 
 } // namespace
