@@ -174,7 +174,11 @@ void unpackPackage(const char* data, std::size_t size)
     static const std::string scratch = makeScratch("package-fuzz-");
     static const int scratchFd = open(scratch.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     static const std::string work = scratch + "/work";
-    if (scratchFd < 0 || (mkdir(work.c_str(), 0700) != 0 && errno != EEXIST) ||
+    // The package is unpacked in the working directory, as the program does;
+    // libFuzzer's corpus and artifact paths are relative to the directory it
+    // was started in, so that one is taken back after every input.
+    static const int startFd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (scratchFd < 0 || startFd < 0 || (mkdir(work.c_str(), 0700) != 0 && errno != EEXIST) ||
         chdir(work.c_str()) != 0) {
         std::abort();
     }
@@ -185,7 +189,7 @@ void unpackPackage(const char* data, std::size_t size)
     close(fd);
     tavu::package::WriteBudget budget(packageBudgetBytes);
     (void)extractPackageArchive("package.bin", budget);
-    if (chdir(scratch.c_str()) != 0) {
+    if (fchdir(startFd) != 0) {
         std::abort();
     }
     checkAndClear(scratchFd, "work");
