@@ -18,6 +18,7 @@ step:
 - "pair-module-away-at-auto": bay 1 goes away for 0.3 s once the
   upgrade's store read its archive: the store fails, and bay 1 is still
   away when the pair is set back to auto;
+- "pair-module-refuses-auto": bay 1 refuses the auto role every time;
 - "rollback-higher-refuses-removal": on the rollback road bay 2 refuses to
   remove files once bay 1's kept copy was renamed in.
 
@@ -49,6 +50,8 @@ PAIR = (1, 2)
 # the lab's hundredfold time, shorter than the program's pause before it
 # tries a module again.
 AWAY_AT_AUTO_MS = 30000
+# How often the run's end tries a module of the pair.
+PAIR_AUTO_TRIES = 10
 
 
 def archives_directory(bay):
@@ -109,6 +112,31 @@ def pair_back_in_auto(before, start, failures):
         if cli.get("configZvmMode") != "auto" or cli.get("zvmMode") == "slave":
             failures.append("bay %d is configured %s, role %s" %
                             (bay, cli.get("configZvmMode"), cli.get("zvmMode")))
+
+
+def bay_back_in_auto(bay):
+    """Only this module of the pair could be set back to automatic roles."""
+    def check(before, start, failures):
+        cli = lab.module(lab.state(), 0, bay)["cli"]
+        if cli.get("configZvmMode") != "auto":
+            failures.append("bay %d is configured %s, not auto" % (bay, cli.get("configZvmMode")))
+    return check
+
+
+def auto_tried(bay, tries):
+    """The module was asked to take automatic roles `tries` times after the
+    pair's own auto step, each refused."""
+    def check(before, start, failures):
+        refused = [entry for entry in lab.journal() if entry["seq"] > before["seq"] and
+                   entry.get("address") == lab.address(0, bay) and
+                   entry.get("event") == "command" and
+                   "config_zvm_mode=auto" in entry.get("command", "") and
+                   entry.get("exitStatus") != 0]
+        # The pair's own step tried once; the run's end tries again.
+        if len(refused) != 1 + tries:
+            failures.append("bay %d refused the auto role %d times, not %d" %
+                            (bay, len(refused), 1 + tries))
+    return check
 
 
 def version_works(before, start, failures):
@@ -216,6 +244,17 @@ ROWS = {
         "fired": [matrix.journal_shows("bay 1 taken away after the store's read",
                                        fault_acted(1, "away")),
                   auto_refused_on(1)] + CHECKS,
+    },
+    # Bay 1 refuses the auto role on every try: bay 2 is set back all the
+    # same, and the console names bay 1 as left in slave mode.
+    "pair-module-refuses-auto": {
+        "setup": UPGRADE + [lab.module_fault(1, kind="exitStatus", match="config_zvm_mode=auto",
+                                             exitStatus=1, count=1000),
+                            EARLIER.take],
+        "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-pair-left-in-slave", "exit": 1, "restarts": [],
+        "pending": ALL_PENDING,
+        "fired": [auto_tried(1, PAIR_AUTO_TRIES), bay_back_in_auto(2)],
     },
     # The restore keeps bay 2's archives until the lowest bay is the
     # primary on the restored configuration; their removal then fails and
