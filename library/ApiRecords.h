@@ -167,6 +167,9 @@ struct UpdateStatus {
     int phase = 0;
     int percent = 0;
     std::vector<ModuleInfo> modules;
+    // Once the run has ended: what it could not undo (a domain-manager
+    // module left in slave mode), one line each without "ERROR: ".
+    std::vector<std::string> runErrors;
 };
 
 enum RemoteEndpointType : int {

@@ -42,6 +42,7 @@ enum TavuResult : int {
     TAVU_MODULE_NOT_PRESENT = 119,
     // The module never reported the firmware it was restarted into.
     TAVU_RESET_TIMED_OUT = 131,
+    TAVU_ROLE_NOT_RESTORED = 139,
     TAVU_NO_PRIMARY_ZVM = 150,
     TAVU_INVALID_HTTP_RESPONSE = 151,
     TAVU_ROLLBACK_LOWEST_BAY_FAILED = 203,

@@ -7,6 +7,7 @@
 #include "StringTokenizer.h"
 #include "StringUtil.h"
 #include "TableFormatter.h"
+#include "TavuErrors.h"
 #include "TavuLog.h"
 
 #include <algorithm>
@@ -125,6 +126,16 @@ int UpdateHandler::showResults(const UpdateStatus& status, const std::vector<std
         console().printError("No update result was reported for module " + id);
         unreported = true;
         result = 1;
+    }
+    // What the run could not undo: the operator must act on it.
+    for (const std::string& line : status.runErrors) {
+        if (printed || unreported) {
+            console().printEmptyLine();
+            printed = false;
+            unreported = false;
+        }
+        console().printError(line);
+        result = result != 0 ? result : TAVU_ROLE_NOT_RESTORED;
     }
     return result;
 }

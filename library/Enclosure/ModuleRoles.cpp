@@ -5,14 +5,14 @@
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleInformation.h"
 #include "Enclosure/ModuleLog.h"
+#include "EnclosureRecords.h"
 #include "ModuleAccess/CliCommands.h"
 #include "Package/PackagePolicy.h"
 #include "Platform/Clock.h"
+#include "TavuErrors.h"
 #include "TavuLog.h"
 
 #include <chrono>
-#include "EnclosureRecords.h"
-#include "TavuErrors.h"
 
 namespace {
 
@@ -146,15 +146,14 @@ int waitForBackup(EnclosureInfo_t& enclosure, const BayInfo_t& first, const BayI
     TAVU_LOG("Waiting for module to become backup");
     const int result = waitForModuleState(enclosure, second.bayNumber - 1, ZVM_MODE_BACKUP);
     if (first.firmwareRevision != second.firmwareRevision) {
-        logBay(
-            enclosure, second.bayNumber,
-            "Backup module has a different firmware version than primary. Proceeding with "
-            "the activation.");
+        logBay(enclosure, second.bayNumber,
+               "Backup module has a different firmware version than primary. Proceeding with "
+               "the activation.");
         return 0;
     }
     if (result != 0) {
         logBay(enclosure, second.bayNumber,
-                      "Module did not come back as backup in 5 Min after setting it to auto");
+               "Module did not come back as backup in 5 Min after setting it to auto");
         return result;
     }
     logBay(enclosure, second.bayNumber, "Enet module came back as backup");
@@ -163,6 +162,20 @@ int waitForBackup(EnclosureInfo_t& enclosure, const BayInfo_t& first, const BayI
 
 } // namespace
 
+void autoRoleOrder(const EnclosureInfo_t& enclosure, int index, BayPosition& first,
+                   BayPosition& second)
+{
+    const BayPosition position = BayPosition::fromIndex(index);
+    const BayInfo_t* bay = bayAt(enclosure, position);
+    const BayInfo_t* partner = bayAt(enclosure, position.partner());
+    // An even bay hands the primary role to its odd partner when both run
+    // the same firmware and the partner can take it.
+    const bool oddFirst = (index + 1) % 2 == 0 && bay != nullptr && presentAndPowered(partner) &&
+                          partner->firmwareRevision == bay->firmwareRevision;
+    first = oddFirst ? position.partner() : position;
+    second = oddFirst ? position : position.partner();
+}
+
 int setBayAutoAndWaitForRole(EnclosureInfo_t& enclosure, int index)
 {
     const BayPosition position = BayPosition::fromIndex(index);
@@ -170,14 +183,13 @@ int setBayAutoAndWaitForRole(EnclosureInfo_t& enclosure, int index)
         return TAVU_INVALID_PARAMETER;
     }
     BayInfo_t* bay = bayAt(enclosure, position);
-    BayInfo_t* partner = bayAt(enclosure, position.partner());
     TAVU_ASSERT(bay != nullptr);
-    // An even bay hands the primary role to its odd partner when both run
-    // the same firmware and the partner can take it.
-    const bool oddFirst = (index + 1) % 2 == 0 && presentAndPowered(partner) &&
-                          partner->firmwareRevision == bay->firmwareRevision;
-    BayInfo_t* first = oddFirst ? partner : bay;
-    BayInfo_t* second = oddFirst ? bay : partner;
+    BayPosition firstPosition;
+    BayPosition secondPosition;
+    autoRoleOrder(enclosure, index, firstPosition, secondPosition);
+    const bool oddFirst = !(firstPosition == position);
+    BayInfo_t* first = bayAt(enclosure, firstPosition);
+    BayInfo_t* second = bayAt(enclosure, secondPosition);
     if (const int result = setAuto(enclosure, *first); result != 0) {
         return result;
     }
@@ -186,10 +198,9 @@ int setBayAutoAndWaitForRole(EnclosureInfo_t& enclosure, int index)
         if (const int result =
                 waitForModuleState(enclosure, first->bayNumber - 1, ZVM_MODE_PRIMARY);
             result != 0) {
-            logBay(
-                enclosure, first->bayNumber,
-                "Module did not come back as primary in 5 Min after setting it from slave to "
-                "auto");
+            logBay(enclosure, first->bayNumber,
+                   "Module did not come back as primary in 5 Min after setting it from slave to "
+                   "auto");
             return result;
         }
         logBay(enclosure, first->bayNumber, "Enet module came back as primary");
@@ -198,7 +209,7 @@ int setBayAutoAndWaitForRole(EnclosureInfo_t& enclosure, int index)
     if (!presentAndPowered(second)) {
         const int secondNumber = oddFirst ? position.bayNumber() : position.partner().bayNumber();
         logBay(enclosure, secondNumber,
-                      "No backup module present. Skipping setting backup bay to auto action");
+               "No backup module present. Skipping setting backup bay to auto action");
         return 0;
     }
     if (const int result = setAuto(enclosure, *second); result != 0) {

@@ -3,6 +3,7 @@
 // waiting, on the clock, until the roles come back.
 #pragma once
 
+#include "Enclosure/BayPosition.h"
 #include "EnclosureRecords.h"
 #include "ModuleAccess/TavuSsh.h"
 
@@ -25,6 +26,13 @@ void pauseSeconds(int seconds);
 // only logged; an absent partner is no error.
 [[nodiscard]] int setModuleSlaveMode(EnclosureInfo_t& enclosure, int bayNumber,
                                      bool& partnerWasAuto, unsigned updateFlags);
+
+// Which module of the pair of bay index `index` is set to auto first (to
+// become the primary) and which second: bay `index` first, unless it is the
+// even bay and its odd partner is present, powered on and runs the same
+// firmware.
+void autoRoleOrder(const EnclosureInfo_t& enclosure, int index, BayPosition& first,
+                   BayPosition& second);
 
 // Sets the pair of bay index `index` back to auto and waits for its primary,
 // then its backup (when the enclosure is domain-managed).

@@ -72,8 +72,8 @@ void finalState(const TavuContext& context, ModuleInfo& module)
         return;
     }
     const auto hold = readBays(*enclosure);
-    BayInfo_t* bay = findBayByModuleId(makeModuleId(module.enclosureSerial, module.bay),
-                                       context.enclosures);
+    BayInfo_t* bay =
+        findBayByModuleId(makeModuleId(module.enclosureSerial, module.bay), context.enclosures);
     if (bay == nullptr || bay->okToUpgrade == 0) {
         return;
     }
@@ -212,6 +212,10 @@ int getUpdateStatus(TavuInterface& iface, UpdateStatus& status)
     }
     if (context->updateFinished.load()) {
         status.phase = 0;
+        status.runErrors.clear();
+        if (context->monitorContext != nullptr) {
+            status.runErrors = context->monitorContext->runErrors;
+        }
         for (ModuleInfo& module : status.modules) {
             finalState(*context, module);
         }

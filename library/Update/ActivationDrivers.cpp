@@ -1,7 +1,6 @@
 #include "ActivationDrivers.h"
 
 #include "ConfigRollback.h"
-#include "KeptArchive.h"
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/Checkpoints.h"
 #include "Enclosure/EnclosureLookup.h"
@@ -10,7 +9,9 @@
 #include "Enclosure/ZvmConfigRepair.h"
 #include "EnetOrderSteps.h"
 #include "EnetOrders.h"
+#include "KeptArchive.h"
 #include "ModuleAccess/ModuleFiles.h"
+#include "PairRoles.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
 #include "Transfers/FormPost.h"
@@ -39,6 +40,13 @@ const EnetOrderRow enetOrders[] = {
     {ACTIVATION_ODD_EVEN, "Enet Activation order is Odd-Even", activateEnetOddEven, true},
 };
 
+// The run's owner of the pair's automatic roles; null for a monitor that no
+// run filled.
+PairRoles* pairRolesOf(const UpdateMonitorContext& monitor)
+{
+    return monitor.run != nullptr ? monitor.run->pairRoles.get() : nullptr;
+}
+
 // What a preparing step leaves the Ethernet activation to do.
 enum class Road { goOn, stopAll, noEnetActivation };
 
@@ -52,9 +60,16 @@ Road prepareArchives(const UpdateMonitorContext& monitor, EnclosureInfo_t& prima
     const int backupIndex = primary.backupModuleIndex;
     if (monitor.rollbackDowngrade) {
         TAVU_LOG("Restoring the config info for Rollback Activation");
-        if (restoreRollbackConfig(primary, primaryIndex, backupIndex) != 0) {
+        RestoredArchive restored;
+        if (restoreRollbackConfig(primary, primaryIndex, backupIndex, restored) != 0) {
             TAVU_LOG("Error in Restroing the config information for Rollback Activation");
             return Road::noEnetActivation;
+        }
+        // Undone on every way out until the lowest bay is the primary on it.
+        if (PairRoles* roles = pairRolesOf(monitor); roles != nullptr) {
+            roles->keepRollbackUndo(restored);
+        } else {
+            (void)finishRollbackRestore(restored);
         }
         return Road::goOn;
     }
@@ -82,34 +97,6 @@ Road prepareArchives(const UpdateMonitorContext& monitor, EnclosureInfo_t& prima
     return Road::goOn;
 }
 
-// The update threads set the domain-manager pair to the slave role before
-// its images went on; only the auto step below gives the domain its manager
-// back. Every way out of the driver that has not reached that step (a
-// failed archive step, an early return) takes it on the way out, so that a
-// refused file operation never leaves the domain without a manager.
-class PairRolesGuard {
-public:
-    PairRolesGuard(EnclosureInfo_t& primary, bool armed) : primary_(primary), armed_(armed) {}
-    ~PairRolesGuard()
-    {
-        if (!armed_) {
-            return;
-        }
-        TAVU_LOG("Setting Primary and Backup module to auto state");
-        if (setBayAutoAndWaitForRole(primary_, primary_.primaryModuleIndex) != 0) {
-            TAVU_LOG("Failed to set the Primary and Backup module back to auto state");
-        }
-    }
-    PairRolesGuard(const PairRolesGuard&) = delete;
-    PairRolesGuard& operator=(const PairRolesGuard&) = delete;
-    // The auto step was taken (or the order routine owns the roles now).
-    void release() { armed_ = false; }
-
-private:
-    EnclosureInfo_t& primary_;
-    bool armed_;
-};
-
 bool pairTakesImage(const BayInfo_t& primaryBay, const BayInfo_t* backupBay)
 {
     return primaryBay.toBeUpdated || (backupBay != nullptr && backupBay->toBeUpdated);
@@ -118,14 +105,17 @@ bool pairTakesImage(const BayInfo_t& primaryBay, const BayInfo_t* backupBay)
 // The domain-manager pair back in the auto role (when either takes the new
 // firmware) and a valid checkpoint, before any module restarts.
 bool prepareDomain(const UpdateMonitorContext& monitor, EnclosureInfo_t& primary,
-                   const BayInfo_t& primaryBay, const BayInfo_t* backupBay, PairRolesGuard& roles)
+                   const BayInfo_t& primaryBay, const BayInfo_t* backupBay)
 {
     if (pairTakesImage(primaryBay, backupBay)) {
         TAVU_LOG("Setting Primary and Backup module to auto state");
-        roles.release();
         if (setBayAutoAndWaitForRole(primary, primary.primaryModuleIndex) != 0) {
+            // The run's end tries the pair again, each module on its own.
             logEnetAbortPair();
             return false;
+        }
+        if (PairRoles* roles = pairRolesOf(monitor); roles != nullptr) {
+            roles->release();
         }
     }
     reportEnetProgress(primary, 10);
@@ -223,7 +213,6 @@ int activateEnetModules(UpdateMonitorContext& monitor)
     // No backup module (an empty bay) is a state of the domain, not an
     // error: each step below that needs one checks for it.
     const BayInfo_t* backupBay = backupModuleBay(*primary);
-    PairRolesGuard roles(*primary, pairTakesImage(*primaryBay, backupBay));
     if (primary->zvMode == 1 && primaryBay->imageApplied && restoreStaleConfig(*primaryBay) != 0) {
         TAVU_LOG("Failed to restore the ZVM config");
         return stopActivation;
@@ -236,8 +225,7 @@ int activateEnetModules(UpdateMonitorContext& monitor)
         return 0;
     }
     reportEnetProgress(*primary, 5);
-    if (!monitor.rollbackDowngrade &&
-        !prepareDomain(monitor, *primary, *primaryBay, backupBay, roles)) {
+    if (!monitor.rollbackDowngrade && !prepareDomain(monitor, *primary, *primaryBay, backupBay)) {
         return stopActivation;
     }
     std::string address;
@@ -250,9 +238,6 @@ int activateEnetModules(UpdateMonitorContext& monitor)
         saveRepairedBackup(monitor, address);
     }
     reportEnetProgress(*primary, 20);
-    // On the rollback road the order routine restarts the pair into the
-    // restored configuration, which sets its roles.
-    roles.release();
     bool failed = false;
     if (!runEnetOrder(monitor, failed)) {
         return stopActivation;

@@ -207,8 +207,10 @@ int storeRollbackConfig(const UpdateMonitorContext& monitor, EnclosureInfo_t& en
     return keepCopy(monitor.fipsMode ? *partner : *primary, *partner, name);
 }
 
-int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition, int partnerPosition)
+int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition, int partnerPosition,
+                          RestoredArchive& restored)
 {
+    restored = RestoredArchive{};
     if (!checkBayNumber(primaryPosition + 1) || !checkBayNumber(partnerPosition + 1)) {
         return invalidBayResult;
     }
@@ -223,15 +225,40 @@ int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition, int p
         TAVU_LOG("No module in bay %d to restore the kept configuration on", lowerPosition + 1);
         return invalidBayResult;
     }
-    const bool higherTakesPart = presentAndPowered(higher);
-
     std::string keptPath;
     if (const int result = locateKeptArchive(*lower, keptPath); result != 0) {
         return result;
     }
-    if (const int result = swapInKeptArchive(*lower, keptPath); result != 0) {
+    bool hadActive = false;
+    if (const int result = swapInKeptArchive(*lower, keptPath, hadActive); result != 0) {
         TAVU_LOG("Failed to Rename the zvmConfig.tgz on Primary");
         return result;
     }
-    return higherTakesPart ? clearHigherModule(*higher) : 0;
+    restored.lower = lower;
+    restored.higher = presentAndPowered(higher) ? higher : nullptr;
+    restored.keptPath = keptPath;
+    restored.hadActive = hadActive;
+    return 0;
+}
+
+int finishRollbackRestore(const RestoredArchive& restored)
+{
+    TAVU_ASSERT(restored.lower != nullptr);
+    int result = restored.hadActive ? dropAsideArchive(*restored.lower) : 0;
+    if (restored.higher != nullptr) {
+        if (const int cleared = clearHigherModule(*restored.higher); cleared != 0) {
+            TAVU_LOG("The configuration archives of %s stay as they were before the rollback",
+                     restored.higher->moduleAddress.c_str());
+            result = result != 0 ? result : cleared;
+        }
+    }
+    return result;
+}
+
+int undoRollbackRestore(const RestoredArchive& restored)
+{
+    TAVU_ASSERT(restored.lower != nullptr);
+    TAVU_LOG("Putting back the configuration archive of %s as it was before the rollback",
+             restored.lower->moduleAddress.c_str());
+    return swapOutKeptArchive(*restored.lower, restored.keptPath, restored.hadActive);
 }

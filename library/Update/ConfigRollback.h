@@ -43,15 +43,46 @@ struct UpdateMonitorContext;
                                       EnclosureInfo_t& enclosure, int primaryPosition,
                                       int partnerPosition);
 
+// What a rollback restore changed, kept to finish or undo it once the
+// activation it was made for shows how it went. The bay records outlive the
+// run (UpdateRunData keeps the enclosures).
+struct RestoredArchive {
+    // The module whose kept archive is active now.
+    const BayInfo_t* lower = nullptr;
+    // The other module of the pair when it takes part (present and powered
+    // on), else null: its archives stay as they were until the restore is
+    // finished.
+    const BayInfo_t* higher = nullptr;
+    // Where the kept archive came from on the lower module.
+    std::string keptPath;
+    // The lower module had an active archive, which now stands at
+    // asideArchivePath.
+    bool hadActive = false;
+};
+
 // On a rollback downgrade: makes the archive kept on the lower of the two
 // positions that module's active archive again, whichever of the two is the
-// primary now, and then leaves the higher module (when present and powered
-// on) without an active or a kept archive. The kept archive is located and
-// checked whole before anything is moved; the lower module's active archive
-// steps aside while the kept one is renamed in and comes back when that
-// fails, so a failed restore leaves both modules' archives as they were.
-// 0; 4 a position outside bays 1 to 8, or no module record in the lower bay;
-// otherwise the failing step's code (7 no kept copy on the lower module, 123
-// no whole kept copy, or the rename failed).
+// primary now. The kept archive is located and checked whole before
+// anything is moved; the lower module's active archive steps aside while
+// the kept one is renamed in and comes back when that fails, so a failed
+// restore leaves both modules' archives as they were. A restore that
+// succeeded leaves the pre-run archive aside and the higher module's
+// archives in place (`restored`): finishRollbackRestore once the lowest bay
+// is the primary on the restored configuration, undoRollbackRestore when the
+// activation stops before. 0; 4 a position outside bays 1 to 8, or no module
+// record in the lower bay; otherwise the failing step's code (7 no kept copy
+// on the lower module, 123 no whole kept copy, or the rename failed).
 [[nodiscard]] int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition,
-                                        int partnerPosition);
+                                        int partnerPosition, RestoredArchive& restored);
+
+// The restored configuration is in use: the lower module's pre-run archive
+// aside goes, and the higher module is left without an active or a kept
+// archive. 0, or the first failing step's code (logged; what could not be
+// removed stays).
+[[nodiscard]] int finishRollbackRestore(const RestoredArchive& restored);
+
+// The activation stopped before the restored configuration was taken up:
+// the kept archive goes back under its kept name and the pre-run archive
+// back into place on the lower module. 0, or the failing move's code
+// (logged as an ERROR naming what stands where).
+[[nodiscard]] int undoRollbackRestore(const RestoredArchive& restored);

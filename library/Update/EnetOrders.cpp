@@ -90,7 +90,16 @@ int activateEnetParallel(UpdateMonitorContext& monitor)
     if (primary == nullptr) {
         return TAVU_NO_PRIMARY_ENCLOSURE;
     }
-    const std::vector<std::string> group = pendingEnetModules(monitor, EnetSide::all);
+    // On a rollback downgrade the lowest bay brings the domain up on the
+    // restored configuration before any other module restarts.
+    std::vector<BayPosition> leftOut;
+    if (monitor.rollbackDowngrade) {
+        if (const int result = activateLowestForRollback(*primary, monitor); result != 0) {
+            return result;
+        }
+        leftOut = rollbackLowestBay(*primary);
+    }
+    const std::vector<std::string> group = pendingEnetModules(monitor, EnetSide::all, leftOut);
     if (startModuleActivation(monitor, group, activationKindEnet) != 0) {
         TAVU_LOG("Failed to start activation of some of the Enet modules");
     }
@@ -109,10 +118,16 @@ int activateEnetSerial(UpdateMonitorContext& monitor)
     if (primary == nullptr) {
         return TAVU_NO_PRIMARY_ENCLOSURE;
     }
-    // On a rollback downgrade the pair is no different from the others: the
-    // configuration it ran with has been put back already.
+    // On a rollback downgrade the lowest bay brings the domain up on the
+    // restored configuration first; the pair is no different from the other
+    // modules then.
     std::vector<BayPosition> leftOut;
-    if (!monitor.rollbackDowngrade) {
+    if (monitor.rollbackDowngrade) {
+        if (const int result = activateLowestForRollback(*primary, monitor); result != 0) {
+            return result;
+        }
+        leftOut = rollbackLowestBay(*primary);
+    } else {
         if (!activatePair(*primary, monitor)) {
             return TAVU_PAIR_NOT_ACTIVATED;
         }

@@ -15,6 +15,10 @@
 // did not settle; 205 the rollback road failed.
 #pragma once
 
+#include "Enclosure/BayPosition.h"
+
+#include <vector>
+
 struct EnclosureInfo_t;
 struct UpdateMonitorContext;
 
@@ -54,6 +58,18 @@ struct UpdateMonitorContext;
 // last checkpoint wait. 0; 150; 203 the lowest bay failed; 204 the odd
 // group failed; the checkpoint wait's code; the even group's result.
 [[nodiscard]] int activateEnetForRollback(EnclosureInfo_t& primary, UpdateMonitorContext& monitor);
+
+// The rollback road's first step in every order that restarts modules: the
+// primary enclosure's lowest Ethernet bay alone (activateLowestEnetBay), which
+// must come up as the primary on the restored configuration; the restore's
+// undo material then goes (PairRoles::commitRollback). 0; 203 the lowest bay
+// failed (the restore is then undone at the run's end).
+[[nodiscard]] int activateLowestForRollback(EnclosureInfo_t& primary,
+                                            UpdateMonitorContext& monitor);
+
+// The position of the primary enclosure's lowest present Ethernet bay, which
+// the rollback road activates on its own; empty when it has none.
+[[nodiscard]] std::vector<BayPosition> rollbackLowestBay(const EnclosureInfo_t& primary);
 
 // Activates the enclosure's lowest present Ethernet bay directly when it is
 // pending and, in a ZV domain, waits for it to take the primary role. No

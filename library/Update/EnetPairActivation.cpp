@@ -9,6 +9,7 @@
 #include "EnetOrderSteps.h"
 #include "EnetOrders.h"
 #include "EngineLog.h"
+#include "PairRoles.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
 
@@ -42,10 +43,9 @@ PairState readPair(const EnclosureInfo_t& enclosure, BayPosition primary, BayPos
 int validatePairCheckpoint(EnclosureInfo_t& enclosure, BayPosition position,
                            const UpdateMonitorContext& monitor)
 {
-    const int result =
-        validateCheckpointWithRetry(position.index(), &enclosure,
-                                    static_cast<unsigned>(monitor.forceFlags), monitor.domainUser,
-                                    monitor.domainPassword);
+    const int result = validateCheckpointWithRetry(position.index(), &enclosure,
+                                                   static_cast<unsigned>(monitor.forceFlags),
+                                                   monitor.domainUser, monitor.domainPassword);
     if (result != 0) {
         TAVU_LOG("Checkpoint validation failed between primary and backup module");
     }
@@ -198,21 +198,41 @@ int activateLowestEnetBay(EnclosureInfo_t& enclosure)
     return 0;
 }
 
-int activateEnetForRollback(EnclosureInfo_t& primary, UpdateMonitorContext& monitor)
+std::vector<BayPosition> rollbackLowestBay(const EnclosureInfo_t& primary)
 {
     std::vector<BayPosition> leftOut;
     if (const BayPosition lowest = lowestEnetBay(primary); lowest.valid()) {
         leftOut.push_back(lowest);
     }
+    return leftOut;
+}
+
+int activateLowestForRollback(EnclosureInfo_t& primary, UpdateMonitorContext& monitor)
+{
+    if (activateLowestEnetBay(primary) != 0) {
+        TAVU_LOG("Failed to activate Lowest bay module");
+        return TAVU_ROLLBACK_LOWEST_BAY_FAILED;
+    }
+    // The domain runs on the restored configuration now: what would have
+    // undone the restore goes, and the pair's roles are that
+    // configuration's.
+    if (monitor.run != nullptr && monitor.run->pairRoles != nullptr) {
+        (void)monitor.run->pairRoles->commitRollback();
+    }
+    return 0;
+}
+
+int activateEnetForRollback(EnclosureInfo_t& primary, UpdateMonitorContext& monitor)
+{
+    const std::vector<BayPosition> leftOut = rollbackLowestBay(primary);
     if (runEnetGroup(monitor, pendingEnetModules(monitor, EnetSide::odd, leftOut),
                      "Failed to start activation of some of the Enet modules in the Odd Side",
                      "Failed to activate some of the Enet modules in the Odd Side") != 0) {
         return TAVU_ROLLBACK_ODD_SIDE_FAILED;
     }
     reportEnetProgress(primary, 30);
-    if (activateLowestEnetBay(primary) != 0) {
-        TAVU_LOG("Failed to activate Lowest bay module");
-        return TAVU_ROLLBACK_LOWEST_BAY_FAILED;
+    if (const int result = activateLowestForRollback(primary, monitor); result != 0) {
+        return result;
     }
     reportEnetProgress(primary, 35);
     sleepEnetDelay(monitor);

@@ -5,21 +5,22 @@
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleRoles.h"
 #include "Enclosure/UpdateMarkers.h"
+#include "EngineLog.h"
 #include "ModuleAccess/CliCommands.h"
 #include "ModuleAccess/ImageStaging.h"
 #include "ModuleAccess/ModuleCommands.h"
 #include "ModuleAccess/ModuleFiles.h"
 #include "ModuleAccess/TavuSsh.h"
 #include "Package/PackageImages.h"
+#include "PairRoles.h"
+#include "TavuErrors.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
-#include "EngineLog.h"
 #include "ThreadStop.h"
 #include "UpdateRunStart.h"
 
 #include <string>
 #include <vector>
-#include "TavuErrors.h"
 
 namespace {
 
@@ -97,6 +98,12 @@ int prepareModule(ModuleUpdateContext& context, const std::vector<ImageInfo>& im
     }
     const bool keepRoles = (forceFlags & FORCE_OVERRIDE_CHECKPOINT) != 0;
     if (!keepRoles && isPrimaryDomainManager(*bay, *enclosure, *primary)) {
+        // From here the domain may have no manager until the pair is set
+        // back to auto: the run's owner of that step takes it on every way
+        // out.
+        if (context.pairRoles != nullptr) {
+            context.pairRoles->arm(*enclosure, bayNumber);
+        }
         bool partnerWasAuto = false;
         if (setModuleSlaveMode(*enclosure, bayNumber, partnerWasAuto, forceFlags) != 0) {
             logBay(*enclosure, bayNumber, "Unable to configure");

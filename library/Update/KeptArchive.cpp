@@ -144,21 +144,6 @@ int moveActiveAside(const BayInfo_t& bay, bool& hadActive)
     return 0;
 }
 
-// The old archive goes once the kept copy is active; a session lost with
-// the answer of the rename gets one more try through a new one (a copy that
-// stays is removed by the next restore).
-void removeAside(ModuleSftpSession& session, const BayInfo_t& bay)
-{
-    if (session->removeFile(asideArchivePath) == 0) {
-        return;
-    }
-    ModuleSftpSession again;
-    if (openSession(again, bay) != 0 || again->removeFile(asideArchivePath) != 0) {
-        TAVU_LOG("The old configuration archive %s stays on %s", asideArchivePath,
-                 bay.moduleAddress.c_str());
-    }
-}
-
 // The kept copy of the name that stepped aside goes back under its name
 // when the new one did not come in; through new sessions while the module
 // cannot be reached. What stays aside, the next store or lookup puts back.
@@ -260,8 +245,7 @@ int fetchWholeArchive(const BayInfo_t& bay, const std::string& remotePath,
     return 0;
 }
 
-int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
-                    const std::string& keptName)
+int installKeptCopy(const BayInfo_t& bay, const std::string& localName, const std::string& keptName)
 {
     ModuleSftpLink link(bay);
     if (const int result = link.open(); result != 0) {
@@ -274,6 +258,12 @@ int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
     (void)finishKeptReplacements(link.sftp());
     if (const int result = uploadIncoming(link.sftp(), localName); result != 0) {
         TAVU_LOG("Error in uploading the backedup zvmConfig");
+        // A session lost in the upload could not remove the partial copy:
+        // a new one does, once the module is back.
+        bool left = true;
+        if ((link->lookUpFile(incomingKeptPath, left) != 0 || left) && link.reopen() == 0) {
+            discardIncoming(link);
+        }
         return result;
     }
     const std::string keptPath = std::string(zvmArchivesDirectory) + keptName;
@@ -284,9 +274,9 @@ int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
     return removeOlderCopies(link, replacedPath, keptName);
 }
 
-int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath)
+int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath, bool& hadActive)
 {
-    bool hadActive = false;
+    hadActive = false;
     if (const int result = moveActiveAside(bay, hadActive); result != 0) {
         return result;
     }
@@ -297,18 +287,55 @@ int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath)
         ModuleSftpSession session;
         if (openSession(session, bay) == 0 &&
             session->renameFile(keptPath, zvmConfigArchivePath) == 0) {
-            if (hadActive) {
-                removeAside(session, bay);
-            }
             return 0;
         }
     }
-    const int result = confirmOrPutBack(bay, keptPath, hadActive);
-    if (result == 0 && hadActive) {
-        // The kept copy came in though the answer was lost.
-        ModuleSftpSession session;
-        (void)openSession(session, bay);
-        removeAside(session, bay);
+    return confirmOrPutBack(bay, keptPath, hadActive);
+}
+
+int dropAsideArchive(const BayInfo_t& bay)
+{
+    ModuleSftpLink link(bay);
+    // A session lost meanwhile gets one more look through a new one.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int opened = attempt == 0 && link.open() == 0 ? 0 : link.reopen();
+        bool aside = false;
+        if (opened == 0 && link->lookUpFile(asideArchivePath, aside) == 0 &&
+            (!aside || link->removeFile(asideArchivePath) == 0)) {
+            return 0;
+        }
     }
-    return result;
+    TAVU_LOG("The old configuration archive %s stays on %s", asideArchivePath,
+             bay.moduleAddress.c_str());
+    return keptStepFailed;
+}
+
+int swapOutKeptArchive(const BayInfo_t& bay, const std::string& keptPath, bool hadActive)
+{
+    ModuleSftpLink link(bay);
+    if (link.open() != 0 && link.reopen() != 0) {
+        TAVU_LOG("ERROR: %s holds the kept archive %s as its active archive; the one from "
+                 "before the rollback is %s",
+                 bay.moduleAddress.c_str(), keptPath.c_str(), asideArchivePath);
+        return keptStepFailed;
+    }
+    if (const int result = renameLooked(link, zvmConfigArchivePath, keptPath); result != 0) {
+        TAVU_LOG("ERROR: %s holds the kept archive %s as its active archive; the one from "
+                 "before the rollback is %s",
+                 bay.moduleAddress.c_str(), keptPath.c_str(), asideArchivePath);
+        return result;
+    }
+    if (!hadActive) {
+        return 0;
+    }
+    if (const int result = renameLooked(link, asideArchivePath, zvmConfigArchivePath);
+        result != 0) {
+        TAVU_LOG("ERROR: %s has no active configuration archive; the one from before the "
+                 "rollback is %s",
+                 bay.moduleAddress.c_str(), asideArchivePath);
+        return result;
+    }
+    TAVU_LOG("The configuration archive from before the rollback is back as %s on %s",
+             zvmConfigArchivePath, bay.moduleAddress.c_str());
+    return 0;
 }

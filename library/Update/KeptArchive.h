@@ -34,12 +34,26 @@ struct BayInfo_t;
 [[nodiscard]] int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
                                   const std::string& keptName);
 
-// Makes `keptPath` the module's active archive: the active archive moved to
-// asideArchivePath, the kept copy renamed in, the aside copy removed. When
-// the kept copy did not come in, the old archive is put back, through new
-// sessions that are tried again while the module cannot be reached. A
-// restore cut off before, by a lost session or module, is finished first:
-// an aside copy goes back when the active archive is missing, else it is
-// removed. 0; the session's code; 123 the kept copy is not the active
-// archive (the old one is back where the module allowed it).
-[[nodiscard]] int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath);
+// Makes `keptPath` the module's active archive: the active archive (when
+// there is one, `hadActive`) moved to asideArchivePath and the kept copy
+// renamed in; the aside copy stays until dropAsideArchive or
+// swapOutKeptArchive. When the kept copy did not come in, the old archive
+// is put back, through new sessions that are tried again while the module
+// cannot be reached. A restore cut off before, by a lost session or module,
+// is finished first: an aside copy goes back when the active archive is
+// missing, else it is removed. 0; the session's code; 123 the kept copy is
+// not the active archive (the old one is back where the module allowed it).
+[[nodiscard]] int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath,
+                                    bool& hadActive);
+
+// Removes the archive that swapInKeptArchive left aside, through a new
+// session while the module cannot be reached (ModuleSftpLink). 0; 1 it
+// stays (logged; the next restore removes it).
+[[nodiscard]] int dropAsideArchive(const BayInfo_t& bay);
+
+// Undoes swapInKeptArchive: the active archive back to `keptPath`, then,
+// when `hadActive`, the aside archive back as the active one, each move
+// looked at through a new session when its answer is lost (renameLooked).
+// 0; the failing move's code (logged as an ERROR naming what stands where).
+[[nodiscard]] int swapOutKeptArchive(const BayInfo_t& bay, const std::string& keptPath,
+                                     bool hadActive);

@@ -1,5 +1,4 @@
 #include "Update/ModuleThreads.h"
-#include "Update/EngineLog.h"
 
 #include "Enclosure/BayRefresh.h"
 #include "Enclosure/ModuleIdentity.h"
@@ -8,6 +7,8 @@
 #include "TavuContext.h"
 #include "TavuLog.h"
 #include "Update/EngineHooks.h"
+#include "Update/EngineLog.h"
+#include "Update/PairRoles.h"
 #include "Update/UpdateMonitor.h"
 #include "Update/UpdateRunStart.h"
 
@@ -21,8 +22,7 @@ namespace {
 // What the run keeps for as long as any of its threads runs: the model, the
 // package images and its own copy of the options (the caller's go when the
 // update action returns, which may be long before the run ends).
-std::shared_ptr<UpdateRunData> makeRunData(const TavuContext& context,
-                                           const UpdateOptions& options)
+std::shared_ptr<UpdateRunData> makeRunData(const TavuContext& context, const UpdateOptions& options)
 {
     auto run = std::make_shared<UpdateRunData>();
     run->enclosures = context.enclosures;
@@ -35,6 +35,7 @@ std::shared_ptr<UpdateRunData> makeRunData(const TavuContext& context,
     run->options.ftpPortLast = options.ftpPortLast;
     run->options.forceFlags = options.forceFlags;
     run->options.backupPassword.assign(options.backupPassword.c_str());
+    run->pairRoles = std::make_shared<PairRoles>();
     return run;
 }
 
@@ -57,8 +58,8 @@ void giveBaysRecords(TavuContext& context)
     }
 }
 
-void fillRecord(ModuleUpdateContext& record, const TavuContext& context,
-                EnclosureInfo_t& enclosure, int bayNumber, const UpdateRunData& run)
+void fillRecord(ModuleUpdateContext& record, const TavuContext& context, EnclosureInfo_t& enclosure,
+                int bayNumber, const UpdateRunData& run)
 {
     record.bayNumber = bayNumber;
     record.enclosure = &enclosure;
@@ -71,6 +72,7 @@ void fillRecord(ModuleUpdateContext& record, const TavuContext& context,
     record.generatedFtpPort = context.useGeneratedFtpPort;
     record.ftpPort = context.ftpServerPort;
     record.ftpServer = context.ftpRunServer;
+    record.pairRoles = run.pairRoles;
     record.zvFcSelected = context.fcStagingSetting;
     record.zvFc2Selected = context.fc2ModuleSelected;
 }
@@ -79,8 +81,8 @@ void fillRecord(ModuleUpdateContext& record, const TavuContext& context,
 // gives the lock up after its body, on every path. The thread keeps its
 // record and the run's data alive while it runs.
 void startModuleThread(const std::shared_ptr<ModuleUpdateContext>& record,
-                       const std::shared_ptr<UpdateRunData>& run,
-                       const EnclosureInfo_t& enclosure, bool fibreChannel)
+                       const std::shared_ptr<UpdateRunData>& run, const EnclosureInfo_t& enclosure,
+                       bool fibreChannel)
 {
     UpdateEngineHooks& hooks = updateEngineHooks();
     UpdateEngineHooks::ModuleThreadBody body =

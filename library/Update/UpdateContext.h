@@ -20,6 +20,7 @@
 struct BayInfo_t;
 struct EnclosureInfo_t;
 class FtpRunServer;
+class PairRoles;
 struct ModuleUpdateContext;
 
 // How long a thread of an update run is given to end once it is asked to
@@ -39,6 +40,8 @@ struct UpdateRunData {
     std::vector<PackageComponent> packageImages;
     // The backup password in it is wiped when the run ends.
     UpdateOptions options;
+    // The domain-manager pair's way back to automatic roles (PairRoles.h).
+    std::shared_ptr<PairRoles> pairRoles;
 };
 
 // Tells whether a module's thread still runs. It is taken on the thread's
@@ -139,6 +142,10 @@ struct ModuleUpdateContext {
     // shared, so an abandoned thread keeps it alive. Null in a record that
     // no run filled.
     std::shared_ptr<FtpRunServer> ftpServer;
+    // The run's owner of the pair's automatic roles, armed by the thread
+    // that sets the pair to slave; shared with the run. Null in a record
+    // that no run filled.
+    std::shared_ptr<PairRoles> pairRoles;
     // A ZV-FC module, a ZV-FC2 module takes part in the run.
     bool zvFcSelected = false;
     bool zvFc2Selected = false;
@@ -201,6 +208,10 @@ struct UpdateMonitorContext {
     bool fipsMode = false;
     int repairMode430 = 0;
     SecureBuffer backupPassword;
+    // What the run could not undo, one console line each without its
+    // "ERROR: " prefix: written by the monitor before it sets runFinished,
+    // read by the status query after.
+    std::vector<std::string> runErrors;
     // Written and read on the monitor's thread only, which starts and waits
     // for the run's activation groups.
     StartedActivationGroup startedGroup;

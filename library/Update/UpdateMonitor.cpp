@@ -10,6 +10,7 @@
 #include "Update/EngineHooks.h"
 #include "Update/EngineLog.h"
 #include "Update/ModuleThreads.h"
+#include "Update/PairRoles.h"
 #include "Update/ThreadStop.h"
 
 #include <algorithm>
@@ -222,6 +223,16 @@ void markWaitingForActivation(const UpdateMonitorContext& monitor, const char* t
     }
 }
 
+// The pair back to automatic roles, and a rollback restore that was not
+// taken up undone, once nothing of the run's Ethernet side is left to do
+// (PairRoles.h): after the Ethernet activation, and on every end of the run.
+void takePairRolesBack(const Run& run, bool stopping)
+{
+    if (run.monitor.run != nullptr && run.monitor.run->pairRoles != nullptr) {
+        (void)run.monitor.run->pairRoles->takeBack(stopping);
+    }
+}
+
 void activate(Run& run)
 {
     UpdateEngineHooks& hooks = updateEngineHooks();
@@ -230,7 +241,12 @@ void activate(Run& run)
     run.primary->updatePercent = 0;
     run.primary->runStage = 3;
     markWaitingForActivation(run.monitor, nullptr);
-    if (run.primary->primaryModuleIndex >= 0 && hooks.activateEnetModules(run.monitor) == 1) {
+    const bool enetFailed =
+        run.primary->primaryModuleIndex >= 0 && hooks.activateEnetModules(run.monitor) == 1;
+    // The Fibre Channel activation may take long: the domain gets its
+    // manager back before it.
+    takePairRolesBack(run, monitorStopped());
+    if (enetFailed) {
         TAVU_LOG("ZV Enet Activation Failed");
         run.failure = true;
         return;
@@ -284,8 +300,15 @@ bool collectResults(const UpdateMonitorContext& monitor)
 int finish(Run& run, int result)
 {
     const bool anyFailed = collectResults(run.monitor);
+    takePairRolesBack(run, monitorStopped());
     if (result == 0 && (run.failure || anyFailed)) {
         result = activationFailed;
+    }
+    if (run.monitor.run != nullptr && run.monitor.run->pairRoles != nullptr) {
+        run.monitor.runErrors = run.monitor.run->pairRoles->runErrors();
+    }
+    if (result == 0 && !run.monitor.runErrors.empty()) {
+        result = TAVU_ROLE_NOT_RESTORED;
     }
     (void)reportUpdateSummary(result, run.monitor.lockFile, run.monitor.lockFilePath);
     // The run is over: its copies of the passwords go now.

@@ -144,6 +144,14 @@ protected:
     std::uint32_t seed_ = 0;
 };
 
+// A restore taken up by the activation: restored, then finished.
+int restoreAndFinish(EnclosureInfo_t& enclosure, int primaryPosition, int partnerPosition)
+{
+    RestoredArchive restored;
+    const int result = restoreRollbackConfig(enclosure, primaryPosition, partnerPosition, restored);
+    return result != 0 ? result : finishRollbackRestore(restored);
+}
+
 } // namespace
 
 TEST_F(ConfigRollbackLab, StaleArchiveIsPutBackOnlyWithTheOldTimeStamp)
@@ -433,7 +441,7 @@ TEST_F(ConfigRollbackLab, RestoreMakesTheLowerModulesKeptArchiveActive)
         const std::vector<char> backupKept = plant(backupAddress, keptName);
         bay(1).powerState = c.higherPowered ? 2 : 3;
 
-        ASSERT_EQ(restoreRollbackConfig(enclosure(), c.primaryPosition, c.partnerPosition), 0)
+        ASSERT_EQ(restoreAndFinish(enclosure(), c.primaryPosition, c.partnerPosition), 0)
             << log_->text();
         EXPECT_EQ(archiveNames(primaryAddress), std::vector<std::string>{"zvmConfig.tgz"});
         EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept);
@@ -484,8 +492,7 @@ TEST_F(ConfigRollbackLab, RestoreWithoutAUsableKeptArchiveDeletesNothing)
             kept.resize(kept.size() - 20);
             writeBytes(archiveFile(primaryAddress, c.kept), kept);
         }
-        EXPECT_EQ(restoreRollbackConfig(enclosure(), c.primaryPosition, 1), c.result)
-            << log_->text();
+        EXPECT_EQ(restoreAndFinish(enclosure(), c.primaryPosition, 1), c.result) << log_->text();
         EXPECT_EQ(log_->count(c.line), 1) << log_->text();
         if (c.result == 123) {
             EXPECT_EQ(log_->count("Failed to Rename the zvmConfig.tgz on Primary"), 1);
@@ -500,6 +507,50 @@ TEST_F(ConfigRollbackLab, RestoreWithoutAUsableKeptArchiveDeletesNothing)
     }
 }
 
+// A restore that the activation did not take up (the lowest bay never came
+// up as the primary on it) is undone: both modules' archives are as they
+// were before, byte for byte, and nothing stays aside.
+TEST_F(ConfigRollbackLab, RestoreUndoneLeavesBothModulesAsBefore)
+{
+    struct Case {
+        const char* name;
+        bool lowerHadActive;
+    };
+    const Case cases[] = {
+        {"the lower module had an active archive", true},
+        {"the lower module had none", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        context_ = makeDomainContext();
+        const std::vector<char> active =
+            c.lowerHadActive ? plantArchive(primaryAddress, "zvmConfig.tgz") : std::vector<char>{};
+        const std::vector<char> kept = plantArchive(primaryAddress, keptName);
+        const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
+        const std::vector<char> backupKept = plant(backupAddress, keptName);
+
+        RestoredArchive restored;
+        ASSERT_EQ(restoreRollbackConfig(enclosure(), 0, 1, restored), 0) << log_->text();
+        // Until it is taken up, the restore keeps what undoes it.
+        EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept);
+        EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)), backupActive);
+        EXPECT_EQ(pathExists(archiveFile(primaryAddress, asideName)), c.lowerHadActive);
+
+        EXPECT_EQ(undoRollbackRestore(restored), 0) << log_->text();
+        EXPECT_EQ(archiveNames(primaryAddress),
+                  c.lowerHadActive ? (std::vector<std::string>{keptName, "zvmConfig.tgz"})
+                                   : std::vector<std::string>{keptName});
+        if (c.lowerHadActive) {
+            EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), active);
+        }
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
+        EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)), backupActive);
+        EXPECT_EQ(readBytes(archiveFile(backupAddress, keptName)), backupKept);
+    }
+}
+
 TEST_F(ConfigRollbackLab, RestoreClearsTheHigherModuleOnlyAfterTheLowerOnesRename)
 {
     // The backup refuses its login once the kept archive is active on the
@@ -508,7 +559,7 @@ TEST_F(ConfigRollbackLab, RestoreClearsTheHigherModuleOnlyAfterTheLowerOnesRenam
     const std::vector<char> kept = plantArchive(primaryAddress, keptName);
     const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
     refuseNextLogin({backupAddress, "modpass2"});
-    EXPECT_EQ(restoreRollbackConfig(enclosure(), 0, 1), 55) << log_->text();
+    EXPECT_EQ(restoreAndFinish(enclosure(), 0, 1), 55) << log_->text();
     EXPECT_EQ(log_->count("Failed to deleted the old Zevrin configuration on Backup module"), 1);
     EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept);
     EXPECT_EQ(archiveNames(primaryAddress), std::vector<std::string>{"zvmConfig.tgz"});
@@ -525,18 +576,20 @@ TEST_F(ConfigRollbackLab, RestoreThatCannotRenameLeavesAnActiveArchive)
         const char* name;
         nlohmann::json fault;
         nlohmann::json acted;
-        bool mayComeIn; // the kept copy may have become active after all
+        bool mayComeIn;   // the kept copy may have become active after all
         const char* line; // what the restore did about it (null: either way)
     };
     const Case cases[] = {
         {"rename refused",
          {{"kind", "sftpDeny"}, {"requests", "rename,posix-rename"}, {"count", 50}},
          {{"event", "sftp"}, {"operation", "refused"}, {"request", "rename"}},
-         false, "The active configuration archive could not be moved aside; it stays"},
+         false,
+         "The active configuration archive could not be moved aside; it stays"},
         {"session cut at the rename",
          {{"kind", "afterSftp"}, {"operation", "rename"}, {"match", keptName}, {"then", "cut"}},
          {{"event", "fault"}, {"kind", "afterSftp"}, {"then", "cut"}},
-         true, nullptr},
+         true,
+         nullptr},
         {"module lost after the move aside",
          {{"kind", "afterSftp"},
           {"operation", "rename"},
@@ -544,7 +597,8 @@ TEST_F(ConfigRollbackLab, RestoreThatCannotRenameLeavesAnActiveArchive)
           {"then", "away"},
           {"awayMs", 20000}},
          {{"event", "fault"}, {"kind", "afterSftp"}, {"then", "away"}},
-         false, "The old configuration archive is back as /images/archives/zvmConfig.tgz"},
+         false,
+         "The old configuration archive is back as /images/archives/zvmConfig.tgz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -559,7 +613,7 @@ TEST_F(ConfigRollbackLab, RestoreThatCannotRenameLeavesAnActiveArchive)
         fault["address"] = primaryAddress;
         farmControl(fault);
 
-        const int result = restoreRollbackConfig(enclosure(), 0, 1);
+        const int result = restoreAndFinish(enclosure(), 0, 1);
         EXPECT_GE(farmSshEventsAtLeast(primaryAddress, c.acted, actedBefore + 1).size(),
                   actedBefore + 1)
             << "the fault met the restore";
@@ -634,7 +688,7 @@ TEST_F(ConfigRollbackLab, NextStoreFinishesAReplacementCutOffBefore)
 {
     struct Case {
         const char* name;
-        const char* aside; // left by the replacement cut off
+        const char* aside;     // left by the replacement cut off
         const char* keptAgain; // its name again
         bool refuseUpload;
     };
@@ -696,7 +750,7 @@ TEST_F(ConfigRollbackLab, ArchiveLeftAsideIsPutBackAtTheNextUpdatesStart)
     const std::size_t actedBefore = farmSshEvents(primaryAddress, faultActed("away")).size();
     farmControl(afterRename(activePath, "away", awayPastTheTriesMs));
 
-    EXPECT_EQ(restoreRollbackConfig(enclosure(), 0, 1), 123) << log_->text();
+    EXPECT_EQ(restoreAndFinish(enclosure(), 0, 1), 123) << log_->text();
     EXPECT_GE(farmSshEventsAtLeast(primaryAddress, faultActed("away"), actedBefore + 1).size(),
               actedBefore + 1);
     ASSERT_FALSE(pathExists(farmTreeFile(primaryAddress, activePath)));

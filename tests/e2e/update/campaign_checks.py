@@ -269,7 +269,10 @@ ACTIVATION_STOPPED = ("Aborting further activations", "aborting further activati
                       "Failed to restore the ZVM config",
                       "Error in Storing zvmConfig for Rollback",
                       "Error in Restroing the config information for Rollback Activation",
-                      "Failed to activate the modules for Rollback")
+                      "Failed to activate the modules for Rollback",
+                      # Every order that restarts modules on the rollback
+                      # road stops when the lowest bay fails.
+                      "Failed to activate Lowest bay module")
 
 
 def pending_images(run, tables):

@@ -1,0 +1,282 @@
+#!/usr/bin/python3
+"""The domain keeps its manager and its configuration through a single
+fault: one row per fault, each a full update of "enclosure8-domain" by the
+real tavu binary, with ONE fault planted through the simulator's control
+channel on a road where the update has set the domain-manager pair (bays 1
+and 2) to the slave role and the run then ends without the pair's own auto
+step:
+
+- "staging-ftp-off-fails": the primary stages a Fibre Channel image and
+  its "ftpctl -d" fails once the transfers ended: the run ends before any
+  activation;
+- "rollback-odd-module-boots-previous-image": on the rollback road back to
+  4.40 (odd-even), the odd-side module of bay 5 boots its previous image:
+  the order stops before the lowest bay restarts, with the kept
+  configuration already active on bay 1;
+- "rollback-lowest-bay-not-primary": on the same road the lowest bay
+  restarts but never comes up as the domain's primary;
+- "pair-module-away-at-auto": bay 1 goes away for 0.3 s once the
+  upgrade's store read its archive: the store fails, and bay 1 is still
+  away when the pair is set back to auto;
+- "pair-module-refuses-auto": bay 1 refuses the auto role every time;
+- "rollback-higher-refuses-removal": on the rollback road bay 2 refuses to
+  remove files once bay 1's kept copy was renamed in.
+
+Besides what update_lab.py checks of every run (the console against a
+golden file, the exit code, the restarts, the modules' firmware, the pair's
+archives), each row checks that both modules of the pair were set back to
+automatic roles after the fault (or that the rollback restarted the pair
+into the restored configuration), that "tavu -a version" ends with 0
+afterwards, that the archive files of every pair module that was not
+restarted are byte for byte those before the run, and, from the journal,
+that its fault struck.
+
+Usage: pair_roles_lab.py TAVU ROW (inside a lab: tests/sim/lab), with
+TEST_KEYS naming the signing key pair that TAVU trusts.
+"""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import update_lab as lab  # noqa: E402  (the lab's own directory, put first above)
+import fault_matrix as matrix  # noqa: E402
+import staging_road_lab as staging  # noqa: E402
+
+TAVU = None
+ENET_BAYS = (1, 2, 5, 6)
+PAIR = (1, 2)
+# Of the module's time, scaled like the simulator's module times: 0.3 s at
+# the lab's hundredfold time, shorter than the program's pause before it
+# tries a module again.
+AWAY_AT_AUTO_MS = 30000
+# How often the run's end tries a module of the pair.
+PAIR_AUTO_TRIES = 10
+
+
+def archives_directory(bay):
+    return os.path.join(os.environ["TAVU_SIM_FARM"], lab.address(0, bay), "root", "images",
+                        "archives")
+
+
+def archive_files(bay):
+    """Every file of the module's archive directory by name: its bytes."""
+    directory = archives_directory(bay)
+    files = {}
+    for name in sorted(os.listdir(directory)) if os.path.isdir(directory) else []:
+        path = os.path.join(directory, name)
+        if os.path.isfile(path):
+            with open(path, "rb") as each:
+                files[name] = each.read()
+    return files
+
+
+class Earlier:
+    """The pair's archive files as they were once the row's setup ran."""
+    files = {}
+
+    def take(self):
+        self.files = {bay: archive_files(bay) for bay in PAIR}
+
+
+EARLIER = Earlier()
+
+
+def archives_as_before(before, start, failures):
+    """A module of the pair that was not restarted holds the archive files
+    it held before the run, byte for byte, and no other."""
+    restarted = lab.restarted_addresses(before["seq"])
+    for bay in PAIR:
+        if lab.address(0, bay) in restarted:
+            continue
+        now = archive_files(bay)
+        if now != EARLIER.files[bay]:
+            failures.append("the archives of bay %d are %s, not as before the run (%s)" %
+                            (bay, {k: len(v) for k, v in now.items()},
+                             {k: len(v) for k, v in EARLIER.files[bay].items()}))
+
+
+def pair_back_in_auto(before, start, failures):
+    """Both modules of the pair were told to take automatic roles after the
+    run set them to slave, and neither is configured or kept as slave."""
+    entries = [entry for entry in lab.journal() if entry["seq"] > before["seq"]]
+    for bay in PAIR:
+        address = lab.address(0, bay)
+        told = [entry["seq"] for entry in entries if entry.get("address") == address and
+                entry.get("event") == "command" and entry.get("exitStatus") == 0 and
+                "config_zvm_mode=" in entry.get("command", "")]
+        last = [entry for entry in entries if entry["seq"] in told]
+        if not last or "config_zvm_mode=auto" not in last[-1]["command"]:
+            failures.append("bay %d was not set back to the auto role after the slave one" % bay)
+        cli = lab.module(lab.state(), 0, bay)["cli"]
+        if cli.get("configZvmMode") != "auto" or cli.get("zvmMode") == "slave":
+            failures.append("bay %d is configured %s, role %s" %
+                            (bay, cli.get("configZvmMode"), cli.get("zvmMode")))
+
+
+def bay_back_in_auto(bay):
+    """Only this module of the pair could be set back to automatic roles."""
+    def check(before, start, failures):
+        cli = lab.module(lab.state(), 0, bay)["cli"]
+        if cli.get("configZvmMode") != "auto":
+            failures.append("bay %d is configured %s, not auto" % (bay, cli.get("configZvmMode")))
+    return check
+
+
+def auto_tried(bay, tries):
+    """The module was asked to take automatic roles `tries` times after the
+    pair's own auto step, each refused."""
+    def check(before, start, failures):
+        refused = [entry for entry in lab.journal() if entry["seq"] > before["seq"] and
+                   entry.get("address") == lab.address(0, bay) and
+                   entry.get("event") == "command" and
+                   "config_zvm_mode=auto" in entry.get("command", "") and
+                   entry.get("exitStatus") != 0]
+        # The pair's own step tried once; the run's end tries again.
+        if len(refused) != 1 + tries:
+            failures.append("bay %d refused the auto role %d times, not %d" %
+                            (bay, len(refused), 1 + tries))
+    return check
+
+
+def version_works(before, start, failures):
+    """The domain has its manager: "tavu -a version" ends with 0."""
+    args = [TAVU, "-a", "version", "-i", lab.BAYWARD] + lab.ADMIN + lab.DOMAIN_ADMIN
+    done = subprocess.run(args, cwd=start, capture_output=True, timeout=600)
+    if done.returncode != 0:
+        failures.append("tavu -a version ended with %d:\n%s" %
+                        (done.returncode, done.stdout.decode("utf-8", "replace")[-2000:]))
+
+
+def fault_acted(bay, then):
+    return lambda entry: (entry.get("address") == lab.address(0, bay) and
+                          entry.get("event") == "fault" and entry.get("then") == then)
+
+
+def refused_on(bay, request):
+    return lambda entry: (entry.get("address") == lab.address(0, bay) and
+                          entry.get("event") == "sftp" and entry.get("operation") == "refused" and
+                          entry.get("request") == request)
+
+
+def previous_image_on(bay):
+    return lambda entry: (entry.get("address") == lab.address(0, bay) and
+                          entry.get("event") == "previousImage")
+
+
+def auto_refused_on(bay):
+    """A set to auto that did not reach the module (it was away)."""
+    def fired(before, start, failures):
+        for name in os.listdir(start):
+            if name.endswith(".log"):
+                with open(os.path.join(start, name), errors="replace") as log:
+                    text = log.read()
+                if ("[%s:%d] Not able to set the module from slave to auto" %
+                        (lab.state()["enclosures"][0]["serialNumber"], bay)) in text:
+                    return
+        failures.append("the fault never struck: no set to auto of bay %d failed" % bay)
+    return fired
+
+
+def higher_refuses_removal(process, since):
+    """A player of the run: once bay 1's kept copy was renamed in, bay 2's
+    next connections refuse every removal."""
+    renamed = lambda entry: (entry.get("address") == lab.address(0, 1) and
+                             entry.get("event") == "sftp" and entry.get("operation") == "rename" and
+                             "zvmConfig-4.40" in entry.get("path", ""))
+    if lab.await_journal(renamed, since, process) is not None:
+        lab.control({"command": "moduleFault", "address": lab.address(0, 2), "kind": "sftpDeny",
+                     "requests": "remove", "count": 20})
+
+
+def away_at_store(process, since):
+    """A player of the run: once bay 1 applied its image, the next read of
+    its active archive is the store's; the module is then away for a
+    moment, so that the store fails and the pair is set back to auto while
+    bay 1 is still away."""
+    if lab.await_journal(matrix.command_on(1, "apply.update"), since, process) is not None:
+        lab.control({"command": "moduleFault", "address": lab.address(0, 1),
+                     "kind": "afterSftp", "operation": "read",
+                     "match": "/images/archives/zvmConfig.tgz", "then": "away",
+                     "awayMs": AWAY_AT_AUTO_MS})
+
+
+ROLLBACK = [lab.keep_bays(*ENET_BAYS), lab.kept_archive("4.40")]
+UPGRADE = [lab.keep_bays(*ENET_BAYS)]
+ALL_PENDING = {(0, bay) for bay in ENET_BAYS}
+CHECKS = [pair_back_in_auto, version_works, archives_as_before]
+
+ROWS = {
+    "staging-ftp-off-fails": {
+        "setup": staging.SETUP + [lab.module_fault(1, kind="exitStatus", match="ftpctl -d",
+                                                   exitStatus=1),
+                                  EARLIER.take],
+        "images": lab.DOMAIN_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-staging-ftp-off-failed", "exit": 1, "restarts": [],
+        "pending": {(0, 1), (0, 2), (0, staging.ZVFC2_BAY), (0, staging.ZVFC_BAY)},
+        "fired": [matrix.journal_shows("a failed \"ftpctl -d\" on bay 1",
+                                       matrix.command_on(1, "ftpctl -d", exitStatus=1))] + CHECKS,
+    },
+    "rollback-odd-module-boots-previous-image": {
+        "setup": ROLLBACK + [lab.module_fault(5, kind="previousImage"), EARLIER.take],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-archive-not-restored", "exit": 1, "restarts": [5],
+        "pending": ALL_PENDING - {(0, 5)},
+        "fired": [matrix.journal_shows("bay 5 back on its previous image",
+                                       previous_image_on(5))] + CHECKS,
+    },
+    # Nobody clears the restarted lowest bay's slave role: it never comes
+    # up as the primary.
+    "rollback-lowest-bay-not-primary": {
+        "setup": ROLLBACK + [EARLIER.take],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-rollback-lowest-not-primary", "exit": 1, "restarts": [5, 1],
+        "versions": lab.updated("4.40", 1, 5),
+        "pending": {(0, 2), (0, 6)},
+        "fired": [matrix.log_shows("Lowest Enet bay did not come up as PRIMARY")] + CHECKS,
+    },
+    "pair-module-away-at-auto": {
+        "setup": UPGRADE + [EARLIER.take],
+        "during": [away_at_store],
+        "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-archive-not-kept", "exit": 1, "restarts": [],
+        "pending": ALL_PENDING,
+        "fired": [matrix.journal_shows("bay 1 taken away after the store's read",
+                                       fault_acted(1, "away")),
+                  auto_refused_on(1)] + CHECKS,
+    },
+    # Bay 1 refuses the auto role on every try: bay 2 is set back all the
+    # same, and the console names bay 1 as left in slave mode.
+    "pair-module-refuses-auto": {
+        "setup": UPGRADE + [lab.module_fault(1, kind="exitStatus", match="config_zvm_mode=auto",
+                                             exitStatus=1, count=1000),
+                            EARLIER.take],
+        "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-pair-left-in-slave", "exit": 1, "restarts": [],
+        "pending": ALL_PENDING,
+        "fired": [auto_tried(1, PAIR_AUTO_TRIES), bay_back_in_auto(2)],
+    },
+    # The restore keeps bay 2's archives until the lowest bay is the
+    # primary on the restored configuration; their removal then fails and
+    # the rollback goes on with the configuration it restored.
+    "rollback-higher-refuses-removal": {
+        "setup": ROLLBACK + [EARLIER.take],
+        "during": [higher_refuses_removal, lab.lowest_bay_takes_the_kept_configuration],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-rollback", "exit": 0,
+        "restarts": [5, 1, {2, 6}],
+        "versions": lab.updated("4.40", *ENET_BAYS),
+        "fired": [matrix.journal_shows("a refused removal on bay 2", refused_on(2, "remove")),
+                  version_works],
+    },
+}
+
+
+def main():
+    global TAVU
+    TAVU, name = os.path.abspath(sys.argv[1]), sys.argv[2]
+    return lab.report(name, lab.run_case(TAVU, ROWS[name]))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
