@@ -1,6 +1,7 @@
 #include "Package/ParallelBunzip2.h"
 
 #include "Package/Bzip2Blocks.h"
+#include "Package/Bzip2Resume.h"
 #include "Package/Compression.h"
 #include "Package/FileHandle.h"
 #include "Platform/WorkerThread.h"
@@ -98,6 +99,18 @@ public:
     [[nodiscard]] std::uint64_t written() const { return flushed_; }
     [[nodiscard]] std::uint64_t blocksWritten() const { return blocksWritten_; }
     [[nodiscard]] std::uint64_t joinedRanges() const { return joinedRanges_; }
+    // Where the one-thread decoder takes up the stream: after the last block
+    // written.
+    [[nodiscard]] Bzip2ResumePoint resumePoint() const
+    {
+        Bzip2ResumePoint point;
+        point.level = level_;
+        point.bit = expectedBit_;
+        point.combinedCrc = combinedCrc_;
+        point.outputBytes = written_;
+        point.unwritten = carry_;
+        return point;
+    }
 
     void stopWorkers();
 
@@ -452,6 +465,19 @@ int bunzip2Parallel(int sourceFd, int targetFd, std::uint64_t maxOutputBytes,
     if (whole) {
         return 0;
     }
+    if (pipeline.blocksWritten() == 0) {
+        report.bytesReadAfterHandOver = static_cast<std::uint64_t>(info.st_size);
+        return decodeRestInOneThread(sourceFd, targetFd, maxOutputBytes, 0);
+    }
+    const Bzip2ResumePoint from = pipeline.resumePoint();
+    report.handedOverAtBit = from.bit;
+    const int result = bunzip2Resume(sourceFd, static_cast<std::uint64_t>(info.st_size), targetFd,
+                                     maxOutputBytes, from, &report.bytesReadAfterHandOver);
+    if (result != bzip2ResumeImpossible) {
+        return result;
+    }
+    report.handedOverAtBit = 0;
+    report.bytesReadAfterHandOver = static_cast<std::uint64_t>(info.st_size);
     return decodeRestInOneThread(sourceFd, targetFd, maxOutputBytes, pipeline.written());
 }
 

@@ -5,8 +5,8 @@
 // inside a block's data is passed over by decoding the block up to a later
 // candidate; whatever else the parallel road cannot vouch for (a block that
 // does not decode, a chain of blocks that does not meet, a bad stream CRC,
-// output near the limit) is handed to the one-thread decoder, which goes on
-// after the bytes already written.
+// output near the limit) is handed to the one-thread decoder, which takes up
+// the stream after the last block written.
 #pragma once
 
 #include <cstddef>
@@ -24,12 +24,15 @@ inline constexpr std::size_t keptBlockOutputBytes = 2 * 1024 * 1024;
 
 // What the parallel road did: the blocks it wrote, of them those whose range
 // had to be joined over a magic inside their data, and whether (and after
-// how many output bytes) the one-thread decoder took over.
+// how many output bytes, at which bit of the stream, reading how much of
+// the file) the one-thread decoder took over.
 struct ParallelBunzip2Report {
     std::uint64_t blocksWritten = 0;
     std::uint64_t joinedRanges = 0;
     bool handedOver = false;
-    std::uint64_t handedOverAtByte = 0;
+    std::uint64_t handedOverAtByte = 0; // whole pieces in the target then
+    std::uint64_t handedOverAtBit = 0;  // 0: from the start of the file
+    std::uint64_t bytesReadAfterHandOver = 0;
 };
 
 // The decoding threads of one file at most: each holds libbz2's state of up

@@ -8,6 +8,7 @@
 #include "Package/FileHandle.h"
 #include "PackageFixtures.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -179,6 +180,64 @@ TEST_F(ParallelBunzip2Test, SameResultAndBytesAsTheOneThreadDecoder)
                 << decoded.output.size() << " bytes, expected " << expected.output.size();
             EXPECT_EQ(report.handedOver, !test.whollyParallel);
             EXPECT_EQ(report.joinedRanges > 0, test.joined);
+        }
+    }
+}
+
+// Where the parallel road stops, the one-thread decoder takes up the stream
+// at the start of the block it could not vouch for (or the end marker) and
+// reads only the file from there, with the result and the bytes of a decode
+// from the start: the combined CRC of the blocks before counts in the check
+// at the end marker, the piece begun before is completed, and the bound
+// counts the bytes written before.
+TEST_F(ParallelBunzip2Test, TheOneThreadDecoderTakesUpAfterTheLastBlockWritten)
+{
+    const std::string plain = patternBytes(450000, 3);
+    const std::string several = bzip2(plain, 1);
+    const std::vector<std::uint64_t> found = magics(several);
+    ASSERT_EQ(found.size(), 6U); // five blocks and the end marker
+    const std::uint64_t lastBlock = found[4];
+    const std::uint64_t endMarker = found[5];
+    struct HandOverCase {
+        const char* what;
+        std::string stream;
+        std::uint64_t limit;
+        int result;
+        std::uint64_t atBit; // 0: any block after the first
+    };
+    const std::vector<HandOverCase> cases = {
+        {"the last block's data damaged", flipBit(several, lastBlock + 48 + 32 + 900), 1ULL << 40,
+         155, lastBlock},
+        {"the last block's stored CRC wrong", flipBit(several, lastBlock + 48 + 5), 1ULL << 40, 155,
+         lastBlock},
+        {"the stream's combined CRC wrong", flipBit(several, endMarker + 48 + 20), 1ULL << 40, 155,
+         endMarker},
+        {"cut inside the last block", several.substr(0, several.size() - 300), 1ULL << 40, 155,
+         lastBlock},
+        {"intact, the output near the limit", several, plain.size(), 0, 0},
+        {"intact, the output past the limit", several, plain.size() - 1,
+         tavu::package::bunzip2OutputBoundReached, 0},
+    };
+    for (const HandOverCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        const Decoded expected = oneThread(test.stream, test.limit);
+        ASSERT_EQ(expected.result, test.result);
+        for (const std::size_t keep : {tavu::package::keptBlockOutputBytes, std::size_t{1024}}) {
+            ParallelBunzip2Report report;
+            const Decoded decoded = parallel(test.stream, test.limit, {3, keep, &report});
+            EXPECT_EQ(decoded.result, expected.result);
+            EXPECT_TRUE(decoded.output == expected.output)
+                << decoded.output.size() << " bytes, expected " << expected.output.size();
+            ASSERT_TRUE(report.handedOver);
+            if (test.atBit != 0) {
+                EXPECT_EQ(report.handedOverAtBit, test.atBit);
+            } else {
+                EXPECT_NE(std::find(found.begin() + 1, found.end(), report.handedOverAtBit),
+                          found.end());
+            }
+            EXPECT_GT(report.bytesReadAfterHandOver, 0U);
+            EXPECT_LE(report.bytesReadAfterHandOver,
+                      test.stream.size() - report.handedOverAtBit / 8);
         }
     }
 }
