@@ -79,6 +79,7 @@ public:
              std::uint64_t outputLimit, const ParallelBunzip2Options& options)
         : source_(sourceFd), target_(targetFd), level_(level), keepBytes_(options.keepBytes),
           outputLimit_(outputLimit), scanner_(sourceFd, fileBytes),
+          pool_(poolPieces(options.keepBytes), reservedPieces(options.keepBytes)),
           ring_(static_cast<std::size_t>(options.workers) + spareSlots)
     {
     }
@@ -99,6 +100,10 @@ public:
     [[nodiscard]] std::uint64_t written() const { return flushed_; }
     [[nodiscard]] std::uint64_t blocksWritten() const { return blocksWritten_; }
     [[nodiscard]] std::uint64_t joinedRanges() const { return joinedRanges_; }
+    [[nodiscard]] std::uint64_t decodedBytesHighWater() const
+    {
+        return static_cast<std::uint64_t>(pool_.highWater()) * decodedPieceBytes;
+    }
     // Where the one-thread decoder takes up the stream: after the last block
     // written.
     [[nodiscard]] Bzip2ResumePoint resumePoint() const
@@ -126,6 +131,17 @@ private:
     // up to a later candidate, and written. False when there is none.
     [[nodiscard]] bool joinRanges(std::uint64_t startBit, int& writeError);
     [[nodiscard]] int emit(const char* bytes, std::size_t count);
+    void release(BlockDecode& decoded) { pool_.giveBack(decoded.pieces); }
+    // The reserve: one block's kept output. The pool: the bytes in flight,
+    // and never less than the reserve and one piece.
+    static std::size_t reservedPieces(std::size_t keepBytes)
+    {
+        return (keepBytes + decodedPieceBytes - 1) / decodedPieceBytes;
+    }
+    static std::size_t poolPieces(std::size_t keepBytes)
+    {
+        return std::max(decodedBytesInFlight / decodedPieceBytes, reservedPieces(keepBytes) + 1);
+    }
 
     int source_;
     int target_;
@@ -135,8 +151,9 @@ private:
     MagicScanner scanner_;
     enum class Scan : std::uint8_t { first, afterBlock, endMarker, afterMarker, done };
     Scan scan_ = Scan::first;
-    MagicCandidate at_{}; // afterBlock: the block candidate the next job begins at;
-                          // endMarker: the marker
+    MagicCandidate at_{};   // afterBlock: the block candidate the next job begins at;
+                            // endMarker: the marker
+    DecodedPiecePool pool_; // where decoded blocks wait for the writer
 
     std::mutex lock_; // guards ring_ (done flags and results), queue_, stop_
     std::condition_variable workReady_;
@@ -172,6 +189,7 @@ bool Pipeline::startWorkers(unsigned count)
 
 void Pipeline::stopWorkers()
 {
+    pool_.stop();
     {
         const std::lock_guard<std::mutex> guard(lock_);
         stop_ = true;
@@ -199,8 +217,10 @@ void Pipeline::workerLoop()
             job = ring_[id % ring_.size()].job;
         }
         BlockDecode decoded;
+        BlockPieceLender lender(pool_, id);
         if (decodeBlockRange(source_, job.startBit, job.endBit, level_, keepBytes_, outputLimit_,
-                             decoded) != 0) {
+                             lender, decoded) != 0) {
+            release(decoded);
             decoded = BlockDecode{};
         }
         {
@@ -274,6 +294,7 @@ void Pipeline::produce()
         {
             const std::lock_guard<std::mutex> guard(lock_);
             Slot& slot = ring_[produced_ % ring_.size()];
+            release(slot.decoded); // none left: the writer gave them back
             slot = Slot{};
             slot.job = job;
             slot.done = job.kind != JobKind::block;
@@ -319,7 +340,15 @@ int Pipeline::writeBlock(const BlockDecode& decoded, std::uint64_t startBit, std
 {
     int error = 0;
     if (decoded.outputKept) {
-        error = emit(decoded.output.data(), decoded.output.size());
+        std::uint64_t left = decoded.outputBytes;
+        for (const char* piece : decoded.pieces) {
+            const auto count =
+                static_cast<std::size_t>(std::min<std::uint64_t>(left, decodedPieceBytes));
+            if (error = emit(piece, count); error != 0) {
+                break;
+            }
+            left -= count;
+        }
     } else {
         // Too much to keep: decoded once more, now into the target. It was
         // found whole, so this cannot fail but on writing.
@@ -353,13 +382,17 @@ bool Pipeline::joinRanges(std::uint64_t startBit, int& writeError)
             return false;
         }
         BlockDecode joined;
+        BlockPieceLender lender(pool_, writing_);
         const std::uint64_t allowed = outputLimit_ - written_;
-        if (decodeBlockRange(source_, startBit, endBit, level_, keepBytes_, allowed, joined) != 0 ||
+        if (decodeBlockRange(source_, startBit, endBit, level_, keepBytes_, allowed, lender,
+                             joined) != 0 ||
             joined.outputBytes > allowed) {
+            release(joined);
             return false;
         }
         if (joined.ok) {
             writeError = writeBlock(joined, startBit, endBit);
+            release(joined);
             joinedRanges_ += writeError == 0 ? 1 : 0;
             return writeError == 0;
         }
@@ -371,6 +404,7 @@ bool Pipeline::run(int& writeError)
 {
     writeError = 0;
     for (;; ++writing_) {
+        pool_.writerAt(writing_);
         produce();
         if (writing_ == produced_) {
             return false; // nothing more to be had from the scan
@@ -383,7 +417,7 @@ bool Pipeline::run(int& writeError)
         }
         const Job& job = slot->job;
         if (job.startBit < expectedBit_) {
-            slot->decoded = BlockDecode{}; // inside a joined range
+            release(slot->decoded); // inside a joined range
             continue;
         }
         if (job.startBit != expectedBit_) {
@@ -407,10 +441,10 @@ bool Pipeline::run(int& writeError)
             continue;
         }
         writeError = writeBlock(slot->decoded, job.startBit, job.endBit);
+        release(slot->decoded);
         if (writeError != 0) {
             return false;
         }
-        slot->decoded = BlockDecode{};
     }
 }
 
@@ -447,29 +481,35 @@ int bunzip2Parallel(int sourceFd, int targetFd, std::uint64_t maxOutputBytes,
     // the last whole piece within it, and output near the limit is left to
     // the one-thread decoder to cut exactly as it would.
     const std::uint64_t outputLimit = maxOutputBytes - maxOutputBytes % copyChunkBytes;
-    Pipeline pipeline(sourceFd, targetFd, static_cast<std::uint64_t>(info.st_size), level,
-                      outputLimit, options);
-    if (!pipeline.startWorkers(options.workers)) {
+    Bzip2ResumePoint from;
+    {
+        // Gone, its pieces and threads with it, before the one-thread
+        // decoder takes up the rest.
+        Pipeline pipeline(sourceFd, targetFd, static_cast<std::uint64_t>(info.st_size), level,
+                          outputLimit, options);
+        if (!pipeline.startWorkers(options.workers)) {
+            return decodeRestInOneThread(sourceFd, targetFd, maxOutputBytes, 0);
+        }
+        int writeError = 0;
+        const bool whole = pipeline.run(writeError);
+        pipeline.stopWorkers();
+        report.blocksWritten = pipeline.blocksWritten();
+        report.joinedRanges = pipeline.joinedRanges();
+        report.decodedBytesHighWater = pipeline.decodedBytesHighWater();
+        report.handedOverAtByte = pipeline.written();
+        report.handedOver = !whole && writeError == 0;
+        if (writeError != 0) {
+            return -writeError;
+        }
+        if (whole) {
+            return 0;
+        }
+        from = pipeline.resumePoint();
+    }
+    report.bytesReadAfterHandOver = static_cast<std::uint64_t>(info.st_size);
+    if (report.blocksWritten == 0) {
         return decodeRestInOneThread(sourceFd, targetFd, maxOutputBytes, 0);
     }
-    int writeError = 0;
-    const bool whole = pipeline.run(writeError);
-    pipeline.stopWorkers();
-    report.blocksWritten = pipeline.blocksWritten();
-    report.joinedRanges = pipeline.joinedRanges();
-    report.handedOverAtByte = pipeline.written();
-    report.handedOver = !whole && writeError == 0;
-    if (writeError != 0) {
-        return -writeError;
-    }
-    if (whole) {
-        return 0;
-    }
-    if (pipeline.blocksWritten() == 0) {
-        report.bytesReadAfterHandOver = static_cast<std::uint64_t>(info.st_size);
-        return decodeRestInOneThread(sourceFd, targetFd, maxOutputBytes, 0);
-    }
-    const Bzip2ResumePoint from = pipeline.resumePoint();
     report.handedOverAtBit = from.bit;
     const int result = bunzip2Resume(sourceFd, static_cast<std::uint64_t>(info.st_size), targetFd,
                                      maxOutputBytes, from, &report.bytesReadAfterHandOver);
@@ -478,7 +518,7 @@ int bunzip2Parallel(int sourceFd, int targetFd, std::uint64_t maxOutputBytes,
     }
     report.handedOverAtBit = 0;
     report.bytesReadAfterHandOver = static_cast<std::uint64_t>(info.st_size);
-    return decodeRestInOneThread(sourceFd, targetFd, maxOutputBytes, pipeline.written());
+    return decodeRestInOneThread(sourceFd, targetFd, maxOutputBytes, report.handedOverAtByte);
 }
 
 } // namespace tavu::package

@@ -33,12 +33,18 @@ struct ParallelBunzip2Report {
     std::uint64_t handedOverAtByte = 0; // whole pieces in the target then
     std::uint64_t handedOverAtBit = 0;  // 0: from the start of the file
     std::uint64_t bytesReadAfterHandOver = 0;
+    std::uint64_t decodedBytesHighWater = 0; // the most decoded bytes waiting at once
 };
 
+// Decoded bytes that wait for the writer at once, in blocks being decoded
+// and in blocks decoded, whatever the blocks decode to and however many
+// threads decode them: a worker whose block is not the next to be written
+// waits for room, and one block's kept output of it is left for the next
+// block to be written, which never waits.
+inline constexpr std::size_t decodedBytesInFlight = 8 * 1024 * 1024;
+
 // The decoding threads of one file at most: each holds libbz2's state of up
-// to 3.6 MB and a block's output, and another block's output waits for the
-// writer; six kept the load of a 256 MB package within 51 MB, so that the
-// whole update stays within 64 MB on any machine.
+// to 3.6 MB besides the decoded bytes in flight.
 inline constexpr unsigned maxParallelWorkers = 6;
 
 struct ParallelBunzip2Options {

@@ -242,6 +242,48 @@ TEST_F(ParallelBunzip2Test, TheOneThreadDecoderTakesUpAfterTheLastBlockWritten)
     }
 }
 
+// Runs of 12 equal bytes, each followed by one other byte: bzip2 keeps such
+// 13 bytes as 6, so that a level-9 block decodes to just under 2 MB, the
+// most a worker keeps of one block.
+std::string longBlockBytes(std::size_t size)
+{
+    const std::string noise = patternBytes(size / 13 * 2 + 2, 9);
+    std::string bytes;
+    bytes.reserve(size);
+    unsigned char last = 0;
+    for (std::size_t i = 0; bytes.size() < size; i += 2) {
+        const auto value =
+            static_cast<unsigned char>(last + 1 + static_cast<unsigned char>(noise[i]) % 255);
+        last =
+            static_cast<unsigned char>(value + 1 + static_cast<unsigned char>(noise[i + 1]) % 255);
+        bytes.append(12, static_cast<char>(value));
+        bytes.push_back(static_cast<char>(last));
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// Six workers on blocks that each decode to just under 2 MB: the decoded
+// bytes waiting for the writer stay within their bound, although six such
+// blocks and the spare jobs would take three times as much, and the workers
+// held back do not stall the writer: every block is kept whole and written
+// once, in order.
+TEST_F(ParallelBunzip2Test, DecodedBytesInFlightStayWithinTheirBound)
+{
+    const std::string plain = longBlockBytes(16000000);
+    const std::string stream = bzip2(plain, 9);
+    ASSERT_GE(magics(stream).size(), 9U); // eight blocks and more
+    ParallelBunzip2Report report;
+    const Decoded decoded =
+        parallel(stream, 1ULL << 40, {6, tavu::package::keptBlockOutputBytes, &report});
+    ASSERT_EQ(decoded.result, 0);
+    EXPECT_TRUE(decoded.output == plain);
+    EXPECT_FALSE(report.handedOver);
+    EXPECT_LE(report.decodedBytesHighWater, tavu::package::decodedBytesInFlight);
+    // At least one block was kept whole before it was written.
+    EXPECT_GE(report.decodedBytesHighWater, 1900000U);
+}
+
 // A source that is no regular file (a pipe) is read by the one-thread
 // decoder from where it stands.
 TEST_F(ParallelBunzip2Test, APipeIsDecodedInOneThread)
