@@ -236,7 +236,8 @@ bool runDecoder(WrappedRange& range, const OutputSink& sink, int& error)
 } // namespace
 
 int decodeBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char level,
-                     std::size_t keepBytes, std::uint64_t maxOutputBytes, BlockDecode& result)
+                     std::size_t keepBytes, std::uint64_t maxOutputBytes, PieceLender& lender,
+                     BlockDecode& result)
 {
     result = BlockDecode{};
     WrappedRange range;
@@ -244,22 +245,35 @@ int decodeBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char 
         return error == ERANGE ? 0 : error;
     }
     result.outputKept = true;
-    // A block decodes to about its level's block size (more only with runs
-    // of one byte): room for that once, rather than growing the buffer.
-    constexpr std::size_t blockSizeUnit = 100000;
-    result.output.reserve(
-        std::min(keepBytes, static_cast<std::size_t>(level - '0') * blockSizeUnit));
-    const OutputSink keep = [&result, keepBytes, maxOutputBytes](const char* bytes,
-                                                                 std::size_t count) {
+    const auto drop = [&result, &lender] {
+        result.outputKept = false;
+        lender.giveBack(result.pieces);
+    };
+    const OutputSink keep = [&result, &lender, &drop, keepBytes,
+                             maxOutputBytes](const char* bytes, std::size_t count) {
+        std::uint64_t at = result.outputBytes;
         result.outputBytes += count;
         if (result.outputBytes > maxOutputBytes) {
             return EFBIG; // could never be written: decoding it on is wasted
         }
-        if (result.outputKept && result.outputBytes <= keepBytes) {
-            result.output.insert(result.output.end(), bytes, bytes + count);
-        } else if (result.outputKept) {
-            result.outputKept = false;
-            std::vector<char>().swap(result.output);
+        if (result.outputKept && result.outputBytes > keepBytes) {
+            drop();
+        }
+        while (result.outputKept && count > 0) {
+            const auto used = static_cast<std::size_t>(at % decodedPieceBytes);
+            if (used == 0) {
+                char* piece = lender.lend();
+                if (piece == nullptr) {
+                    drop();
+                    break;
+                }
+                result.pieces.push_back(piece);
+            }
+            const std::size_t taken = std::min(count, decodedPieceBytes - used);
+            std::copy_n(bytes, taken, result.pieces.back() + used);
+            bytes += taken;
+            count -= taken;
+            at += taken;
         }
         return 0;
     };
@@ -268,8 +282,7 @@ int decodeBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char 
     if (result.ok) {
         result.blockCrc = range.blockCrc();
     } else {
-        result.outputKept = false;
-        std::vector<char>().swap(result.output);
+        drop();
     }
     return error == EFBIG ? 0 : error;
 }

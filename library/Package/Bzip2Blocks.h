@@ -6,6 +6,8 @@
 // only once it has been decoded (decodeBlockRange).
 #pragma once
 
+#include "Package/DecodedPieces.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -61,21 +63,23 @@ struct BlockDecode {
     bool ok = false;            // the range is exactly one whole block
     std::uint32_t blockCrc = 0; // its stored (and checked) CRC
     std::uint64_t outputBytes = 0;
-    bool outputKept = false; // `output` holds all of it
-    std::vector<char> output;
+    bool outputKept = false;   // `pieces` hold all of it, in order
+    std::vector<char*> pieces; // lent by the PieceLender given, to be given back
 };
 
 // Decodes the bits [startBit, endBit) of `fd` as one block of a stream of
 // `level` ('1' to '9'): the bits are re-aligned behind a stream header of
 // that level and closed by an end marker whose combined CRC is the block's
 // own, so that libbz2 checks the block's CRC and that it ends exactly at
-// endBit. Output beyond `keepBytes` is counted, not kept; a block whose
-// output passes `maxOutputBytes` is not decoded to its end and counts as
-// not whole. Returns 0 (the verdict in `result`), or the errno of a failed
-// read.
+// endBit. The output is kept in pieces from `lender`; output beyond
+// `keepBytes`, or beyond the pieces the lender gives, is counted, not kept
+// (and what was kept is given back). A block whose output passes
+// `maxOutputBytes` is not decoded to its end and counts as not whole; the
+// pieces of a range that is not whole are given back. Returns 0 (the verdict
+// in `result`), or the errno of a failed read.
 [[nodiscard]] int decodeBlockRange(int fd, std::uint64_t startBit, std::uint64_t endBit, char level,
                                    std::size_t keepBytes, std::uint64_t maxOutputBytes,
-                                   BlockDecode& result);
+                                   PieceLender& lender, BlockDecode& result);
 
 // Takes output as it comes; 0, or an errno that ends the decoding.
 using BlockOutputSink = std::function<int(const char* bytes, std::size_t count)>;

@@ -5,8 +5,8 @@
 // inside a block's data is passed over by decoding the block up to a later
 // candidate; whatever else the parallel road cannot vouch for (a block that
 // does not decode, a chain of blocks that does not meet, a bad stream CRC,
-// output near the limit) is handed to the one-thread decoder, which goes on
-// after the bytes already written.
+// output near the limit) is handed to the one-thread decoder, which takes up
+// the stream after the last block written.
 #pragma once
 
 #include <cstddef>
@@ -24,18 +24,27 @@ inline constexpr std::size_t keptBlockOutputBytes = 2 * 1024 * 1024;
 
 // What the parallel road did: the blocks it wrote, of them those whose range
 // had to be joined over a magic inside their data, and whether (and after
-// how many output bytes) the one-thread decoder took over.
+// how many output bytes, at which bit of the stream, reading how much of
+// the file) the one-thread decoder took over.
 struct ParallelBunzip2Report {
     std::uint64_t blocksWritten = 0;
     std::uint64_t joinedRanges = 0;
     bool handedOver = false;
-    std::uint64_t handedOverAtByte = 0;
+    std::uint64_t handedOverAtByte = 0; // whole pieces in the target then
+    std::uint64_t handedOverAtBit = 0;  // 0: from the start of the file
+    std::uint64_t bytesReadAfterHandOver = 0;
+    std::uint64_t decodedBytesHighWater = 0; // the most decoded bytes waiting at once
 };
 
+// Decoded bytes that wait for the writer at once, in blocks being decoded
+// and in blocks decoded, whatever the blocks decode to and however many
+// threads decode them: a worker whose block is not the next to be written
+// waits for room, and one block's kept output of it is left for the next
+// block to be written, which never waits.
+inline constexpr std::size_t decodedBytesInFlight = 8 * 1024 * 1024;
+
 // The decoding threads of one file at most: each holds libbz2's state of up
-// to 3.6 MB and a block's output, and another block's output waits for the
-// writer; six kept the load of a 256 MB package within 51 MB, so that the
-// whole update stays within 64 MB on any machine.
+// to 3.6 MB besides the decoded bytes in flight.
 inline constexpr unsigned maxParallelWorkers = 6;
 
 struct ParallelBunzip2Options {

@@ -3,7 +3,10 @@
 byte of choices (see ParallelBunzip2Fuzz.cpp), then streams of several
 blocks, with a block magic or an end marker inside a block's data, a wrong
 block CRC, a wrong stream CRC, cut short, followed by a second stream and a
-trailer, and an empty one.
+trailer, and an empty one; a late block damaged (in its data, its CRC, cut),
+where the one-thread decoder takes up the stream after the blocks before it;
+two streams of several blocks joined; and level-9 blocks that each decode
+to just under 2 MB, the most a decoding thread keeps of a block.
 
   make_bzip2_seeds.py DIR
 """
@@ -42,6 +45,17 @@ def planted(magic, size):
     return bytes(out)
 
 
+def long_blocks_bytes(size):
+    """Runs of 12 equal bytes, each followed by one other byte, from a short
+    cycle: bzip2 keeps each 13 as 6 bytes, so a level-9 block decodes to just
+    under 2 MB, and the cycle makes it compress to a few kB."""
+    out = bytearray()
+    for i in range(size // 13 + 1):
+        value = (i * 7) % 61 + 1
+        out += bytes((value,)) * 12 + bytes((value + 100,))
+    return bytes(out[:size])
+
+
 def magics(stream):
     """Bit positions of the block magics and the end marker."""
     bits = "".join(format(byte, "08b") for byte in stream)
@@ -65,6 +79,11 @@ def main():
     os.makedirs(directory, exist_ok=True)
     blocks = bz2.compress(text(350000), 1)
     found = magics(blocks)
+    # Two blocks of just under 2 MB and a small one: within the target's
+    # 4 MB bound.
+    long_blocks = bz2.compress(long_blocks_bytes(2 * 1949948 + 50000), 9)
+    long_found = magics(long_blocks)
+    assert len(long_found) == 4, long_found
     seeds = {
         "blocks": b"\x00" + blocks,
         "blocks-kept-1k": b"\x05" + blocks,
@@ -76,6 +95,13 @@ def main():
         "cut": b"\x02" + blocks[: len(blocks) * 2 // 3],
         "second-stream": b"\x01" + blocks + bz2.compress(b"second", 9) + b"trailer" * 40,
         "empty": b"\x00" + bz2.compress(b"", 9),
+        "late-block-data": b"\x03" + flip(blocks, found[-2] + 48 + 32 + 700),
+        "late-block-crc": b"\x07" + flip(blocks, found[-2] + 48 + 3),
+        "late-block-cut": b"\x01" + blocks[: (found[-2] + found[-1]) // 16],
+        "joined-streams": b"\x02" + blocks + bz2.compress(text(250000), 1),
+        "joined-streams-second-damaged": b"\x03" + blocks + flip(bz2.compress(text(250000), 1), 900),
+        "long-blocks": b"\x03" + long_blocks,
+        "long-blocks-late-damage": b"\x02" + flip(long_blocks, long_found[-2] + 48 + 32 + 400),
     }
     for name, data in seeds.items():
         assert len(data) < 65536, name

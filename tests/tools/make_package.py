@@ -100,11 +100,29 @@ def damage(archive, member, how):
     raise SystemExit("no member %s to damage" % member)
 
 
-def image_bytes(kind, version, size, random_content):
+def image_bytes(kind, version, size, random_content, runs=False):
     head = (kind + " " + version + "\n").encode()
+    if runs:
+        return head + run_bytes(max(size - len(head), 0))
     if random_content:
         return head + os.urandom(max(size - len(head), 0))
     return head.ljust(size, b"\x5a")
+
+
+def run_bytes(size):
+    """Runs of 12 equal random bytes, each followed by one other random byte:
+    bzip2 keeps such a 13 as 6 bytes, so a level-9 block (900 kB so kept)
+    decodes to just under 2 MB, the most a decoding thread keeps of a block,
+    and the package still expands less than its load allows."""
+    runs = [bytes((v,)) * 12 for v in range(256)]
+    pieces, last = [], 0
+    noise = os.urandom(2 * (size // 13 + 1))
+    for i in range(0, len(noise), 2):
+        value = (last + 1 + noise[i] % 255) % 256
+        last = (value + 1 + noise[i + 1] % 255) % 256
+        pieces.append(runs[value])
+        pieces.append(bytes((last,)))
+    return b"".join(pieces)[:size]
 
 
 def main():
@@ -128,6 +146,8 @@ def main():
     p.add_argument("--tree-member", action="append", default=[], help="NAME=TEXT in the zvfc2.img tree")
     p.add_argument("--tree-symlink", action="append", default=[], help="NAME=TARGET in the zvfc2.img tree")
     p.add_argument("--random-images", action="store_true", help="incompressible image contents")
+    p.add_argument("--run-images", action="store_true",
+                   help="images of runs of random bytes: blocks that decode to just under 2 MB")
     p.add_argument("--bomb", type=int, default=0, help="an extra member of this many zero bytes")
     p.add_argument("--bomb-tree", type=int, default=0, help="zero bytes in the zvfc2.img tree")
     p.add_argument("--tree-depth", type=int, default=0,
@@ -166,7 +186,7 @@ def main():
                                             a.tree_trailing_zeros))
             else:
                 size = sizes.get(location, a.image_size)
-                add(tar, location, image_bytes(kind, version, size, a.random_images))
+                add(tar, location, image_bytes(kind, version, size, a.random_images, a.run_images))
         for member in a.member:
             name, _, text = member.partition("=")
             add(tar, name, text.encode())

@@ -8,6 +8,7 @@
 #include "Package/FileHandle.h"
 #include "PackageFixtures.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -181,6 +182,106 @@ TEST_F(ParallelBunzip2Test, SameResultAndBytesAsTheOneThreadDecoder)
             EXPECT_EQ(report.joinedRanges > 0, test.joined);
         }
     }
+}
+
+// Where the parallel road stops, the one-thread decoder takes up the stream
+// at the start of the block it could not vouch for (or the end marker) and
+// reads only the file from there, with the result and the bytes of a decode
+// from the start: the combined CRC of the blocks before counts in the check
+// at the end marker, the piece begun before is completed, and the bound
+// counts the bytes written before.
+TEST_F(ParallelBunzip2Test, TheOneThreadDecoderTakesUpAfterTheLastBlockWritten)
+{
+    const std::string plain = patternBytes(450000, 3);
+    const std::string several = bzip2(plain, 1);
+    const std::vector<std::uint64_t> found = magics(several);
+    ASSERT_EQ(found.size(), 6U); // five blocks and the end marker
+    const std::uint64_t lastBlock = found[4];
+    const std::uint64_t endMarker = found[5];
+    struct HandOverCase {
+        const char* what;
+        std::string stream;
+        std::uint64_t limit;
+        int result;
+        std::uint64_t atBit; // 0: any block after the first
+    };
+    const std::vector<HandOverCase> cases = {
+        {"the last block's data damaged", flipBit(several, lastBlock + 48 + 32 + 900), 1ULL << 40,
+         155, lastBlock},
+        {"the last block's stored CRC wrong", flipBit(several, lastBlock + 48 + 5), 1ULL << 40, 155,
+         lastBlock},
+        {"the stream's combined CRC wrong", flipBit(several, endMarker + 48 + 20), 1ULL << 40, 155,
+         endMarker},
+        {"cut inside the last block", several.substr(0, several.size() - 300), 1ULL << 40, 155,
+         lastBlock},
+        {"intact, the output near the limit", several, plain.size(), 0, 0},
+        {"intact, the output past the limit", several, plain.size() - 1,
+         tavu::package::bunzip2OutputBoundReached, 0},
+    };
+    for (const HandOverCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        const Decoded expected = oneThread(test.stream, test.limit);
+        ASSERT_EQ(expected.result, test.result);
+        for (const std::size_t keep : {tavu::package::keptBlockOutputBytes, std::size_t{1024}}) {
+            ParallelBunzip2Report report;
+            const Decoded decoded = parallel(test.stream, test.limit, {3, keep, &report});
+            EXPECT_EQ(decoded.result, expected.result);
+            EXPECT_TRUE(decoded.output == expected.output)
+                << decoded.output.size() << " bytes, expected " << expected.output.size();
+            ASSERT_TRUE(report.handedOver);
+            if (test.atBit != 0) {
+                EXPECT_EQ(report.handedOverAtBit, test.atBit);
+            } else {
+                EXPECT_NE(std::find(found.begin() + 1, found.end(), report.handedOverAtBit),
+                          found.end());
+            }
+            EXPECT_GT(report.bytesReadAfterHandOver, 0U);
+            EXPECT_LE(report.bytesReadAfterHandOver,
+                      test.stream.size() - report.handedOverAtBit / 8);
+        }
+    }
+}
+
+// Runs of 12 equal bytes, each followed by one other byte: bzip2 keeps such
+// 13 bytes as 6, so that a level-9 block decodes to just under 2 MB, the
+// most a worker keeps of one block.
+std::string longBlockBytes(std::size_t size)
+{
+    const std::string noise = patternBytes(size / 13 * 2 + 2, 9);
+    std::string bytes;
+    bytes.reserve(size);
+    unsigned char last = 0;
+    for (std::size_t i = 0; bytes.size() < size; i += 2) {
+        const auto value =
+            static_cast<unsigned char>(last + 1 + static_cast<unsigned char>(noise[i]) % 255);
+        last =
+            static_cast<unsigned char>(value + 1 + static_cast<unsigned char>(noise[i + 1]) % 255);
+        bytes.append(12, static_cast<char>(value));
+        bytes.push_back(static_cast<char>(last));
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// Six workers on blocks that each decode to just under 2 MB: the decoded
+// bytes waiting for the writer stay within their bound, although six such
+// blocks and the spare jobs would take three times as much, and the workers
+// held back do not stall the writer: every block is kept whole and written
+// once, in order.
+TEST_F(ParallelBunzip2Test, DecodedBytesInFlightStayWithinTheirBound)
+{
+    const std::string plain = longBlockBytes(16000000);
+    const std::string stream = bzip2(plain, 9);
+    ASSERT_GE(magics(stream).size(), 9U); // eight blocks and more
+    ParallelBunzip2Report report;
+    const Decoded decoded =
+        parallel(stream, 1ULL << 40, {6, tavu::package::keptBlockOutputBytes, &report});
+    ASSERT_EQ(decoded.result, 0);
+    EXPECT_TRUE(decoded.output == plain);
+    EXPECT_FALSE(report.handedOver);
+    EXPECT_LE(report.decodedBytesHighWater, tavu::package::decodedBytesInFlight);
+    // At least one block was kept whole before it was written.
+    EXPECT_GE(report.decodedBytesHighWater, 1900000U);
 }
 
 // A source that is no regular file (a pipe) is read by the one-thread
