@@ -384,10 +384,20 @@ def check_rollback_undone(run, failures):
     configuration (or never got to restore it) leaves the pair's archives
     as they were before the run: the active ones and every kept copy, byte
     for byte. Its firmware runs what it ran, and a later run must find the
-    road back open."""
+    road back open. A module kept down by the fault is the exception, when
+    an ERROR line of the console names it."""
     if run.plan["road"] != "rollback" or rollback_restored(run):
         return
+    # A module that the fault keeps down to the run's end cannot have its
+    # archive put back by the run: the console must say so instead.
+    held = held_away(run)
+    down = lab.address(*held) if held is not None else None
+    shown = " ".join(lab.shown_lines(run.output))
     for address, earlier in sorted(run.before["archives"].items()):
+        if address == down and re.search(
+                r"ERROR: The configuration archive of %s could not be put back" %
+                re.escape(address), re.sub(r"\s+", " ", shown)):
+            continue
         now = lab.module_archives(address)
         if now["active"] != earlier["active"]:
             failures.append("the rollback stopped before its restored configuration ran, but "
