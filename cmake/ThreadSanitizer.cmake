@@ -46,17 +46,18 @@ function(tavu_thread_test program filter)
     endif()
 endfunction()
 
-# The labs that ThreadSanitizer runs, beside the thread tests. Each starts
-# the program's threads in its own way: the update's module threads all at
-# once, under every ending signal and a hang-up of the terminal, with the
-# sessions renewed under them, with the image FTP server's threads serving a
-# fetch that is cut; the stop and the
-# status poll of the engine; the activation groups; the Fibre Channel
-# threads and the FTP server; uploads side by side; the run's records shared
-# with its status poll. The other labs repeat these threads on other paths
-# (most of them whole updates, each a few CPU-minutes under this sanitizer)
-# and run under AddressSanitizer only: all of them here cost some 90
-# CPU-minutes, more than the rest of a CI run; these cost about 8.
+# The labs that ThreadSanitizer runs, beside the thread tests. Each starts the
+# program's threads in its own way: the update's module threads all at once,
+# under every ending signal and a hang-up of the terminal, with the sessions
+# renewed under them, with the image FTP server's threads serving a fetch that
+# is cut; the stop and the status poll of the engine; the pair's way back to
+# automatic roles, taken by the monitor as the module threads end; the
+# activation groups; the Fibre Channel threads and the FTP server; uploads
+# side by side; the run's records shared with its status poll. The other labs
+# repeat these threads on other paths (most of them whole updates, each a few
+# CPU-minutes under this sanitizer) and run under AddressSanitizer only: all
+# of them here cost some 90 CPU-minutes, more than the rest of a CI run; these
+# cost about 8.
 set(TAVU_THREAD_LABS
     sim_lab_available
     update_e2e_parallel_lab
@@ -64,6 +65,8 @@ set(TAVU_THREAD_LABS
     update_fault_session-expires-in-activation_lab
     update_fault_ftp-cut-in-fc-fetch_lab
     update_EngineStop_lab
+    update_pair_roles_staging-ftp-off-fails_lab
+    update_pair_roles_pair-module-away-at-auto_lab
     update_EnginePoll_lab
     update_EnetActivationLab_lab
     update_FcUpdateLab_lab
