@@ -6,7 +6,7 @@
 // only once it has been decoded (decodeBlockRange).
 #pragma once
 
-#include "Package/DecodedPieces.h"
+#include "Package/DecodedBytePool.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include "Package/Bzip2Blocks.h"
 #include "Package/Bzip2Resume.h"
-#include "Package/DecodedPieces.h"
+#include "Package/DecodedBytePool.h"
 #include "Package/ParallelBunzip2.h"
 #include "Platform/WorkerThread.h"
 

@@ -1,4 +1,4 @@
-#include "Package/DecodedPieces.h"
+#include "Package/DecodedBytePool.h"
 
 #include <algorithm>
 
