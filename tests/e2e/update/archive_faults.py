@@ -38,7 +38,6 @@ Usage: archive_faults.py TAVU ROW (inside a lab: tests/sim/lab), with
 TEST_KEYS naming the signing key pair that TAVU trusts.
 """
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -56,11 +55,6 @@ CUT_AFTER_KIB = 128
 BULK_BYTES = 400 * 1024
 
 
-def archives_directory(bay):
-    return os.path.join(os.environ["TAVU_SIM_FARM"], lab.address(0, bay), "root", "images",
-                        "archives")
-
-
 def older_kept_copy():
     """The pair keeps a whole copy from an earlier update (4.30): a store must
     not lose it unless a whole new copy takes its place."""
@@ -68,9 +62,9 @@ def older_kept_copy():
     records = dict(lab.state()["domain"]["configArchive"])
     records["ZvDomain/kept.dat"] = "kept on %s\n" % OLDER_KEPT_VERSION
     for bay in (1, 2):
-        os.makedirs(archives_directory(bay), exist_ok=True)
+        os.makedirs(lab.archives_directory(bay), exist_ok=True)
         name = "zvmConfig-%s-%s.tgz" % (OLDER_KEPT_VERSION, serial)
-        with open(os.path.join(archives_directory(bay), name), "wb") as kept:
+        with open(os.path.join(lab.archives_directory(bay), name), "wb") as kept:
             kept.write(lab.whole_archive(records))
 
 
@@ -82,8 +76,8 @@ def same_name_kept_copy():
     records = dict(lab.state()["domain"]["configArchive"])
     records["ZvDomain/kept.dat"] = "kept on 4.45 before\n"
     for bay in (1, 2):
-        os.makedirs(archives_directory(bay), exist_ok=True)
-        with open(os.path.join(archives_directory(bay), SAME_NAME % serial), "wb") as kept:
+        os.makedirs(lab.archives_directory(bay), exist_ok=True)
+        with open(os.path.join(lab.archives_directory(bay), SAME_NAME % serial), "wb") as kept:
             kept.write(lab.whole_archive(records))
 
 
@@ -91,7 +85,7 @@ def archive_left_aside():
     """What a rollback restore leaves on the primary (bay 1) when the module
     stays away past the program's tries to put its archive back: no active
     archive, the old one under the aside name."""
-    directory = archives_directory(1)
+    directory = lab.archives_directory(1)
     os.rename(os.path.join(directory, lab.ACTIVE_ARCHIVE),
               os.path.join(directory, lab.ASIDE_ARCHIVE))
 
@@ -102,7 +96,7 @@ def kept_copy_left_aside():
     the copy under the replaced name, where no lookup takes it for one."""
     serial = lab.state()["enclosures"][0]["serialNumber"]
     rest = "4.40-%s.tgz" % serial
-    directory = archives_directory(1)
+    directory = lab.archives_directory(1)
     os.rename(os.path.join(directory, "zvmConfig-" + rest),
               os.path.join(directory, lab.REPLACED_PREFIX + rest))
 
@@ -155,12 +149,7 @@ def roles_set_back(before, start, failures):
 
 
 def version_works(before, start, failures):
-    """The domain has its manager: "tavu -a version" ends with 0."""
-    args = [TAVU, "-a", "version", "-i", lab.BAYWARD] + lab.ADMIN + lab.DOMAIN_ADMIN
-    done = subprocess.run(args, cwd=start, capture_output=True, timeout=600)
-    if done.returncode != 0:
-        failures.append("tavu -a version ended with %d:\n%s" %
-                        (done.returncode, done.stdout.decode("utf-8", "replace")[-2000:]))
+    lab.version_works(TAVU, start, failures)
 
 
 def nothing_left_aside(before, start, failures):
@@ -197,17 +186,6 @@ def renamed_on(bay, source):
                           entry.get("path", "").startswith("/images/archives/" + source))
 
 
-def sftp_refused(bay, request):
-    return lambda entry: (entry.get("address") == lab.address(0, bay) and
-                          entry.get("event") == "sftp" and entry.get("operation") == "refused" and
-                          entry.get("request") == request)
-
-
-def fault_acted(bay, then):
-    return lambda entry: (entry.get("address") == lab.address(0, bay) and
-                          entry.get("event") == "fault" and entry.get("then") == then)
-
-
 class Earlier:
     """The kept copies as they were once the row's setup ran."""
     copies = {}
@@ -241,7 +219,7 @@ ROWS = {
                              EARLIER.take],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-archive-not-restored",
-        "fired": [matrix.journal_shows("a refused rename on bay 1", sftp_refused(1, "rename")),
+        "fired": [matrix.journal_shows("a refused rename on bay 1", lab.sftp_refused(1, "rename")),
                   matrix.log_shows("Error in Restroing the config information for Rollback "
                                    "Activation"),
                   kept_copies_stay(EARLIER), roles_set_back, version_works],
@@ -258,7 +236,7 @@ ROWS = {
         "restarts": [5, 1, {2, 6}],
         "versions": lab.updated("4.40", *ENET_BAYS),
         "fired": [matrix.journal_shows("the connections of bay 1 cut at the rename",
-                                       fault_acted(1, "cut")),
+                                       lab.fault_acted_on(1, "cut")),
                   version_works],
     },
     # Away for thirty seconds of the module's time, well inside the time the
@@ -272,7 +250,7 @@ ROWS = {
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-archive-not-restored",
         "fired": [matrix.journal_shows("bay 1 taken away after the move aside",
-                                       fault_acted(1, "away")),
+                                       lab.fault_acted_on(1, "away")),
                   matrix.log_shows("The old configuration archive is back as "
                                    "/images/archives/zvmConfig.tgz"),
                   kept_copies_stay(EARLIER), roles_set_back, version_works],
@@ -282,7 +260,7 @@ ROWS = {
         "during": [deny_store_upload],
         "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-archive-not-kept",
-        "fired": [matrix.journal_shows("a refused write on bay 1", sftp_refused(1, "write")),
+        "fired": [matrix.journal_shows("a refused write on bay 1", lab.sftp_refused(1, "write")),
                   matrix.log_shows("Error in Storing zvmConfig for Rollback"),
                   kept_copies_stay(EARLIER), roles_set_back, version_works],
     }),
@@ -308,7 +286,7 @@ ROWS = {
                                              awayMs=30000)],
         "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
         "fired": [matrix.journal_shows("bay 1 taken away after the set-aside",
-                                       fault_acted(1, "away")),
+                                       lab.fault_acted_on(1, "away")),
                   nothing_left_aside, version_works],
     }),
     # The new copy took the kept name and the answer was lost with the
@@ -320,7 +298,7 @@ ROWS = {
                                              match="rollback_incoming", then="cut")],
         "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
         "fired": [matrix.journal_shows("the connections of bay 1 cut at the last rename",
-                                       fault_acted(1, "cut")),
+                                       lab.fault_acted_on(1, "cut")),
                   no_log_line("could not be put back"),
                   no_log_line("Error in Storing zvmConfig for Rollback"),
                   nothing_left_aside, version_works],

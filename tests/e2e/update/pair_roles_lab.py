@@ -35,7 +35,6 @@ Usage: pair_roles_lab.py TAVU ROW (inside a lab: tests/sim/lab), with
 TEST_KEYS naming the signing key pair that TAVU trusts.
 """
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -54,14 +53,9 @@ AWAY_AT_AUTO_MS = 30000
 PAIR_AUTO_TRIES = 10
 
 
-def archives_directory(bay):
-    return os.path.join(os.environ["TAVU_SIM_FARM"], lab.address(0, bay), "root", "images",
-                        "archives")
-
-
 def archive_files(bay):
     """Every file of the module's archive directory by name: its bytes."""
-    directory = archives_directory(bay)
+    directory = lab.archives_directory(bay)
     files = {}
     for name in sorted(os.listdir(directory)) if os.path.isdir(directory) else []:
         path = os.path.join(directory, name)
@@ -140,23 +134,7 @@ def auto_tried(bay, tries):
 
 
 def version_works(before, start, failures):
-    """The domain has its manager: "tavu -a version" ends with 0."""
-    args = [TAVU, "-a", "version", "-i", lab.BAYWARD] + lab.ADMIN + lab.DOMAIN_ADMIN
-    done = subprocess.run(args, cwd=start, capture_output=True, timeout=600)
-    if done.returncode != 0:
-        failures.append("tavu -a version ended with %d:\n%s" %
-                        (done.returncode, done.stdout.decode("utf-8", "replace")[-2000:]))
-
-
-def fault_acted(bay, then):
-    return lambda entry: (entry.get("address") == lab.address(0, bay) and
-                          entry.get("event") == "fault" and entry.get("then") == then)
-
-
-def refused_on(bay, request):
-    return lambda entry: (entry.get("address") == lab.address(0, bay) and
-                          entry.get("event") == "sftp" and entry.get("operation") == "refused" and
-                          entry.get("request") == request)
+    lab.version_works(TAVU, start, failures)
 
 
 def previous_image_on(bay):
@@ -242,7 +220,7 @@ ROWS = {
         "golden": "update-archive-not-kept", "exit": 1, "restarts": [],
         "pending": ALL_PENDING,
         "fired": [matrix.journal_shows("bay 1 taken away after the store's read",
-                                       fault_acted(1, "away")),
+                                       lab.fault_acted_on(1, "away")),
                   auto_refused_on(1)] + CHECKS,
     },
     # Bay 1 refuses the auto role on every try: bay 2 is set back all the
@@ -266,7 +244,7 @@ ROWS = {
         "golden": "update-rollback", "exit": 0,
         "restarts": [5, 1, {2, 6}],
         "versions": lab.updated("4.40", *ENET_BAYS),
-        "fired": [matrix.journal_shows("a refused removal on bay 2", refused_on(2, "remove")),
+        "fired": [matrix.journal_shows("a refused removal on bay 2", lab.sftp_refused(2, "remove")),
                   version_works],
     },
 }

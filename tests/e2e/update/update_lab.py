@@ -593,6 +593,34 @@ def domain_pair():
     return pair
 
 
+def archives_directory(bay):
+    """The archive directory in the tree of the target enclosure's module."""
+    return os.path.join(os.environ["TAVU_SIM_FARM"], address(0, bay), "root", "images",
+                        "archives")
+
+
+def fault_acted_on(bay, then):
+    """A journal predicate: a planted fault acted on the bay's module."""
+    return lambda entry: (entry.get("address") == address(0, bay) and
+                          entry.get("event") == "fault" and entry.get("then") == then)
+
+
+def sftp_refused(bay, request):
+    """A journal predicate: the bay's module refused an SFTP request."""
+    return lambda entry: (entry.get("address") == address(0, bay) and
+                          entry.get("event") == "sftp" and entry.get("operation") == "refused" and
+                          entry.get("request") == request)
+
+
+def version_works(tavu, start, failures):
+    """The domain has its manager: "tavu -a version" ends with 0."""
+    args = [tavu, "-a", "version", "-i", BAYWARD] + ADMIN + DOMAIN_ADMIN
+    done = subprocess.run(args, cwd=start, capture_output=True, timeout=600)
+    if done.returncode != 0:
+        failures.append("tavu -a version ended with %d:\n%s" %
+                        (done.returncode, done.stdout.decode("utf-8", "replace")[-2000:]))
+
+
 def module_archives(address):
     """The domain configuration archives in the module's tree: the active
     one (None when there is none), the kept rollback copies by name, the
