@@ -6,7 +6,9 @@ server (whose descriptor limit is 512), and while they are in force a
 module-like client fetches its image with 0, 30 and 100 ms between its
 commands: a 1 MB image beside the first loads, 64 MB beside the loads that
 fill the server's connections or keep its listener busy. Every fetch must
-succeed within its row's seconds of its time without load, and the server's
+succeed, be under way (logged in, data connection open, 125 read) within
+its row's seconds of its time without load, and move its bytes within three
+times their time without load plus those seconds, and the server's
 threads and descriptors, read from /proc throughout, must stay under what its
 connection limits allow; no hostile connection may cost a thread.
 
@@ -45,7 +47,8 @@ Image = collections.namedtuple("Image", "name data")
 SMALL = Image("zvfc.img", os.urandom(1024 * 1024))
 LARGE = Image("zvfc2/zvfc.img", os.urandom(64 * 1024 * 1024))
 # loads: (hostile.py load, its source addresses) run together; slack: the
-# seconds a fetch may take beyond its time without load; lingering: the
+# seconds a fetch may take beyond its time without load to get under way,
+# and its bytes beyond TRANSFER_FACTOR times theirs; lingering: the
 # module keeps an earlier session of its own logged in throughout; logins:
 # how many times the module logs in and out again at once, each login
 # within LOGIN_SLACK of its time without load.
@@ -72,6 +75,14 @@ ROWS = [
 # A login's seconds beyond its time without load: less than the second that
 # a connection attempt dropped at a full queue costs.
 LOGIN_SLACK = 0.75
+# Moving 64 MB is bound by the CPU, which the loads, the server's answers to
+# them and, on a test machine, other tests share with the transfer: a
+# busier machine stretches it by a factor, not by a fixed number of
+# seconds (under ASan on a CI machine running 16 labs, 6.2 s unloaded took
+# up to 11 s beside a load that the server answered as it should). What
+# admission costs (an eviction, a refusal, a dropped SYN) shows in the
+# fetch getting under way and in the logins, which keep fixed slacks.
+TRANSFER_FACTOR = 3
 # The server's connection limits (FtpLimits.h): one listener thread, one
 # thread per logged-in connection; a descriptor per connection, and a few
 # per logged-in one (data listener, data connection, image, a port probe).
@@ -80,8 +91,12 @@ PER_SESSION_FDS = 4
 DESCRIPTOR_LIMIT = 512
 
 
+Fetch = collections.namedtuple("Fetch", "started moved")
+
+
 def module_fetch(server, pause_ms, source, image):
-    """A module's fetch, as the Fibre Channel modules do it; its seconds."""
+    """A module's fetch, as the Fibre Channel modules do it: its seconds up
+    to the transfer's 125 reply, and from there to its QUIT answered."""
     pause = pause_ms / 1000
     start = time.monotonic()
     c = Control(server, source=source)
@@ -97,6 +112,7 @@ def module_fetch(server, pause_ms, source, image):
             time.sleep(pause)
             c.command("RETR " + image.name,
                       b"125 Data connection already open; transfer starting\r\n")
+            started = time.monotonic() - start
             got = read_all(data)
         finally:
             data.close()
@@ -106,7 +122,7 @@ def module_fetch(server, pause_ms, source, image):
     finally:
         c.close()
     assert got == image.data, "image differs (%d bytes)" % len(got)
-    return time.monotonic() - start
+    return Fetch(started, time.monotonic() - start - started)
 
 
 def module_login(server, source):
@@ -147,6 +163,10 @@ class Watch:
     def close(self):
         self.stop.set()
         self.thread.join()
+
+
+def seconds(fetch):
+    return "-" if fetch is None else "%.3f+%.3f s" % fetch
 
 
 def cpu_seconds(pid):
@@ -242,13 +262,15 @@ def main():
         unloaded = {}
         for image in (SMALL, LARGE):
             for pause in PAUSES_MS:
-                unloaded[image.name, pause] = min(
-                    module_fetch(server, pause, MODULE_IP, image) for _ in range(2))
+                fetches = [module_fetch(server, pause, MODULE_IP, image) for _ in range(2)]
+                unloaded[image.name, pause] = Fetch(min(f.started for f in fetches),
+                                                    min(f.moved for f in fetches))
         unloaded_login = min(module_login(server, MODULE_IP) for _ in range(5))
         watch.take_peak()
         print("server at rest: %d threads, %d descriptors; bound %d, %d; a login %.1f ms" % (
             base_threads, base_fds, thread_bound, fd_bound, 1000 * unloaded_login), file=sys.stderr)
-        print("%-14s %5s %9s %9s %8s %5s %10s %9s" % (
+        # A fetch's seconds as "under way + moved".
+        print("%-14s %5s %15s %15s %8s %5s %10s %9s" % (
             "load", "pause", "unloaded", "loaded", "threads", "fds", "login max", "load did"),
             file=sys.stderr)
         for row in ROWS:
@@ -257,12 +279,15 @@ def main():
             login = "-" if slowest_login is None else "%.3f s" % slowest_login
             for pause, took in rows:
                 alone = unloaded[row.image.name, pause]
-                print("%-14s %3d ms %7.3f s %7s s %8d %5d %10s %9s" % (
-                    row.name, pause, alone, "-" if took is None else "%.3f" % took,
+                print("%-14s %3d ms %15s %15s %8d %5d %10s %9s" % (
+                    row.name, pause, seconds(alone), seconds(took),
                     threads, fds, login if row.logins else "", did), file=sys.stderr)
-                if took is not None and took > alone + row.slack:
-                    failures.append("%s, %d ms: %.2f s, unloaded %.2f s" % (
-                        row.name, pause, took, alone))
+                if took is not None and took.started > alone.started + row.slack:
+                    failures.append("%s, %d ms: under way after %.2f s, unloaded %.2f s" % (
+                        row.name, pause, took.started, alone.started))
+                if took is not None and took.moved > TRANSFER_FACTOR * alone.moved + row.slack:
+                    failures.append("%s, %d ms: moved in %.2f s, unloaded %.2f s" % (
+                        row.name, pause, took.moved, alone.moved))
             # The module's own sessions: its fetch, one ended and not yet
             # joined, and the lingering one.
             if threads > base_threads + 2 + row.lingering:
