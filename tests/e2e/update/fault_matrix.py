@@ -20,7 +20,7 @@ the simulator's state and the modules' files as they stood before the
 first ("activation-not-verified": a module whose restart does not bring up
 the package's firmware, wherever it stands in the activation).
 
-Usage: fault_matrix.py TAVU ROW|TABLE (inside a lab: tests/sim/lab), with
+Usage: fault_matrix.py TAVU ROW|TABLE|TABLE/ROW (inside a lab: tests/sim/lab), with
 TEST_KEYS naming the signing key pair that TAVU trusts.
 """
 import os
@@ -366,7 +366,7 @@ def activation_rows():
     for place, where in PLACES.items():
         for fault, (plant, evidence) in FAULTS.items():
             bay = where["bay"]
-            rows["%s %s" % (place, fault)] = {
+            rows["%s/%s" % (place, fault)] = {
                 "setup": [plant(bay)], "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
                 "golden": where["golden"], "exit": 1, "restarts": where["restarts"],
                 "versions": where.get("versions", {}), "pending": where.get("pending", ()),
@@ -377,7 +377,7 @@ def activation_rows():
     # for the comparison with the package, so a module back on its previous
     # image runs that version still, but not the package's firmware.
     bay = PLACES["group-member"]["bay"]
-    rows["group-member boots-previous-build"] = {
+    rows["group-member/boots-previous-build"] = {
         "setup": [boots_previous_image(bay)], "images": SAME_VERSION_IMAGES,
         "args": lab.update(["-q"]), "golden": "update-one-enet-build-failed", "exit": 1,
         "restarts": PLACES["group-member"]["restarts"],
@@ -390,24 +390,30 @@ def activation_rows():
 TABLES = {"activation-not-verified": (lab.keep_bays(1, 2, 5, 6), activation_rows)}
 
 
-def run_table(tavu, name):
-    """Every row of the table from the same start; the failures of all,
-    each with its row's name."""
+def run_table(tavu, name, only=None):
+    """Every row of the table (or the one named `only`) from the same
+    start; the failures of all, each with its row's name."""
     prepare, rows = TABLES[name]
+    rows = rows()
+    if only is not None:
+        rows = {only: rows[only]}
     prepare()
     start = back_to(lab.state(), farm_files(
         [m["address"] for m in lab.state()["enclosures"][0]["modules"]]))
     failures = []
-    for row_name, row in rows().items():
+    for row_name, row in rows.items():
         start()
         failures.extend("%s: %s" % (row_name, failure) for failure in lab.run_case(tavu, row))
     return failures
 
 
 def main():
+    """ROW, TABLE (its rows one after the other) or TABLE/ROW (one row of
+    the table, as a lab of its own)."""
     tavu, name = sys.argv[1], sys.argv[2]
-    if name in TABLES:
-        return lab.report(name, run_table(tavu, name))
+    table, _, row = name.partition("/")
+    if table in TABLES:
+        return lab.report(name, run_table(tavu, table, row or None))
     return lab.report(name, lab.run_case(tavu, ROWS[name]))
 
 
