@@ -53,8 +53,10 @@ def unknown_parts():
 
 def journal_lines():
     lines = []
-    with open(os.environ["TAVU_SIM_JOURNAL"]) as journal:
+    with open(os.environ["TAVU_SIM_JOURNAL"], errors="replace") as journal:
         for line in journal:
+            if not line.endswith("\n"):
+                break  # still being written: the next read has it whole
             if line.strip():
                 lines.append(json.loads(line))
     return sorted(lines, key=lambda entry: entry["seq"])

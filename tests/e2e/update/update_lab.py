@@ -97,8 +97,12 @@ def set_state(pointer, value):
 
 def journal():
     entries = []
-    with open(os.environ["TAVU_SIM_JOURNAL"]) as lines:
+    # A line cut short may end inside a character: decoded with replacement,
+    # and skipped below.
+    with open(os.environ["TAVU_SIM_JOURNAL"], errors="replace") as lines:
         for line in lines:
+            if not line.endswith("\n"):
+                break  # still being written: the next read has it whole
             if line.strip():
                 entries.append(json.loads(line))
     return sorted(entries, key=lambda entry: entry["seq"])

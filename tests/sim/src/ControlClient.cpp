@@ -56,7 +56,9 @@ std::vector<nlohmann::json> readJournal(const std::string& path)
 {
     std::vector<nlohmann::json> events;
     std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) {
+    // A last line without its newline is still being written (the
+    // simulator's stream writes a long line in pieces): it is read next time.
+    for (std::string line; std::getline(file, line) && !file.eof();) {
         events.push_back(nlohmann::json::parse(line));
     }
     std::stable_sort(events.begin(), events.end(),

@@ -60,7 +60,8 @@ std::size_t journalLines()
     std::ifstream file(environment("TAVU_SIM_JOURNAL"));
     std::size_t lines = 0;
     std::string line;
-    while (std::getline(file, line)) {
+    // A last line without its newline is still being written.
+    while (std::getline(file, line) && !file.eof()) {
         ++lines;
     }
     return lines;

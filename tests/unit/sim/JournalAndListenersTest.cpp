@@ -1,3 +1,4 @@
+#include "ControlClient.h"
 #include "Journal.h"
 #include "ProbeListeners.h"
 
@@ -44,6 +45,31 @@ TEST(JournalTest, WritesOneNumberedObjectPerLine)
 
     Journal unwritable;
     EXPECT_EQ(unwritable.open("/nonexistent-dir/journal"), ENOENT);
+}
+
+// The simulator writes a long line in more than one piece: a test that
+// reads the journal meanwhile finds the line's start without its newline.
+TEST(JournalTest, ALineStillBeingWrittenIsReadOnceItIsWhole)
+{
+    const std::string path = ::testing::TempDir() + "/journal-part-" + std::to_string(::getpid());
+    {
+        std::ofstream file(path, std::ios::trunc);
+        file << R"({"seq":2,"operation":"b"})" << '\n'
+             << R"({"seq":1,"operation":"a"})" << '\n'
+             << R"({"seq":3,"number)";
+    }
+    std::vector<nlohmann::json> events = readJournal(path);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["operation"], "a");
+    EXPECT_EQ(events[1]["operation"], "b");
+    {
+        std::ofstream file(path, std::ios::app);
+        file << R"(":7})" << '\n';
+    }
+    events = readJournal(path);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[2]["number"], 7);
+    std::remove(path.c_str());
 }
 
 TEST(JournalTest, SecretsKeepOnlyWhetherTheyWereSent)

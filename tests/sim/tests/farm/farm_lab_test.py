@@ -133,8 +133,9 @@ def module_file(address, path):
 
 
 def journal():
-    with open(JOURNAL) as f:
-        return [json.loads(line) for line in f if line.strip()]
+    with open(JOURNAL, errors="replace") as f:
+        # A last line without its newline is still being written.
+        return [json.loads(line) for line in f if line.strip() and line.endswith("\n")]
 
 
 def wait_for(predicate, what, seconds=15):
