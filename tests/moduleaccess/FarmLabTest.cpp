@@ -218,9 +218,13 @@ TEST_F(FarmLab, ConcurrentUploadsToEveryEthernetModule)
 // A module whose SSH handshake stalls holds back no other module: while its
 // start-up waits for an answer, the sessions to the others start, run a
 // command and copy a file; the stalled one goes on once the module answers.
+// The hold is long beside the others' work (about a second on a quiet
+// machine, 8 s on one running sixteen labs); the wait on a session's socket
+// is made longer than the hold, so that the stalled start-up waits it out.
 TEST_F(FarmLab, StalledHandshakeHoldsBackNoOtherModule)
 {
-    constexpr int holdMs = 6000;
+    constexpr int holdMs = 20000;
+    const ScopedPeerTimeout longWait(PeerTimeout::SshSocketWait, std::chrono::seconds(40));
     const FarmModule& stalled = modules[3];
     control({{"command", "moduleFault"},
              {"kind", "stallHandshake"},
