@@ -108,16 +108,8 @@ nlohmann::json ControlChannel::handle(const nlohmann::json& request)
                  !validPointer(r["pointer"].get<std::string>())) {
                  return failure("set needs a JSON pointer text \"pointer\" and a \"value\"");
              }
-             nlohmann::json document = state_.snapshot();
-             try {
-                 document[nlohmann::json::json_pointer(r["pointer"].get<std::string>())] =
-                     r["value"];
-             } catch (const nlohmann::json::exception& e) {
-                 // The JSON library reports a pointer into nothing this way.
-                 return failure(std::string("pointer: ") + e.what());
-             }
              std::string error;
-             if (state_.replace(document, error) != 0) {
+             if (state_.set(r["pointer"].get<std::string>(), r["value"], error) != 0) {
                  return failure(error);
              }
              return success();

@@ -25,6 +25,21 @@ nlohmann::json SimState::snapshot()
     return scenarioToJson(scenario);
 }
 
+int SimState::replaceLocked(Scenario& next, std::string& error)
+{
+    if (next.enclosures.size() != scenario.enclosures.size()) {
+        error = "enclosures: the number of enclosures cannot change while running";
+        return 1;
+    }
+    scenario = std::move(next);
+    powerChanges.clear();
+    for (SessionTable& table : baywardSessions) {
+        table.setTimeout(scenario.sessionTimeoutSeconds);
+    }
+    domainSessions.setTimeout(scenario.sessionTimeoutSeconds);
+    return 0;
+}
+
 int SimState::replace(const nlohmann::json& document, std::string& error)
 {
     Scenario next;
@@ -33,16 +48,30 @@ int SimState::replace(const nlohmann::json& document, std::string& error)
     }
     {
         const std::lock_guard<std::mutex> hold(mutex);
-        if (next.enclosures.size() != scenario.enclosures.size()) {
-            error = "enclosures: the number of enclosures cannot change while running";
+        if (replaceLocked(next, error) != 0) {
             return 1;
         }
-        scenario = std::move(next);
-        powerChanges.clear();
-        for (SessionTable& table : baywardSessions) {
-            table.setTimeout(scenario.sessionTimeoutSeconds);
+    }
+    changed();
+    return 0;
+}
+
+int SimState::set(const std::string& pointer, const nlohmann::json& value, std::string& error)
+{
+    {
+        const std::lock_guard<std::mutex> hold(mutex);
+        nlohmann::json document = scenarioToJson(scenario);
+        try {
+            document[nlohmann::json::json_pointer(pointer)] = value;
+        } catch (const nlohmann::json::exception& e) {
+            // The JSON library reports a pointer into nothing this way.
+            error = std::string("pointer: ") + e.what();
+            return 1;
         }
-        domainSessions.setTimeout(scenario.sessionTimeoutSeconds);
+        Scenario next;
+        if (parseScenario(document, next, error) != 0 || replaceLocked(next, error) != 0) {
+            return 1;
+        }
     }
     changed();
     return 0;

@@ -61,6 +61,13 @@ public:
     // are dropped. Returns 0, or 1 with `error` set and nothing changed.
     [[nodiscard]] int replace(const nlohmann::json& document, std::string& error);
 
+    // Sets the member at the JSON pointer `pointer` to `value`, as replace
+    // does, in one step under `mutex`: what the simulator changes meanwhile
+    // (a module back from its restart on its staged image) is never undone
+    // by a copy of the state taken before it. 0, or 1 with `error` set.
+    [[nodiscard]] int set(const std::string& pointer, const nlohmann::json& value,
+                          std::string& error);
+
     // Tells `observer` of every change of the scenario as a whole (replace)
     // and of the domain's roles (a failover), after `mutex` is released: the
     // simulator moves the domain manager to where the primary is now. Set it
@@ -84,6 +91,9 @@ public:
     [[nodiscard]] nlohmann::json sessions();
 
 private:
+    // replace's step once `next` is known valid; `mutex` held.
+    int replaceLocked(Scenario& next, std::string& error);
+
     std::function<void()> observer_;
 };
 

@@ -4,11 +4,14 @@
 #include "ControlClient.h"
 #include "SimTestScenario.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tavu::sim {
@@ -139,6 +142,43 @@ TEST_F(ControlChannelTest, StateChangesAndSessionsAreVisible)
     EXPECT_EQ(ask({{"command", "expireSessions"}, {"service", "bayward"}, {"key", key}})["expired"],
               1);
     EXPECT_TRUE(ask({{"command", "sessions"}})["sessions"].empty());
+}
+
+// A test sets one member while the simulator changes others (a module back
+// from its restart takes its staged image): the set must not put back what
+// the state held before it.
+TEST_F(ControlChannelTest, ASetKeepsWhatTheSimulatorChangesMeanwhile)
+{
+    constexpr int steps = 3000;
+    std::atomic<bool> done{false};
+    int rolledBack = 0;
+    {
+        const std::lock_guard<std::mutex> hold(state->mutex);
+        state->scenario.enclosures[0].modules[1].name = "0";
+    }
+    std::thread simulator([this, &done, &rolledBack] {
+        for (int step = 1; step <= steps; ++step) {
+            {
+                const std::lock_guard<std::mutex> hold(state->mutex);
+                std::string& name = state->scenario.enclosures[0].modules[1].name;
+                rolledBack += name != std::to_string(step - 1) ? 1 : 0;
+                name = std::to_string(step);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        done = true;
+    });
+    int sets = 0;
+    for (; !done; ++sets) {
+        const nlohmann::json answer = ask({{"command", "set"},
+                                           {"pointer", "/enclosures/0/modules/0/partNumber"},
+                                           {"value", sets % 2 == 0 ? "PN-A" : "PN-B"}});
+        ASSERT_EQ(answer["ok"], true) << answer.dump();
+    }
+    simulator.join();
+    EXPECT_EQ(rolledBack, 0) << "of " << steps << " changes beside " << sets << " sets";
+    const std::lock_guard<std::mutex> hold(state->mutex);
+    EXPECT_EQ(state->scenario.enclosures[0].modules[1].name, std::to_string(steps));
 }
 
 TEST_F(ControlChannelTest, MalformedLinesGetAnAnswerAndStopRemovesTheSocket)
