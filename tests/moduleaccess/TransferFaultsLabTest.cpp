@@ -2,18 +2,16 @@
 // once.
 #include "ModuleAccess/TavuScp.h"
 #include "ModuleAccess/TavuSftp.h"
-#include "Platform/Clock.h"
 #include "SshLab.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 #include <thread>
 
 using namespace tavu::test;
-namespace platform = tavu::platform;
 
 namespace {
 
@@ -21,7 +19,8 @@ namespace {
 // the module shell reads it at every request.
 class ModuleFault {
 public:
-    ModuleFault(int module, const char* flag) : path_(moduleFile(module, std::string("/tmp/") + flag))
+    ModuleFault(int module, const char* flag)
+        : path_(moduleFile(module, std::string("/tmp/") + flag))
     {
         writeBytes(path_, {});
     }
@@ -115,27 +114,34 @@ TEST(TransferFaultsLab, UploadWithoutAConfirmedCloseFails)
 
 // Runs `transfer` on a thread while module 3 stalls the data; once the module
 // shell reports the stall, the module's connections are cut. Answers the
-// transfer's result and how long it went on after the cut, in clock-seam
-// seconds.
+// transfer's result and how long it went on after the cut, in real time: the
+// lab's clock runs twenty times faster, so on it a moment of a loaded machine
+// would count as seconds.
 template <typename Transfer> std::pair<int, double> transferCutOff(Transfer transfer)
 {
     const int stalledBefore = moduleShellLogCount(3, "stalled");
     int result = -1;
-    platform::Clock::TimePoint end{};
+    std::chrono::steady_clock::time_point end{};
     std::thread worker([&result, &end, &transfer] {
         result = transfer();
-        end = platform::clock().now();
+        end = std::chrono::steady_clock::now();
     });
     // Bounded: 20 s of real time for the module to reach the stall.
     for (int i = 0; i < 2000 && moduleShellLogCount(3, "stalled") == stalledBefore; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_GT(moduleShellLogCount(3, "stalled"), stalledBefore) << "the module never stalled";
-    const auto cut = platform::clock().now();
+    const auto cut = std::chrono::steady_clock::now();
     cutModuleConnections(3);
     worker.join();
     return {result, std::chrono::duration<double>(end - cut).count()};
 }
+
+// A transfer that noticed the cut returns within moments; one that did not
+// waits out a peer limit, in real time: at least the SSH socket wait (10 s),
+// or the write stall (120 s). The bound lies between, far above what load
+// adds.
+constexpr double cutNoticedWithin = 5.0;
 
 TEST(TransferFaultsLab, ConnectionDroppedDuringUpload)
 {
@@ -150,7 +156,7 @@ TEST(TransferFaultsLab, ConnectionDroppedDuringUpload)
         const auto [result, seconds] =
             transferCutOff([&sftp, &image] { return sftp.upload(image, "/images/image.bin"); });
         EXPECT_EQ(result, 49);
-        EXPECT_LT(seconds, 10.0) << log.text();
+        EXPECT_LT(seconds, cutNoticedWithin) << log.text();
     }
     {
         TavuScp scp;
@@ -158,7 +164,7 @@ TEST(TransferFaultsLab, ConnectionDroppedDuringUpload)
         const auto [result, seconds] =
             transferCutOff([&scp, &image] { return scp.sendFile(image, "/images/scp.bin"); });
         EXPECT_EQ(result, 229);
-        EXPECT_LT(seconds, 10.0) << log.text();
+        EXPECT_LT(seconds, cutNoticedWithin) << log.text();
     }
 }
 
@@ -174,7 +180,7 @@ TEST(TransferFaultsLab, ConnectionDroppedDuringDownloadRemovesThePartialFile)
     const auto [result, seconds] =
         transferCutOff([&sftp, &copy] { return sftp.download("/images/dump.bin", copy); });
     EXPECT_EQ(result, 47);
-    EXPECT_LT(seconds, 10.0) << log.text();
+    EXPECT_LT(seconds, cutNoticedWithin) << log.text();
     EXPECT_FALSE(pathExists(copy)) << "a partial download was left behind";
 }
 

@@ -179,6 +179,12 @@ TEST_F(EnetServices, RestartOnEitherRoad)
         module.firmwareRevision = c.revision;
         module.imageApplied = true;
         module.rebooted = false;
+        // The restart keeps the module away until it is brought back, so that
+        // a slow look cannot miss its going down.
+        control({{"command", "moduleFault"},
+                 {"kind", "stayDown"},
+                 {"address", moduleAddress(6)},
+                 {"count", 1}});
         const std::size_t mark = commands(6).size();
         EXPECT_EQ(rebootEnetModule(*enclosure_, module), 0);
         EXPECT_FALSE(module.imageApplied);
@@ -197,13 +203,18 @@ TEST_F(EnetServices, RestartOnEitherRoad)
                                   "config_op_mode=disabled' ; \n/usr/local/bin/restart_system"),
                       std::string::npos);
         }
-        // The module really went down and comes back.
+        // The module really went down (a moment after it answered) and
+        // comes back.
         bool away = false;
-        for (int attempt = 0; attempt < 100 && !away; ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!away && std::chrono::steady_clock::now() < deadline) {
             away = moduleCli(6).value("away", false);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         EXPECT_TRUE(away);
+        if (away) {
+            control({{"command", "moduleBack"}, {"address", moduleAddress(6)}});
+        }
     }
     ASSERT_TRUE(waitUntilBack(6));
 }

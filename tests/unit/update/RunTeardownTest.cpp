@@ -102,6 +102,30 @@ private:
     UpdateEngineHooks saved_;
 };
 
+// Time that passes a hundred times faster than real time on the run's
+// threads, and only five times faster on the one thread that ends the
+// library. The monitor's bound for its threads (30 s) then passes in 0.3 s,
+// while the library's end gives the monitor 12 s of real time to let its
+// threads go and write the summary: at one speed for all, the monitor had
+// what was left of 0.3 s, which a loaded machine can take from it.
+class SplitClock final : public platform::Clock {
+public:
+    explicit SplitClock(std::thread::id slow) : slow_(slow) {}
+    TimePoint now() override
+    {
+        const int speed = std::this_thread::get_id() == slow_ ? 5 : 100;
+        return origin_ + (std::chrono::steady_clock::now() - origin_) * speed;
+    }
+    void sleepFor(Duration) override
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+
+private:
+    const TimePoint origin_ = std::chrono::steady_clock::now();
+    const std::thread::id slow_;
+};
+
 // What a module thread of the run keeps reading while it works: its bay,
 // the run's options and package images.
 std::size_t readWhatAThreadReads(const ModuleUpdateContext& module)
@@ -164,10 +188,9 @@ TEST_F(RunTeardown, ARunStillGoingEndsBeforeWhatItUsesGoes)
 TEST_F(RunTeardown, AThreadLetGoKeepsWhatItUses)
 {
     records_test::writeFile(frontEndLog(), "");
-    // The bounds pass a hundred times faster than real time; the library's
-    // end still gives the monitor as much again as the monitor gives its
-    // threads.
-    clock_.setSpeed(100);
+    // This thread ends the library.
+    SplitClock split(std::this_thread::get_id());
+    const platform::ScopedClock installed(split);
     std::atomic<int> running{0};
     std::atomic<bool> goOn{false};
     std::atomic<int> ended{0};
