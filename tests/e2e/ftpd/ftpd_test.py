@@ -385,21 +385,38 @@ class Login(ServerTestCase):
                  b"230 Welcome to TAVU ftp server\r\n215 UNIX Type: L8\r\n")
 
     def test_a_connection_that_does_not_log_in_is_closed(self):
+        # Commands do not keep it: only a login does. A command comes every
+        # 0.25 s until the 421, so a server whose commands restart the login
+        # time never closes it. Load only delays the 421, never brings it
+        # early, so the give-up bound can be far from the 3 s.
+        limit, give_up, pause = 3.0, 15.0, 0.25
+        # From before the connection, which the login time counts from.
+        start = time.monotonic()
         c = self.control()
         c.sock.settimeout(10)
-        start = time.monotonic()
         c.command("USER " + USER, b"331 Anonymous access allowed\r\n")
-        # Commands do not keep it: only a login does.
-        for _ in range(4):
-            time.sleep(0.5)
-            c.command("SYST", b"530 Not logged in\r\n")
-        c.expect(b"421 Login timeout, closing control connection\r\n")
+        answered = 0
+        while True:
+            self.assertLess(time.monotonic() - start, give_up,
+                            "no 421 while a command came every %.2f s (%d answered)" %
+                            (pause, answered))
+            time.sleep(pause)
+            try:
+                c.send(b"SYST\r\n")
+            except OSError:
+                pass  # closed after its 421, which is still to be read
+            line = c.read_line()
+            if line != b"530 Not logged in\r\n":
+                break
+            answered += 1
+        took = time.monotonic() - start
+        self.assertEqual(line, b"421 Login timeout, closing control connection\r\n")
         self.assertTrue(c.closed())
-        self.assertGreater(time.monotonic() - start, 2.5)
+        self.assertGreaterEqual(took, 0.9 * limit, "the time scale cut the client's time")
         # One that logged in stays past the login time.
         c = self.control()
         c.login()
-        time.sleep(3.5)
+        time.sleep(limit + 0.5)
         c.command("SYST", b"215 UNIX Type: L8\r\n")
         self.assertIn("No login from %s within 3 s" % CLIENT_IP, self.server.log_text())
 
