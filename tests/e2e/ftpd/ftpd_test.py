@@ -598,23 +598,28 @@ class Timeouts(ServerTestCase):
         self.assert_took_the_limit(start, self.IDLE)
 
     def test_only_complete_commands_keep_a_connection(self):
-        trickle = self.control()
-        trickle.sock.settimeout(10)
-        trickle.login()
         steady = self.control()
         steady.sock.settimeout(10)
         steady.login()
+        trickle = self.control()
+        trickle.sock.settimeout(10)
+        trickle.command("USER " + USER, b"331 Anonymous access allowed\r\n")
+        # Before its last complete command, which the idle time counts from.
         start = time.monotonic()
-        # A byte now and then, never a line end: closed after the idle time.
-        while time.monotonic() - start < 4.5:
+        trickle.command("PASS " + self.server.password, b"230 Welcome to TAVU ftp server\r\n")
+        # A byte every 0.25 s, never a line end, until the 421: a server
+        # that takes bytes for commands never closes it. Load only delays
+        # the 421, so the give-up bound can be far from the idle time. The
+        # steady connection's complete commands keep it open meanwhile.
+        give_up, pause = 5 * self.IDLE, 0.25
+        while not select.select([trickle.sock], [], [], pause)[0]:
+            self.assertLess(time.monotonic() - start, give_up,
+                            "no 421 while a byte came every %.2f s" % pause)
             trickle.send(b"N")
             steady.command("TYPE I", b"200 command ok\r\n")
-            time.sleep(0.5)
-            if time.monotonic() - start > 2.5:
-                break
         trickle.expect(b"421 Timeout, closing control connection\r\n")
         self.assertTrue(trickle.closed())
-        self.assertLess(time.monotonic() - start, 4.5)
+        self.assert_took_the_limit(start, self.IDLE)
         steady.command("SYST", b"215 UNIX Type: L8\r\n")
 
     def test_a_transfer_longer_than_the_idle_time_is_no_idle_time(self):
