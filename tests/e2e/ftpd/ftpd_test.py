@@ -676,10 +676,13 @@ class Timeouts(ServerTestCase):
         port = c.pasv()
         start = time.monotonic()
         c.send(b"RETR zvfc.img\r\n")
-        # A stranger every 0.1 s for 5 s or until the connection ends: it
-        # ends one wait (1 s) after RETR, not one wait after the last stranger.
-        closed_after = None
-        while time.monotonic() - start < 5:
+        # Strangers keep coming, for far longer than the wait or until the
+        # connection ends: it ends one wait (1 s) after RETR, while a server
+        # whose wait each stranger restarts keeps it until they stop. The
+        # bound on the wait stays far below their time, so that load, which
+        # only delays the end, is not taken for them.
+        strangers_for = 20
+        while time.monotonic() - start < strangers_for:
             try:
                 # The kernel drops it: the attempt itself times out.
                 stranger = socket.create_connection((SERVER_IP, port), 0.1,
@@ -688,12 +691,11 @@ class Timeouts(ServerTestCase):
             except OSError:
                 pass
             if select.select([c.sock], [], [], 0.1)[0]:
-                self.assertTrue(c.closed())
-                closed_after = time.monotonic() - start
                 break
-        self.assertIsNotNone(closed_after)
-        self.assertGreaterEqual(closed_after, 0.9 * self.LIMIT)
-        self.assertLess(closed_after, self.LIMIT + 2)
+        else:
+            self.fail("still open after %d s of strangers" % strangers_for)
+        self.assertTrue(c.closed())
+        self.assert_took_the_limit(start, self.LIMIT)
         self.assertIn("Accept failed - no data connection from %s within 1 s" % CLIENT_IP,
                       self.server.log_text())
 
