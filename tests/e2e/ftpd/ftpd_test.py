@@ -575,18 +575,67 @@ class Failures(ServerTestCase):
 
 class Timeouts(ServerTestCase):
     # The server's limits are minutes; these tests give it a few seconds
-    # for the idle time (every test talks to the server first) and about a
-    # second for the data waits and a reply. Ten seconds of the server's own
-    # pauses pass in 20 ms in a test build, which must not shorten a limit:
-    # that is the client's time to act.
-    IDLE, LIMIT = 3.0, 1.0
+    # for the idle time (every test talks to the server first) and for a
+    # stalled transfer (a busy machine may hold a reading module for a
+    # second), and about a second for the wait for the data connection and
+    # a reply. Ten seconds of the server's own pauses pass in 20 ms in a
+    # test build, which must not shorten a limit: that is the client's time
+    # to act.
+    IDLE, LIMIT, STALL = 3.0, 1.0, 3.0
     server_args = {"scale": 500, "limits": {"control-idle": 3000, "data-accept": 1000,
-                                            "data-stall": 1000, "reply-send": 1000}}
+                                            "data-stall": 3000, "reply-send": 1000}}
 
     def assert_took_the_limit(self, start, limit):
         took = time.monotonic() - start
         self.assertGreaterEqual(took, 0.9 * limit, "the time scale cut the client's time")
         self.assertLess(took, limit + 8)
+
+    def fetch_slowly(self, slow_for, step, pause):
+        """Fetches an 8 MiB image through a small receive window, `step`
+        bytes every `pause` seconds for `slow_for` seconds from RETR, then
+        the rest at once; checks that the server was still sending when the
+        slow part ended (its send buffer takes about 4 MiB on loopback) and
+        that all of it came, and returns the control connection."""
+        content = os.urandom(8 * 1024 * 1024)
+        self.server.write("zvfc.img", content)
+        c = self.control()
+        c.sock.settimeout(10)
+        c.login()
+        port = c.pasv()
+        data = socket.socket()
+        self.addCleanup(data.close)
+        data.settimeout(IO_TIMEOUT)
+        # The module's kernel announces room in steps of about half its
+        # receive buffer, and only then does the server see bytes taken: with
+        # a 16 KiB buffer every few of its reads, with 64 KiB only every 1.2
+        # to 1.6 s at 80 KiB/s, which a held module stretches past the limit.
+        data.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 16 * 1024)
+        data.bind((CLIENT_IP, 0))
+        data.connect((SERVER_IP, port))
+        start = time.monotonic()
+        c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        got, sending_checked = [], False
+        while True:
+            slow = time.monotonic() - start < slow_for
+            if not slow and not sending_checked:
+                self.assertNotIn("File zvfc.img transfer completed", self.server.log_text(),
+                                 "the image no longer outlasts the slow part")
+                sending_checked = True
+            try:
+                chunk = data.recv(step if slow else 1 << 20)
+            except ConnectionResetError:
+                chunk = b""
+            if not chunk:
+                break
+            got.append(chunk)
+            if slow:
+                time.sleep(pause)
+        got = b"".join(got)
+        self.assertEqual(len(got), len(content), "transfer cut after %.1f s" %
+                         (time.monotonic() - start))
+        self.assertEqual(got, content)
+        c.expect(b"226 Transfer complete\r\n")
+        return c
 
     def test_idle_control_connection_is_closed(self):
         c = self.control()
@@ -626,30 +675,7 @@ class Timeouts(ServerTestCase):
         # The module reads slowly for longer than the idle time (3 s), then
         # fast: the server is still sending after the idle time, and the
         # module's next command comes right after the transfer.
-        content = os.urandom(8 * 1024 * 1024)
-        self.server.write("zvfc.img", content)
-        c = self.control()
-        c.sock.settimeout(10)
-        c.login()
-        port = c.pasv()
-        data = socket.socket()
-        self.addCleanup(data.close)
-        data.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 64 * 1024)
-        data.bind((CLIENT_IP, 0))
-        data.connect((SERVER_IP, port))
-        start = time.monotonic()
-        c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
-        got = []
-        while True:
-            slow = time.monotonic() - start < 4
-            chunk = data.recv(16 * 1024 if slow else 1 << 20)
-            if not chunk:
-                break
-            got.append(chunk)
-            if slow:
-                time.sleep(0.02)
-        c.expect(b"226 Transfer complete\r\n")
-        self.assertEqual(b"".join(got), content)
+        c = self.fetch_slowly(4, 16 * 1024, 0.02)
         c.command("SYST", b"215 UNIX Type: L8\r\n")
 
     def test_module_that_never_opens_the_data_connection(self):
@@ -700,35 +726,15 @@ class Timeouts(ServerTestCase):
                       self.server.log_text())
 
     def test_slow_but_steady_module_is_not_cut_off(self):
-        # A stall limit of 0.2 s in place of 60. The module takes 16 KiB
-        # every 20 ms through a small receive window: a third of the server's
-        # send buffer takes longer than the limit to drain, but the module
-        # never takes nothing for as long.
-        server = Server(port=45031, first=45100, last=45200, limits={"data-stall": 200})
-        self.addCleanup(server.close)
-        content = os.urandom(2 * 1024 * 1024)
-        server.write("zvfc.img", content)
-        c = Control(server)
-        self.addCleanup(c.close)
-        c.sock.settimeout(10)
-        c.login()
-        port = c.pasv()
-        data = socket.socket()
-        self.addCleanup(data.close)
-        data.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 64 * 1024)
-        data.bind((CLIENT_IP, 0))
-        data.connect((SERVER_IP, port))
-        c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
-        got = []
-        while True:
-            chunk = data.recv(16 * 1024)
-            if not chunk:
-                break
-            got.append(chunk)
-            time.sleep(0.02)
-        self.assertEqual(len(b"".join(got)), len(content))
-        self.assertEqual(b"".join(got), content)
-        c.expect(b"226 Transfer complete\r\n")
+        # The module takes 8 KiB every 0.1 s for 2.5 stall limits while the
+        # server still has most of the image to send. The stall limit is the
+        # time without progress: the whole transfer takes far longer, and so
+        # does draining the third of the server's send buffer after which
+        # the kernel reports room (about 1.4 MB), but the module never takes
+        # nothing for anywhere near as long, even when a busy machine holds
+        # it for a second.
+        self.fetch_slowly(2.5 * self.STALL, 8 * 1024, 0.1)
+        self.assertNotIn("Error during send", self.server.log_text())
 
     def test_module_that_stops_reading(self):
         self.server.write("zvfc.img", os.urandom(32 * 1024 * 1024))
@@ -740,7 +746,7 @@ class Timeouts(ServerTestCase):
         start = time.monotonic()
         c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
         self.assertTrue(c.closed())
-        self.assert_took_the_limit(start, self.LIMIT)
+        self.assert_took_the_limit(start, self.STALL)
         self.assertIn("Error during send - Connection timed out", self.server.log_text())
 
 
