@@ -70,8 +70,9 @@ class Server:
             out.write(data)
         return path
 
-    def stop(self, limit=10):
-        """Stops the server; returns (seconds, the STOPPED line's numbers)."""
+    def stop(self, limit=30):
+        """Stops the server; returns (seconds, the STOPPED line's numbers).
+        `limit` bounds its exit after that line, which takes a moment."""
         start = time.monotonic()
         self.proc.stdin.close()
         line = self.proc.stdout.readline().decode()
@@ -207,7 +208,9 @@ class ServerTestCase(unittest.TestCase):
         self.addCleanup(sock.close)
         return sock
 
-    def assert_clean_stop(self, within=5):
+    def assert_clean_stop(self, within=15):
+        # A stop takes a tenth of a second; one that waits for a peer's
+        # limit (30 s at the least) instead of ending its waits is the fault.
         took, (threads, base_threads, fds, base_fds) = self.server.stop()
         self.assertLess(took, within)
         self.assertEqual(threads, base_threads, "threads left after stop")
@@ -858,7 +861,7 @@ class Floods(ServerTestCase):
         module.expect(b"226 Transfer complete\r\n")
         module.command("QUIT", b"221 Server closing control connection\r\n")
         self.assertTrue(module.closed())
-        self.assert_clean_stop(within=10)
+        self.assert_clean_stop()
         log = self.server.log_text()
         pre_login = sum(log.count(text) for text in (
             "Connect from", "handled on thread ID", "Socket read error", "wrong username",
@@ -1053,7 +1056,7 @@ class Attack(ServerTestCase):
         # Refusals and evictions: one line per ten seconds.
         self.assertLessEqual(log.count("Refused connection from"), elapsed / 10 + 2)
         self.assertNotIn(self.server.password, log)
-        self.assert_clean_stop(within=10)
+        self.assert_clean_stop()
 
 
 class Shortage(ServerTestCase):
