@@ -70,8 +70,9 @@ class Server:
             out.write(data)
         return path
 
-    def stop(self, limit=10):
-        """Stops the server; returns (seconds, the STOPPED line's numbers)."""
+    def stop(self, limit=30):
+        """Stops the server; returns (seconds, the STOPPED line's numbers).
+        `limit` bounds its exit after that line, which takes a moment."""
         start = time.monotonic()
         self.proc.stdin.close()
         line = self.proc.stdout.readline().decode()
@@ -207,7 +208,9 @@ class ServerTestCase(unittest.TestCase):
         self.addCleanup(sock.close)
         return sock
 
-    def assert_clean_stop(self, within=5):
+    def assert_clean_stop(self, within=15):
+        # A stop takes a tenth of a second; one that waits for a peer's
+        # limit (30 s at the least) instead of ending its waits is the fault.
         took, (threads, base_threads, fds, base_fds) = self.server.stop()
         self.assertLess(took, within)
         self.assertEqual(threads, base_threads, "threads left after stop")
@@ -385,21 +388,38 @@ class Login(ServerTestCase):
                  b"230 Welcome to TAVU ftp server\r\n215 UNIX Type: L8\r\n")
 
     def test_a_connection_that_does_not_log_in_is_closed(self):
+        # Commands do not keep it: only a login does. A command comes every
+        # 0.25 s until the 421, so a server whose commands restart the login
+        # time never closes it. Load only delays the 421, never brings it
+        # early, so the give-up bound can be far from the 3 s.
+        limit, give_up, pause = 3.0, 15.0, 0.25
+        # From before the connection, which the login time counts from.
+        start = time.monotonic()
         c = self.control()
         c.sock.settimeout(10)
-        start = time.monotonic()
         c.command("USER " + USER, b"331 Anonymous access allowed\r\n")
-        # Commands do not keep it: only a login does.
-        for _ in range(4):
-            time.sleep(0.5)
-            c.command("SYST", b"530 Not logged in\r\n")
-        c.expect(b"421 Login timeout, closing control connection\r\n")
+        answered = 0
+        while True:
+            self.assertLess(time.monotonic() - start, give_up,
+                            "no 421 while a command came every %.2f s (%d answered)" %
+                            (pause, answered))
+            time.sleep(pause)
+            try:
+                c.send(b"SYST\r\n")
+            except OSError:
+                pass  # closed after its 421, which is still to be read
+            line = c.read_line()
+            if line != b"530 Not logged in\r\n":
+                break
+            answered += 1
+        took = time.monotonic() - start
+        self.assertEqual(line, b"421 Login timeout, closing control connection\r\n")
         self.assertTrue(c.closed())
-        self.assertGreater(time.monotonic() - start, 2.5)
+        self.assertGreaterEqual(took, 0.9 * limit, "the time scale cut the client's time")
         # One that logged in stays past the login time.
         c = self.control()
         c.login()
-        time.sleep(3.5)
+        time.sleep(limit + 0.5)
         c.command("SYST", b"215 UNIX Type: L8\r\n")
         self.assertIn("No login from %s within 3 s" % CLIENT_IP, self.server.log_text())
 
@@ -558,18 +578,67 @@ class Failures(ServerTestCase):
 
 class Timeouts(ServerTestCase):
     # The server's limits are minutes; these tests give it a few seconds
-    # for the idle time (every test talks to the server first) and about a
-    # second for the data waits and a reply. Ten seconds of the server's own
-    # pauses pass in 20 ms in a test build, which must not shorten a limit:
-    # that is the client's time to act.
-    IDLE, LIMIT = 3.0, 1.0
+    # for the idle time (every test talks to the server first) and for a
+    # stalled transfer (a busy machine may hold a reading module for a
+    # second), and about a second for the wait for the data connection and
+    # a reply. Ten seconds of the server's own pauses pass in 20 ms in a
+    # test build, which must not shorten a limit: that is the client's time
+    # to act.
+    IDLE, LIMIT, STALL = 3.0, 1.0, 3.0
     server_args = {"scale": 500, "limits": {"control-idle": 3000, "data-accept": 1000,
-                                            "data-stall": 1000, "reply-send": 1000}}
+                                            "data-stall": 3000, "reply-send": 1000}}
 
     def assert_took_the_limit(self, start, limit):
         took = time.monotonic() - start
         self.assertGreaterEqual(took, 0.9 * limit, "the time scale cut the client's time")
         self.assertLess(took, limit + 8)
+
+    def fetch_slowly(self, slow_for, step, pause):
+        """Fetches an 8 MiB image through a small receive window, `step`
+        bytes every `pause` seconds for `slow_for` seconds from RETR, then
+        the rest at once; checks that the server was still sending when the
+        slow part ended (its send buffer takes about 4 MiB on loopback) and
+        that all of it came, and returns the control connection."""
+        content = os.urandom(8 * 1024 * 1024)
+        self.server.write("zvfc.img", content)
+        c = self.control()
+        c.sock.settimeout(10)
+        c.login()
+        port = c.pasv()
+        data = socket.socket()
+        self.addCleanup(data.close)
+        data.settimeout(IO_TIMEOUT)
+        # The module's kernel announces room in steps of about half its
+        # receive buffer, and only then does the server see bytes taken: with
+        # a 16 KiB buffer every few of its reads, with 64 KiB only every 1.2
+        # to 1.6 s at 80 KiB/s, which a held module stretches past the limit.
+        data.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 16 * 1024)
+        data.bind((CLIENT_IP, 0))
+        data.connect((SERVER_IP, port))
+        start = time.monotonic()
+        c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
+        got, sending_checked = [], False
+        while True:
+            slow = time.monotonic() - start < slow_for
+            if not slow and not sending_checked:
+                self.assertNotIn("File zvfc.img transfer completed", self.server.log_text(),
+                                 "the image no longer outlasts the slow part")
+                sending_checked = True
+            try:
+                chunk = data.recv(step if slow else 1 << 20)
+            except ConnectionResetError:
+                chunk = b""
+            if not chunk:
+                break
+            got.append(chunk)
+            if slow:
+                time.sleep(pause)
+        got = b"".join(got)
+        self.assertEqual(len(got), len(content), "transfer cut after %.1f s" %
+                         (time.monotonic() - start))
+        self.assertEqual(got, content)
+        c.expect(b"226 Transfer complete\r\n")
+        return c
 
     def test_idle_control_connection_is_closed(self):
         c = self.control()
@@ -581,53 +650,35 @@ class Timeouts(ServerTestCase):
         self.assert_took_the_limit(start, self.IDLE)
 
     def test_only_complete_commands_keep_a_connection(self):
-        trickle = self.control()
-        trickle.sock.settimeout(10)
-        trickle.login()
         steady = self.control()
         steady.sock.settimeout(10)
         steady.login()
+        trickle = self.control()
+        trickle.sock.settimeout(10)
+        trickle.command("USER " + USER, b"331 Anonymous access allowed\r\n")
+        # Before its last complete command, which the idle time counts from.
         start = time.monotonic()
-        # A byte now and then, never a line end: closed after the idle time.
-        while time.monotonic() - start < 4.5:
+        trickle.command("PASS " + self.server.password, b"230 Welcome to TAVU ftp server\r\n")
+        # A byte every 0.25 s, never a line end, until the 421: a server
+        # that takes bytes for commands never closes it. Load only delays
+        # the 421, so the give-up bound can be far from the idle time. The
+        # steady connection's complete commands keep it open meanwhile.
+        give_up, pause = 5 * self.IDLE, 0.25
+        while not select.select([trickle.sock], [], [], pause)[0]:
+            self.assertLess(time.monotonic() - start, give_up,
+                            "no 421 while a byte came every %.2f s" % pause)
             trickle.send(b"N")
             steady.command("TYPE I", b"200 command ok\r\n")
-            time.sleep(0.5)
-            if time.monotonic() - start > 2.5:
-                break
         trickle.expect(b"421 Timeout, closing control connection\r\n")
         self.assertTrue(trickle.closed())
-        self.assertLess(time.monotonic() - start, 4.5)
+        self.assert_took_the_limit(start, self.IDLE)
         steady.command("SYST", b"215 UNIX Type: L8\r\n")
 
     def test_a_transfer_longer_than_the_idle_time_is_no_idle_time(self):
         # The module reads slowly for longer than the idle time (3 s), then
         # fast: the server is still sending after the idle time, and the
         # module's next command comes right after the transfer.
-        content = os.urandom(8 * 1024 * 1024)
-        self.server.write("zvfc.img", content)
-        c = self.control()
-        c.sock.settimeout(10)
-        c.login()
-        port = c.pasv()
-        data = socket.socket()
-        self.addCleanup(data.close)
-        data.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 64 * 1024)
-        data.bind((CLIENT_IP, 0))
-        data.connect((SERVER_IP, port))
-        start = time.monotonic()
-        c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
-        got = []
-        while True:
-            slow = time.monotonic() - start < 4
-            chunk = data.recv(16 * 1024 if slow else 1 << 20)
-            if not chunk:
-                break
-            got.append(chunk)
-            if slow:
-                time.sleep(0.02)
-        c.expect(b"226 Transfer complete\r\n")
-        self.assertEqual(b"".join(got), content)
+        c = self.fetch_slowly(4, 16 * 1024, 0.02)
         c.command("SYST", b"215 UNIX Type: L8\r\n")
 
     def test_module_that_never_opens_the_data_connection(self):
@@ -654,10 +705,13 @@ class Timeouts(ServerTestCase):
         port = c.pasv()
         start = time.monotonic()
         c.send(b"RETR zvfc.img\r\n")
-        # A stranger every 0.1 s for 5 s or until the connection ends: it
-        # ends one wait (1 s) after RETR, not one wait after the last stranger.
-        closed_after = None
-        while time.monotonic() - start < 5:
+        # Strangers keep coming, for far longer than the wait or until the
+        # connection ends: it ends one wait (1 s) after RETR, while a server
+        # whose wait each stranger restarts keeps it until they stop. The
+        # bound on the wait stays far below their time, so that load, which
+        # only delays the end, is not taken for them.
+        strangers_for = 20
+        while time.monotonic() - start < strangers_for:
             try:
                 # The kernel drops it: the attempt itself times out.
                 stranger = socket.create_connection((SERVER_IP, port), 0.1,
@@ -666,45 +720,24 @@ class Timeouts(ServerTestCase):
             except OSError:
                 pass
             if select.select([c.sock], [], [], 0.1)[0]:
-                self.assertTrue(c.closed())
-                closed_after = time.monotonic() - start
                 break
-        self.assertIsNotNone(closed_after)
-        self.assertGreaterEqual(closed_after, 0.9 * self.LIMIT)
-        self.assertLess(closed_after, self.LIMIT + 2)
+        else:
+            self.fail("still open after %d s of strangers" % strangers_for)
+        self.assertTrue(c.closed())
+        self.assert_took_the_limit(start, self.LIMIT)
         self.assertIn("Accept failed - no data connection from %s within 1 s" % CLIENT_IP,
                       self.server.log_text())
 
     def test_slow_but_steady_module_is_not_cut_off(self):
-        # A stall limit of 0.2 s in place of 60. The module takes 16 KiB
-        # every 20 ms through a small receive window: a third of the server's
-        # send buffer takes longer than the limit to drain, but the module
-        # never takes nothing for as long.
-        server = Server(port=45031, first=45100, last=45200, limits={"data-stall": 200})
-        self.addCleanup(server.close)
-        content = os.urandom(2 * 1024 * 1024)
-        server.write("zvfc.img", content)
-        c = Control(server)
-        self.addCleanup(c.close)
-        c.sock.settimeout(10)
-        c.login()
-        port = c.pasv()
-        data = socket.socket()
-        self.addCleanup(data.close)
-        data.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 64 * 1024)
-        data.bind((CLIENT_IP, 0))
-        data.connect((SERVER_IP, port))
-        c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
-        got = []
-        while True:
-            chunk = data.recv(16 * 1024)
-            if not chunk:
-                break
-            got.append(chunk)
-            time.sleep(0.02)
-        self.assertEqual(len(b"".join(got)), len(content))
-        self.assertEqual(b"".join(got), content)
-        c.expect(b"226 Transfer complete\r\n")
+        # The module takes 8 KiB every 0.1 s for 2.5 stall limits while the
+        # server still has most of the image to send. The stall limit is the
+        # time without progress: the whole transfer takes far longer, and so
+        # does draining the third of the server's send buffer after which
+        # the kernel reports room (about 1.4 MB), but the module never takes
+        # nothing for anywhere near as long, even when a busy machine holds
+        # it for a second.
+        self.fetch_slowly(2.5 * self.STALL, 8 * 1024, 0.1)
+        self.assertNotIn("Error during send", self.server.log_text())
 
     def test_module_that_stops_reading(self):
         self.server.write("zvfc.img", os.urandom(32 * 1024 * 1024))
@@ -716,7 +749,7 @@ class Timeouts(ServerTestCase):
         start = time.monotonic()
         c.command("RETR zvfc.img", b"125 Data connection already open; transfer starting\r\n")
         self.assertTrue(c.closed())
-        self.assert_took_the_limit(start, self.LIMIT)
+        self.assert_took_the_limit(start, self.STALL)
         self.assertIn("Error during send - Connection timed out", self.server.log_text())
 
 
@@ -828,7 +861,7 @@ class Floods(ServerTestCase):
         module.expect(b"226 Transfer complete\r\n")
         module.command("QUIT", b"221 Server closing control connection\r\n")
         self.assertTrue(module.closed())
-        self.assert_clean_stop(within=10)
+        self.assert_clean_stop()
         log = self.server.log_text()
         pre_login = sum(log.count(text) for text in (
             "Connect from", "handled on thread ID", "Socket read error", "wrong username",
@@ -1023,7 +1056,7 @@ class Attack(ServerTestCase):
         # Refusals and evictions: one line per ten seconds.
         self.assertLessEqual(log.count("Refused connection from"), elapsed / 10 + 2)
         self.assertNotIn(self.server.password, log)
-        self.assert_clean_stop(within=10)
+        self.assert_clean_stop()
 
 
 class Shortage(ServerTestCase):
