@@ -8,7 +8,8 @@ commands: a 1 MB image beside the first loads, 64 MB beside the loads that
 fill the server's connections or keep its listener busy. Every fetch must
 succeed, be under way (logged in, data connection open, 125 read) within
 its row's seconds of its time without load, and move its bytes within three
-times their time without load plus those seconds, and the server's
+times their slowest move without load plus those seconds; the module's
+logins must not lose a SYN at a full accept queue; and the server's
 threads and descriptors, read from /proc throughout, must stay under what its
 connection limits allow; no hostile connection may cost a thread.
 
@@ -23,6 +24,8 @@ in 127.0.0.0/8. Usage: ftpd_lab.py HARNESS
 import collections
 import os
 import resource
+import socket
+import struct
 import subprocess
 import sys
 import threading
@@ -51,7 +54,7 @@ LARGE = Image("zvfc2/zvfc.img", os.urandom(64 * 1024 * 1024))
 # and its bytes beyond TRANSFER_FACTOR times theirs; lingering: the
 # module keeps an earlier session of its own logged in throughout; logins:
 # how many times the module logs in and out again at once, each login
-# within LOGIN_SLACK of its time without load.
+# without a SYN sent again and within LOGIN_SLACK of its time without load.
 Row = collections.namedtuple("Row", "name loads module image slack lingering logins")
 ROWS = [
     Row("idle", [("idle", HOSTILE_IPS)], MODULE_IP, SMALL, 2, False, 0),
@@ -72,16 +75,22 @@ ROWS = [
     Row("connect+lines", [("connect-storm", HOSTILE_IPS), ("line-flood", LINE_IPS)],
         RUN_MODULE_IP, LARGE, 2, False, 20),
 ]
-# A login's seconds beyond its time without load: less than the second that
-# a connection attempt dropped at a full queue costs.
-LOGIN_SLACK = 0.75
+# A connection attempt dropped at a full accept queue is sent again by the
+# kernel after a second: the client's socket counts it (TCP_INFO's
+# tcpi_total_retrans, at byte 100 of struct tcp_info), whatever the load of
+# the machine, where a login's time on a machine running sixteen labs can
+# pass that second with no SYN lost. The time keeps a coarse bound.
+TCP_INFO_TOTAL_RETRANS = 100
+LOGIN_SLACK = 3.0
 # Moving 64 MB is bound by the CPU, which the loads, the server's answers to
 # them and, on a test machine, other tests share with the transfer: a
 # busier machine stretches it by a factor, not by a fixed number of
 # seconds (under ASan on a CI machine running 16 labs, 6.2 s unloaded took
-# up to 11 s beside a load that the server answered as it should). What
+# up to 11 s beside a load that the server answered as it should), and the
+# same machine moved the bytes without load in 3.6 s at one moment and 12 s
+# at another: the bound is taken from the slowest move without load. What
 # admission costs (an eviction, a refusal, a dropped SYN) shows in the
-# fetch getting under way and in the logins, which keep fixed slacks.
+# fetch getting under way and in the logins' SYNs.
 TRANSFER_FACTOR = 3
 # The server's connection limits (FtpLimits.h): one listener thread, one
 # thread per logged-in connection; a descriptor per connection, and a few
@@ -125,13 +134,21 @@ def module_fetch(server, pause_ms, source, image):
     return Fetch(started, time.monotonic() - start - started)
 
 
+def retransmissions(sock):
+    """What the kernel sent again on the connection: on loopback, a SYN that
+    found the accept queue full."""
+    info = sock.getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, 104)
+    return struct.unpack_from("I", info, TCP_INFO_TOTAL_RETRANS)[0]
+
+
 def module_login(server, source):
-    """A module's login and QUIT; the seconds up to its login."""
+    """A module's login and QUIT: the seconds up to its login, and the
+    connection's retransmissions."""
     start = time.monotonic()
     c = Control(server, source=source)
     try:
         c.login()
-        took = time.monotonic() - start
+        took = time.monotonic() - start, retransmissions(c.sock)
         c.command("QUIT", b"221 Server closing control connection\r\n")
     finally:
         c.close()
@@ -199,17 +216,21 @@ def lingering_session(server, source):
 
 def run_logins(row, server, unloaded, failures):
     """The row's logins; the slowest one's seconds (None for none)."""
-    slowest, failed = None, []
+    slowest, failed, resent = None, [], 0
     for _ in range(row.logins):
         try:
-            took = module_login(server, row.module)
+            took, retransmitted = module_login(server, row.module)
         except (AssertionError, OSError) as error:
             failed.append(error)
             continue
         slowest = max(slowest or 0, took)
+        resent += retransmitted
     if failed:
         failures.append("%s: %d of %d logins failed, the first: %s" % (
             row.name, len(failed), row.logins, failed[0]))
+    if resent:
+        failures.append("%s: the logins' connections were sent again %d times: SYNs dropped" % (
+            row.name, resent))
     if slowest is not None and slowest > unloaded + LOGIN_SLACK:
         failures.append("%s: a login took %.2f s, unloaded %.1f ms" % (
             row.name, slowest, 1000 * unloaded))
@@ -259,13 +280,15 @@ def main():
         # that has ended and not been joined yet.
         thread_bound = base_threads + MAX_CONNECTIONS
         fd_bound = base_fds + MAX_CONNECTIONS + 1 + 2 * PER_SESSION_FDS
-        unloaded = {}
+        unloaded, slowest_move = {}, {}
         for image in (SMALL, LARGE):
             for pause in PAUSES_MS:
                 fetches = [module_fetch(server, pause, MODULE_IP, image) for _ in range(2)]
                 unloaded[image.name, pause] = Fetch(min(f.started for f in fetches),
                                                     min(f.moved for f in fetches))
-        unloaded_login = min(module_login(server, MODULE_IP) for _ in range(5))
+                slowest_move[image.name] = max([slowest_move.get(image.name, 0)] +
+                                               [f.moved for f in fetches])
+        unloaded_login = min(module_login(server, MODULE_IP)[0] for _ in range(5))
         watch.take_peak()
         print("server at rest: %d threads, %d descriptors; bound %d, %d; a login %.1f ms" % (
             base_threads, base_fds, thread_bound, fd_bound, 1000 * unloaded_login), file=sys.stderr)
@@ -285,9 +308,10 @@ def main():
                 if took is not None and took.started > alone.started + row.slack:
                     failures.append("%s, %d ms: under way after %.2f s, unloaded %.2f s" % (
                         row.name, pause, took.started, alone.started))
-                if took is not None and took.moved > TRANSFER_FACTOR * alone.moved + row.slack:
-                    failures.append("%s, %d ms: moved in %.2f s, unloaded %.2f s" % (
-                        row.name, pause, took.moved, alone.moved))
+                slowest_alone = slowest_move[row.image.name]
+                if took is not None and took.moved > TRANSFER_FACTOR * slowest_alone + row.slack:
+                    failures.append("%s, %d ms: moved in %.2f s, unloaded at most %.2f s" % (
+                        row.name, pause, took.moved, slowest_alone))
             # The module's own sessions: its fetch, one ended and not yet
             # joined, and the lingering one.
             if threads > base_threads + 2 + row.lingering:
