@@ -44,6 +44,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import update_lab as lab  # noqa: E402  (the lab's own directory, put first above)
 import fault_matrix as matrix  # noqa: E402
 
+# How long a row's module goes away for a moment, in its own (scaled) time.
+AWAY_MS = 5000
 # The program under test, for the checks after a run.
 TAVU = None
 ENET_BAYS = (1, 2, 5, 6)
@@ -239,13 +241,14 @@ ROWS = {
                                        lab.fault_acted_on(1, "cut")),
                   version_works],
     },
-    # Away for thirty seconds of the module's time, well inside the time the
+    # Away for five seconds of the module's time, a twentieth of the time the
     # program gives a module to come back before it gives up on putting the
-    # archive back (both scaled alike).
+    # archive back (both scaled alike: at the lab's scale that time is one
+    # second of real time, and a busy machine's scheduling eats into it).
     "restore-lower-lost-after-move-aside": dict(NOT_ACTIVATED, **{
         "setup": ROLLBACK + [lab.module_fault(1, kind="afterSftp", operation="rename",
                                               match="/images/archives/zvmConfig.tgz",
-                                              then="away", awayMs=30000),
+                                              then="away", awayMs=AWAY_MS),
                              EARLIER.take],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-archive-not-restored",
@@ -283,7 +286,7 @@ ROWS = {
         "setup": UPGRADE + [same_name_kept_copy,
                             lab.module_fault(1, kind="afterSftp", operation="rename",
                                              match="zvmConfig-4.45", then="away",
-                                             awayMs=30000)],
+                                             awayMs=AWAY_MS)],
         "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
         "fired": [matrix.journal_shows("bay 1 taken away after the set-aside",
                                        lab.fault_acted_on(1, "away")),
