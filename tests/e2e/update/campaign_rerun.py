@@ -2,6 +2,9 @@
 (fault_campaign.py), the most common one there is: the fault is over, and
 the operator runs the same update again.
 
+First the operator does what the faulted run's console asked: a module
+it names "left in slave mode" (the run could not set it back to automatic
+roles, as when the fault kept it down) is set to auto at its command line.
 The program refuses an update while a module keeps the markers of an
 update that did not finish (a restart, as a reset, clears them): its
 console then lists the module among those that "will NOT be updated" with
@@ -19,6 +22,7 @@ automatic roles again. Every run of the operator's is judged as the
 campaign judges any run (campaign_checks.check_run), without a fault.
 """
 import os
+import re
 import time
 
 import update_lab as lab
@@ -26,13 +30,23 @@ from campaign_checks import SETTLE_SECONDS, check_domain_manager, check_run
 from campaign_plan import is_enet, place_text
 from campaign_ssh import answers_ssh, module_command
 
+LEFT_IN_SLAVE = re.compile(r"ERROR: Modules left in slave mode: ((?:\S+:\d+)(?:, \S+:\d+)*)")
 NOT_UPDATED_HEADING = "The following modules will NOT be updated:"
 NOT_COMPLETED = "Previous firmware update was not completed"
 MODULES_BLOCK = 210
-# The refusals of an update that an operator can act on, as the console
-# says them: the exit code, a status the console shows for a module in the
-# table of those that "will NOT be updated" (None: any), and what the
-# operator does. A refusal not listed here fails the re-run.
+# The refusals of an update that an operator can act on after a single
+# fault, as the console says them: the exit code, a status the console shows
+# for a module in the table of those that "will NOT be updated" (None: any),
+# and what the operator does. The campaign's operator does it and runs the
+# update once more, which must then not be refused so again. A refusal not
+# listed here fails the re-run; among them, those whose text names a cause
+# but no way on that a single fault may leave: the health gate's and the
+# decision table's "Domain Configuration: Not in sync" and "ZVM configuration
+# out of sync" (the log's "reset your Backup" does not change the pair's
+# firmware or roles that the rule reads), 143's "Manually delete the Zevrin
+# domain" (the domain's configuration lost), 135's "Another firmware update
+# is running" (a lock left), 10's "Unable to communicate with the Zevrin
+# Manager" (the domain without a manager).
 ACTIONABLE = (
     (MODULES_BLOCK, NOT_COMPLETED, "resets the modules named and runs the update again"),
 )
@@ -83,6 +97,26 @@ def actionable(exit_code, output):
     return None
 
 
+def left_in_slave(output):
+    """The places of the modules that the console's ERROR line names as
+    left in slave mode."""
+    serials = {enclosure["serialNumber"]: e for e, enclosure in enumerate(lab.state()["enclosures"])}
+    found = LEFT_IN_SLAVE.search(re.sub(r"\s+", " ", " ".join(lab.shown_lines(output))))
+    places = []
+    for name in found.group(1).split(", ") if found else []:
+        serial, bay = name.rsplit(":", 1)
+        if serial in serials:
+            places.append((serials[serial], int(bay)))
+    return places
+
+
+def set_auto(run, place, failures):
+    """The operator sets the module at `place` back to automatic roles at
+    its command line."""
+    if module_command(run.scratch, place, 'cli "set /vwc config_zvm_mode=auto"', run.limit) != 0:
+        failures.append("the operator could not set bay %s to auto" % place_text(place))
+
+
 def reset_module(run, place, failures):
     """The operator resets the Ethernet module at `place` and waits until
     it is back (its /tmp emptied by the restart, its SSH port open)."""
@@ -117,8 +151,14 @@ def recover(first, make_rerun):
     makes the run of the operator's (a fault_campaign.Run without a fault).
     Its failures go to the first run's; the answer says what happened."""
     failures = first.failures
-    outcome = {"resets": [], "refused": None}
+    outcome = {"resets": [], "refused": None, "setAuto": []}
     first.end_fault()
+    slave = left_in_slave(first.output)
+    if slave:
+        outcome["setAuto"] = [place_text(place) for place in slave]
+        for place in slave:
+            set_auto(first, place, failures)
+        check_domain_manager(first, failures, "after the operator set modules to auto")
     rerun = make_rerun()
     first.reruns.append(rerun)
     rerun.execute(first.limit)

@@ -652,8 +652,11 @@ def summary_line(plan, outcome, seconds):
         moment_text = "planted, acted" if outcome.get("acted") else "planted, never acted"
     rerun = outcome.get("rerun")
     if rerun is not None:
+        steps = ([" after setting bays %s to auto" % ",".join(rerun["setAuto"])]
+                 if rerun.get("setAuto") else []) + (
+            [" after resetting bays %s" % ",".join(rerun["resets"])] if rerun["resets"] else [])
         result += "; re-run%s: %s" % (
-            " after resetting bays %s" % ",".join(rerun["resets"]) if rerun["resets"] else "",
+            " and".join(steps),
             "exit %s" % rerun["exit"] if not rerun["refused"] else "refused (%s)" %
             rerun["refused"])
     return "seed %d: %s (%s) -> %s in %.0f s: %s" % (
