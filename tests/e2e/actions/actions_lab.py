@@ -142,6 +142,8 @@ def run_case(tavu, golden_dir, case, failures):
             # line ends.
             if "beside" in case:
                 run = run_beside(tavu, golden_dir, case, start, failures)
+            elif "watch" in case:
+                run = run_watched(tavu, case, start, before, failures)
             else:
                 run = subprocess.run([tavu] + case["args"], input=case.get("input", "").encode(),
                                      capture_output=True, cwd=start, timeout=150)
@@ -226,6 +228,63 @@ def run_beside(tavu, golden_dir, case, start, failures):
         first.wait()
         raise
     return subprocess.CompletedProcess(first.args, first.returncode, shown + rest, errors)
+
+
+def run_watched(tavu, case, start, before, failures):
+    """The case's run is looked at from outside while it runs: once its
+    console shows `watch_after`, `watch` gets its process id."""
+    name = case["name"]
+    run = subprocess.Popen([tavu] + case["args"], stdin=subprocess.PIPE,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=start)
+    shown = b""
+    try:
+        while case["watch_after"] not in shown:
+            piece = run.stdout.read1(65536)
+            if not piece:
+                break
+            shown += piece
+        if case["watch_after"] in shown:
+            case["watch"](run.pid, before, failures, name)
+        else:
+            failures.append("%s: the run never showed %r" % (name, case["watch_after"]))
+        rest, errors = run.communicate(case.get("input", "").encode(), timeout=150)
+    except BaseException:
+        run.kill()
+        run.wait()
+        raise
+    return subprocess.CompletedProcess(run.args, run.returncode, shown + rest, errors)
+
+
+def hold_bayward_login(ms):
+    """The Bayward answers the next login `ms` milliseconds late."""
+    return lambda: control({"command": "delay", "service": "bayward", "operation": "userLogIn",
+                            "ms": ms, "count": 1})
+
+
+def listed_without(*secrets):
+    """What every local user reads of the running program (ps): none of the
+    secrets, while the held login is still unanswered."""
+    def watch(pid, before, failures, name):
+        with open("/proc/%d/cmdline" % pid, "rb") as cmdline:
+            listed = cmdline.read()
+        answered = [e for e in journal_lines()
+                    if e["seq"] > before and e.get("operation") == "userLogIn"]
+        if answered:
+            failures.append("%s: the login was answered before the list was read" % name)
+        for secret in secrets:
+            if secret.encode() in listed:
+                failures.append("%s: the process list shows %r: %r" % (name, secret, listed))
+    return watch
+
+
+def login_held(ms):
+    """The run's first Bayward login was the one held."""
+    def check(start, run, before, failures, name):
+        logins = [e for e in journal_lines()
+                  if e["seq"] > before and e.get("operation") == "userLogIn"]
+        if not logins or logins[0].get("delayedMs") != ms:
+            failures.append("%s: the first login was not held %d ms: %s" % (name, ms, logins[:1]))
+    return check
 
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
@@ -398,6 +457,14 @@ CASES = {
         {"name": "healthcheck of a standalone enclosure",
          "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN,
          "golden": "healthcheck-standalone", "exit": 0},
+        # What every local user sees of a run that waits on its Bayward.
+        {"name": "version with the passwords out of the process list",
+         "setup": [hold_bayward_login(3000)],
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "watch_after": b"Initializing, please wait...",
+         "watch": listed_without("bw-admin-pass", "zv-admin-pass"),
+         "checks": [login_held(3000)],
+         "golden": "version-standalone", "exit": 0},
         {"name": "wrong Bayward password",
          "args": ["-a", "version", "-i", "127.0.10.2", "-u", "Administrator", "-p", "wrong-pass"],
          "golden": "bw-login-failed", "exit": 68},
