@@ -11,6 +11,7 @@ import json
 import os
 import shutil
 import socket
+import stat
 import subprocess
 import sys
 import tempfile
@@ -146,7 +147,8 @@ def run_case(tavu, golden_dir, case, failures):
                 run = run_watched(tavu, case, start, before, failures)
             else:
                 run = subprocess.run([tavu] + case["args"], input=case.get("input", "").encode(),
-                                     capture_output=True, cwd=start, timeout=150)
+                                     capture_output=True, cwd=start, timeout=150,
+                                     umask=case.get("umask", -1))
         except subprocess.TimeoutExpired:
             failures.append("%s: no answer within 150 seconds" % name)
             return
@@ -605,6 +607,7 @@ def start_file(name, content):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as out:
             out.write(content)
+        os.chmod(path, 0o644)
     return prepare
 
 
@@ -631,6 +634,21 @@ def start_files(expected):
                     failures.append("%s: %s holds %r, not %r" %
                                     (name, relative, found[relative][:200],
                                      expected[relative][:200]))
+    return check
+
+
+def private_files(*names):
+    """The files the run saved in the start directory are readable by their
+    owner only (0600), also where a file that others could read stood under
+    the name before. The cases that check it run the program with a umask of
+    0, so that the mode cannot come from the umask."""
+    def check(start, run, before, failures, name):
+        for file_name in names:
+            path = os.path.join(start, file_name)
+            mode = stat.S_IMODE(os.lstat(path).st_mode) if os.path.lexists(path) else None
+            if mode != 0o600:
+                failures.append("%s: %s has mode %s, not 0600" %
+                                (name, file_name, "(none)" if mode is None else oct(mode)))
     return check
 
 
@@ -793,7 +811,9 @@ ACTION_CASES = {
          "setup": [plant_bayward()],
          "prepare": [start_file("bwShowAll.txt", b"an older collection\n")],
          "args": collect("127.0.10.2"),
-         "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY)})],
+         "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY)}),
+                    private_files("bwShowAll.txt")],
+         "umask": 0,
          "golden": "collect", "exit": 0},
         {"name": "configbackup of an enclosure in no domain", "setup": [],
          "args": configbackup(["-l", "backup.dat"]),
@@ -805,7 +825,9 @@ ACTION_CASES = {
          "setup": [plant_bayward(), plant_new_zvm],
          "args": collect("127.0.10.2", DOMAIN_ADMIN),
          "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY),
-                                 "zvmShowAll.txt": echo("show all *") + crlf(ZVM_REPLY)})],
+                                 "zvmShowAll.txt": echo("show all *") + crlf(ZVM_REPLY)}),
+                    private_files("bwShowAll.txt", "zvmShowAll.txt")],
+         "umask": 0,
          "golden": "collect", "exit": 0},
         # Last: the primary module is left on its old firmware.
         {"name": "collect of a domain enclosure, domain manager before 1.30",
@@ -822,8 +844,10 @@ ACTION_CASES = {
          "setup": [domain_files],
          "args": configbackup(DOMAIN_ADMIN),
          "checks": [start_files({"zvConfig-simdomain-20261212.dat": BACKUP_BYTES}),
+                    private_files("zvConfig-simdomain-20261212.dat"),
                     form_parts("save_zv_config.cgi",
                                ["zvSessionKey", "fileType", "stylesheetUrl"])],
+         "umask": 0,
          "golden": "configbackup", "exit": 0},
         {"name": "configbackup with a password and a relative -l outside FIPS mode",
          "setup": [domain_files],
@@ -840,9 +864,10 @@ ACTION_CASES = {
          "setup": [domain_files],
          "prepare": [start_file("domain.dat", b"last week's backup\n")],
          "args": configbackup(DOMAIN_ADMIN + ["-l", "domain.dat"]),
-         "checks": [start_files({"domain.dat": BACKUP_BYTES}),
+         "checks": [start_files({"domain.dat": BACKUP_BYTES}), private_files("domain.dat"),
                     form_parts("save_zv_config.cgi",
                                ["zvSessionKey", "fileType", "stylesheetUrl"])],
+         "umask": 0,
          "golden": "configbackup", "exit": 0},
         {"name": "configbackup replaces a file under the offered name",
          "setup": [domain_files],
@@ -854,7 +879,8 @@ ACTION_CASES = {
          "setup": [domain_files],
          "prepare": [start_file("dump.tgz", b"yesterday's dump\n")],
          "args": supportdump(DOMAIN_ADMIN + ["-l", "dump.tgz"]),
-         "checks": [start_files({"dump.tgz": DUMP_BYTES})],
+         "checks": [start_files({"dump.tgz": DUMP_BYTES}), private_files("dump.tgz")],
+         "umask": 0,
          "golden": "supportdump", "exit": 0},
         # A download cut halfway leaves the earlier file as it was, and no
         # part of the new one beside it.
@@ -906,8 +932,10 @@ ACTION_CASES = {
          "setup": [fips_domain, domain_files],
          "args": supportdump(DOMAIN_ADMIN + ["-cp", BACKUP_PASSWORD]),
          "checks": [start_files({"zvSupport-simdomain-20261212.tgz": DUMP_BYTES}),
+                    private_files("zvSupport-simdomain-20261212.tgz"),
                     form_parts("dump_zv_info.cgi", ["zvSessionKey", "cryptKeyDebugDump"]),
                     secret_kept(BACKUP_PASSWORD)],
+         "umask": 0,
          "golden": "supportdump", "exit": 0},
     ],
     "rackmanager": [
