@@ -7,6 +7,7 @@ is gone, whatever the action's outcome.
 
 Usage: actions_lab.py TAVU GOLDEN_DIR SCENARIO (inside a lab: tests/sim/lab)
 """
+import contextlib
 import json
 import os
 import shutil
@@ -182,6 +183,33 @@ def temporary_users():
             if user.get("fullName") == TEMPORARY_USER_MARK]
 
 
+@contextlib.contextmanager
+def started(tavu, args, start, until):
+    """The program started in `start`, its console read until it shows
+    `until` (or ends): the process and what it showed. Killed when the
+    caller fails meanwhile."""
+    process = subprocess.Popen([tavu] + args, stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=start)
+    try:
+        shown = b""
+        while until not in shown:
+            piece = process.stdout.read1(65536)
+            if not piece:
+                break
+            shown += piece
+        yield process, shown
+    except BaseException:
+        process.kill()
+        process.wait()
+        raise
+
+
+def finished(process, shown, case):
+    """The run given the case's input, as it ended."""
+    rest, errors = process.communicate(case.get("input", "").encode(), timeout=150)
+    return subprocess.CompletedProcess(process.args, process.returncode, shown + rest, errors)
+
+
 def run_beside(tavu, golden_dir, case, start, failures):
     """The case's run waits at its question (still before its update lock)
     while a second run against the same Bayward starts from another
@@ -189,15 +217,7 @@ def run_beside(tavu, golden_dir, case, start, failures):
     the first one's temporary user stays as it is, and the first one then
     gets the case's input and ends as it would have."""
     name = case["name"]
-    first = subprocess.Popen([tavu] + case["args"], stdin=subprocess.PIPE,
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=start)
-    shown = b""
-    try:
-        while QUESTION not in shown:
-            piece = first.stdout.read1(65536)
-            if not piece:
-                break
-            shown += piece
+    with started(tavu, case["args"], start, QUESTION) as (first, shown):
         if QUESTION not in shown:
             failures.append("%s: the first run never asked its question" % name)
         users = temporary_users()
@@ -224,37 +244,19 @@ def run_beside(tavu, golden_dir, case, start, failures):
         if len(users) != 1 or temporary_users() != users:
             failures.append("%s: the first run's temporary user %s became %s" %
                             (name, users, temporary_users()))
-        rest, errors = first.communicate(case.get("input", "").encode(), timeout=150)
-    except BaseException:
-        first.kill()
-        first.wait()
-        raise
-    return subprocess.CompletedProcess(first.args, first.returncode, shown + rest, errors)
+        return finished(first, shown, case)
 
 
 def run_watched(tavu, case, start, before, failures):
     """The case's run is looked at from outside while it runs: once its
     console shows `watch_after`, `watch` gets its process id."""
     name = case["name"]
-    run = subprocess.Popen([tavu] + case["args"], stdin=subprocess.PIPE,
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=start)
-    shown = b""
-    try:
-        while case["watch_after"] not in shown:
-            piece = run.stdout.read1(65536)
-            if not piece:
-                break
-            shown += piece
+    with started(tavu, case["args"], start, case["watch_after"]) as (run, shown):
         if case["watch_after"] in shown:
             case["watch"](run.pid, before, failures, name)
         else:
             failures.append("%s: the run never showed %r" % (name, case["watch_after"]))
-        rest, errors = run.communicate(case.get("input", "").encode(), timeout=150)
-    except BaseException:
-        run.kill()
-        run.wait()
-        raise
-    return subprocess.CompletedProcess(run.args, run.returncode, shown + rest, errors)
+        return finished(run, shown, case)
 
 
 def hold_bayward_login(ms):
