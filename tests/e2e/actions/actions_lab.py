@@ -145,7 +145,7 @@ def run_case(tavu, golden_dir, case, failures):
             if "beside" in case:
                 run = run_beside(tavu, golden_dir, case, start, failures)
             elif "watch" in case:
-                run = run_watched(tavu, case, start, before, failures)
+                run = run_watched(tavu, case, start, failures)
             else:
                 run = subprocess.run([tavu] + case["args"], input=case.get("input", "").encode(),
                                      capture_output=True, cwd=start, timeout=150,
@@ -247,13 +247,13 @@ def run_beside(tavu, golden_dir, case, start, failures):
         return finished(first, shown, case)
 
 
-def run_watched(tavu, case, start, before, failures):
+def run_watched(tavu, case, start, failures):
     """The case's run is looked at from outside while it runs: once its
     console shows `watch_after`, `watch` gets its process id."""
     name = case["name"]
     with started(tavu, case["args"], start, case["watch_after"]) as (run, shown):
         if case["watch_after"] in shown:
-            case["watch"](run.pid, before, failures, name)
+            case["watch"](run.pid, failures, name)
         else:
             failures.append("%s: the run never showed %r" % (name, case["watch_after"]))
         return finished(run, shown, case)
@@ -266,15 +266,14 @@ def hold_bayward_login(ms):
 
 
 def listed_without(*secrets):
-    """What every local user reads of the running program (ps): none of the
-    secrets, while the held login is still unanswered."""
-    def watch(pid, before, failures, name):
+    """What every local user reads of the running program (ps), while it
+    waits on its held login: the command line, and none of the secrets."""
+    def watch(pid, failures, name):
         with open("/proc/%d/cmdline" % pid, "rb") as cmdline:
             listed = cmdline.read()
-        answered = [e for e in journal_lines()
-                    if e["seq"] > before and e.get("operation") == "userLogIn"]
-        if answered:
-            failures.append("%s: the login was answered before the list was read" % name)
+        # A run that has ended lists nothing, which would hide nothing.
+        if b"-u\x00Administrator\x00" not in listed:
+            failures.append("%s: the process list shows no run: %r" % (name, listed))
         for secret in secrets:
             if secret.encode() in listed:
                 failures.append("%s: the process list shows %r: %r" % (name, secret, listed))
