@@ -7,10 +7,12 @@ is gone, whatever the action's outcome.
 
 Usage: actions_lab.py TAVU GOLDEN_DIR SCENARIO (inside a lab: tests/sim/lab)
 """
+import contextlib
 import json
 import os
 import shutil
 import socket
+import stat
 import subprocess
 import sys
 import tempfile
@@ -142,9 +144,12 @@ def run_case(tavu, golden_dir, case, failures):
             # line ends.
             if "beside" in case:
                 run = run_beside(tavu, golden_dir, case, start, failures)
+            elif "watch" in case:
+                run = run_watched(tavu, case, start, failures)
             else:
                 run = subprocess.run([tavu] + case["args"], input=case.get("input", "").encode(),
-                                     capture_output=True, cwd=start, timeout=150)
+                                     capture_output=True, cwd=start, timeout=150,
+                                     umask=case.get("umask", -1))
         except subprocess.TimeoutExpired:
             failures.append("%s: no answer within 150 seconds" % name)
             return
@@ -178,6 +183,33 @@ def temporary_users():
             if user.get("fullName") == TEMPORARY_USER_MARK]
 
 
+@contextlib.contextmanager
+def started(tavu, args, start, until):
+    """The program started in `start`, its console read until it shows
+    `until` (or ends): the process and what it showed. Killed when the
+    caller fails meanwhile."""
+    process = subprocess.Popen([tavu] + args, stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=start)
+    try:
+        shown = b""
+        while until not in shown:
+            piece = process.stdout.read1(65536)
+            if not piece:
+                break
+            shown += piece
+        yield process, shown
+    except BaseException:
+        process.kill()
+        process.wait()
+        raise
+
+
+def finished(process, shown, case):
+    """The run given the case's input, as it ended."""
+    rest, errors = process.communicate(case.get("input", "").encode(), timeout=150)
+    return subprocess.CompletedProcess(process.args, process.returncode, shown + rest, errors)
+
+
 def run_beside(tavu, golden_dir, case, start, failures):
     """The case's run waits at its question (still before its update lock)
     while a second run against the same Bayward starts from another
@@ -185,15 +217,7 @@ def run_beside(tavu, golden_dir, case, start, failures):
     the first one's temporary user stays as it is, and the first one then
     gets the case's input and ends as it would have."""
     name = case["name"]
-    first = subprocess.Popen([tavu] + case["args"], stdin=subprocess.PIPE,
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=start)
-    shown = b""
-    try:
-        while QUESTION not in shown:
-            piece = first.stdout.read1(65536)
-            if not piece:
-                break
-            shown += piece
+    with started(tavu, case["args"], start, QUESTION) as (first, shown):
         if QUESTION not in shown:
             failures.append("%s: the first run never asked its question" % name)
         users = temporary_users()
@@ -220,12 +244,50 @@ def run_beside(tavu, golden_dir, case, start, failures):
         if len(users) != 1 or temporary_users() != users:
             failures.append("%s: the first run's temporary user %s became %s" %
                             (name, users, temporary_users()))
-        rest, errors = first.communicate(case.get("input", "").encode(), timeout=150)
-    except BaseException:
-        first.kill()
-        first.wait()
-        raise
-    return subprocess.CompletedProcess(first.args, first.returncode, shown + rest, errors)
+        return finished(first, shown, case)
+
+
+def run_watched(tavu, case, start, failures):
+    """The case's run is looked at from outside while it runs: once its
+    console shows `watch_after`, `watch` gets its process id."""
+    name = case["name"]
+    with started(tavu, case["args"], start, case["watch_after"]) as (run, shown):
+        if case["watch_after"] in shown:
+            case["watch"](run.pid, failures, name)
+        else:
+            failures.append("%s: the run never showed %r" % (name, case["watch_after"]))
+        return finished(run, shown, case)
+
+
+def hold_bayward_login(ms):
+    """The Bayward answers the next login `ms` milliseconds late."""
+    return lambda: control({"command": "delay", "service": "bayward", "operation": "userLogIn",
+                            "ms": ms, "count": 1})
+
+
+def listed_without(*secrets):
+    """What every local user reads of the running program (ps), while it
+    waits on its held login: the command line, and none of the secrets."""
+    def watch(pid, failures, name):
+        with open("/proc/%d/cmdline" % pid, "rb") as cmdline:
+            listed = cmdline.read()
+        # A run that has ended lists nothing, which would hide nothing.
+        if b"-u\x00Administrator\x00" not in listed:
+            failures.append("%s: the process list shows no run: %r" % (name, listed))
+        for secret in secrets:
+            if secret.encode() in listed:
+                failures.append("%s: the process list shows %r: %r" % (name, secret, listed))
+    return watch
+
+
+def login_held(ms):
+    """The run's first Bayward login was the one held."""
+    def check(start, run, before, failures, name):
+        logins = [e for e in journal_lines()
+                  if e["seq"] > before and e.get("operation") == "userLogIn"]
+        if not logins or logins[0].get("delayedMs") != ms:
+            failures.append("%s: the first login was not held %d ms: %s" % (name, ms, logins[:1]))
+    return check
 
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
@@ -398,6 +460,14 @@ CASES = {
         {"name": "healthcheck of a standalone enclosure",
          "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN,
          "golden": "healthcheck-standalone", "exit": 0},
+        # What every local user sees of a run that waits on its Bayward.
+        {"name": "version with the passwords out of the process list",
+         "setup": [hold_bayward_login(3000)],
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "watch_after": b"Initializing, please wait...",
+         "watch": listed_without("bw-admin-pass", "zv-admin-pass"),
+         "checks": [login_held(3000)],
+         "golden": "version-standalone", "exit": 0},
         {"name": "wrong Bayward password",
          "args": ["-a", "version", "-i", "127.0.10.2", "-u", "Administrator", "-p", "wrong-pass"],
          "golden": "bw-login-failed", "exit": 68},
@@ -538,6 +608,7 @@ def start_file(name, content):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as out:
             out.write(content)
+        os.chmod(path, 0o644)
     return prepare
 
 
@@ -564,6 +635,21 @@ def start_files(expected):
                     failures.append("%s: %s holds %r, not %r" %
                                     (name, relative, found[relative][:200],
                                      expected[relative][:200]))
+    return check
+
+
+def private_files(*names):
+    """The files the run saved in the start directory are readable by their
+    owner only (0600), also where a file that others could read stood under
+    the name before. The cases that check it run the program with a umask of
+    0, so that the mode cannot come from the umask."""
+    def check(start, run, before, failures, name):
+        for file_name in names:
+            path = os.path.join(start, file_name)
+            mode = stat.S_IMODE(os.lstat(path).st_mode) if os.path.lexists(path) else None
+            if mode != 0o600:
+                failures.append("%s: %s has mode %s, not 0600" %
+                                (name, file_name, "(none)" if mode is None else oct(mode)))
     return check
 
 
@@ -726,7 +812,9 @@ ACTION_CASES = {
          "setup": [plant_bayward()],
          "prepare": [start_file("bwShowAll.txt", b"an older collection\n")],
          "args": collect("127.0.10.2"),
-         "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY)})],
+         "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY)}),
+                    private_files("bwShowAll.txt")],
+         "umask": 0,
          "golden": "collect", "exit": 0},
         {"name": "configbackup of an enclosure in no domain", "setup": [],
          "args": configbackup(["-l", "backup.dat"]),
@@ -738,7 +826,9 @@ ACTION_CASES = {
          "setup": [plant_bayward(), plant_new_zvm],
          "args": collect("127.0.10.2", DOMAIN_ADMIN),
          "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY),
-                                 "zvmShowAll.txt": echo("show all *") + crlf(ZVM_REPLY)})],
+                                 "zvmShowAll.txt": echo("show all *") + crlf(ZVM_REPLY)}),
+                    private_files("bwShowAll.txt", "zvmShowAll.txt")],
+         "umask": 0,
          "golden": "collect", "exit": 0},
         # Last: the primary module is left on its old firmware.
         {"name": "collect of a domain enclosure, domain manager before 1.30",
@@ -755,8 +845,10 @@ ACTION_CASES = {
          "setup": [domain_files],
          "args": configbackup(DOMAIN_ADMIN),
          "checks": [start_files({"zvConfig-simdomain-20261212.dat": BACKUP_BYTES}),
+                    private_files("zvConfig-simdomain-20261212.dat"),
                     form_parts("save_zv_config.cgi",
                                ["zvSessionKey", "fileType", "stylesheetUrl"])],
+         "umask": 0,
          "golden": "configbackup", "exit": 0},
         {"name": "configbackup with a password and a relative -l outside FIPS mode",
          "setup": [domain_files],
@@ -773,9 +865,10 @@ ACTION_CASES = {
          "setup": [domain_files],
          "prepare": [start_file("domain.dat", b"last week's backup\n")],
          "args": configbackup(DOMAIN_ADMIN + ["-l", "domain.dat"]),
-         "checks": [start_files({"domain.dat": BACKUP_BYTES}),
+         "checks": [start_files({"domain.dat": BACKUP_BYTES}), private_files("domain.dat"),
                     form_parts("save_zv_config.cgi",
                                ["zvSessionKey", "fileType", "stylesheetUrl"])],
+         "umask": 0,
          "golden": "configbackup", "exit": 0},
         {"name": "configbackup replaces a file under the offered name",
          "setup": [domain_files],
@@ -787,7 +880,8 @@ ACTION_CASES = {
          "setup": [domain_files],
          "prepare": [start_file("dump.tgz", b"yesterday's dump\n")],
          "args": supportdump(DOMAIN_ADMIN + ["-l", "dump.tgz"]),
-         "checks": [start_files({"dump.tgz": DUMP_BYTES})],
+         "checks": [start_files({"dump.tgz": DUMP_BYTES}), private_files("dump.tgz")],
+         "umask": 0,
          "golden": "supportdump", "exit": 0},
         # A download cut halfway leaves the earlier file as it was, and no
         # part of the new one beside it.
@@ -839,8 +933,10 @@ ACTION_CASES = {
          "setup": [fips_domain, domain_files],
          "args": supportdump(DOMAIN_ADMIN + ["-cp", BACKUP_PASSWORD]),
          "checks": [start_files({"zvSupport-simdomain-20261212.tgz": DUMP_BYTES}),
+                    private_files("zvSupport-simdomain-20261212.tgz"),
                     form_parts("dump_zv_info.cgi", ["zvSessionKey", "cryptKeyDebugDump"]),
                     secret_kept(BACKUP_PASSWORD)],
+         "umask": 0,
          "golden": "supportdump", "exit": 0},
     ],
     "rackmanager": [
