@@ -168,8 +168,12 @@ struct UpdateStatus {
     int percent = 0;
     std::vector<ModuleInfo> modules;
     // Once the run has ended: what it could not undo (a domain-manager
-    // module left in slave mode), one line each without "ERROR: ".
+    // module left in slave mode), one line each without "ERROR: ", and the
+    // result code of the first (0: none given, 139); what the operator is
+    // told without failing the run, one line each without "WARNING: ".
     std::vector<std::string> runErrors;
+    int runErrorResult = 0;
+    std::vector<std::string> runWarnings;
 };
 
 enum RemoteEndpointType : int {

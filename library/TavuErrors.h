@@ -40,6 +40,8 @@ enum TavuResult : int {
     TAVU_SSL_WRITE_ERROR = 103,
     TAVU_FTP_SERVER_NOT_READY = 107,
     TAVU_MODULE_NOT_PRESENT = 119,
+    // A rename of a domain configuration archive on a module failed.
+    TAVU_CHECKPOINT_RENAME_FAILED = 123,
     // The module never reported the firmware it was restarted into.
     TAVU_RESET_TIMED_OUT = 131,
     TAVU_ROLE_NOT_RESTORED = 139,

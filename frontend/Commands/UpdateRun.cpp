@@ -136,7 +136,18 @@ int UpdateHandler::showResults(const UpdateStatus& status, const std::vector<std
             unreported = false;
         }
         console().printError(line);
-        result = result != 0 ? result : TAVU_ROLE_NOT_RESTORED;
+        if (result == 0) {
+            result = status.runErrorResult != 0 ? status.runErrorResult : TAVU_ROLE_NOT_RESTORED;
+        }
+    }
+    // What the operator should know of the run's end; it changes no result.
+    for (const std::string& line : status.runWarnings) {
+        if (printed || unreported) {
+            console().printEmptyLine();
+            printed = false;
+            unreported = false;
+        }
+        console().print("WARNING: " + line);
     }
     return result;
 }

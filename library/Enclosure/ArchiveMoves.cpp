@@ -5,6 +5,7 @@
 #include "Enclosure/ZvmConfigArchive.h"
 #include "Package/TarArchive.h"
 #include "TavuLog.h"
+#include "TavuNotice.h"
 
 #include <cstring>
 #include <filesystem>
@@ -64,6 +65,69 @@ int settleReplaced(TavuSftp& session, const std::string& replaced, const std::st
 bool takesPart(const BayInfo_t* bay)
 {
     return bay != nullptr && bay->presence == presencePresent && bay->powerState == powerOn;
+}
+
+// True when the link's module holds an archive aside beside an active one
+// (false also when it cannot be told).
+bool asideBesideActive(ModuleSftpLink& link)
+{
+    bool active = false;
+    bool aside = false;
+    return link->lookUpFile(zvmConfigArchivePath, active) == 0 && active &&
+           link->lookUpFile(asideArchivePath, aside) == 0 && aside;
+}
+
+// An archive aside from an earlier restore, before a new one moves the
+// active archive: put back where the active one is missing. Beside an
+// active archive it may be the only configuration from before that
+// restore: both stay, and this restore does not go on. 0 the way is clear;
+// 123 it is not (logged).
+int settleEarlierRestore(ModuleSftpLink& link)
+{
+    bool aside = false;
+    if (link->lookUpFile(asideArchivePath, aside) != 0) {
+        TAVU_LOG("Could not look for a configuration archive left aside on %s",
+                 link.bay().moduleAddress.c_str());
+        return renameFailed;
+    }
+    if (!aside) {
+        return 0;
+    }
+    if (asideBesideActive(link)) {
+        TAVU_LOG("%s keeps %s from an earlier rollback beside its active archive; both stay and "
+                 "the kept archive is not restored",
+                 link.bay().moduleAddress.c_str(), asideArchivePath);
+        return renameFailed;
+    }
+    return putBackAsideArchive(link) == 0 ? 0 : renameFailed;
+}
+
+// What a swap of the kept copy that did not go through left on the module,
+// looked at through new sessions while the module cannot be reached (the
+// link's tries): 0 the kept copy is the active archive after all; 123 it is
+// not, the old archive put back in place where it stood aside (logged when
+// the module did not come back).
+int settleKeptSwap(ModuleSftpLink& link, const std::string& keptPath, bool hadActive)
+{
+    while (link.reopen() == 0) {
+        bool active = false;
+        bool kept = false;
+        if (link->lookUpFile(zvmConfigArchivePath, active) != 0 ||
+            (active && !keptPath.empty() && link->lookUpFile(keptPath, kept) != 0)) {
+            continue;
+        }
+        if (active) {
+            // With no kept copy to look for, the archive simply stands.
+            return keptPath.empty() || kept ? renameFailed : 0;
+        }
+        if (hadActive) {
+            (void)putBackAsideArchive(link);
+        }
+        return renameFailed;
+    }
+    TAVU_LOG("ERROR: %s has no active configuration archive; the old one is %s",
+             link.bay().moduleAddress.c_str(), asideArchivePath);
+    return renameFailed;
 }
 
 } // namespace
@@ -199,6 +263,92 @@ void putBackAsideArchives(EnclosureInfo_t& primaryEnclosure)
                      bay->moduleAddress.c_str());
             continue;
         }
+        if (asideBesideActive(link)) {
+            TAVU_LOG("%s keeps %s beside its active archive; both stay",
+                     bay->moduleAddress.c_str(), asideArchivePath);
+            tavuNotice("WARNING: The module " + bay->moduleAddress +
+                       " keeps the configuration archive it had before a rollback that did not "
+                       "finish as " +
+                       asideArchivePath + " beside its active archive; both are kept.");
+            continue;
+        }
         (void)putBackAsideArchive(link);
     }
+}
+
+int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath, bool& hadActive)
+{
+    hadActive = false;
+    ModuleSftpLink link(bay);
+    if (const int result = link.open(); result != 0) {
+        return result;
+    }
+    if (const int result = settleEarlierRestore(link); result != 0) {
+        return result;
+    }
+    if (link->lookUpFile(zvmConfigArchivePath, hadActive) != 0) {
+        TAVU_LOG("Could not look for the active configuration archive on %s",
+                 bay.moduleAddress.c_str());
+        return renameFailed;
+    }
+    if (hadActive && link->renameFile(zvmConfigArchivePath, asideArchivePath) != 0) {
+        // Its answer may be lost with the session: look again.
+        (void)settleKeptSwap(link, std::string(), true);
+        TAVU_LOG("The active configuration archive could not be moved aside; it stays");
+        return renameFailed;
+    }
+    // The kept copy comes in through a session of its own: one that breaks
+    // here, or a module that is gone, finds the old archive aside and puts
+    // it back.
+    if (link.open() == 0 && link->renameFile(keptPath, zvmConfigArchivePath) == 0) {
+        return 0;
+    }
+    return settleKeptSwap(link, keptPath, hadActive);
+}
+
+int dropAsideArchive(const BayInfo_t& bay)
+{
+    ModuleSftpLink link(bay);
+    // A session lost meanwhile gets one more look through a new one.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int opened = attempt == 0 && link.open() == 0 ? 0 : link.reopen();
+        bool aside = false;
+        if (opened == 0 && link->lookUpFile(asideArchivePath, aside) == 0 &&
+            (!aside || link->removeFile(asideArchivePath) == 0)) {
+            return 0;
+        }
+    }
+    TAVU_LOG("The old configuration archive %s stays on %s", asideArchivePath,
+             bay.moduleAddress.c_str());
+    return stepFailed;
+}
+
+int swapOutKeptArchive(const BayInfo_t& bay, const std::string& keptPath, bool hadActive)
+{
+    ModuleSftpLink link(bay);
+    if (link.open() != 0 && link.reopen() != 0) {
+        TAVU_LOG("ERROR: %s holds the kept archive %s as its active archive; the one from "
+                 "before the rollback is %s",
+                 bay.moduleAddress.c_str(), keptPath.c_str(), asideArchivePath);
+        return stepFailed;
+    }
+    if (const int result = renameLooked(link, zvmConfigArchivePath, keptPath); result != 0) {
+        TAVU_LOG("ERROR: %s holds the kept archive %s as its active archive; the one from "
+                 "before the rollback is %s",
+                 bay.moduleAddress.c_str(), keptPath.c_str(), asideArchivePath);
+        return result;
+    }
+    if (!hadActive) {
+        return 0;
+    }
+    if (const int result = renameLooked(link, asideArchivePath, zvmConfigArchivePath);
+        result != 0) {
+        TAVU_LOG("ERROR: %s has no active configuration archive; the one from before the "
+                 "rollback is %s",
+                 bay.moduleAddress.c_str(), asideArchivePath);
+        return result;
+    }
+    TAVU_LOG("The configuration archive from before the rollback is back as %s on %s",
+             zvmConfigArchivePath, bay.moduleAddress.c_str());
+    return 0;
 }

@@ -1,6 +1,10 @@
 // The moves of the domain configuration archive's files on a module that a
 // store for a later rollback or a rollback restore makes, and the finishing
-// of moves that a lost session or a module gone for a while cut off.
+// of moves that a lost session or a module gone for a while cut off. The one
+// owner of the archive's states on a module: the active archive, the one a
+// restore set aside (removed only by the restore that made it, once the
+// activation took the restored one up), the kept copies while a new one
+// takes their place.
 //
 // The moves are renames, which never overwrite on the modules: a rename
 // whose answer is lost took effect exactly when its source is gone and its
@@ -74,12 +78,39 @@ private:
 
 // Puts back the archive that a rollback restore cut off left at
 // asideArchivePath when the module has no active archive; an aside copy
-// beside an active archive is the restore's own to remove. 0 when nothing
-// was left or it is back; 123 the rename failed; the session's code.
+// beside an active archive is left where it is. 0 when nothing was left or
+// it is back; 123 the rename failed; the session's code.
 [[nodiscard]] int putBackAsideArchive(ModuleSftpLink& link);
 
 // The start of an update: putBackAsideArchive on each module of the
 // domain's primary and backup bays that is present and powered on, before
-// anything reads the archive. A module that cannot be reached or whose
-// archive cannot go back is logged and left; the update goes on.
+// anything reads the archive. An aside copy beside an active archive may be
+// the only configuration from before a rollback that did not finish: both
+// stay, and the operator is told on the console. A module that cannot be
+// reached or whose archive cannot go back is logged and left; the update
+// goes on. Main thread only (it gives a console notice).
 void putBackAsideArchives(EnclosureInfo_t& primaryEnclosure);
+
+// Makes `keptPath` the module's active archive: the active archive (when
+// there is one, `hadActive`) moved to asideArchivePath and the kept copy
+// renamed in; the aside copy stays until dropAsideArchive or
+// swapOutKeptArchive. When the kept copy did not come in, the old archive
+// is put back, through new sessions that are tried again while the module
+// cannot be reached. An aside copy that an earlier restore left is put back
+// first where the active archive is missing; beside an active archive both
+// stay and nothing is moved. 0; the session's code; 123 the kept copy is
+// not the active archive (the old one is back where the module allowed it).
+[[nodiscard]] int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath,
+                                    bool& hadActive);
+
+// Removes the archive that swapInKeptArchive left aside, once the
+// activation took the restored one up; through a new session while the
+// module cannot be reached (ModuleSftpLink). 0; 1 it stays (logged).
+[[nodiscard]] int dropAsideArchive(const BayInfo_t& bay);
+
+// Undoes swapInKeptArchive: the active archive back to `keptPath`, then,
+// when `hadActive`, the aside archive back as the active one, each move
+// looked at through a new session when its answer is lost (renameLooked).
+// 0; the failing move's code (logged as an ERROR naming what stands where).
+[[nodiscard]] int swapOutKeptArchive(const BayInfo_t& bay, const std::string& keptPath,
+                                     bool hadActive);

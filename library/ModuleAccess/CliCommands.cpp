@@ -243,9 +243,11 @@ struct SessionSetter {
 };
 
 int setOnOwnSession(const std::string& address, const SecureBuffer& password,
-                    const SessionSetter& setter)
+                    const SessionSetter& setter,
+                    tavu::platform::Clock::TimePoint deadline = tavu::platform::Clock::TimePoint::max())
 {
     TavuSsh ssh;
+    ssh.limitTo(deadline);
     if (ssh.createSession(address, cliModuleUser, password) != 0) {
         TAVU_LOG("%s", setter.sessionMessage);
         return setter.sessionFailure;
@@ -270,11 +272,13 @@ int fw_set_slave_mode(const std::string& address, const SecureBuffer& password)
                             "fw_set_cli_property failed "});
 }
 
-int fw_set_auto_mode(const std::string& address, const SecureBuffer& password)
+int fw_set_auto_mode(const std::string& address, const SecureBuffer& password,
+                     tavu::platform::Clock::TimePoint deadline)
 {
     return setOnOwnSession(address, password,
                            {1, "auto", true, 56, "SSH session could not be established",
-                            "fw_set_cli_property failed "});
+                            "fw_set_cli_property failed "},
+                           deadline);
 }
 
 int fw_set_failover_force(const std::string& address, const SecureBuffer& password)

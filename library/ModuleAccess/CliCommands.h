@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ModuleAccess/Command.h"
+#include "Platform/Clock.h"
 #include "SecureBuffer.h"
 
 #include <array>
@@ -53,5 +54,10 @@ inline const std::string lanUpdateFile = "/tmp/.lan_update_0000";
 // so the caller may read the new role at once. 0; 56 (52 for the failover)
 // when no session came up; else the set's result.
 [[nodiscard]] int fw_set_slave_mode(const std::string& address, const SecureBuffer& password);
-[[nodiscard]] int fw_set_auto_mode(const std::string& address, const SecureBuffer& password);
+// With a `deadline` (on the clock seam), no connect, wait or retry of the
+// set's session runs past it: a module that takes the connection and never
+// answers fails the set then (56 before the login, else the set's result).
+[[nodiscard]] int fw_set_auto_mode(
+    const std::string& address, const SecureBuffer& password,
+    tavu::platform::Clock::TimePoint deadline = tavu::platform::Clock::TimePoint::max());
 [[nodiscard]] int fw_set_failover_force(const std::string& address, const SecureBuffer& password);

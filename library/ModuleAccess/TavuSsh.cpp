@@ -76,6 +76,11 @@ bool TavuSsh::waitSocket()
                             (directions & LIBSSH2_SESSION_BLOCK_OUTBOUND) != 0, limit);
 }
 
+void TavuSsh::limitTo(Clock::TimePoint deadline)
+{
+    callDeadline_ = std::min(callDeadline_, deadline);
+}
+
 tavu::platform::CriticalSection& TavuSsh::sshLockRef() { return sshLock; }
 
 void TavuSsh::logNothingToWrite() { TAVU_LOG("Nothing to write on the stream"); }
@@ -150,8 +155,11 @@ int TavuSsh::startSession(const std::string& address)
 {
     // A second createSession on the same object starts over.
     closeSession();
-    socket_ = limits::connectSocket(
-        address, limits::sshPort, tavu::platform::peerLimit(peerTimeout(PeerTimeout::SshConnect)));
+    Clock::Duration connectLimit = tavu::platform::peerLimit(peerTimeout(PeerTimeout::SshConnect));
+    if (callDeadline_ != Clock::TimePoint::max()) {
+        connectLimit = std::min(connectLimit, callDeadline_ - tavu::platform::clock().now());
+    }
+    socket_ = limits::connectSocket(address, limits::sshPort, connectLimit);
     if (socket_ < 0) {
         TAVU_LOG("createsocket failed");
         return 33;

@@ -60,6 +60,11 @@ public:
     [[nodiscard]] int execCommandWithin(const std::string& command, OutputBuffer* output,
                                         tavu::platform::Clock::Duration limit);
 
+    // From now on no connect, wait or retry of this object's sessions runs
+    // past `deadline` (nor past an earlier one): for a caller whose whole
+    // exchange with the module has a bound, whatever the module does.
+    void limitTo(tavu::platform::Clock::TimePoint deadline);
+
     // Exit status of the last command; 0 before one and whenever its channel
     // did not close cleanly.
     [[nodiscard]] int exitStatus() const { return exitStatus_; }

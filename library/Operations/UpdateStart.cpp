@@ -213,8 +213,12 @@ int getUpdateStatus(TavuInterface& iface, UpdateStatus& status)
     if (context->updateFinished.load()) {
         status.phase = 0;
         status.runErrors.clear();
+        status.runErrorResult = 0;
+        status.runWarnings.clear();
         if (context->monitorContext != nullptr) {
             status.runErrors = context->monitorContext->runErrors;
+            status.runErrorResult = context->monitorContext->runErrorResult;
+            status.runWarnings = context->monitorContext->runWarnings;
         }
         for (ModuleInfo& module : status.modules) {
             finalState(*context, module);

@@ -60,16 +60,21 @@ Road prepareArchives(const UpdateMonitorContext& monitor, EnclosureInfo_t& prima
     const int backupIndex = primary.backupModuleIndex;
     if (monitor.rollbackDowngrade) {
         TAVU_LOG("Restoring the config info for Rollback Activation");
+        // The kept configuration is for a lowest bay that the run restarts
+        // into it: without that restart it would be left active under a
+        // module that runs the newer firmware, and the pre-run one lost.
         RestoredArchive restored;
-        if (restoreRollbackConfig(primary, primaryIndex, backupIndex, restored) != 0) {
+        if (!lowestBayAwaitsRollback(primary, primaryIndex, backupIndex) ||
+            restoreRollbackConfig(primary, primaryIndex, backupIndex, restored) != 0) {
             TAVU_LOG("Error in Restroing the config information for Rollback Activation");
             return Road::noEnetActivation;
         }
-        // Undone on every way out until the lowest bay is the primary on it.
+        // Undone on every way out until the lowest bay's restart is asked.
         if (PairRoles* roles = pairRolesOf(monitor); roles != nullptr) {
             roles->keepRollbackUndo(restored);
         } else {
-            (void)finishRollbackRestore(restored);
+            std::string higherKept;
+            (void)finishRollbackRestore(restored, higherKept);
         }
         return Road::goOn;
     }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -159,6 +160,25 @@ int clearHigherModule(const BayInfo_t& higher)
     return result;
 }
 
+// The archive files the module keeps ("zvmConfig.tgz" and the kept copies)
+// as a list for the log and the console; how it stands when it cannot be
+// read.
+std::string archivesLeft(const BayInfo_t& bay)
+{
+    ModuleSftpSession session;
+    std::vector<std::string> names;
+    if (session.open(bay.moduleAddress, bay.modulePassword) != 0 ||
+        session->listNamesStarting(names, zvmArchivesDirectory, "zvmConfig") != 0) {
+        return "archives that could not be listed";
+    }
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const std::string& name : names) {
+        list += (list.empty() ? "" : ", ") + std::string(zvmArchivesDirectory) + name;
+    }
+    return list;
+}
+
 } // namespace
 
 std::string rollbackConfigName(const std::string& firmwareVersion, const std::string& serialNumber)
@@ -241,14 +261,20 @@ int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition, int p
     return 0;
 }
 
-int finishRollbackRestore(const RestoredArchive& restored)
+int finishRollbackRestore(const RestoredArchive& restored, std::string& higherKept)
 {
     TAVU_ASSERT(restored.lower != nullptr);
+    higherKept.clear();
     int result = restored.hadActive ? dropAsideArchive(*restored.lower) : 0;
     if (restored.higher != nullptr) {
         if (const int cleared = clearHigherModule(*restored.higher); cleared != 0) {
-            TAVU_LOG("The configuration archives of %s stay as they were before the rollback",
-                     restored.higher->moduleAddress.c_str());
+            const std::string left = archivesLeft(*restored.higher);
+            if (!left.empty()) {
+                TAVU_LOG("%s keeps %s after the rollback", restored.higher->moduleAddress.c_str(),
+                         left.c_str());
+                higherKept = "After the rollback the module " + restored.higher->moduleAddress +
+                             " still keeps " + left + ".";
+            }
             result = result != 0 ? result : cleared;
         }
     }

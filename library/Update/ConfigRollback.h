@@ -78,8 +78,9 @@ struct RestoredArchive {
 // The restored configuration is in use: the lower module's pre-run archive
 // aside goes, and the higher module is left without an active or a kept
 // archive. 0, or the first failing step's code (logged; what could not be
-// removed stays).
-[[nodiscard]] int finishRollbackRestore(const RestoredArchive& restored);
+// removed stays). When the higher module keeps archives, `higherKept` says
+// which, for the operator (empty otherwise).
+[[nodiscard]] int finishRollbackRestore(const RestoredArchive& restored, std::string& higherKept);
 
 // The activation stopped before the restored configuration was taken up:
 // the kept archive goes back under its kept name and the pre-run archive

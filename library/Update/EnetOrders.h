@@ -59,11 +59,22 @@ struct UpdateMonitorContext;
 // group failed; the checkpoint wait's code; the even group's result.
 [[nodiscard]] int activateEnetForRollback(EnclosureInfo_t& primary, UpdateMonitorContext& monitor);
 
+// Whether a rollback restore onto the lower of the pair positions
+// `firstPosition` and `secondPosition` serves the rollback road: that module
+// is the primary enclosure's lowest Ethernet bay and waits for activation,
+// so the road restarts it into the restored configuration. False (logged
+// why) otherwise: nothing is to be restored.
+[[nodiscard]] bool lowestBayAwaitsRollback(const EnclosureInfo_t& primary, int firstPosition,
+                                           int secondPosition);
+
 // The rollback road's first step in every order that restarts modules: the
 // primary enclosure's lowest Ethernet bay alone (activateLowestEnetBay), which
-// must come up as the primary on the restored configuration; the restore's
-// undo material then goes (PairRoles::commitRollback). 0; 203 the lowest bay
-// failed (the restore is then undone at the run's end).
+// must wait for activation, be restarted and come up as the primary on the
+// restored configuration; the restore's undo material then goes
+// (PairRoles::commitRollback). 0; 203 the lowest bay did not wait for
+// activation or failed: the restore is undone at the run's end, unless the
+// bay's restart was asked for, which keeps the restored archive and tells
+// the operator (PairRoles::keepRestoredArchive).
 [[nodiscard]] int activateLowestForRollback(EnclosureInfo_t& primary,
                                             UpdateMonitorContext& monitor);
 

@@ -89,6 +89,28 @@ int findPrimaryAgain(EnclosureInfo_t& enclosure)
     return 0;
 }
 
+// What the operator is told when the rollback stops after the lowest bay's
+// restart: which module of the pair runs which firmware now.
+std::string rollbackStoppedText(const EnclosureInfo_t& enclosure, BayPosition lowest)
+{
+    const auto hold = readBays(enclosure);
+    std::string versions;
+    for (const BayPosition position : {lowest, lowest.partner()}) {
+        const BayInfo_t* bay = bayAt(enclosure, position);
+        if (bay == nullptr || bay->presence != presencePresent) {
+            continue;
+        }
+        const std::string version =
+            bay->firmwareVersion.empty() ? bay->firmwareRevision : bay->firmwareVersion;
+        versions += (versions.empty() ? "" : ", ") +
+                    makeModuleId(enclosure.serialNumber, position.bayNumber()) +
+                    (version.empty() ? " runs a version that could not be read" : " runs " + version);
+    }
+    return "The rollback stopped after the restart of " +
+           makeModuleId(enclosure.serialNumber, lowest.bayNumber()) +
+           ", which keeps the restored configuration: " + versions;
+}
+
 // The first position, ascending, with a present Ethernet module; none when
 // the enclosure has none.
 BayPosition lowestEnetBay(const EnclosureInfo_t& enclosure)
@@ -207,17 +229,62 @@ std::vector<BayPosition> rollbackLowestBay(const EnclosureInfo_t& primary)
     return leftOut;
 }
 
+bool lowestBayAwaitsRollback(const EnclosureInfo_t& primary, int firstPosition,
+                             int secondPosition)
+{
+    const BayPosition lowest = lowestEnetBay(primary);
+    if (!lowest.valid() || lowest.index() != std::min(firstPosition, secondPosition)) {
+        TAVU_LOG("The lowest Ethernet bay is not the lower module of the domain-manager pair: the "
+                 "kept configuration is not restored");
+        return false;
+    }
+    bool pending = false;
+    {
+        const auto hold = readBays(primary);
+        pending = isPendingEnet(bayAt(primary, lowest));
+    }
+    if (!pending) {
+        logBay(primary, lowest.bayNumber(),
+               "The module does not wait for activation, so the run does not restart it: the "
+               "kept configuration is not restored");
+    }
+    return pending;
+}
+
 int activateLowestForRollback(EnclosureInfo_t& primary, UpdateMonitorContext& monitor)
 {
-    if (activateLowestEnetBay(primary) != 0) {
+    PairRoles* roles = monitor.run != nullptr ? monitor.run->pairRoles.get() : nullptr;
+    const BayPosition lowest = lowestEnetBay(primary);
+    bool pending = false;
+    if (lowest.valid()) {
+        const auto hold = readBays(primary);
+        pending = isPendingEnet(bayAt(primary, lowest));
+    }
+    // The restored configuration is for a lowest bay that this run restarts
+    // into it: one that is not restarted here must not count as the primary
+    // on it, and no other module may restart onto the older image.
+    if (!pending) {
+        if (lowest.valid()) {
+            logBay(primary, lowest.bayNumber(), "The module does not wait for activation");
+        } else {
+            TAVU_LOG("Wrong lowest bay Index");
+        }
         TAVU_LOG("Failed to activate Lowest bay module");
         return TAVU_ROLLBACK_LOWEST_BAY_FAILED;
     }
+    if (activateLowestEnetBay(primary) != 0) {
+        TAVU_LOG("Failed to activate Lowest bay module");
+        // Once its restart was asked for, the module may run the older
+        // firmware on the restored archive: that archive stays.
+        if (roles != nullptr && bayAt(primary, lowest)->rebooted.load()) {
+            roles->keepRestoredArchive(rollbackStoppedText(primary, lowest));
+        }
+        return TAVU_ROLLBACK_LOWEST_BAY_FAILED;
+    }
     // The domain runs on the restored configuration now: what would have
-    // undone the restore goes, and the pair's roles are that
-    // configuration's.
-    if (monitor.run != nullptr && monitor.run->pairRoles != nullptr) {
-        (void)monitor.run->pairRoles->commitRollback();
+    // undone the restore goes.
+    if (roles != nullptr) {
+        (void)roles->commitRollback();
     }
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "KeptArchive.h"
 
-#include "Enclosure/ModuleRoles.h"
 #include "EnclosureRecords.h"
 #include "ModuleAccess/ModuleSftpSession.h"
 #include "Package/TarArchive.h"
@@ -14,10 +13,6 @@ namespace {
 constexpr int keptRenameFailed = 123;
 constexpr int keptSizeDiffers = 49;
 constexpr int keptStepFailed = 1;
-// A module that went away while its archive stood aside gets this long to
-// come back before the restore gives up on putting the archive back.
-constexpr int putBackAttempts = moduleComebackAttempts;
-constexpr int putBackPauseSeconds = moduleComebackPauseSeconds;
 
 int openSession(ModuleSftpSession& session, const BayInfo_t& bay)
 {
@@ -65,83 +60,6 @@ int uploadIncoming(TavuSftp& sftp, const std::string& localName)
         (void)sftp.removeFile(incomingKeptPath);
     }
     return result;
-}
-
-// A restore cut off before left the old archive aside: back it goes when
-// the active archive is missing; beside an active archive it is the old one
-// of a finished restore.
-int finishEarlierRestore(TavuSftp& sftp)
-{
-    if (!sftp.fileExists(asideArchivePath)) {
-        return 0;
-    }
-    if (sftp.fileExists(zvmConfigArchivePath)) {
-        return sftp.removeFile(asideArchivePath);
-    }
-    TAVU_LOG("Putting back the configuration archive left aside by an interrupted restore");
-    return sftp.renameFile(asideArchivePath, zvmConfigArchivePath) == 0 ? 0 : keptRenameFailed;
-}
-
-// One look after a rename-in that failed: 0 when it took effect after all,
-// keptRenameFailed when the old archive is back (or there was none), 1
-// when it is aside and could not be put back, or the session's code.
-int lookAndPutBack(const BayInfo_t& bay, const std::string& keptPath, bool hadActive)
-{
-    ModuleSftpSession session;
-    if (const int result = openSession(session, bay); result != 0) {
-        return result;
-    }
-    if (session->fileExists(zvmConfigArchivePath)) {
-        // With no kept copy to look for, the archive simply stands.
-        return keptPath.empty() || session->fileExists(keptPath) ? keptRenameFailed : 0;
-    }
-    if (!hadActive) {
-        return keptRenameFailed;
-    }
-    if (session->renameFile(asideArchivePath, zvmConfigArchivePath) != 0) {
-        return keptStepFailed;
-    }
-    TAVU_LOG("The old configuration archive is back as %s on %s", zvmConfigArchivePath,
-             bay.moduleAddress.c_str());
-    return keptRenameFailed;
-}
-
-int confirmOrPutBack(const BayInfo_t& bay, const std::string& keptPath, bool hadActive)
-{
-    for (int attempt = 1;; ++attempt) {
-        const int result = lookAndPutBack(bay, keptPath, hadActive);
-        if (result == 0 || result == keptRenameFailed) {
-            return result;
-        }
-        if (attempt == putBackAttempts) {
-            TAVU_LOG("ERROR: %s has no active configuration archive; the old one is %s",
-                     bay.moduleAddress.c_str(), asideArchivePath);
-            return keptRenameFailed;
-        }
-        pauseSeconds(putBackPauseSeconds);
-    }
-}
-
-// Finishes an earlier restore and moves the active archive aside (when
-// there is one). 0; the session's code; keptRenameFailed when nothing could
-// be moved (the archive then stands as it stood).
-int moveActiveAside(const BayInfo_t& bay, bool& hadActive)
-{
-    ModuleSftpSession session;
-    if (const int result = openSession(session, bay); result != 0) {
-        return result;
-    }
-    if (finishEarlierRestore(session.sftp()) != 0) {
-        return keptRenameFailed;
-    }
-    hadActive = session->fileExists(zvmConfigArchivePath);
-    if (hadActive && session->renameFile(zvmConfigArchivePath, asideArchivePath) != 0) {
-        // Its answer may be lost with the session: look again.
-        (void)confirmOrPutBack(bay, std::string(), true);
-        TAVU_LOG("The active configuration archive could not be moved aside; it stays");
-        return keptRenameFailed;
-    }
-    return 0;
 }
 
 // The kept copy of the name that stepped aside goes back under its name
@@ -272,70 +190,4 @@ int installKeptCopy(const BayInfo_t& bay, const std::string& localName, const st
         return result;
     }
     return removeOlderCopies(link, replacedPath, keptName);
-}
-
-int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath, bool& hadActive)
-{
-    hadActive = false;
-    if (const int result = moveActiveAside(bay, hadActive); result != 0) {
-        return result;
-    }
-    // The kept copy comes in through a session of its own: one that breaks
-    // here, or a module that is gone, finds the old archive aside and puts
-    // it back below.
-    {
-        ModuleSftpSession session;
-        if (openSession(session, bay) == 0 &&
-            session->renameFile(keptPath, zvmConfigArchivePath) == 0) {
-            return 0;
-        }
-    }
-    return confirmOrPutBack(bay, keptPath, hadActive);
-}
-
-int dropAsideArchive(const BayInfo_t& bay)
-{
-    ModuleSftpLink link(bay);
-    // A session lost meanwhile gets one more look through a new one.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int opened = attempt == 0 && link.open() == 0 ? 0 : link.reopen();
-        bool aside = false;
-        if (opened == 0 && link->lookUpFile(asideArchivePath, aside) == 0 &&
-            (!aside || link->removeFile(asideArchivePath) == 0)) {
-            return 0;
-        }
-    }
-    TAVU_LOG("The old configuration archive %s stays on %s", asideArchivePath,
-             bay.moduleAddress.c_str());
-    return keptStepFailed;
-}
-
-int swapOutKeptArchive(const BayInfo_t& bay, const std::string& keptPath, bool hadActive)
-{
-    ModuleSftpLink link(bay);
-    if (link.open() != 0 && link.reopen() != 0) {
-        TAVU_LOG("ERROR: %s holds the kept archive %s as its active archive; the one from "
-                 "before the rollback is %s",
-                 bay.moduleAddress.c_str(), keptPath.c_str(), asideArchivePath);
-        return keptStepFailed;
-    }
-    if (const int result = renameLooked(link, zvmConfigArchivePath, keptPath); result != 0) {
-        TAVU_LOG("ERROR: %s holds the kept archive %s as its active archive; the one from "
-                 "before the rollback is %s",
-                 bay.moduleAddress.c_str(), keptPath.c_str(), asideArchivePath);
-        return result;
-    }
-    if (!hadActive) {
-        return 0;
-    }
-    if (const int result = renameLooked(link, asideArchivePath, zvmConfigArchivePath);
-        result != 0) {
-        TAVU_LOG("ERROR: %s has no active configuration archive; the one from before the "
-                 "rollback is %s",
-                 bay.moduleAddress.c_str(), asideArchivePath);
-        return result;
-    }
-    TAVU_LOG("The configuration archive from before the rollback is back as %s on %s",
-             zvmConfigArchivePath, bay.moduleAddress.c_str());
-    return 0;
 }

@@ -1,6 +1,7 @@
-// The moves of the domain configuration archive's files on one module that
-// the rollback copies need, each ordered so that a module that had a whole
-// active archive keeps one, and a kept copy only gives way to a whole one.
+// The copies of the domain configuration archive that a store for a later
+// rollback makes on one module, each ordered so that a kept copy only gives
+// way to a whole one. The active archive's own moves on a rollback restore
+// are ArchiveMoves'.
 //
 // Each call opens its own SFTP sessions as the module account; results are
 // codes of the library's error table.
@@ -33,27 +34,3 @@ struct BayInfo_t;
 // copy could not be removed, or a move's outcome could not be told.
 [[nodiscard]] int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
                                   const std::string& keptName);
-
-// Makes `keptPath` the module's active archive: the active archive (when
-// there is one, `hadActive`) moved to asideArchivePath and the kept copy
-// renamed in; the aside copy stays until dropAsideArchive or
-// swapOutKeptArchive. When the kept copy did not come in, the old archive
-// is put back, through new sessions that are tried again while the module
-// cannot be reached. A restore cut off before, by a lost session or module,
-// is finished first: an aside copy goes back when the active archive is
-// missing, else it is removed. 0; the session's code; 123 the kept copy is
-// not the active archive (the old one is back where the module allowed it).
-[[nodiscard]] int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath,
-                                    bool& hadActive);
-
-// Removes the archive that swapInKeptArchive left aside, through a new
-// session while the module cannot be reached (ModuleSftpLink). 0; 1 it
-// stays (logged; the next restore removes it).
-[[nodiscard]] int dropAsideArchive(const BayInfo_t& bay);
-
-// Undoes swapInKeptArchive: the active archive back to `keptPath`, then,
-// when `hadActive`, the aside archive back as the active one, each move
-// looked at through a new session when its answer is lost (renameLooked).
-// 0; the failing move's code (logged as an ERROR naming what stands where).
-[[nodiscard]] int swapOutKeptArchive(const BayInfo_t& bay, const std::string& keptPath,
-                                     bool hadActive);

@@ -13,6 +13,9 @@
 
 namespace {
 
+using tavu::platform::clock;
+using tavu::platform::Clock;
+
 // What one try needs of a module, copied under the enclosure's lock: an
 // activation thread may read the record afresh meanwhile.
 struct PairModule {
@@ -37,17 +40,26 @@ PairModule readPairModule(const EnclosureInfo_t& enclosure, BayPosition position
 }
 
 // One module to auto, tried again after a pause while it does not answer
-// (it may be restarting). 0 or the last try's code.
-int setAutoWithRetries(const EnclosureInfo_t& enclosure, const PairModule& module, int tries)
+// (it may be restarting), all within `limit` of real time: a try that the
+// module holds is cut at the limit, and no try starts after it. 0 or the
+// last try's code.
+int setAutoWithRetries(const EnclosureInfo_t& enclosure, const PairModule& module, int tries,
+                       Clock::Duration limit)
 {
+    const Clock::TimePoint deadline = clock().now() + tavu::platform::peerLimit(limit);
     for (int attempt = 1;; ++attempt) {
         logBay(enclosure, module.bayNumber, "Setting bay to auto");
-        const int result = fw_set_auto_mode(module.address, module.password);
+        const int result = fw_set_auto_mode(module.address, module.password, deadline);
         if (result == 0) {
             return 0;
         }
         logBay(enclosure, module.bayNumber, "Not able to set the module from slave to auto");
         if (attempt >= tries) {
+            return result;
+        }
+        if (clock().now() + std::chrono::seconds(pairAutoPauseSeconds) >= deadline) {
+            logBay(enclosure, module.bayNumber,
+                   "No further try to set the module to auto: its time for the tries is spent");
             return result;
         }
         pauseSeconds(pairAutoPauseSeconds);
@@ -88,11 +100,36 @@ int PairRoles::commitRollback()
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         restored.swap(undo_);
-        // The pair was restarted into the restored configuration, whose
-        // roles it takes.
-        armed_ = false;
     }
-    return restored ? finishRollbackRestore(*restored) : 0;
+    if (!restored) {
+        return 0;
+    }
+    std::string higherKept;
+    const int result = finishRollbackRestore(*restored, higherKept);
+    if (!higherKept.empty()) {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        warnings_.push_back(std::move(higherKept));
+    }
+    return result;
+}
+
+void PairRoles::keepRestoredArchive(const std::string& stopped)
+{
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        undo_.reset();
+    }
+    TAVU_LOG("ERROR: %s", stopped.c_str());
+    addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, stopped);
+}
+
+void PairRoles::addError(int code, std::string line)
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (errors_.empty()) {
+        errorResult_ = code;
+    }
+    errors_.push_back(std::move(line));
 }
 
 void PairRoles::undoRollback(const RestoredArchive& restored)
@@ -100,9 +137,11 @@ void PairRoles::undoRollback(const RestoredArchive& restored)
     if (undoRollbackRestore(restored) == 0) {
         return;
     }
-    const std::lock_guard<std::mutex> hold(mutex_);
-    errors_.push_back("The configuration archive of " + restored.lower->moduleAddress +
-                      " could not be put back as it was before the rollback");
+    // The pair may well be back in its roles: what stands wrong is the
+    // archive, a failed rename on the module.
+    addError(TAVU_CHECKPOINT_RENAME_FAILED,
+             "The configuration archive of " + restored.lower->moduleAddress +
+                 " could not be put back as it was before the rollback");
 }
 
 std::vector<std::string> PairRoles::setPairAuto(bool stopping)
@@ -130,7 +169,7 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
         if (!module.takesPart) {
             continue;
         }
-        if (setAutoWithRetries(*enclosure, module, tries) != 0) {
+        if (setAutoWithRetries(*enclosure, module, tries, moduleLimit_) != 0) {
             leftInSlave.push_back(makeModuleId(enclosure->serialNumber, module.bayNumber));
         } else if (!setFirst.valid()) {
             setFirst = position;
@@ -177,9 +216,8 @@ int PairRoles::takeBack(bool stopping)
     }
     TAVU_LOG("ERROR: %s", tavuErrorText(TAVU_ROLE_NOT_RESTORED).c_str());
     TAVU_LOG("The domain-manager modules left in slave mode: %s", modules.c_str());
-    const std::lock_guard<std::mutex> hold(mutex_);
-    errors_.push_back(tavuErrorText(TAVU_ROLE_NOT_RESTORED));
-    errors_.push_back("Modules left in slave mode: " + modules);
+    addError(TAVU_ROLE_NOT_RESTORED, tavuErrorText(TAVU_ROLE_NOT_RESTORED));
+    addError(TAVU_ROLE_NOT_RESTORED, "Modules left in slave mode: " + modules);
     return TAVU_ROLE_NOT_RESTORED;
 }
 
@@ -187,4 +225,16 @@ std::vector<std::string> PairRoles::runErrors() const
 {
     const std::lock_guard<std::mutex> hold(mutex_);
     return errors_;
+}
+
+int PairRoles::runErrorResult() const
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    return errorResult_;
+}
+
+std::vector<std::string> PairRoles::runWarnings() const
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    return warnings_;
 }

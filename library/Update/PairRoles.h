@@ -5,21 +5,25 @@
 // the slave role before its image goes on: from then on the domain has no
 // manager until the pair is set back to auto. Every way out of the run after
 // that point takes this owner's step (the monitor's early exits, a failed
-// activation driver, a stop, an order that ends early on the rollback road),
-// except where the pair's own auto step succeeded or the pair was restarted
-// into the configuration that a rollback restored.
+// activation driver, a stop, an order that ends early on the rollback road,
+// and a rollback that went through), except where the pair's own auto step
+// succeeded.
 //
 // On the rollback road the owner also keeps what undoes the restore (the
 // pre-run archive left aside on the lower module, the higher module's
-// archives left in place) until the lowest bay came up as the primary on the
-// restored configuration; a run that stops before that puts the pre-run
-// archive back before it sets the pair to auto.
+// archives left in place) until the lowest bay, restarted by the run, came
+// up as the primary on the restored configuration; a run that stops before
+// it asked for that restart puts the pre-run archive back before it sets
+// the pair to auto. Once the restart was asked for, the restored archive
+// belongs to the firmware the module then runs and stays.
 //
 // Every member may be called from any thread of the run.
 #pragma once
 
 #include "ConfigRollback.h"
+#include "Platform/Clock.h"
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -31,10 +35,20 @@ struct EnclosureInfo_t;
 // may be restarting).
 inline constexpr int pairAutoTries = 10;
 inline constexpr int pairAutoPauseSeconds = 15;
+// All tries of one module end within this much real time, whatever the
+// module does (one that takes connections and never answers would hold each
+// try for its handshake and command limits): the take-back's setting ends
+// within twice this.
+inline constexpr std::chrono::minutes pairAutoLimit{4};
 
 class PairRoles {
 public:
-    PairRoles() = default;
+    // `moduleLimit`: what pairAutoLimit is for each module (a test's
+    // shorter bound).
+    explicit PairRoles(tavu::platform::Clock::Duration moduleLimit = pairAutoLimit)
+        : moduleLimit_(moduleLimit)
+    {
+    }
     PairRoles(const PairRoles&) = delete;
     PairRoles& operator=(const PairRoles&) = delete;
 
@@ -47,34 +61,50 @@ public:
     void release();
 
     // A rollback restore made the kept archive active on the lower module;
-    // `restored` undoes it until commitRollback.
+    // `restored` undoes it until commitRollback or keepRestoredArchive.
     void keepRollbackUndo(const RestoredArchive& restored);
 
-    // The lowest bay came up as the primary on the restored configuration:
-    // the pre-run archive aside and the higher module's archives go
-    // (finishRollbackRestore), and the pair's roles are now the restored
-    // configuration's. 0, or the clean-up's code (logged; the activation
-    // goes on with the restored configuration).
+    // The lowest bay, restarted by the run, came up as the primary on the
+    // restored configuration: the pre-run archive aside and the higher
+    // module's archives go (finishRollbackRestore). The pair is still set
+    // back to auto at the end. 0, or the clean-up's code (logged; the
+    // activation goes on with the restored configuration, and the operator
+    // is told what the higher module keeps).
     [[nodiscard]] int commitRollback();
 
-    // Every way out of the run: when a rollback restore was not committed,
-    // its pre-run archive goes back first; then, when armed, each module of
-    // the pair (present and powered on) is set to auto on its own, tried
-    // pairAutoTries times pairAutoPauseSeconds apart (once when `stopping`),
-    // and in a domain the first one set is waited for as the primary (not
-    // when `stopping`). Does nothing once released or taken. 0; 139 a module
-    // was left in slave mode (logged, and kept for runErrors).
+    // The lowest bay's restart was asked for but the rollback stops there:
+    // its restored archive stays (nothing undoes it), and `stopped` is told
+    // to the operator as an error of the run (runErrors, code 203).
+    void keepRestoredArchive(const std::string& stopped);
+
+    // Every way out of the run: when a rollback restore was neither
+    // committed nor kept, its pre-run archive goes back first; then, when
+    // armed, each module of the pair (present and powered on) is set to auto
+    // on its own, tried pairAutoTries times pairAutoPauseSeconds apart (once
+    // when `stopping`) within the module's limit, and in a domain the first
+    // one set is waited for as the primary (not when `stopping`). Does
+    // nothing once released or taken. 0; 139 a module was left in slave mode
+    // (logged, and kept for runErrors).
     int takeBack(bool stopping);
 
     // The lines that tell the operator what the owner could not undo, each
     // without its "ERROR: " prefix; empty when nothing remained.
     [[nodiscard]] std::vector<std::string> runErrors() const;
+    // The result code of the first of them (0 when there is none): 139 a
+    // module left in slave mode, 123 a restore that could not be undone, 203
+    // a rollback that stopped after the lowest bay's restart.
+    [[nodiscard]] int runErrorResult() const;
+    // What the operator is told without failing the run, each without its
+    // "WARNING: " prefix.
+    [[nodiscard]] std::vector<std::string> runWarnings() const;
 
 private:
     void undoRollback(const RestoredArchive& restored);
+    void addError(int code, std::string line);
     // Sets the modules to auto; the ModuleIds of those left in slave mode.
     std::vector<std::string> setPairAuto(bool stopping);
 
+    const tavu::platform::Clock::Duration moduleLimit_;
     mutable std::mutex mutex_;
     // Guarded by mutex_.
     EnclosureInfo_t* enclosure_ = nullptr;
@@ -82,4 +112,6 @@ private:
     bool armed_ = false;
     std::optional<RestoredArchive> undo_;
     std::vector<std::string> errors_;
+    int errorResult_ = 0;
+    std::vector<std::string> warnings_;
 };

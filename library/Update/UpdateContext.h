@@ -209,9 +209,13 @@ struct UpdateMonitorContext {
     int repairMode430 = 0;
     SecureBuffer backupPassword;
     // What the run could not undo, one console line each without its
-    // "ERROR: " prefix: written by the monitor before it sets runFinished,
+    // "ERROR: " prefix, and the result code of the first (0 without one);
+    // what the operator is told without failing the run, without its
+    // "WARNING: " prefix. Written by the monitor before it sets runFinished,
     // read by the status query after.
     std::vector<std::string> runErrors;
+    int runErrorResult = 0;
+    std::vector<std::string> runWarnings;
     // Written and read on the monitor's thread only, which starts and waits
     // for the run's activation groups.
     StartedActivationGroup startedGroup;

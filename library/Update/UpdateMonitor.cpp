@@ -305,10 +305,13 @@ int finish(Run& run, int result)
         result = activationFailed;
     }
     if (run.monitor.run != nullptr && run.monitor.run->pairRoles != nullptr) {
-        run.monitor.runErrors = run.monitor.run->pairRoles->runErrors();
+        const PairRoles& roles = *run.monitor.run->pairRoles;
+        run.monitor.runErrors = roles.runErrors();
+        run.monitor.runErrorResult = roles.runErrorResult();
+        run.monitor.runWarnings = roles.runWarnings();
     }
     if (result == 0 && !run.monitor.runErrors.empty()) {
-        result = TAVU_ROLE_NOT_RESTORED;
+        result = run.monitor.runErrorResult;
     }
     (void)reportUpdateSummary(result, run.monitor.lockFile, run.monitor.lockFilePath);
     // The run is over: its copies of the passwords go now.

@@ -9,6 +9,7 @@
 #include "FarmControl.h"
 #include "ModuleAccess/ModuleSftpSession.h"
 #include "SshLab.h"
+#include "TavuNotice.h"
 #include "Update/UpdateContext.h"
 
 #include <chrono>
@@ -144,13 +145,36 @@ protected:
     std::uint32_t seed_ = 0;
 };
 
-// A restore taken up by the activation: restored, then finished.
-int restoreAndFinish(EnclosureInfo_t& enclosure, int primaryPosition, int partnerPosition)
+// A restore taken up by the activation: restored, then finished;
+// `higherKept` what the higher module keeps, for the operator.
+int restoreAndFinish(EnclosureInfo_t& enclosure, int primaryPosition, int partnerPosition,
+                     std::string& higherKept)
 {
     RestoredArchive restored;
     const int result = restoreRollbackConfig(enclosure, primaryPosition, partnerPosition, restored);
-    return result != 0 ? result : finishRollbackRestore(restored);
+    return result != 0 ? result : finishRollbackRestore(restored, higherKept);
 }
+int restoreAndFinish(EnclosureInfo_t& enclosure, int primaryPosition, int partnerPosition)
+{
+    std::string higherKept;
+    return restoreAndFinish(enclosure, primaryPosition, partnerPosition, higherKept);
+}
+
+// The console notices given while it lives.
+class NoticeCapture {
+public:
+    NoticeCapture()
+    {
+        setTavuNoticeSink([this](const std::string& line) { lines_.push_back(line); });
+    }
+    ~NoticeCapture() { setTavuNoticeSink(nullptr); }
+    NoticeCapture(const NoticeCapture&) = delete;
+    NoticeCapture& operator=(const NoticeCapture&) = delete;
+    [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+};
 
 } // namespace
 
@@ -559,8 +583,14 @@ TEST_F(ConfigRollbackLab, RestoreClearsTheHigherModuleOnlyAfterTheLowerOnesRenam
     const std::vector<char> kept = plantArchive(primaryAddress, keptName);
     const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
     refuseNextLogin({backupAddress, "modpass2"});
-    EXPECT_EQ(restoreAndFinish(enclosure(), 0, 1), 55) << log_->text();
+    std::string higherKept;
+    EXPECT_EQ(restoreAndFinish(enclosure(), 0, 1, higherKept), 55) << log_->text();
     EXPECT_EQ(log_->count("Failed to deleted the old Zevrin configuration on Backup module"), 1);
+    // What stays is read afresh, and told as it is.
+    EXPECT_EQ(higherKept, "After the rollback the module 127.0.10.12 still keeps "
+                          "/images/archives/zvmConfig.tgz.");
+    EXPECT_EQ(log_->count("127.0.10.12 keeps /images/archives/zvmConfig.tgz after the rollback"),
+              1);
     EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept);
     EXPECT_EQ(archiveNames(primaryAddress), std::vector<std::string>{"zvmConfig.tgz"});
     EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)), backupActive);
@@ -773,8 +803,9 @@ TEST_F(ConfigRollbackLab, ArchiveLeftAsideIsPutBackAtTheNextUpdatesStart)
 
 // What the start of an update does with an archive aside on either module
 // of the pair: it goes back where the module has no active archive, and
-// stays beside one (the restore that left it removes it); a module that
-// does not take part is not touched.
+// stays beside one (it may be the only configuration from before a rollback
+// that stopped), which the operator is told; a module that does not take
+// part is not touched.
 TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
 {
     struct Case {
@@ -799,10 +830,42 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
         const std::vector<char> active =
             c.activeThere ? plantArchive(c.address, "zvmConfig.tgz") : std::vector<char>{};
 
+        const NoticeCapture notices;
         putBackAsideArchives(enclosure());
         EXPECT_EQ(readBytes(farmTreeFile(c.address, activePath)), c.putBack ? aside : active)
             << log_->text();
         EXPECT_EQ(readBytes(archiveFile(c.address, asideName)),
                   c.putBack ? std::vector<char>{} : aside);
+        EXPECT_EQ(notices.lines(),
+                  c.activeThere ? std::vector<std::string>{
+                                      "WARNING: The module 127.0.10.11 keeps the configuration "
+                                      "archive it had before a rollback that did not finish as "
+                                      "/images/archives/rollback_aside.tgz beside its active "
+                                      "archive; both are kept."}
+                                : std::vector<std::string>{});
     }
+}
+
+// A run stopped after the lowest bay's restart leaves that module with the
+// restored archive active and its archive from before aside, which may be
+// the only configuration of that firmware. A later restore keeps both and
+// moves nothing, whatever it would restore.
+TEST_F(ConfigRollbackLab, RestoreBesideAnArchiveLeftAsideMovesNothing)
+{
+    const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
+    const std::vector<char> aside = plantArchive(primaryAddress, asideName);
+    const std::vector<char> kept = plantArchive(primaryAddress, keptName);
+    const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
+
+    EXPECT_EQ(restoreAndFinish(enclosure(), 0, 1), 123) << log_->text();
+    EXPECT_EQ(archiveNames(primaryAddress),
+              (std::vector<std::string>{asideName, keptName, "zvmConfig.tgz"}));
+    EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), active);
+    EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)), aside);
+    EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
+    EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)), backupActive);
+    EXPECT_EQ(log_->count("127.0.10.11 keeps /images/archives/rollback_aside.tgz from an earlier "
+                          "rollback beside its active archive"),
+              1)
+        << log_->text();
 }

@@ -169,15 +169,20 @@ def rollback_restored(run):
             "Wrong lowest bay Index" not in log)
 
 
+def lowest_restart_asked(run):
+    """Whether the rollback asked for the lowest bay's restart into the
+    restored configuration, whatever came of it: that configuration then
+    stays the lowest bay's."""
+    return (run.plan["road"] == "rollback" and
+            lab.address(*PAIR[0]) in lab.restarted_addresses(run.journal_before))
+
+
 def check_roles(run, failures):
     """The domain keeps its manager: every Ethernet module of the run is
     configured for automatic roles, as before the run (the update sets the
-    pair to slave), and none keeps the slave role it was set to; a rollback
-    that restarted the lowest bay into the restored configuration leaves
-    the pair's roles to that configuration, and a module that the fault
-    keeps down cannot be set."""
-    if rollback_restored(run):
-        return
+    pair to slave; every road, a rollback that went through included, sets
+    it back), and none keeps the slave role it was set to; a module that
+    the fault keeps down cannot be set."""
     places = [place for place in run.plan["bays"] if is_enet(run.plan, place)]
     places = [place for place in places if place != held_away(run)]
     deadline = time.monotonic() + SETTLE_SECONDS
@@ -385,8 +390,16 @@ def check_rollback_undone(run, failures):
     as they were before the run: the active ones and every kept copy, byte
     for byte. Its firmware runs what it ran, and a later run must find the
     road back open. A module kept down by the fault is the exception, when
-    an ERROR line of the console names it."""
+    an ERROR line of the console names it. A rollback that stopped after it
+    asked for the lowest bay's restart leaves that bay the restored
+    configuration, and the console says where it stopped."""
     if run.plan["road"] != "rollback" or rollback_restored(run):
+        return
+    if lowest_restart_asked(run):
+        shown = re.sub(r"\s+", " ", " ".join(lab.shown_lines(run.output)))
+        if "ERROR: The rollback stopped after the restart of" not in shown:
+            failures.append("the rollback stopped after the lowest bay's restart, but no ERROR "
+                            "line says so")
         return
     # A module that the fault keeps down to the run's end cannot have its
     # archive put back by the run: the console must say so instead.

@@ -14,20 +14,28 @@ step:
   the order stops before the lowest bay restarts, with the kept
   configuration already active on bay 1;
 - "rollback-lowest-bay-not-primary": on the same road the lowest bay
-  restarts but never comes up as the domain's primary;
+  restarts but never comes up as the domain's primary: it keeps the
+  configuration restored for it, and the console says where the rollback
+  stopped;
+- "rollback-primary-silent-at-slave": on the same road bay 1 hangs on the
+  command that sets it to slave and is back once the program gave up on
+  it: its update stopped, so the rollback restores and restarts nothing;
+- "rollback-completes": the same road to its end: the pair ends in
+  automatic roles;
 - "pair-module-away-at-auto": bay 1 goes away for 0.3 s once the
   upgrade's store read its archive: the store fails, and bay 1 is still
   away when the pair is set back to auto;
 - "pair-module-refuses-auto": bay 1 refuses the auto role every time;
 - "rollback-higher-refuses-removal": on the rollback road bay 2 refuses to
-  remove files once bay 1's kept copy was renamed in.
+  remove files once bay 1's kept copy was renamed in: the rollback goes on,
+  and the console says which archives bay 2 keeps.
 
 Besides what update_lab.py checks of every run (the console against a
 golden file, the exit code, the restarts, the modules' firmware, the pair's
 archives), each row checks that both modules of the pair were set back to
-automatic roles after the fault (or that the rollback restarted the pair
-into the restored configuration), that "tavu -a version" ends with 0
-afterwards, that the archive files of every pair module that was not
+automatic roles after the fault or the rollback, that "tavu -a version" ends
+with 0 afterwards (also where one module stays in slave mode: its partner
+takes the primary role), that the archive files of every pair module that was not
 restarted are byte for byte those before the run, and, from the journal,
 that its fault struck.
 
@@ -156,6 +164,43 @@ def auto_refused_on(bay):
     return fired
 
 
+def lowest_keeps_the_restored_archive(before, start, failures):
+    """Bay 1 was restarted into the configuration kept for 4.40: that stays
+    its active archive, and its archive from before the run stays aside."""
+    serial = lab.state()["enclosures"][0]["serialNumber"]
+    now = archive_files(1)
+    if now.get(lab.ACTIVE_ARCHIVE) != EARLIER.files[1].get("zvmConfig-4.40-%s.tgz" % serial):
+        failures.append("the active archive of bay 1 is not the copy kept for 4.40 (%s)" %
+                        {k: len(v) for k, v in now.items()})
+    if now.get(lab.ASIDE_ARCHIVE) != EARLIER.files[1].get(lab.ACTIVE_ARCHIVE):
+        failures.append("bay 1 does not keep its archive from before the run aside")
+
+
+def silent_on(bay):
+    return lambda entry: (entry.get("address") == lab.address(0, bay) and
+                          entry.get("event") == "command" and entry.get("outcome") == "silent")
+
+
+def back_once_given_up(process, since):
+    """A player of the run: once bay 1 hung on the command that sets it to
+    slave and the program stopped its update for a module that does not
+    answer, bay 1 is back."""
+    if lab.await_journal(silent_on(1), since, process) is None:
+        return
+
+    def given_up():
+        try:
+            # The program works in its work directory, where it keeps its
+            # log until the end.
+            work = os.readlink("/proc/%d/cwd" % process.pid)
+            with open(os.path.join(work, "tavu.log"), errors="replace") as log:
+                return "Killing thread" in log.read()
+        except OSError:
+            return False
+    lab.wait_until(given_up, process)
+    lab.control({"command": "moduleBack", "address": lab.address(0, 1)})
+
+
 def higher_refuses_removal(process, since):
     """A player of the run: once bay 1's kept copy was renamed in, bay 2's
     next connections refuse every removal."""
@@ -204,14 +249,38 @@ ROWS = {
                                        previous_image_on(5))] + CHECKS,
     },
     # Nobody clears the restarted lowest bay's slave role: it never comes
-    # up as the primary.
+    # up as the primary. It runs 4.40 on the configuration kept for it,
+    # which stays; bay 2 keeps 4.45 and its archives.
     "rollback-lowest-bay-not-primary": {
         "setup": ROLLBACK + [EARLIER.take],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
-        "golden": "update-rollback-lowest-not-primary", "exit": 1, "restarts": [5, 1],
+        "golden": "update-rollback-stopped-after-lowest", "exit": 1, "restarts": [5, 1],
         "versions": lab.updated("4.40", 1, 5),
         "pending": {(0, 2), (0, 6)},
-        "fired": [matrix.log_shows("Lowest Enet bay did not come up as PRIMARY")] + CHECKS,
+        "fired": [matrix.log_shows("Lowest Enet bay did not come up as PRIMARY"),
+                  lowest_keeps_the_restored_archive] + CHECKS,
+    },
+    # Bay 1's update thread is stopped: bay 1 does not wait for activation,
+    # so the rollback has no lowest bay to restart into the kept
+    # configuration. Nothing is restored, nothing restarted.
+    "rollback-primary-silent-at-slave": {
+        "setup": ROLLBACK + [lab.module_fault(1, kind="silent", match="config_zvm_mode=slave"),
+                             EARLIER.take],
+        "during": [back_once_given_up],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-archive-not-restored", "exit": 1, "restarts": [],
+        "pending": ALL_PENDING - {(0, 1)},
+        "fired": [matrix.journal_shows("bay 1 silent at the slave step", silent_on(1)),
+                  matrix.log_shows("Killing thread")] + CHECKS,
+    },
+    "rollback-completes": {
+        "setup": ROLLBACK,
+        "during": [lab.lowest_bay_takes_the_kept_configuration],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-rollback", "exit": 0,
+        "restarts": [5, 1, {2, 6}],
+        "versions": lab.updated("4.40", *ENET_BAYS),
+        "fired": [pair_back_in_auto, version_works],
     },
     "pair-module-away-at-auto": {
         "setup": UPGRADE + [EARLIER.take],
@@ -232,7 +301,7 @@ ROWS = {
         "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-pair-left-in-slave", "exit": 1, "restarts": [],
         "pending": ALL_PENDING,
-        "fired": [auto_tried(1, PAIR_AUTO_TRIES), bay_back_in_auto(2)],
+        "fired": [auto_tried(1, PAIR_AUTO_TRIES), bay_back_in_auto(2), version_works],
     },
     # The restore keeps bay 2's archives until the lowest bay is the
     # primary on the restored configuration; their removal then fails and
@@ -241,11 +310,11 @@ ROWS = {
         "setup": ROLLBACK + [EARLIER.take],
         "during": [higher_refuses_removal, lab.lowest_bay_takes_the_kept_configuration],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
-        "golden": "update-rollback", "exit": 0,
+        "golden": "update-rollback-higher-kept", "exit": 0,
         "restarts": [5, 1, {2, 6}],
         "versions": lab.updated("4.40", *ENET_BAYS),
         "fired": [matrix.journal_shows("a refused removal on bay 2", lab.sftp_refused(2, "remove")),
-                  version_works],
+                  pair_back_in_auto, version_works],
     },
 }
 

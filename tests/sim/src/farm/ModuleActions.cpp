@@ -166,15 +166,43 @@ CliReply ModuleCli::setRole(const std::string& address, const std::string& value
     }
     // The configured role shows at once; the role itself follows later.
     scheduler_.after(delayMs, [this, address, value] {
-        const std::lock_guard<std::mutex> hold(state_.mutex);
-        int enclosure = 0;
-        int bay = 0;
-        if (Module* module = findModule(state_.scenario, address, enclosure, bay);
-            module != nullptr && module->cli.configZvmMode == value) {
-            module->cli.zvmMode = value == "slave" ? "slave" : "";
+        bool moved = false;
+        {
+            const std::lock_guard<std::mutex> hold(state_.mutex);
+            int enclosure = 0;
+            int bay = 0;
+            if (Module* module = findModule(state_.scenario, address, enclosure, bay);
+                module != nullptr && module->cli.configZvmMode == value) {
+                module->cli.zvmMode = value == "slave" ? "slave" : "";
+                moved = value == "auto" && takePrimaryFromSlavePartner({enclosure, bay});
+            }
+        }
+        if (moved) {
+            state_.changed();
         }
     });
     return {};
+}
+
+// A module of the domain pair that takes automatic roles while the other one
+// is configured slave becomes the primary: the domain manager moves to it,
+// as at a failover. True when the roles swapped. Called under the state
+// lock.
+bool ModuleCli::takePrimaryFromSlavePartner(const ModuleRef& module)
+{
+    auto& domain = state_.scenario.domain;
+    if (!domain || !domain->backup || domain->backup->enclosure != module.enclosure ||
+        domain->backup->bay != module.bay) {
+        return false;
+    }
+    const auto& modules =
+        state_.scenario.enclosures.at(static_cast<std::size_t>(domain->primary.enclosure)).modules;
+    const auto primary = modules.find(domain->primary.bay);
+    if (primary == modules.end() || primary->second.cli.configZvmMode != "slave") {
+        return false;
+    }
+    std::swap(domain->primary, *domain->backup);
+    return true;
 }
 
 CliReply ModuleCli::failover(const std::string& address, const std::string& value)

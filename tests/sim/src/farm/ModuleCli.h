@@ -77,6 +77,7 @@ private:
     CliReply set(const std::string& address, const std::string& target, const std::string& value);
     CliReply setRole(const std::string& address, const std::string& value);
     CliReply failover(const std::string& address, const std::string& value);
+    [[nodiscard]] bool takePrimaryFromSlavePartner(const ModuleRef& module);
     CliReply applyUpdate(const std::string& address, const std::string& image);
     CliReply restart(const std::string& address);
     CliReply ftpctl(const std::string& address, const std::string& arguments);

@@ -492,6 +492,32 @@ class Failover(unittest.TestCase):
         # Any other module of the domain answers as a subordinate.
         self.assertIn("<qvzvm:controlMode>MODE-SLAVE</qvzvm:controlMode>", soap_answer(OTHER, mode))
 
+    def test_auto_module_beside_a_slave_partner_takes_the_primary_role(self):
+        set_state("/moduleTimes/roleChangeMs", 200)
+        set_state("/moduleTimes/failoverMs", 200)
+        for address in (PRIMARY, BACKUP):
+            self.assertEqual(ssh(address, 'cli "set /vwc config_zvm_mode=slave"\n')[0], 0)
+        wait_for(lambda: show(PRIMARY, "/vwc zvm_mode") == "zvm_mode=slave\n", "the slave role")
+        # The primary stays configured slave; its partner is set back to auto
+        # and takes the primary role, and the domain manager moves to it.
+        self.assertEqual(ssh(BACKUP, 'cli "set /vwc config_zvm_mode=auto"\n')[0], 0)
+        wait_for(lambda: show(BACKUP, "/vwc zvm_mode") == "zvm_mode=primary\n", "the new primary")
+        self.assertEqual(show(PRIMARY, "/vwc zvm_mode"), "zvm_mode=slave\n")
+        domain = control({"command": "state"})["state"]["domain"]
+        self.assertEqual((domain["primary"]["bay"], domain["backup"]["bay"]), (2, 1))
+        status, output = ssh(BACKUP, "show domain", password="zv-admin-pass", user="zvadmin")
+        self.assertEqual(status, 0)
+        self.assertIn(f"Primary             : {BACKUP}\n", output)
+        # Set back to auto beside an automatic partner, the former primary
+        # takes the backup role; nothing moves.
+        self.assertEqual(ssh(PRIMARY, 'cli "set /vwc config_zvm_mode=auto"\n')[0], 0)
+        wait_for(lambda: show(PRIMARY, "/vwc zvm_mode") == "zvm_mode=backup\n", "the backup role")
+        domain = control({"command": "state"})["state"]["domain"]
+        self.assertEqual((domain["primary"]["bay"], domain["backup"]["bay"]), (2, 1))
+        # The way back, for the tests after this one.
+        self.assertEqual(ssh(BACKUP, 'cli "set /vwc zvm_failover_force=yes"\n')[0], 0)
+        wait_for(lambda: show(PRIMARY, "/vwc zvm_mode") == "zvm_mode=primary\n", "the way back")
+
 
 class Forms(unittest.TestCase):
     def test_backup_and_dump_posts(self):
