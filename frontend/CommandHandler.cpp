@@ -112,6 +112,7 @@ int CommandHandler::promptPassword(CommandObject& command, CommandOption& option
         console_->print("Password: ", false);
     }
     std::string answer;
+    const WipeOnExit wipeAnswer(answer);
     (void)readConsoleLine(console_->output(), answer, kPasswordMaxLength, true);
     if (answer.empty()) {
         console_->printError("Invalid input");

@@ -1,11 +1,14 @@
 // Joining the argument vector into one command line and splitting it into
 // the action and the ordered option list.
 #include "CommandObject.h"
+#include "SecureBuffer.h"
 #include "StringTokenizer.h"
 #include "StringUtil.h"
 #include "TavuLog.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -16,7 +19,7 @@ constexpr std::array<std::string_view, 12> kActionWords = {
     "update",       "discover",    "healthcheck", "version",  "report", "collect",
     "configbackup", "supportdump", "packageinfo", "resetzvm", "help",   "powercontrol"};
 
-bool startsWith(const std::string& text, char character)
+bool startsWith(std::string_view text, char character)
 {
     return !text.empty() && text.front() == character;
 }
@@ -36,9 +39,25 @@ bool CommandObject::isValidAction(const std::string& word)
 int CommandObject::joinArguments(const char* const* argv, int argc)
 {
     std::string text;
+    const WipeOnExit wipeText(text);
+    // Room for every argument, its quotes and its blank at once: a text that
+    // grew would leave its earlier copies, passwords and all, unwiped.
+    std::size_t room = 0;
     for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        text += argument.find(' ') != std::string::npos ? "\"" + argument + "\"" : argument;
+        room += std::strlen(argv[i]) + 3;
+    }
+    text.reserve(room);
+    argumentSpans_.assign(static_cast<std::size_t>(std::max(argc, 0)), TextSpan{});
+    const auto append = [this, &text](int index, std::string_view argument) {
+        argumentSpans_[static_cast<std::size_t>(index)] = {text.size(), argument.size()};
+        text += argument;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const bool quoted = argument.find(' ') != std::string_view::npos;
+        text += quoted ? "\"" : "";
+        append(i, argument);
+        text += quoted ? "\"" : "";
         // "-f version, health" typed with a blank at the comma arrives as the
         // one value "version,health".
         const bool glue = i + 1 < argc && ((!argument.empty() && argument.back() == ',') ||
@@ -46,7 +65,7 @@ int CommandObject::joinArguments(const char* const* argv, int argc)
         if (glue) {
             while (i + 1 < argc && !startsWith(argv[i + 1], '-')) {
                 ++i;
-                text += argv[i];
+                append(i, argv[i]);
             }
         }
         text += ' ';
@@ -64,9 +83,10 @@ int CommandObject::joinArguments(const char* const* argv, int argc)
 
 int CommandObject::parseCommandLine(const std::string& text)
 {
-    commandLine_.clear();
+    wipeString(commandLine_);
     action_.clear();
     options_.clear();
+    secretSpans_.clear();
     const int result = tokenizeOptions(text);
     if (!isValidAction(action_)) {
         action_.clear();
@@ -84,6 +104,47 @@ void CommandObject::reportParseError(const std::string& message, const std::stri
     console_->printError(message, detail);
 }
 
+int CommandObject::readOptionValue(const std::string& text, StringTokenizer& tokenizer, int index,
+                                   int count, std::string& value, TextSpan& where)
+{
+    where = {};
+    if (index + 1 >= count) {
+        return index + 1;
+    }
+    // Read in place: a copy of a token may be a password's.
+    const std::string_view line = text;
+    const auto tokenStart = [&tokenizer](int piece) {
+        return static_cast<std::size_t>(tokenizer.positionOf(piece));
+    };
+    const auto tokenEnd = [line](std::size_t start) {
+        return std::min(line.find(' ', start), line.size());
+    };
+    const std::size_t begin = tokenStart(index + 1);
+    std::size_t end = tokenEnd(begin);
+    int last = index + 1;
+    if (line.substr(begin, end - begin).find('"') != std::string_view::npos) {
+        // A quoted value with blanks: take further tokens, with the blanks
+        // that stood between them, up to one that holds the closing quote.
+        for (int piece = index + 2; piece < count; ++piece) {
+            const std::size_t start = tokenStart(piece);
+            end = tokenEnd(start);
+            last = piece;
+            if (line.substr(start, end - start).find('"') != std::string_view::npos) {
+                break;
+            }
+        }
+    }
+    std::string_view candidate = line.substr(begin, end - begin);
+    candidate.remove_prefix(std::min(candidate.find_first_not_of('"'), candidate.size()));
+    candidate.remove_suffix(candidate.size() - (candidate.find_last_not_of('"') + 1));
+    if (startsWith(candidate, '-')) {
+        return index + 1;
+    }
+    value.assign(candidate);
+    where = {begin, end - begin};
+    return last + 1;
+}
+
 int CommandObject::tokenizeOptions(const std::string& text)
 {
     StringTokenizer tokenizer(" ", text);
@@ -91,20 +152,23 @@ int CommandObject::tokenizeOptions(const std::string& text)
     int result = kSyntaxError;
     int index = 0;
     while (index < count) {
-        const std::string token = tokenizer.tokenAt(index);
-        // A stray word right after a password is most likely the rest of a
-        // password typed with a blank and without quotes: never show it.
-        const std::string shown =
-            !options_.empty() ? shownValue(options_.back().getName(), token) : token;
-        if (token.size() < 2) {
-            reportParseError("Invalid option format", shown);
+        std::string token = tokenizer.tokenAt(index);
+        const WipeOnExit wipeToken(token);
+        const bool stray =
+            token.size() < 2 || (token.front() != '-' && (index != 0 || !isValidAction(token)));
+        if (stray) {
+            // A stray word right after a password is most likely the rest of
+            // a password typed with a blank and without quotes: never show it.
+            const bool afterSecret = !options_.empty() && isSecretOption(options_.back().getName());
+            if (afterSecret) {
+                secretSpans_.push_back(
+                    {static_cast<std::size_t>(tokenizer.positionOf(index)), token.size()});
+            }
+            reportParseError("Invalid option format",
+                             afterSecret ? shownValue(options_.back().getName(), token) : token);
             return kSyntaxError;
         }
         if (token.front() != '-') {
-            if (index != 0 || !isValidAction(token)) {
-                reportParseError("Invalid option format", shown);
-                return kSyntaxError;
-            }
             action_ = token;
             options_.emplace_back("a", token);
             result = 0;
@@ -112,33 +176,12 @@ int CommandObject::tokenizeOptions(const std::string& text)
             continue;
         }
         CommandOption option(token.substr(1), "");
-        int next = index + 1;
-        if (index + 1 < count) {
-            std::string candidate = tokenizer.tokenAt(index + 1);
-            int last = index + 1;
-            if (candidate.find('"') != std::string::npos) {
-                // A quoted value with blanks: take further tokens, with the
-                // blanks that stood between them, up to one that holds the
-                // closing quote.
-                for (int piece = index + 2; piece < count; ++piece) {
-                    const std::string previous = tokenizer.tokenAt(piece - 1);
-                    const int gap =
-                        tokenizer.positionOf(piece) -
-                        (tokenizer.positionOf(piece - 1) + static_cast<int>(previous.size()));
-                    const std::string current = tokenizer.tokenAt(piece);
-                    candidate += std::string(static_cast<std::size_t>(gap), ' ') + current;
-                    last = piece;
-                    if (current.find('"') != std::string::npos) {
-                        break;
-                    }
-                }
-                trimInPlace("\"", candidate);
-            }
-            if (!startsWith(candidate, '-')) {
-                option.setValue(candidate);
-                next = last + 1;
-            }
-        }
+        std::string value;
+        const WipeOnExit wipeValue(value);
+        TextSpan where;
+        const int next = readOptionValue(text, tokenizer, index, count, value, where);
+        option.setValue(value);
+        noteSecretValue(option.getName(), value, text, where);
         if (option.getName() == "a") {
             action_ = option.getValue();
             toLowerInPlace(action_);

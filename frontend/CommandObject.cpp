@@ -77,6 +77,17 @@ std::string CommandObjectBase::getOptionValue(const std::string& name) const
     return findOption(name, option) == 0 ? option.getValue() : std::string();
 }
 
+void CommandObjectBase::getSecretValue(const std::string& name, SecureBuffer& secret) const
+{
+    for (const CommandOption& candidate : options_) {
+        if (candidate.getName() == name) {
+            secret.assign(candidate.getValue().c_str());
+            return;
+        }
+    }
+    secret.clear();
+}
+
 bool CommandObjectBase::hasOption(const std::string& name) const
 {
     CommandOption option;
@@ -211,13 +222,17 @@ int CommandObject::runHandler(CommandHandler& handler)
     return result;
 }
 
-int CommandObject::run(int argc, const char* const* argv)
+int CommandObject::run(int argc, char* const* argv)
 {
     console_ = &writer_;
     // Started without arguments (from a desktop, say): ask, and keep the
     // window open at the end.
     pauseAtExit_ = argc < 2;
     const int collected = pauseAtExit_ ? runInteractive() : joinArguments(argv, argc);
+    // Any local user can read the arguments of a running process: an update
+    // runs for the better part of an hour. Even a command line that failed
+    // to parse may hold a password.
+    blankSecretArguments(argv, argc);
     if (collected != 0) {
         return collected;
     }

@@ -41,7 +41,7 @@ CommandOptionSpec::CommandOptionSpec(std::string name, std::string description, 
 {
 }
 
-bool CommandOptionSpec::validate(std::string /*value*/)
+bool CommandOptionSpec::validate(const std::string& /*value*/)
 {
     return true;
 }
@@ -54,7 +54,7 @@ NumberCommandOptionSpec::NumberCommandOptionSpec(std::string name, std::string d
 {
 }
 
-bool NumberCommandOptionSpec::validate(std::string value)
+bool NumberCommandOptionSpec::validate(const std::string& value)
 {
     if (!isInteger(value)) {
         return false;
@@ -78,7 +78,7 @@ StringCommandOptionSpec::StringCommandOptionSpec(std::string name, std::string d
 {
 }
 
-bool StringCommandOptionSpec::validate(std::string value)
+bool StringCommandOptionSpec::validate(const std::string& value)
 {
     if (value.size() < minLength_) {
         setMessage("The option value is too short. The minimum length allowed is: " +
@@ -106,7 +106,7 @@ ValuemapCommandOptionSpec::ValuemapCommandOptionSpec(std::string name, std::stri
 {
 }
 
-bool ValuemapCommandOptionSpec::validate(std::string value)
+bool ValuemapCommandOptionSpec::validate(const std::string& value)
 {
     if (value.empty()) {
         return false;

@@ -29,7 +29,7 @@ public:
 
     // True when the value is acceptable. A text option may leave the reason
     // for a rejection in message().
-    [[nodiscard]] virtual bool validate(std::string value);
+    [[nodiscard]] virtual bool validate(const std::string& value);
 
     [[nodiscard]] const std::string& getName() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
@@ -52,7 +52,7 @@ class NumberCommandOptionSpec final : public CommandOptionSpec {
 public:
     NumberCommandOptionSpec(std::string name, std::string description, bool required,
                             std::int32_t minimum, std::int32_t maximum);
-    [[nodiscard]] bool validate(std::string value) override;
+    [[nodiscard]] bool validate(const std::string& value) override;
 
     [[nodiscard]] std::int32_t getMinimum() const { return minimum_; }
     void setMinimum(std::int32_t minimum) { minimum_ = minimum; }
@@ -70,7 +70,7 @@ public:
     StringCommandOptionSpec(std::string name, std::string description, bool required,
                             std::uint32_t minLength, std::uint32_t maxLength,
                             std::string allowedCharacters);
-    [[nodiscard]] bool validate(std::string value) override;
+    [[nodiscard]] bool validate(const std::string& value) override;
 
     [[nodiscard]] std::uint32_t getMinLength() const { return minLength_; }
     void setMinLength(std::uint32_t length) { minLength_ = length; }
@@ -90,7 +90,7 @@ class ValuemapCommandOptionSpec final : public CommandOptionSpec {
 public:
     ValuemapCommandOptionSpec(std::string name, std::string description, bool required,
                               std::string allowedWords);
-    [[nodiscard]] bool validate(std::string value) override;
+    [[nodiscard]] bool validate(const std::string& value) override;
 
     [[nodiscard]] const std::string& getAllowedWords() const { return allowedWords_; }
     void setAllowedWords(const std::string& words) { allowedWords_ = words; }

@@ -2,6 +2,7 @@
 // when the program is started without arguments.
 #include "CommandObject.h"
 #include "LineInput.h"
+#include "SecureBuffer.h"
 #include "StringTokenizer.h"
 #include "StringUtil.h"
 
@@ -73,7 +74,8 @@ int CommandObject::askAction()
 int CommandObject::askRequired(const char* prompt, std::size_t maxLength, bool masked,
                                const char* option)
 {
-    const std::string answer = ask(prompt, maxLength, masked);
+    std::string answer = ask(prompt, maxLength, masked);
+    const WipeOnExit wipeAnswer(answer); // the Bayward password, say
     if (answer.empty()) {
         writer_.printError("Missing Input for option", option);
         printActionUsage(action_);
@@ -175,7 +177,8 @@ int CommandObject::runInteractive()
                                  ? "Please enter supportdump encryption password (Optional): "
                                  : "Please enter Configuration backup password (Optional): ";
         // A password: masked like every other one, never shown.
-        const std::string password = ask(prompt, 255, true);
+        std::string password = ask(prompt, 255, true);
+        const WipeOnExit wipePassword(password);
         if (!password.empty()) {
             addOption(CommandOption("cp", password));
         }

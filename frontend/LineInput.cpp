@@ -33,6 +33,9 @@ int readConsoleLine(KeySource& keys, std::FILE* echo, std::string& text, std::si
                     bool masked)
 {
     std::size_t typed = 0;
+    // The answer may be a password: room for all of it at once, so that
+    // growing it leaves no earlier copy behind in freed memory.
+    text.reserve(text.size() + maxLength);
     Key key;
     for (;;) {
         if (!keys.nextKey(key)) {
@@ -50,6 +53,7 @@ int readConsoleLine(KeySource& keys, std::FILE* echo, std::string& text, std::si
         case KeyKind::deleteKey:
             if (typed > 0) {
                 echoText(echo, "\b \b");
+                text.back() = '\0'; // not left behind the text's end
                 text.pop_back();
                 --typed;
             }

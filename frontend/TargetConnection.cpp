@@ -28,7 +28,7 @@ int CommandHandler::connectTarget(CommandObject& command)
     LoginCredentials bayward;
     bayward.address = command.getOptionValue("i");
     bayward.user = command.getOptionValue("u");
-    bayward.password.assign(command.getOptionValue("p").c_str());
+    command.getSecretValue("p", bayward.password);
     if (const int result = iface_.authenticateUser(bayward); result != 0) {
         return result;
     }
@@ -50,6 +50,7 @@ int CommandHandler::connectTarget(CommandObject& command)
     manager.address = domain.primaryAddress;
     manager.user = command.getOptionValue("zvu");
     std::string password = command.getOptionValue("zvp");
+    const WipeOnExit wipePassword(password);
     if (manager.user.empty() && password.empty()) {
         console_->print("The target configuration is integrated into a Zevrin Domain. Please "
                         "enter the Zevrin Domain administrative user credentials to continue.");
@@ -69,7 +70,6 @@ int CommandHandler::connectTarget(CommandObject& command)
         command.addOption(CommandOption("zvp", password));
     }
     manager.password.assign(password.c_str());
-    wipeString(password);
     return iface_.authenticateUser(manager);
 }
 

@@ -1,7 +1,8 @@
-// Appending to the logs without following links: the front-end log, and the
-// library log merged into it at the end, may live in a shared directory such
-// as /tmp, where anyone can plant a link, a FIFO or a directory under the
-// name the program is about to use.
+// Appending to the logs, and writing the collections, without following
+// links: the front-end log, the library log merged into it at the end, and
+// the show-all files may live in a shared directory such as /tmp, where
+// anyone can plant a link, a FIFO or a directory under the name the program
+// is about to use.
 #include "FileUtil.h"
 
 #include <cerrno>
@@ -54,6 +55,22 @@ int openForAppend(const std::string& path)
 {
     // A directory at the name fails the open itself (EISDIR).
     return openRegular(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
+}
+
+int openPrivateOutput(const std::string& path)
+{
+    const int fd = openRegular(path, O_WRONLY | O_CREAT, 0600);
+    if (fd < 0) {
+        return -1;
+    }
+    // Narrowed before anything is written, and emptied only once it is ours.
+    if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0) {
+        const int failed = errno;
+        ::close(fd);
+        errno = failed;
+        return -1;
+    }
+    return fd;
 }
 
 int appendToFile(const std::string& path, const std::string& bytes)

@@ -62,5 +62,13 @@ void readFileToBuffer(SecureBuffer& out, const std::string& path);
 // the same way. 0 or an errno value (ENOENT: no source).
 [[nodiscard]] int appendFileToFile(const std::string& source, const std::string& target);
 
+// Opens `path` for writing from its start, emptied or created, as
+// openForAppend does (never through a link, a regular file only), and leaves
+// it readable and writable by its owner only: a file that was there keeps
+// its contents no longer open to others than the mode it had. Returns a
+// descriptor for the caller to close, or -1 with errno set (EPERM: a file of
+// another owner, whose mode cannot be narrowed, is not written into).
+[[nodiscard]] int openPrivateOutput(const std::string& path);
+
 // `path` itself is a regular file; a link to one is not.
 [[nodiscard]] bool isRegularFileNoFollow(const std::string& path);

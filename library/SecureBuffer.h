@@ -50,3 +50,15 @@ private:
 // Overwrites a secret that had to pass through a std::string (a member of a
 // generated request, say) and empties it; the block stays allocated, zeroed.
 void wipeString(std::string& text);
+
+// Wipes a std::string that held a secret when the scope ends, on every path.
+class WipeOnExit {
+public:
+    explicit WipeOnExit(std::string& text) : text_(text) {}
+    ~WipeOnExit() { wipeString(text_); }
+    WipeOnExit(const WipeOnExit&) = delete;
+    WipeOnExit& operator=(const WipeOnExit&) = delete;
+
+private:
+    std::string& text_;
+};

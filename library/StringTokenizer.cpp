@@ -1,5 +1,7 @@
 #include "StringTokenizer.h"
 
+#include "SecureBuffer.h"
+
 #include <utility>
 
 namespace {
@@ -10,6 +12,11 @@ StringTokenizer::StringTokenizer(const char* delimiters, std::string text)
     : delimiters_(delimiters == nullptr ? whiteSpace : delimiters), text_(std::move(text))
 {
     reset();
+}
+
+StringTokenizer::~StringTokenizer()
+{
+    wipeString(text_);
 }
 
 void StringTokenizer::reset()
@@ -43,9 +50,17 @@ std::string StringTokenizer::nextToken()
     std::string token = text_.substr(tokenStart_, tokenEnd_ == std::string::npos
                                                       ? std::string::npos
                                                       : tokenEnd_ - tokenStart_);
+    skipToken();
+    return token;
+}
+
+void StringTokenizer::skipToken()
+{
+    if (tokenStart_ == std::string::npos) {
+        return;
+    }
     tokenStart_ = text_.find_first_not_of(delimiters_, tokenEnd_);
     tokenEnd_ = text_.find_first_of(delimiters_, tokenStart_);
-    return token;
 }
 
 std::string StringTokenizer::tokenAt(int index)
@@ -54,7 +69,7 @@ std::string StringTokenizer::tokenAt(int index)
     std::string token;
     if (index >= 0) {
         for (int i = 0; i < index && tokenStart_ != std::string::npos; ++i) {
-            (void)nextToken();
+            skipToken();
         }
         token = nextToken();
     }
@@ -71,7 +86,7 @@ int StringTokenizer::positionOf(int index)
         if (i >= index) {
             break;
         }
-        (void)nextToken();
+        skipToken();
     }
     reset();
     return static_cast<int>(position);

@@ -9,6 +9,11 @@ class StringTokenizer {
 public:
     // A null `delimiters` means white space: " \f\n\r\t\v".
     StringTokenizer(const char* delimiters, std::string text);
+    // The text may be a command line with passwords in it: its copy here is
+    // wiped, and no token is copied out unless asked for.
+    ~StringTokenizer();
+    StringTokenizer(const StringTokenizer&) = delete;
+    StringTokenizer& operator=(const StringTokenizer&) = delete;
 
     // Back to the first token.
     void reset();
@@ -24,6 +29,9 @@ public:
     [[nodiscard]] int positionOf(int index);
 
 private:
+    // Moves on to the next token without copying the current one.
+    void skipToken();
+
     std::string delimiters_;
     std::string text_;
     int tokenCount_ = 0; // 0: not counted yet

@@ -159,3 +159,21 @@ int parseUrl(const char* url, UrlInfo* out)
     *out = parsed;
     return 1;
 }
+
+std::optional<std::pair<std::size_t, std::size_t>> urlPasswordRange(std::string_view url)
+{
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t start = url.find_first_not_of('@', scheme + 3);
+    const std::size_t at = start == std::string_view::npos ? start : url.find('@', start);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t colon = url.substr(0, at).find(':', start);
+    if (colon == std::string_view::npos || colon + 1 == at) {
+        return std::nullopt;
+    }
+    return std::make_pair(colon + 1, at - colon - 1);
+}

@@ -1,7 +1,11 @@
 // Package locations given as http, https or ftp URLs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 enum UrlScheme : std::uint8_t { UrlSchemeNone = 0, UrlSchemeHttp = 1, UrlSchemeHttps = 2,
                                 UrlSchemeFtp = 3 };
@@ -27,3 +31,12 @@ struct UrlInfo {
 // ftp://, or a piece is too long for its field (it is never cut: a shortened
 // host or path would name another server or file).
 [[nodiscard]] int parseUrl(const char* url, UrlInfo* out);
+
+// Where the password of the credentials in `url` stands: its offset and
+// length. The credentials are read as parseUrl reads an ftp URL's (the text
+// after "://" and any '@' at its start, up to the next '@'; the password
+// follows its first ':'), whatever the scheme and whether or not the rest
+// parses, so that a password typed into any URL can be kept out of sight.
+// Nothing when the URL holds no password.
+[[nodiscard]] std::optional<std::pair<std::size_t, std::size_t>>
+urlPasswordRange(std::string_view url);

@@ -75,7 +75,7 @@ int ConfigBackupHandler::execute(CommandObject& command)
     }
     const std::string target = command.getOptionValue("l");
     SecureBuffer password;
-    password.assign(command.getOptionValue("cp").c_str());
+    command.getSecretValue("cp", password);
     if (const int result = checkPasswordOption(password); result != 0) {
         return result;
     }

@@ -49,7 +49,7 @@ int ResetZvmHandler::execute(CommandObject& command)
     LoginCredentials credentials;
     credentials.address = command.getOptionValue("i");
     credentials.user = command.getOptionValue("u");
-    credentials.password.assign(command.getOptionValue("p").c_str());
+    command.getSecretValue("p", credentials.password);
     if (const int result = reportResult(iface().authenticateUser(credentials)); result != 0) {
         return result;
     }

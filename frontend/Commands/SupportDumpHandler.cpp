@@ -59,7 +59,7 @@ int SupportDumpHandler::execute(CommandObject& command)
         return started;
     }
     SecureBuffer password;
-    password.assign(command.getOptionValue("cp").c_str());
+    command.getSecretValue("cp", password);
     showProgress(1, 2, "Initializing, please wait...", "");
     if (const int result = reportResult(connectTarget(command)); result != 0) {
         return result;

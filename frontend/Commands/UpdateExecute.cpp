@@ -77,7 +77,7 @@ int UpdateHandler::execute(CommandObject& command)
     (void)parseActivationOrder(options.enetOrderOption, command, "oe");
     (void)parseActivationOrder(options.fcOrderOption, command, "of");
     options.forceFlags = forceFlagsOf(command);
-    options.backupPassword.assign(command.getOptionValue("cp").c_str());
+    command.getSecretValue("cp", options.backupPassword);
     if (options.ftpPortLast <= options.ftpPortFirst) {
         // An option the operator gave that cannot be used: a command-line
         // error, as for any other option value that is not valid.

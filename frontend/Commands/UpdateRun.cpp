@@ -2,6 +2,7 @@
 // with its phase lines, then the tables of the modules updated, not
 // successful and not attempted, and the exit code they make.
 #include "Commands/UpdateHandler.h"
+#include "EnclosureRecords.h"
 #include "Operations/UpdateStart.h"
 #include "Platform/Clock.h"
 #include "StringTokenizer.h"

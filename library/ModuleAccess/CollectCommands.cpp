@@ -5,7 +5,9 @@
 #include "FileUtil.h"
 
 #include <array>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -40,11 +42,18 @@ bool writeText(std::FILE* file, const std::string& text)
     return std::fwrite(converted.data(), 1, converted.size(), file) == converted.size();
 }
 
+// The show-all output is the manager's whole configuration (its users, SNMP
+// communities and directory settings): for the operator's eyes only, as the
+// log is, whatever the umask and whatever mode an earlier collection had.
 File openOutput(const std::string& fileName)
 {
-    File file(std::fopen(fileName.c_str(), "wb"));
+    const int fd = openPrivateOutput(fileName);
+    File file(fd < 0 ? nullptr : ::fdopen(fd, "wb"));
     if (!file) {
         TAVU_LOG("Unable to open file %s", fileName.c_str());
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
     return file;
 }

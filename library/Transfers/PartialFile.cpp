@@ -15,7 +15,13 @@ bool PartialFile::create(const std::string& target)
     target_ = target;
     temporary_ = target + ".partial";
     written_ = 0;
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A file of that name left by an interrupted run, or planted there by
+    // another user, is never written into: its mode, its owner or a link
+    // would decide who reads what is saved. The new one is readable by its
+    // owner only, whatever the umask, and keeps that mode when it takes the
+    // target's name: a configuration backup holds the domain's accounts.
+    (void)::unlink(temporary_.c_str());
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         temporary_.clear();
         return false;

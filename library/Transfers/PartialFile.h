@@ -1,7 +1,8 @@
 // The local file a download writes. It is written under a temporary name
 // beside the target and takes the target's name only once the transfer is
 // complete, so an interrupted download never looks like a package and never
-// destroys a file that stood there before.
+// destroys a file that stood there before. It is readable and writable by
+// its owner only (0600): what is saved may be a domain's configuration.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,8 @@ public:
     PartialFile(const PartialFile&) = delete;
     PartialFile& operator=(const PartialFile&) = delete;
 
-    // Creates the temporary file for `target`. False when it cannot be made.
+    // Creates the temporary file for `target` afresh (a file already under
+    // the temporary name is removed first). False when it cannot be made.
     [[nodiscard]] bool create(const std::string& target);
     // Writes all `size` bytes. False on any write error.
     [[nodiscard]] bool write(const void* data, std::size_t size);

@@ -88,35 +88,59 @@ void childMain(const TavuLaunch& launch, int in, int out, int err)
     ::_exit(127);
 }
 
-// Reads both pipes until they close or the deadline passes.
-bool drain(int out, int err, TavuRun& run)
-{
-    const auto deadline = tavu::platform::clock().now() + kDeadline;
-    pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
-    std::string* sinks[2] = {&run.output, &run.errors};
+// The child's output and error pipes, read together against one deadline.
+struct Pipes {
+    pollfd fds[2];
     int open = 2;
-    while (open > 0) {
-        if (tavu::platform::clock().now() > deadline) {
+    std::chrono::steady_clock::time_point deadline;
+};
+
+// Reads both pipes until they close, or until the output holds `until` when
+// that is not empty. False when the deadline passed first.
+bool drain(Pipes& pipes, TavuRun& run, const std::string& until = {})
+{
+    std::string* sinks[2] = {&run.output, &run.errors};
+    while (pipes.open > 0) {
+        if (!until.empty() && run.output.find(until) != std::string::npos) {
+            return true;
+        }
+        if (tavu::platform::clock().now() > pipes.deadline) {
             return false;
         }
-        if (::poll(fds, 2, 100) < 0 && errno != EINTR) {
+        if (::poll(pipes.fds, 2, 100) < 0 && errno != EINTR) {
             return false;
         }
         for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) {
+            if (pipes.fds[i].fd < 0 || pipes.fds[i].revents == 0) {
                 continue;
             }
             char buffer[4096];
-            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+            const ssize_t got = ::read(pipes.fds[i].fd, buffer, sizeof buffer);
             if (got > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(got));
             } else if (got == 0 || errno != EINTR) {
-                fds[i].fd = -1;
-                --open;
+                pipes.fds[i].fd = -1;
+                --pipes.open;
             }
         }
     }
     return true;
+}
+
+// Writes all of `input` and closes the pipe. Inputs are a few lines: they
+// fit the pipe, so this cannot block on a child that is busy printing.
+void writeInput(int in, const std::string& input)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::size_t written = 0;
+    while (written < input.size()) {
+        const ssize_t n = ::write(in, input.data() + written, input.size() - written);
+        if (n <= 0) {
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    ::close(in);
 }
 
 } // namespace
@@ -138,20 +162,18 @@ TavuRun runTavu(const TavuLaunch& launch)
     ::close(in[0]);
     ::close(out[1]);
     ::close(err[1]);
-    // Inputs are a few lines: they fit the pipe, so writing them all first
-    // cannot block on a child that is busy printing.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::size_t written = 0;
-    while (written < launch.input.size()) {
-        const ssize_t n =
-            ::write(in[1], launch.input.data() + written, launch.input.size() - written);
-        if (n <= 0) {
-            break;
+    Pipes pipes{
+        {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}}, 2, tavu::platform::clock().now() + kDeadline};
+    bool finished = true;
+    if (!launch.waitFor.empty()) {
+        finished = drain(pipes, run, launch.waitFor);
+        if (finished && run.output.find(launch.waitFor) != std::string::npos &&
+            launch.whileWaiting) {
+            launch.whileWaiting(child);
         }
-        written += static_cast<std::size_t>(n);
     }
-    ::close(in[1]);
-    const bool finished = drain(out[0], err[0], run);
+    writeInput(in[1], launch.input);
+    finished = finished && drain(pipes, run);
     ::close(out[0]);
     ::close(err[0]);
     if (!finished) {

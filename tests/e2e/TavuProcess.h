@@ -2,7 +2,9 @@
 // stdin from a pipe, capturing what it prints.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,11 @@ struct TavuRun {
 struct TavuLaunch {
     std::vector<std::string> arguments; // without the program name
     std::string input;                  // written to stdin, which is then closed
+    // With `waitFor` set, the input is held back until the child has printed
+    // that text (a prompt, say); `whileWaiting` then sees the child, given
+    // its process id, as it waits for its input.
+    std::string waitFor;
+    std::function<void(pid_t)> whileWaiting;
     std::string directory;              // the start directory
     // Environment variables set (or, with a null-like empty value, removed)
     // for the child only.

@@ -249,9 +249,10 @@ protected:
             const std::function<void()>& afterRun = {})
     {
         args.insert(args.begin(), "tavu");
-        std::vector<const char*> argv;
-        for (const std::string& arg : args) {
-            argv.push_back(arg.c_str());
+        // As main's: the program blanks the passwords in them.
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
         }
         MemoryConsole memory;
         int result = 0;

@@ -7,35 +7,22 @@ is gone, whatever the action's outcome.
 
 Usage: actions_lab.py TAVU GOLDEN_DIR SCENARIO (inside a lab: tests/sim/lab)
 """
-import json
+import contextlib
 import os
 import shutil
-import socket
+import stat
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sim"))
+# The simulator's client, beside the simulator (tests/sim).
+from simclient import control, journal, journal_bytes  # noqa: E402
 
 TEMPORARY_USER_MARK = "CREATED BY KESTRUM"
 ADMIN = ["-u", "Administrator", "-p", "bw-admin-pass"]
 DOMAIN_ADMIN = ["-zvu", "zvadmin", "-zvp", "zv-admin-pass"]
 BLANK = "\r" + " " * 77 + "\r"
-
-def control(request):
-    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as sock:
-        sock.settimeout(30)
-        sock.connect(os.environ["TAVU_SIM_CONTROL"])
-        sock.sendall((json.dumps(request) + "\n").encode())
-        answer = b""
-        while not answer.endswith(b"\n"):
-            piece = sock.recv(65536)
-            if not piece:
-                break
-            answer += piece
-    reply = json.loads(answer)
-    if not reply.get("ok"):
-        raise RuntimeError("control %s: %s" % (request, reply.get("error")))
-    return reply
-
 
 def set_state(pointer, value):
     control({"command": "set", "pointer": pointer, "value": value})
@@ -49,17 +36,6 @@ def unknown_parts():
         for m, module in enumerate(enclosure["modules"]):
             set_state("/enclosures/%d/modules/%d/partNumber" % (e, m),
                       "QV-" + module["moduleType"] + "-100")
-
-
-def journal_lines():
-    lines = []
-    with open(os.environ["TAVU_SIM_JOURNAL"], errors="replace") as journal:
-        for line in journal:
-            if not line.endswith("\n"):
-                break  # still being written: the next read has it whole
-            if line.strip():
-                lines.append(json.loads(line))
-    return sorted(lines, key=lambda entry: entry["seq"])
 
 
 def shown_lines(output):
@@ -97,7 +73,7 @@ def action_lines(lines):
 def check_sessions(before, failures, name):
     """Every Bayward login of this run has its logout (or its session
     expired); no temporary user is left on any Bayward."""
-    entries = [e for e in journal_lines() if e["seq"] > before and e["service"] == "bayward"]
+    entries = [e for e in journal() if e["seq"] > before and e["service"] == "bayward"]
     # A request the frame refused before any operation (another path) has none.
     logins = sum(1 for e in entries
                  if e.get("operation") == "userLogIn" and e["outcome"] == "ok")
@@ -131,8 +107,8 @@ def run_case(tavu, golden_dir, case, failures):
     for arg in case["args"]:
         if arg in WANTED_PACKAGES:
             build_package(arg)
-    journal = journal_lines()
-    before = journal[-1]["seq"] if journal else 0
+    entries = journal()
+    before = entries[-1]["seq"] if entries else 0
     modules_before = modules_state() if case.get("unchanged") else None
     with tempfile.TemporaryDirectory() as start:
         for step in case.get("prepare", []):
@@ -142,9 +118,12 @@ def run_case(tavu, golden_dir, case, failures):
             # line ends.
             if "beside" in case:
                 run = run_beside(tavu, golden_dir, case, start, failures)
+            elif "watch" in case:
+                run = run_watched(tavu, case, start, failures)
             else:
                 run = subprocess.run([tavu] + case["args"], input=case.get("input", "").encode(),
-                                     capture_output=True, cwd=start, timeout=150)
+                                     capture_output=True, cwd=start, timeout=150,
+                                     umask=case.get("umask", -1))
         except subprocess.TimeoutExpired:
             failures.append("%s: no answer within 150 seconds" % name)
             return
@@ -178,6 +157,33 @@ def temporary_users():
             if user.get("fullName") == TEMPORARY_USER_MARK]
 
 
+@contextlib.contextmanager
+def started(tavu, args, start, until):
+    """The program started in `start`, its console read until it shows
+    `until` (or ends): the process and what it showed. Killed when the
+    caller fails meanwhile."""
+    process = subprocess.Popen([tavu] + args, stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=start)
+    try:
+        shown = b""
+        while until not in shown:
+            piece = process.stdout.read1(65536)
+            if not piece:
+                break
+            shown += piece
+        yield process, shown
+    except BaseException:
+        process.kill()
+        process.wait()
+        raise
+
+
+def finished(process, shown, case):
+    """The run given the case's input, as it ended."""
+    rest, errors = process.communicate(case.get("input", "").encode(), timeout=150)
+    return subprocess.CompletedProcess(process.args, process.returncode, shown + rest, errors)
+
+
 def run_beside(tavu, golden_dir, case, start, failures):
     """The case's run waits at its question (still before its update lock)
     while a second run against the same Bayward starts from another
@@ -185,20 +191,12 @@ def run_beside(tavu, golden_dir, case, start, failures):
     the first one's temporary user stays as it is, and the first one then
     gets the case's input and ends as it would have."""
     name = case["name"]
-    first = subprocess.Popen([tavu] + case["args"], stdin=subprocess.PIPE,
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=start)
-    shown = b""
-    try:
-        while QUESTION not in shown:
-            piece = first.stdout.read1(65536)
-            if not piece:
-                break
-            shown += piece
+    with started(tavu, case["args"], start, QUESTION) as (first, shown):
         if QUESTION not in shown:
             failures.append("%s: the first run never asked its question" % name)
         users = temporary_users()
-        journal = journal_lines()
-        before = journal[-1]["seq"] if journal else 0
+        entries = journal()
+        before = entries[-1]["seq"] if entries else 0
         beside = case["beside"]
         with tempfile.TemporaryDirectory() as other:
             second = subprocess.run([tavu] + beside["args"], capture_output=True, cwd=other,
@@ -212,7 +210,7 @@ def run_beside(tavu, golden_dir, case, start, failures):
         if second_shown != golden:
             failures.append("%s: the second run's console differs from %s.txt\n%s" %
                             (name, beside["golden"], "\n".join(second_shown)))
-        touched = sorted({e.get("operation") for e in journal_lines()
+        touched = sorted({e.get("operation") for e in journal()
                           if e["seq"] > before and e["service"] == "bayward" and
                           e.get("operation") in USER_OPERATIONS})
         if touched:
@@ -220,12 +218,50 @@ def run_beside(tavu, golden_dir, case, start, failures):
         if len(users) != 1 or temporary_users() != users:
             failures.append("%s: the first run's temporary user %s became %s" %
                             (name, users, temporary_users()))
-        rest, errors = first.communicate(case.get("input", "").encode(), timeout=150)
-    except BaseException:
-        first.kill()
-        first.wait()
-        raise
-    return subprocess.CompletedProcess(first.args, first.returncode, shown + rest, errors)
+        return finished(first, shown, case)
+
+
+def run_watched(tavu, case, start, failures):
+    """The case's run is looked at from outside while it runs: once its
+    console shows `watch_after`, `watch` gets its process id."""
+    name = case["name"]
+    with started(tavu, case["args"], start, case["watch_after"]) as (run, shown):
+        if case["watch_after"] in shown:
+            case["watch"](run.pid, failures, name)
+        else:
+            failures.append("%s: the run never showed %r" % (name, case["watch_after"]))
+        return finished(run, shown, case)
+
+
+def hold_bayward_login(ms):
+    """The Bayward answers the next login `ms` milliseconds late."""
+    return lambda: control({"command": "delay", "service": "bayward", "operation": "userLogIn",
+                            "ms": ms, "count": 1})
+
+
+def listed_without(*secrets):
+    """What every local user reads of the running program (ps), while it
+    waits on its held login: the command line, and none of the secrets."""
+    def watch(pid, failures, name):
+        with open("/proc/%d/cmdline" % pid, "rb") as cmdline:
+            listed = cmdline.read()
+        # A run that has ended lists nothing, which would hide nothing.
+        if b"-u\x00Administrator\x00" not in listed:
+            failures.append("%s: the process list shows no run: %r" % (name, listed))
+        for secret in secrets:
+            if secret.encode() in listed:
+                failures.append("%s: the process list shows %r: %r" % (name, secret, listed))
+    return watch
+
+
+def login_held(ms):
+    """The run's first Bayward login was the one held."""
+    def check(start, run, before, failures, name):
+        logins = [e for e in journal()
+                  if e["seq"] > before and e.get("operation") == "userLogIn"]
+        if not logins or logins[0].get("delayedMs") != ms:
+            failures.append("%s: the first login was not held %d ms: %s" % (name, ms, logins[:1]))
+    return check
 
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
@@ -398,6 +434,14 @@ CASES = {
         {"name": "healthcheck of a standalone enclosure",
          "args": ["-a", "healthcheck", "-i", "127.0.10.2"] + ADMIN,
          "golden": "healthcheck-standalone", "exit": 0},
+        # What every local user sees of a run that waits on its Bayward.
+        {"name": "version with the passwords out of the process list",
+         "setup": [hold_bayward_login(3000)],
+         "args": ["-a", "version", "-i", "127.0.10.2"] + ADMIN + DOMAIN_ADMIN,
+         "watch_after": b"Initializing, please wait...",
+         "watch": listed_without("bw-admin-pass", "zv-admin-pass"),
+         "checks": [login_held(3000)],
+         "golden": "version-standalone", "exit": 0},
         {"name": "wrong Bayward password",
          "args": ["-a", "version", "-i", "127.0.10.2", "-u", "Administrator", "-p", "wrong-pass"],
          "golden": "bw-login-failed", "exit": 68},
@@ -538,6 +582,7 @@ def start_file(name, content):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as out:
             out.write(content)
+        os.chmod(path, 0o644)
     return prepare
 
 
@@ -567,6 +612,21 @@ def start_files(expected):
     return check
 
 
+def private_files(*names):
+    """The files the run saved in the start directory are readable by their
+    owner only (0600), also where a file that others could read stood under
+    the name before. The cases that check it run the program with a umask of
+    0, so that the mode cannot come from the umask."""
+    def check(start, run, before, failures, name):
+        for file_name in names:
+            path = os.path.join(start, file_name)
+            mode = stat.S_IMODE(os.lstat(path).st_mode) if os.path.lexists(path) else None
+            if mode != 0o600:
+                failures.append("%s: %s has mode %s, not 0600" %
+                                (name, file_name, "(none)" if mode is None else oct(mode)))
+    return check
+
+
 def secret_kept(secret):
     """The secret is not on the console, in the log of the run, or in the
     simulator's journal."""
@@ -579,8 +639,7 @@ def secret_kept(secret):
                 with open(os.path.join(start, file_name), "rb") as log:
                     if needle in log.read():
                         failures.append("%s: the password reached the log" % name)
-        with open(os.environ["TAVU_SIM_JOURNAL"], "rb") as journal:
-            if needle in journal.read():
+        if needle in journal_bytes():
                 failures.append("%s: the password reached the journal" % name)
     return check
 
@@ -589,7 +648,7 @@ def form_parts(script, parts):
     """The run posted exactly one form to `script`, with these parts (by
     name; the simulator never records their values)."""
     def check(start, run, before, failures, name):
-        posts = [e for e in journal_lines()
+        posts = [e for e in journal()
                  if e["seq"] > before and e.get("operation") == script]
         if len(posts) != 1 or sorted(posts[0].get("parts", [])) != sorted(parts):
             failures.append("%s: posts to %s: %s, not one with parts %s" %
@@ -598,7 +657,7 @@ def form_parts(script, parts):
 
 
 def no_form_posted(start, run, before, failures, name):
-    posts = [e for e in journal_lines() if e["seq"] > before and
+    posts = [e for e in journal() if e["seq"] > before and
              e.get("operation") in ("save_zv_config.cgi", "dump_zv_info.cgi")]
     if posts:
         failures.append("%s: %d forms were posted" % (name, len(posts)))
@@ -612,7 +671,7 @@ def cut_download(script):
 def download_cut(script):
     """The run's one post to the script was the one cut."""
     def check(start, run, before, failures, name):
-        posts = [e for e in journal_lines()
+        posts = [e for e in journal()
                  if e["seq"] > before and e.get("operation") == script]
         if [e.get("outcome") for e in posts] != ["dropped"]:
             failures.append("%s: posts to %s ended %s, not one cut" %
@@ -726,7 +785,9 @@ ACTION_CASES = {
          "setup": [plant_bayward()],
          "prepare": [start_file("bwShowAll.txt", b"an older collection\n")],
          "args": collect("127.0.10.2"),
-         "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY)})],
+         "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY)}),
+                    private_files("bwShowAll.txt")],
+         "umask": 0,
          "golden": "collect", "exit": 0},
         {"name": "configbackup of an enclosure in no domain", "setup": [],
          "args": configbackup(["-l", "backup.dat"]),
@@ -738,7 +799,9 @@ ACTION_CASES = {
          "setup": [plant_bayward(), plant_new_zvm],
          "args": collect("127.0.10.2", DOMAIN_ADMIN),
          "checks": [start_files({"bwShowAll.txt": crlf(BW_REPLY),
-                                 "zvmShowAll.txt": echo("show all *") + crlf(ZVM_REPLY)})],
+                                 "zvmShowAll.txt": echo("show all *") + crlf(ZVM_REPLY)}),
+                    private_files("bwShowAll.txt", "zvmShowAll.txt")],
+         "umask": 0,
          "golden": "collect", "exit": 0},
         # Last: the primary module is left on its old firmware.
         {"name": "collect of a domain enclosure, domain manager before 1.30",
@@ -755,8 +818,10 @@ ACTION_CASES = {
          "setup": [domain_files],
          "args": configbackup(DOMAIN_ADMIN),
          "checks": [start_files({"zvConfig-simdomain-20261212.dat": BACKUP_BYTES}),
+                    private_files("zvConfig-simdomain-20261212.dat"),
                     form_parts("save_zv_config.cgi",
                                ["zvSessionKey", "fileType", "stylesheetUrl"])],
+         "umask": 0,
          "golden": "configbackup", "exit": 0},
         {"name": "configbackup with a password and a relative -l outside FIPS mode",
          "setup": [domain_files],
@@ -773,9 +838,10 @@ ACTION_CASES = {
          "setup": [domain_files],
          "prepare": [start_file("domain.dat", b"last week's backup\n")],
          "args": configbackup(DOMAIN_ADMIN + ["-l", "domain.dat"]),
-         "checks": [start_files({"domain.dat": BACKUP_BYTES}),
+         "checks": [start_files({"domain.dat": BACKUP_BYTES}), private_files("domain.dat"),
                     form_parts("save_zv_config.cgi",
                                ["zvSessionKey", "fileType", "stylesheetUrl"])],
+         "umask": 0,
          "golden": "configbackup", "exit": 0},
         {"name": "configbackup replaces a file under the offered name",
          "setup": [domain_files],
@@ -787,7 +853,8 @@ ACTION_CASES = {
          "setup": [domain_files],
          "prepare": [start_file("dump.tgz", b"yesterday's dump\n")],
          "args": supportdump(DOMAIN_ADMIN + ["-l", "dump.tgz"]),
-         "checks": [start_files({"dump.tgz": DUMP_BYTES})],
+         "checks": [start_files({"dump.tgz": DUMP_BYTES}), private_files("dump.tgz")],
+         "umask": 0,
          "golden": "supportdump", "exit": 0},
         # A download cut halfway leaves the earlier file as it was, and no
         # part of the new one beside it.
@@ -839,8 +906,10 @@ ACTION_CASES = {
          "setup": [fips_domain, domain_files],
          "args": supportdump(DOMAIN_ADMIN + ["-cp", BACKUP_PASSWORD]),
          "checks": [start_files({"zvSupport-simdomain-20261212.tgz": DUMP_BYTES}),
+                    private_files("zvSupport-simdomain-20261212.tgz"),
                     form_parts("dump_zv_info.cgi", ["zvSessionKey", "cryptKeyDebugDump"]),
                     secret_kept(BACKUP_PASSWORD)],
+         "umask": 0,
          "golden": "supportdump", "exit": 0},
     ],
     "rackmanager": [
@@ -943,7 +1012,7 @@ def log_has(text, present=True):
 def module_logged_in(address):
     """The program logged in to the module, so its archives were looked at."""
     def check(start, run, before, failures, name):
-        logins = [e for e in journal_lines() if e["seq"] > before and e["service"] == "ssh" and
+        logins = [e for e in journal() if e["seq"] > before and e["service"] == "ssh" and
                   e.get("event") == "login" and e.get("address") == address and
                   e.get("outcome") == "ok"]
         if not logins:

@@ -1,22 +1,11 @@
 #include "CommandHandler.h"
 #include "CommandObject.h"
 #include "MemoryConsole.h"
+#include "OptionList.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using Options = std::vector<std::pair<std::string, std::string>>;
-
-Options optionsOf(const CommandObject& command)
-{
-    Options options;
-    CommandOption option;
-    for (std::size_t i = 0; command.getOptionAt(i, option) == 0; ++i) {
-        options.emplace_back(option.getName(), option.getValue());
-    }
-    return options;
-}
 
 struct ParseCase {
     const char* name;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -235,6 +236,66 @@ TEST(FileUtilTest, AppendingNeverFollowsWhatIsPlantedAtTheName)
     fs::create_symlink(dir.file("secret"), dir.file("library.log"));
     EXPECT_NE(appendFileToFile(dir.file("library.log"), dir.file("out.log")), 0);
     EXPECT_FALSE(fs::exists(dir.file("out.log")));
+}
+
+// A collection is written into a file that only its owner can read, also
+// where an earlier one that others could read stood, and never through
+// whatever else was planted under its name (which stays as it was).
+TEST(FileUtilTest, PrivateOutputIsTheOwnersAloneAndNeverFollowsAPlantedName)
+{
+    enum class Planted { Nothing, ReadableFile, LinkToFile, Directory, Fifo };
+    const struct {
+        const char* name;
+        Planted planted;
+        bool opened;
+    } cases[] = {
+        {"nothing", Planted::Nothing, true},
+        {"an earlier file others can read", Planted::ReadableFile, true},
+        {"link to a file", Planted::LinkToFile, false},
+        {"directory", Planted::Directory, false},
+        {"fifo", Planted::Fifo, false},
+    };
+    const mode_t previousMask = ::umask(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string output = dir.file("bwShowAll.txt");
+        const std::string victim = dir.file("victim");
+        writeFile(victim, "precious\n");
+        switch (c.planted) {
+        case Planted::Nothing:
+            break;
+        case Planted::ReadableFile:
+            writeFile(output, "an older collection\n");
+            fs::permissions(output, fs::perms(0644));
+            break;
+        case Planted::LinkToFile:
+            fs::create_symlink(victim, output);
+            break;
+        case Planted::Directory:
+            fs::create_directory(output);
+            break;
+        case Planted::Fifo:
+            EXPECT_EQ(::mkfifo(output.c_str(), 0644), 0);
+            break;
+        }
+        const fs::file_status before = fs::symlink_status(output);
+        const int fd = openPrivateOutput(output);
+        EXPECT_EQ(fd >= 0, c.opened);
+        if (fd >= 0) {
+            EXPECT_EQ(::write(fd, "new\n", 4), 4);
+            ::close(fd);
+            EXPECT_EQ(readFile(output), "new\n");
+            EXPECT_EQ(fs::status(output).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write);
+        } else {
+            EXPECT_EQ(fs::symlink_status(output).type(), before.type());
+            EXPECT_EQ(fs::symlink_status(output).permissions(), before.permissions());
+        }
+        EXPECT_EQ(readFile(victim), "precious\n");
+        EXPECT_EQ(fs::status(victim).permissions() & fs::perms::all, fs::perms(0666));
+    }
+    ::umask(previousMask);
 }
 
 } // namespace

@@ -109,3 +109,49 @@ TEST(UrlTest, PiecesThatDoNotFitAreRefusedNotCut)
 }
 
 } // namespace
+
+namespace {
+
+// Where a URL's password stands, for blanking it in the process's
+// arguments: for an ftp URL exactly the password that parseUrl reads, and
+// the same place in a URL of any other scheme.
+TEST(UrlTest, PasswordRangeIsWhereParseUrlFindsThePassword)
+{
+    const struct {
+        const char* url;
+        const char* password; // null: none
+    } cases[] = {
+        {"ftp://u:p@host/dir/f", "p"},
+        {"ftp://pkguser:pkg-pass@127.0.30.4/tampered.bin", "pkg-pass"},
+        {"ftp://:secret@host/f", "secret"},
+        {"ftp://@@u:pw@host/f", "pw"},
+        {"ftp://u:a:b@host/f", "a:b"},
+        {"ftp://u:pw@host@other/f", "pw"},
+        {"ftp://u@host:2121/f", nullptr},
+        {"ftp://u:@host/f", nullptr},
+        {"ftp://host:2121/f", nullptr},
+        {"ftp://host", nullptr},
+        // Not read by parseUrl, and still the operator's password.
+        {"FTP://u:Upper@host/f", "Upper"},
+        {"https://u:web-pass@srv/pkg.bin", "web-pass"},
+        {"ftp://u:trailing@", "trailing"},
+        {"/tmp/pkg:v1@x.bin", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const std::string url = c.url;
+        const auto range = urlPasswordRange(url);
+        ASSERT_EQ(range.has_value(), c.password != nullptr);
+        if (!range) {
+            continue;
+        }
+        EXPECT_EQ(url.substr(range->first, range->second), c.password);
+        UrlInfo info{};
+        if (parseUrl(url.c_str(), &info) == 1 && info.hasCredentials == 1) {
+            EXPECT_STREQ(info.password, c.password);
+        }
+    }
+}
+
+} // namespace

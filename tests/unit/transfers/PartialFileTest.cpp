@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -108,6 +109,69 @@ TEST(PartialFile, UnfinishedTransferKeepsTheEarlierFile)
     }
     EXPECT_EQ(contents(target), "kept");
     EXPECT_EQ(entries(scratch.path), 1U) << "no temporary file left";
+}
+
+mode_t modeOf(const fs::path& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? (status.st_mode & 07777) : 07777;
+}
+
+// Sets the process's umask for a scope, so a mode cannot come from it.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(previous_); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+// What is saved (a domain's configuration backup, say) is its owner's
+// alone while it is written and under its final name, whatever the umask,
+// whatever an earlier file under either name allowed, and never through a
+// link planted under the temporary name.
+TEST(PartialFile, TheSavedFileIsItsOwnersOnlyUnderBothNames)
+{
+    enum class Before { Nothing, OpenFiles, PlantedLink };
+    const struct {
+        const char* name;
+        Before before;
+    } cases[] = {
+        {"nothing there before", Before::Nothing},
+        {"readable files under both names", Before::OpenFiles},
+        {"a link under the temporary name", Before::PlantedLink},
+    };
+    const ScopedUmask noMask(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Scratch scratch;
+        const fs::path target = scratch.path / "backup.dat";
+        const fs::path temporary = scratch.path / "backup.dat.partial";
+        const fs::path elsewhere = scratch.path / "elsewhere.txt";
+        std::ofstream(elsewhere, std::ios::binary) << "not for the backup";
+        if (c.before == Before::OpenFiles) {
+            std::ofstream(target, std::ios::binary) << "last week's";
+            std::ofstream(temporary, std::ios::binary) << "an interrupted run's";
+            fs::permissions(target, fs::perms(0644));
+            fs::permissions(temporary, fs::perms(0666));
+        } else if (c.before == Before::PlantedLink) {
+            fs::create_symlink(elsewhere, temporary);
+        }
+        PartialFile file;
+        ASSERT_TRUE(file.create(target.string()));
+        ASSERT_TRUE(file.write("accounts", 8));
+        EXPECT_FALSE(fs::is_symlink(temporary));
+        EXPECT_EQ(modeOf(temporary), 0600U);
+        ASSERT_TRUE(file.commit());
+        EXPECT_EQ(modeOf(target), 0600U);
+        EXPECT_EQ(contents(target), "accounts");
+        EXPECT_FALSE(fs::exists(temporary));
+        EXPECT_EQ(contents(elsewhere), "not for the backup");
+        EXPECT_EQ(modeOf(elsewhere), 0666U) << "the link's target was left alone";
+    }
 }
 
 } // namespace
