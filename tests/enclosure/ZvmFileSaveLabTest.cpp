@@ -81,7 +81,7 @@ protected:
     // The form the domain manager took since `start`.
     [[nodiscard]] nlohmann::json form(std::size_t start, const char* script) const
     {
-        return requestFor(zvmRequests(start, 3), script);
+        return requestFor(zvmRequests(start), script);
     }
 
     fs::path root_;
@@ -227,7 +227,7 @@ TEST_F(ZvmFileSaveLab, NoPrimaryEnclosurePostsNothing)
     context->enclosures[0]->primary = false;
     EXPECT_EQ(saveZvConfigFile(context.get(), "", SecureBuffer(kCryptPassword)), 85);
     EXPECT_EQ(saveZvSupportFile(context.get(), "", SecureBuffer(kCryptPassword)), 85);
-    EXPECT_TRUE(zvmRequests(start, 0).empty());
+    EXPECT_TRUE(zvmRequests(start).empty());
     EXPECT_TRUE(files().empty());
     EXPECT_NE(libraryLog().find("Unable to find Primary Enclosure"), std::string::npos);
 }

@@ -88,7 +88,10 @@ std::string fileText(const std::string& path)
 std::vector<nlohmann::json> farmSshEvents(const std::string& address, const nlohmann::json& filter)
 {
     std::vector<nlohmann::json> found;
-    for (const nlohmann::json& line : tavu::sim::readJournal(labEnvironment("TAVU_SIM_JOURNAL"))) {
+    std::string failure;
+    const std::vector<nlohmann::json> journal = tavu::sim::settledJournal(failure);
+    EXPECT_EQ(failure, "");
+    for (const nlohmann::json& line : journal) {
         if (line.value("service", "") != "ssh" || line.value("address", "") != address) {
             continue;
         }
@@ -114,21 +117,14 @@ std::vector<nlohmann::json> farmSshEventsAtLeast(const std::string& address,
     return found;
 }
 
-std::size_t farmUploadsOf(const std::string& address, const std::string& path, std::size_t atLeast)
+std::size_t farmUploadsOf(const std::string& address, const std::string& path)
 {
     const nlohmann::json filter{{"event", "sftp"}, {"operation", "write"}, {"path", path}};
-    const auto uploads = [&address, &filter] {
-        std::size_t count = 0;
-        for (const nlohmann::json& line : farmSshEvents(address, filter)) {
-            count += line.value("bytes", 0LL) > 0 ? 1 : 0;
-        }
-        return count;
-    };
-    for (int attempt = 0; attempt < 100 && uploads() < atLeast; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::size_t count = 0;
+    for (const nlohmann::json& line : farmSshEvents(address, filter)) {
+        count += line.value("bytes", 0LL) > 0 ? 1 : 0;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    return uploads();
+    return count;
 }
 
 } // namespace tavu::test

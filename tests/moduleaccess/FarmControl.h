@@ -43,20 +43,20 @@ void plantReply(const std::string& address, const std::string& command, const st
 [[nodiscard]] std::string fileText(const std::string& path);
 
 // The farm's SSH journal lines for `address` whose members match `filter`
-// (for example {{"event", "sftp"}, {"operation", "write"}}), in arrival order.
-// A login line is written when its connection has ended, so a test that
-// counts them waits for the number it expects with farmSshEventsAtLeast.
+// (for example {{"event", "sftp"}, {"operation", "write"}}), in arrival order,
+// read once the simulator journalled every event of the calls made before
+// (a login line is written when its connection has ended, so a session still
+// open has none yet).
 [[nodiscard]] std::vector<nlohmann::json> farmSshEvents(const std::string& address,
                                                         const nlohmann::json& filter);
-// Polls (bounded: about 10 s) until at least `count` such lines are there;
+// Polls (bounded: about 10 s) until at least `count` such lines are there,
+// for events that come after the call (a held handshake that ends later);
 // answers the lines found last.
 [[nodiscard]] std::vector<nlohmann::json>
 farmSshEventsAtLeast(const std::string& address, const nlohmann::json& filter, std::size_t count);
 // The uploads of `path` on the module at `address`: the farm journals a
-// write with the bytes written when the file is closed, once the connection
-// has ended (a file opened only to look at it shows as a write of 0 bytes).
-// Waits (bounded) for `atLeast`, then a little longer for any late one.
-[[nodiscard]] std::size_t farmUploadsOf(const std::string& address, const std::string& path,
-                                        std::size_t atLeast);
+// write with the bytes written when the file is closed (a file opened only
+// to look at it shows as a write of 0 bytes).
+[[nodiscard]] std::size_t farmUploadsOf(const std::string& address, const std::string& path);
 
 } // namespace tavu::test

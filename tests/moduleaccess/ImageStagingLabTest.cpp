@@ -70,7 +70,7 @@ TEST_F(ImageStagingLab, FcImageOncePerRunWhateverTheRace)
     });
     EXPECT_EQ(results, std::vector<int>(6, 0));
     EXPECT_EQ(readBytes(farmTreeFile(staging, "/images/archives/zvfc.img")), image);
-    EXPECT_EQ(farmUploadsOf(staging.address, "/images/archives/zvfc.img", 1), 1U);
+    EXPECT_EQ(farmUploadsOf(staging.address, "/images/archives/zvfc.img"), 1U);
 
     // Staged: another module is not even contacted.
     EXPECT_EQ(transfer_fc_image(partner.address, "zvfc.img", SecureBuffer(partner.password)), 0);
@@ -94,7 +94,7 @@ TEST_F(ImageStagingLab, Fc2TreeOncePerRunReplacingAnOldTree)
     EXPECT_EQ(readBytes(farmTreeFile(partner, "/images/archives/zvfc2/sub/b.bin")),
               readBytes("zvfc2/sub/b.bin"));
     EXPECT_FALSE(pathExists(farmTreeFile(partner, "/images/archives/zvfc2/old")));
-    EXPECT_EQ(farmUploadsOf(partner.address, "/images/archives/zvfc2/sub/b.bin", 1), 1U);
+    EXPECT_EQ(farmUploadsOf(partner.address, "/images/archives/zvfc2/sub/b.bin"), 1U);
     EXPECT_EQ(log_.count("ZVFC2 image transferred successfully to /images/archives/zvfc2"), 1);
     EXPECT_EQ(log_.count("ZVFC2 image already transfered"), 3);
 }

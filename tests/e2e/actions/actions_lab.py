@@ -8,36 +8,21 @@ is gone, whatever the action's outcome.
 Usage: actions_lab.py TAVU GOLDEN_DIR SCENARIO (inside a lab: tests/sim/lab)
 """
 import contextlib
-import json
 import os
 import shutil
-import socket
 import stat
 import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sim"))
+# The simulator's client, beside the simulator (tests/sim).
+from simclient import control, journal, journal_bytes  # noqa: E402
+
 TEMPORARY_USER_MARK = "CREATED BY KESTRUM"
 ADMIN = ["-u", "Administrator", "-p", "bw-admin-pass"]
 DOMAIN_ADMIN = ["-zvu", "zvadmin", "-zvp", "zv-admin-pass"]
 BLANK = "\r" + " " * 77 + "\r"
-
-def control(request):
-    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as sock:
-        sock.settimeout(30)
-        sock.connect(os.environ["TAVU_SIM_CONTROL"])
-        sock.sendall((json.dumps(request) + "\n").encode())
-        answer = b""
-        while not answer.endswith(b"\n"):
-            piece = sock.recv(65536)
-            if not piece:
-                break
-            answer += piece
-    reply = json.loads(answer)
-    if not reply.get("ok"):
-        raise RuntimeError("control %s: %s" % (request, reply.get("error")))
-    return reply
-
 
 def set_state(pointer, value):
     control({"command": "set", "pointer": pointer, "value": value})
@@ -51,17 +36,6 @@ def unknown_parts():
         for m, module in enumerate(enclosure["modules"]):
             set_state("/enclosures/%d/modules/%d/partNumber" % (e, m),
                       "QV-" + module["moduleType"] + "-100")
-
-
-def journal_lines():
-    lines = []
-    with open(os.environ["TAVU_SIM_JOURNAL"], errors="replace") as journal:
-        for line in journal:
-            if not line.endswith("\n"):
-                break  # still being written: the next read has it whole
-            if line.strip():
-                lines.append(json.loads(line))
-    return sorted(lines, key=lambda entry: entry["seq"])
 
 
 def shown_lines(output):
@@ -99,7 +73,7 @@ def action_lines(lines):
 def check_sessions(before, failures, name):
     """Every Bayward login of this run has its logout (or its session
     expired); no temporary user is left on any Bayward."""
-    entries = [e for e in journal_lines() if e["seq"] > before and e["service"] == "bayward"]
+    entries = [e for e in journal() if e["seq"] > before and e["service"] == "bayward"]
     # A request the frame refused before any operation (another path) has none.
     logins = sum(1 for e in entries
                  if e.get("operation") == "userLogIn" and e["outcome"] == "ok")
@@ -133,8 +107,8 @@ def run_case(tavu, golden_dir, case, failures):
     for arg in case["args"]:
         if arg in WANTED_PACKAGES:
             build_package(arg)
-    journal = journal_lines()
-    before = journal[-1]["seq"] if journal else 0
+    entries = journal()
+    before = entries[-1]["seq"] if entries else 0
     modules_before = modules_state() if case.get("unchanged") else None
     with tempfile.TemporaryDirectory() as start:
         for step in case.get("prepare", []):
@@ -221,8 +195,8 @@ def run_beside(tavu, golden_dir, case, start, failures):
         if QUESTION not in shown:
             failures.append("%s: the first run never asked its question" % name)
         users = temporary_users()
-        journal = journal_lines()
-        before = journal[-1]["seq"] if journal else 0
+        entries = journal()
+        before = entries[-1]["seq"] if entries else 0
         beside = case["beside"]
         with tempfile.TemporaryDirectory() as other:
             second = subprocess.run([tavu] + beside["args"], capture_output=True, cwd=other,
@@ -236,7 +210,7 @@ def run_beside(tavu, golden_dir, case, start, failures):
         if second_shown != golden:
             failures.append("%s: the second run's console differs from %s.txt\n%s" %
                             (name, beside["golden"], "\n".join(second_shown)))
-        touched = sorted({e.get("operation") for e in journal_lines()
+        touched = sorted({e.get("operation") for e in journal()
                           if e["seq"] > before and e["service"] == "bayward" and
                           e.get("operation") in USER_OPERATIONS})
         if touched:
@@ -283,7 +257,7 @@ def listed_without(*secrets):
 def login_held(ms):
     """The run's first Bayward login was the one held."""
     def check(start, run, before, failures, name):
-        logins = [e for e in journal_lines()
+        logins = [e for e in journal()
                   if e["seq"] > before and e.get("operation") == "userLogIn"]
         if not logins or logins[0].get("delayedMs") != ms:
             failures.append("%s: the first login was not held %d ms: %s" % (name, ms, logins[:1]))
@@ -665,8 +639,7 @@ def secret_kept(secret):
                 with open(os.path.join(start, file_name), "rb") as log:
                     if needle in log.read():
                         failures.append("%s: the password reached the log" % name)
-        with open(os.environ["TAVU_SIM_JOURNAL"], "rb") as journal:
-            if needle in journal.read():
+        if needle in journal_bytes():
                 failures.append("%s: the password reached the journal" % name)
     return check
 
@@ -675,7 +648,7 @@ def form_parts(script, parts):
     """The run posted exactly one form to `script`, with these parts (by
     name; the simulator never records their values)."""
     def check(start, run, before, failures, name):
-        posts = [e for e in journal_lines()
+        posts = [e for e in journal()
                  if e["seq"] > before and e.get("operation") == script]
         if len(posts) != 1 or sorted(posts[0].get("parts", [])) != sorted(parts):
             failures.append("%s: posts to %s: %s, not one with parts %s" %
@@ -684,7 +657,7 @@ def form_parts(script, parts):
 
 
 def no_form_posted(start, run, before, failures, name):
-    posts = [e for e in journal_lines() if e["seq"] > before and
+    posts = [e for e in journal() if e["seq"] > before and
              e.get("operation") in ("save_zv_config.cgi", "dump_zv_info.cgi")]
     if posts:
         failures.append("%s: %d forms were posted" % (name, len(posts)))
@@ -698,7 +671,7 @@ def cut_download(script):
 def download_cut(script):
     """The run's one post to the script was the one cut."""
     def check(start, run, before, failures, name):
-        posts = [e for e in journal_lines()
+        posts = [e for e in journal()
                  if e["seq"] > before and e.get("operation") == script]
         if [e.get("outcome") for e in posts] != ["dropped"]:
             failures.append("%s: posts to %s ended %s, not one cut" %
@@ -1039,7 +1012,7 @@ def log_has(text, present=True):
 def module_logged_in(address):
     """The program logged in to the module, so its archives were looked at."""
     def check(start, run, before, failures, name):
-        logins = [e for e in journal_lines() if e["seq"] > before and e["service"] == "ssh" and
+        logins = [e for e in journal() if e["seq"] > before and e["service"] == "ssh" and
                   e.get("event") == "login" and e.get("address") == address and
                   e.get("outcome") == "ok"]
         if not logins:

@@ -38,38 +38,25 @@ inline nlohmann::json control(const nlohmann::json& request)
     return answer;
 }
 
-// The journal, in the order the requests arrived.
+// The journal, in the order the requests arrived, once the simulator has
+// journalled every request answered before.
 inline std::vector<nlohmann::json> journal()
 {
-    return tavu::sim::readJournal(environment("TAVU_SIM_JOURNAL"));
+    std::string failure;
+    std::vector<nlohmann::json> events = tavu::sim::settledJournal(failure);
+    EXPECT_EQ(failure, "");
+    return events;
 }
 
-// The journal's size once the requests answered before have been journalled
-// (it has stopped growing, bounded): the mark from which a test's own
-// requests count.
+// The journal's size now: the mark from which a test's own requests count.
 inline std::size_t journalMark()
 {
-    std::size_t size = journal().size();
-    for (int i = 0; i < 100; ++i) {
-        tavu::platform::sleepMs(20);
-        const std::size_t now = journal().size();
-        if (now == size) {
-            break;
-        }
-        size = now;
-    }
-    return size;
+    return journal().size();
 }
 
 // The operations the Baywards took since `mark` (a journal size), in order.
-// The simulator journals a request after answering it, so this waits, bounded,
-// for `expected` entries and then a moment longer for any unexpected ones.
-inline std::vector<std::string> operationsSince(std::size_t mark, std::size_t expected)
+inline std::vector<std::string> operationsSince(std::size_t mark)
 {
-    for (int i = 0; i < 100 && journal().size() < mark + expected; ++i) {
-        tavu::platform::sleepMs(20);
-    }
-    tavu::platform::sleepMs(50);
     std::vector<std::string> names;
     const std::vector<nlohmann::json> events = journal();
     for (std::size_t i = mark; i < events.size(); ++i) {

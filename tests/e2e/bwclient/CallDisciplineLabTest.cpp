@@ -54,7 +54,6 @@ TEST_F(CallDiscipline, EveryCallCarriesTheKey)
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(fw_bw_get_EnclosureName(session.get(), product, serial, name), 0);
     }
-    (void)operationsSince(mark, 3);
     const auto events = journal();
     ASSERT_EQ(events.size(), mark + 3);
     for (std::size_t i = mark; i < events.size(); ++i) {
@@ -107,7 +106,7 @@ TEST_F(CallDiscipline, FaultRoads)
         std::string serial;
         std::string name;
         EXPECT_EQ(fw_bw_get_EnclosureName(session.get(), product, serial, name), c.result);
-        EXPECT_EQ(operationsSince(mark, c.operations.size()), c.operations);
+        EXPECT_EQ(operationsSince(mark), c.operations);
         if (c.result == 0) {
             EXPECT_EQ(product, "ZV BladeFrame tolk-l Enclosure");
         }
@@ -129,9 +128,8 @@ TEST_F(CallDiscipline, ExpiredSessionBeforeTheTemporaryUserExists)
     int count = 0;
     EXPECT_EQ(fw_bw_get_InterconnectTrayBays(session.get(), count), 68);
     EXPECT_TRUE(logged("Could not login to BW"));
-    const std::size_t mark = journalMark();
-    (void)operationsSince(mark, 0);
     const auto events = journal();
+    ASSERT_FALSE(events.empty());
     const auto& login = events.back();
     EXPECT_EQ(login["operation"], "userLogIn");
     EXPECT_EQ(login["parameters"]["username"], "") << login.dump();
@@ -190,7 +188,7 @@ TEST_F(CallDiscipline, RefusedReloginsAreBounded)
             }
             clock.sleepFor(step);
         }
-        const auto operations = operationsSince(mark, 0);
+        const auto operations = operationsSince(mark);
         EXPECT_EQ(count(operations, "userLogIn"), c.loginsAsked)
             << nlohmann::json(operations).dump();
         EXPECT_EQ(bwLoginsGivenUp(session.get()), c.givenUp);
@@ -241,7 +239,7 @@ TEST_F(CallDiscipline, ConcurrentCallersReloginOnce)
             thread.join();
         }
         EXPECT_EQ(failures.load(), 0);
-        const auto operations = operationsSince(mark, threadCount + 2);
+        const auto operations = operationsSince(mark);
         EXPECT_EQ(count(operations, "userLogIn"), 1u) << nlohmann::json(operations).dump();
         EXPECT_NE(session->sessionKey, oldKey);
     }
@@ -296,7 +294,7 @@ TEST_F(CallDiscipline, ProbeTellsBaywardsApart)
     EXPECT_EQ(kind, BW_ENDPOINT_BAYWARD);
     EXPECT_FALSE(version.empty());
     // Never logged in or out.
-    EXPECT_EQ(operationsSince(mark, 1), std::vector<std::string>{"getSoapInterfaceInfo"});
+    EXPECT_EQ(operationsSince(mark), std::vector<std::string>{"getSoapInterfaceInfo"});
     kind = -1;
     // Nothing answers at this lab address.
     EXPECT_EQ(fw_bw_probeEndpoint(kind, "127.0.10.250", version), 1);

@@ -182,7 +182,7 @@ TEST_F(CleanupLab, SessionCleanUpRemovesOnlyTheTemporaryUser)
             EXPECT_EQ(tavuCleanUp(operatorPassword, made.get(), kAdministrator, c.bwInitialised),
                       c.result);
         }
-        EXPECT_EQ(operationsSince(mark, c.operations.size()), c.operations);
+        EXPECT_EQ(operationsSince(mark), c.operations);
         EXPECT_EQ(userExists(kTemporaryUser), c.userRemains);
         EXPECT_EQ(clock.pauses,
                   std::vector<tavu::platform::Clock::Duration>(c.pauses, std::chrono::seconds(10)));
@@ -237,7 +237,7 @@ TEST_F(CleanupLab, AFailureOfAnyEnclosureIsReported)
         failNext("userLogOut");
         mark = journalMark();
     }
-    EXPECT_EQ(operationsSince(mark, 2), (std::vector<std::string>{"userLogOut", "userLogOut"}));
+    EXPECT_EQ(operationsSince(mark), (std::vector<std::string>{"userLogOut", "userLogOut"}));
     std::ifstream in(pattern + "/library.log");
     std::stringstream text;
     text << in.rdbuf();

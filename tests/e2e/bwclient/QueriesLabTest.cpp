@@ -254,7 +254,7 @@ TEST_F(Operations, TrayPowerWaitsForTheReportedState)
     setState("/enclosures/0/powerTransitionPolls", 2);
     std::size_t mark = journalMark();
     ASSERT_EQ(fw_bw_setInterconnectTrayPower(session.get(), 5, TRAY_POWER_CYCLE), 0);
-    auto operations = operationsSince(mark, 8);
+    auto operations = operationsSince(mark);
     EXPECT_EQ(count(operations, "setInterconnectTrayPower"), 2u);
     // Two answers still show the old state, the third the new one, per switch.
     EXPECT_EQ(count(operations, "getInterconnectTrayStatus"), 6u);
@@ -265,7 +265,7 @@ TEST_F(Operations, TrayPowerWaitsForTheReportedState)
     setState("/enclosures/0/powerTransitionPolls", 0);
     mark = journalMark();
     ASSERT_EQ(fw_bw_setInterconnectTrayPower(session.get(), 5, TRAY_POWER_ON), 0);
-    EXPECT_EQ(operationsSince(mark, 2),
+    EXPECT_EQ(operationsSince(mark),
               (std::vector<std::string>{"setInterconnectTrayPower", "getInterconnectTrayStatus"}));
     ASSERT_EQ(fw_bw_setInterconnectTrayPower(session.get(), 5, TRAY_POWER_OFF), 0);
     ASSERT_EQ(fw_bw_get_interconnectTrayStatus(session.get(), 5, &status), 0);
@@ -307,7 +307,7 @@ TEST_F(Operations, TrayPowerPollingIsPacedAndBounded)
         EXPECT_EQ(fw_bw_setInterconnectTrayPower(session.get(), 6, TRAY_POWER_ON), 1);
     }
     setState("/enclosures/0/powerTransitionPolls", 0);
-    const auto operations = operationsSince(mark, 2);
+    const auto operations = operationsSince(mark);
     const std::size_t polls = count(operations, "getInterconnectTrayStatus");
     EXPECT_GE(polls, 2u);
     EXPECT_LT(polls, 100u);

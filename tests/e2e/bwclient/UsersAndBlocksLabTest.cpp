@@ -48,7 +48,7 @@ TEST_F(UsersAndBlocks, TemporaryUserLifecycle)
     // Removing it again is no error and calls no removal.
     const std::size_t mark = journalMark();
     EXPECT_EQ(fw_bw_removeUser(session.get(), user), 0);
-    EXPECT_EQ(operationsSince(mark, 1), std::vector<std::string>{"userExists"});
+    EXPECT_EQ(operationsSince(mark), std::vector<std::string>{"userExists"});
     EXPECT_TRUE(logged("user does not exist!!"));
 }
 
@@ -68,7 +68,7 @@ TEST_F(UsersAndBlocks, ForeignUserIsNeverTakenOverOrDeleted)
     const SecureBuffer password("tmp-pass-1234");
     EXPECT_EQ(fw_bw_createUser(session.get(), "zvmuser-other", password), 207);
     EXPECT_EQ(session->lastError, 101);
-    const auto operations = operationsSince(mark, 3);
+    const auto operations = operationsSince(mark);
     EXPECT_EQ(count(operations, "removeUser"), 0u);
     EXPECT_EQ(count(operations, "addUser"), 0u);
     EXPECT_EQ(count(operations, "setUserFullname"), 0u);
@@ -120,7 +120,6 @@ TEST_F(UsersAndBlocks, VendorBlocksRoundTripByteExact)
     written[1] = 0xAB;
     const std::size_t mark = journalMark();
     ASSERT_EQ(fw_set_vendor_info_block(session.get(), 4, 40, 45, written.data()), 0);
-    (void)operationsSince(mark, 1);
     const auto events = journal();
     ASSERT_GT(events.size(), mark);
     const std::string sent = events[mark]["parameters"]["blockData"].get<std::string>();

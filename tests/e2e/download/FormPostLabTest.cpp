@@ -85,7 +85,7 @@ protected:
     // session is left.
     void expectLoginLogoutPairs(std::size_t logins) const
     {
-        const auto requests = zvmRequests(journalStart_, 2 * logins);
+        const auto requests = zvmRequests(journalStart_);
         std::vector<std::string> expected;
         for (std::size_t i = 0; i < logins; ++i) {
             expected.push_back("userLogIn");
@@ -142,7 +142,7 @@ TEST_F(FormPostLab, ConfigBackupUnderTheOfferedName)
               std::string::npos);
     EXPECT_NE(head.find("Host: 127.0.10.90\r\n"), std::string::npos);
     expectLoginLogoutPairs(1);
-    const auto requests = zvmRequests(journalStart_, 2);
+    const auto requests = zvmRequests(journalStart_);
     EXPECT_EQ(requestFor(requests, "userLogOut")["sessionKey"], key);
 }
 
@@ -244,7 +244,7 @@ TEST_F(FormPostLab, RefusedLoginPostsNothing)
     const SecureBuffer none;
     const std::size_t posts = postCount();
     EXPECT_NE(httpsPostDownload(kPeer, kAdmin, ZvmConfigBackup, "", 0, wrong, none), 0);
-    const auto requests = zvmRequests(journalStart_, 1);
+    const auto requests = zvmRequests(journalStart_);
     EXPECT_EQ(operations(requests), std::vector<std::string>{"userLogIn"});
     EXPECT_EQ(postCount(), posts);
     EXPECT_TRUE(savedFiles().empty());
@@ -277,7 +277,7 @@ TEST_F(FormPostLab, SimulatedManagerScripts)
         SCOPED_TRACE(c.script);
         const std::size_t start = journalSize();
         ASSERT_EQ(post(c.kind, c.target, c.endpoint, c.crypt, kManager), 0) << libraryLog();
-        const auto requests = zvmRequests(start, 3);
+        const auto requests = zvmRequests(start);
         EXPECT_EQ(operations(requests),
                   (std::vector<std::string>{"userLogIn", c.script, "userLogOut"}));
         const nlohmann::json form = requestFor(requests, c.script);

@@ -41,7 +41,6 @@ protected:
     static std::vector<std::string> soapOperationsSince(std::size_t mark,
                                                         const std::string& service = "")
     {
-        (void)journalMark();
         std::vector<std::string> names;
         const std::vector<nlohmann::json> events = journal();
         for (std::size_t i = mark; i < events.size(); ++i) {

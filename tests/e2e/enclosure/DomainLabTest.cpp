@@ -25,7 +25,6 @@ protected:
     // The module commands run since `mark`, in order.
     static std::vector<std::string> commandsSince(std::size_t mark)
     {
-        (void)journalMark();
         std::vector<std::string> commands;
         const std::vector<nlohmann::json> events = journal();
         for (std::size_t i = mark; i < events.size(); ++i) {

@@ -294,7 +294,7 @@ TEST_F(ModuleReading, TrayStatusGivesUpAfterThirtyAttempts)
     ASSERT_NE(bay, nullptr);
     EXPECT_EQ(bay->moduleInfoAvailable, 0);
     EXPECT_EQ(bay->resultText.get(), "Unable to get module information");
-    EXPECT_EQ(count(operationsSince(from, 30), "getInterconnectTrayStatus"), 30U);
+    EXPECT_EQ(count(operationsSince(from), "getInterconnectTrayStatus"), 30U);
     // A pause between attempts, none after the last.
     EXPECT_EQ(countOf(clock_->take(), 1000), 29U);
 }

@@ -299,25 +299,15 @@ TEST_F(CheckpointWait, WaitFailsWhenNeverValid)
 }
 
 // The domain manager's operations the journal shows at `address` since
-// `mark`, once at least `expected` of them are there (bounded: the simulator
-// writes a line after its answer).
-std::vector<std::string> zvmOperationsAt(const std::string& address, std::size_t mark,
-                                         std::size_t expected)
+// `mark`.
+std::vector<std::string> zvmOperationsAt(const std::string& address, std::size_t mark)
 {
     std::vector<std::string> operations;
-    for (int tries = 0; tries < 250; ++tries) {
-        operations.clear();
-        const std::vector<nlohmann::json> events = journal();
-        for (std::size_t i = mark; i < events.size(); ++i) {
-            if (events[i].value("service", "") == "zvm" &&
-                events[i].value("address", "") == address) {
-                operations.push_back(events[i].value("operation", ""));
-            }
+    const std::vector<nlohmann::json> events = journal();
+    for (std::size_t i = mark; i < events.size(); ++i) {
+        if (events[i].value("service", "") == "zvm" && events[i].value("address", "") == address) {
+            operations.push_back(events[i].value("operation", ""));
         }
-        if (operations.size() >= expected) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return operations;
 }
@@ -349,10 +339,10 @@ TEST_F(Checkpoints, ForcedFailoverMovesTheDomainManagerAndItRecovers)
     EXPECT_EQ(validateCheckpointWithRetry(1, enclosure.get(), 0, zvmUser_, password), 0);
     EXPECT_TRUE(logged("checkCheckPoint SUCCESS"));
     // Log in, ask, log out.
-    const std::vector<std::string> atNewPrimary = zvmOperationsAt(kBackupAddress, mark, 3);
+    const std::vector<std::string> atNewPrimary = zvmOperationsAt(kBackupAddress, mark);
     EXPECT_NE(std::find(atNewPrimary.begin(), atNewPrimary.end(), "showZvDomain"),
               atNewPrimary.end());
-    EXPECT_TRUE(zvmOperationsAt(kPrimaryAddress, mark, 0).empty());
+    EXPECT_TRUE(zvmOperationsAt(kPrimaryAddress, mark).empty());
 
     // Bay 2 is the primary now: bay 1 has no backup to hand over to.
     EXPECT_EQ(forceFailover(0, enclosure.get()), 220);
@@ -384,7 +374,7 @@ TEST_F(Checkpoints, ForcedFailoverMovesTheDomainManagerAndItRecovers)
     mark = journalMark();
     EXPECT_EQ(waitForDomainRecovery(list), 0);
     EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 1U);
-    EXPECT_EQ(zvmOperationsAt(kBackupAddress, mark, 1), std::vector<std::string>{"getDomainMode"});
+    EXPECT_EQ(zvmOperationsAt(kBackupAddress, mark), std::vector<std::string>{"getDomainMode"});
     failDomainMode(3);
     EXPECT_EQ(waitForDomainRecovery(list), 0);
     EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 4U);
@@ -395,8 +385,7 @@ TEST_F(Checkpoints, ForcedFailoverMovesTheDomainManagerAndItRecovers)
     mark = journalMark();
     EXPECT_EQ(waitForDomainRecovery(list), 0);
     EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 2U);
-    EXPECT_EQ(zvmOperationsAt(kPrimaryAddress, mark, 1),
-              std::vector<std::string>{"getDomainMode"});
+    EXPECT_EQ(zvmOperationsAt(kPrimaryAddress, mark), std::vector<std::string>{"getDomainMode"});
     EXPECT_FALSE(logged("Timed out waiting for domain recovery"));
 
     // A module that never answers costs its 36 questions and is logged; the
@@ -411,8 +400,8 @@ TEST_F(Checkpoints, ForcedFailoverMovesTheDomainManagerAndItRecovers)
     EXPECT_EQ(pausesOf(clock_->take(), kRecoveryPauseMs), 36U + 1U);
     EXPECT_TRUE(logged("[SIM10ENC:1] Timed out waiting for domain recovery"));
     EXPECT_FALSE(logged("[SIM10ENC:2] Timed out waiting for domain recovery"));
-    EXPECT_EQ(zvmOperationsAt(kPrimaryAddress, mark, 36).size(), 36U);
-    EXPECT_EQ(zvmOperationsAt(kBackupAddress, mark, 1).size(), 1U);
+    EXPECT_EQ(zvmOperationsAt(kPrimaryAddress, mark).size(), 36U);
+    EXPECT_EQ(zvmOperationsAt(kBackupAddress, mark).size(), 1U);
     control({{"command", "clearFaults"}});
 }
 

@@ -41,7 +41,6 @@ protected:
     // The Bayward operations journalled since `mark` (a journal size).
     static std::vector<std::string> baywardOperationsSince(std::size_t mark)
     {
-        (void)journalMark();
         std::vector<std::string> names;
         const std::vector<nlohmann::json> events = journal();
         for (std::size_t i = mark; i < events.size(); ++i) {
@@ -75,13 +74,7 @@ protected:
         return context;
     }
 
-    static std::string journalText()
-    {
-        std::ifstream file(environment("TAVU_SIM_JOURNAL"));
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    static std::string journalText() { return nlohmann::json(journal()).dump(); }
 };
 
 TEST_F(TemporaryUser, LifeCycle)
@@ -106,7 +99,7 @@ TEST_F(TemporaryUser, LifeCycle)
 
     ASSERT_EQ(reloginBw(session), 0);
     EXPECT_EQ(sessionUsers(), std::vector<std::string>{"zvmuser-tavu"});
-    const std::vector<std::string> operations = operationsSince(from, 6);
+    const std::vector<std::string> operations = operationsSince(from);
     EXPECT_EQ(count(operations, "addUser"), 1U);
     EXPECT_EQ(count(operations, "userLogOut"), 1U);
     EXPECT_EQ(operations.back(), "userLogIn");
@@ -212,7 +205,7 @@ TEST_F(TemporaryUser, ForeignUserOfTheSameNameIsNeverTouched)
     auto enclosure = openEnclosure();
     const std::size_t from = journalMark();
     EXPECT_NE(addZvmUser(enclosure->bwSession.get()), 0);
-    const std::vector<std::string> operations = operationsSince(from, 2);
+    const std::vector<std::string> operations = operationsSince(from);
     EXPECT_EQ(count(operations, "removeUser"), 0U);
     EXPECT_EQ(count(operations, "addUser"), 0U);
     EXPECT_EQ(count(operations, "setUserBayAcl"), 0U);
@@ -235,7 +228,7 @@ TEST_F(TemporaryUser, ReloginWithoutSessionLogsInOnly)
     session->loginPassword.assign(kAdministratorPassword);
     const std::size_t from = journalMark();
     ASSERT_EQ(reloginBw(session), 0);
-    EXPECT_EQ(operationsSince(from, 1), std::vector<std::string>{"userLogIn"});
+    EXPECT_EQ(operationsSince(from), std::vector<std::string>{"userLogIn"});
 }
 
 TEST_F(TemporaryUser, StandbyBaywardIsNotPrimaryAndItsModeIsNotRead)
@@ -243,7 +236,7 @@ TEST_F(TemporaryUser, StandbyBaywardIsNotPrimaryAndItsModeIsNotRead)
     auto enclosure = openEnclosure(kStandbyBayward);
     const std::size_t from = journalMark();
     EXPECT_EQ(validateBwState(enclosure.get()), 75);
-    const std::vector<std::string> operations = operationsSince(from, 1);
+    const std::vector<std::string> operations = operationsSince(from);
     EXPECT_EQ(count(operations, "getBwZvmMode"), 0U);
     EXPECT_TRUE(logged("Specified Bayward is not primary"));
 

@@ -122,15 +122,10 @@ protected:
     }
 
     // The journal's size now, once the simulator journaled every answer.
-    std::size_t mark()
-    {
-        settle();
-        return journal().size();
-    }
+    std::size_t mark() { return journal().size(); }
     // Block exchanges since `from` (a mark).
     std::vector<BlockEvent> blockEvents(std::size_t from)
     {
-        settle();
         std::vector<BlockEvent> events;
         const std::vector<nlohmann::json> all = journal();
         for (std::size_t i = from; i < all.size(); ++i) {
@@ -170,8 +165,6 @@ protected:
 
     // Real time, outside the recorded clock: the simulator journals a
     // request just after it answered it.
-    static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }
-
     std::unique_ptr<RecordingClock> clock_;
     std::unique_ptr<platform::ScopedClock> installed_;
     BwSessionPtr session_;

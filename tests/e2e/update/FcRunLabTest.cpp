@@ -550,7 +550,6 @@ TEST_F(FcRunLab, SessionExpiresWhileTheRoadPolls)
     const std::size_t from = journalMark();
     EXPECT_EQ(runUpdates({3}, server).at(3), 0) << log();
     EXPECT_EQ(ferlo(3)["update"], "staged");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::vector<nlohmann::json> all = journal();
     // Every refused block call is followed by a login and the same call.
     std::size_t refusedStatusAsks = 0;

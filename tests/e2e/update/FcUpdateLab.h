@@ -370,7 +370,6 @@ protected:
     // The block exchanges since `from` (a journal mark).
     std::vector<FcRunEvent> blockEvents(std::size_t from)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         std::vector<FcRunEvent> events;
         const std::vector<nlohmann::json> all = journal();
         for (std::size_t i = from; i < all.size(); ++i) {
@@ -420,7 +419,6 @@ protected:
     // The command blocks written to `number`'s block 14 since `from`.
     std::vector<std::string> commandWrites(std::size_t from, int number)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
         std::vector<std::string> data;
         const std::vector<nlohmann::json> all = journal();
         for (std::size_t i = from; i < all.size(); ++i) {
@@ -434,11 +432,6 @@ protected:
             }
         }
         return data;
-    }
-    std::size_t journalMark()
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        return journal().size();
     }
 
     std::unique_ptr<QuickPauseClock> quickPauses_;

@@ -183,7 +183,7 @@ TEST_F(FcUpdateLab, SecondGenerationRoads)
     // Staged once, on the backup only, though both asked.
     EXPECT_TRUE(onModule(2, kStagedFc2Image));
     EXPECT_FALSE(onModule(1, kStagedFc2Image));
-    EXPECT_EQ(farmUploadsOf(moduleAddress(2), kStagedFc2Image, 1), 1U);
+    EXPECT_EQ(farmUploadsOf(moduleAddress(2), kStagedFc2Image), 1U);
     std::vector<Delivery> handed = takeDeliveries();
     ASSERT_EQ(handed.size(), 2U);
     for (const Delivery& d : handed) {

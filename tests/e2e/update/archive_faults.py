@@ -44,8 +44,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import update_lab as lab  # noqa: E402  (the lab's own directory, put first above)
 import fault_matrix as matrix  # noqa: E402
 
-# How long a row's module goes away for a moment, in its own (scaled) time.
-AWAY_MS = 5000
 # The program under test, for the checks after a run.
 TAVU = None
 ENET_BAYS = (1, 2, 5, 6)
@@ -248,7 +246,7 @@ ROWS = {
     "restore-lower-lost-after-move-aside": dict(NOT_ACTIVATED, **{
         "setup": ROLLBACK + [lab.module_fault(1, kind="afterSftp", operation="rename",
                                               match="/images/archives/zvmConfig.tgz",
-                                              then="away", awayMs=AWAY_MS),
+                                              then="away", awayMs=lab.AWAY_MOMENT_MS),
                              EARLIER.take],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-archive-not-restored",
@@ -286,7 +284,7 @@ ROWS = {
         "setup": UPGRADE + [same_name_kept_copy,
                             lab.module_fault(1, kind="afterSftp", operation="rename",
                                              match="zvmConfig-4.45", then="away",
-                                             awayMs=AWAY_MS)],
+                                             awayMs=lab.AWAY_MOMENT_MS)],
         "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
         "fired": [matrix.journal_shows("bay 1 taken away after the set-aside",
                                        lab.fault_acted_on(1, "away")),

@@ -137,10 +137,6 @@ DEFAULT_ACTED_PERCENT = 90
 # The primary's archive for a cut in a kept copy's upload: larger than the
 # cut's mark (ARCHIVE_CUT_KIB) once compressed.
 ARCHIVE_BULK_BYTES = 400 * 1024
-# A module of the pair away for a moment: thirty seconds of the module's
-# time (scaled like the program's pauses), well inside what the program
-# gives a module to come back.
-AWAY_MS = 30000
 
 # ---- inside the lab: one run -----------------------------------------------
 
@@ -250,7 +246,7 @@ class Run:
             # the pair is set back to automatic roles at once, while the
             # module is still away.
             self.module_fault(kind="afterSftp", operation="write", match="rollback_incoming",
-                              then="away", awayMs=AWAY_MS)
+                              then="away", awayMs=lab.AWAY_MOMENT_MS)
             if self.plan["place"] != PAIR[0]:
                 # The lower module is set first, which may take longer than
                 # the higher one stays away: the higher one's first set is
@@ -281,11 +277,11 @@ class Run:
             self.module_fault(kind="afterSftp", operation="rename",
                               match="zvmConfig-" + ROLLBACK_VERSION, then="cut")
         elif kind == "archiveLostAfterMoveAside":
-            # Away for thirty seconds of the module's time, inside what the
-            # program gives a module to come back (both scaled alike).
+            # Away for a moment, inside what the program gives a module to
+            # come back (both scaled alike).
             self.module_fault(kind="afterSftp", operation="rename",
                               match="/images/archives/zvmConfig.tgz", then="away",
-                              awayMs=AWAY_MS)
+                              awayMs=lab.AWAY_MOMENT_MS)
         elif kind == "archiveKeptRemoveRefusedHigher":
             # Once the higher module's active archive is removed, its next
             # connections refuse to remove its kept copies.

@@ -359,6 +359,14 @@ SAME_VERSION_IMAGES = ["ZV-G2ENET:4.45:zvg2enet.img:TVX-G700-01",
                        "ZV-ENETFCOE:4.45:zvenetfcoe.img:TVX-C500-01"]
 FAULTS = {"boots-previous-image": (boots_previous_image, fell_back),
           "restart-not-done": (restart_not_done, restart_ignored)}
+PREVIOUS_BUILD_ROW = "group-member/boots-previous-build"
+
+
+def activation_row_names():
+    """The table's rows, known without a lab: every place with every fault,
+    and a group member back on its previous build."""
+    return (["%s/%s" % (place, fault) for place in PLACES for fault in FAULTS] +
+            [PREVIOUS_BUILD_ROW])
 
 
 def activation_rows():
@@ -377,7 +385,7 @@ def activation_rows():
     # for the comparison with the package, so a module back on its previous
     # image runs that version still, but not the package's firmware.
     bay = PLACES["group-member"]["bay"]
-    rows["group-member/boots-previous-build"] = {
+    rows[PREVIOUS_BUILD_ROW] = {
         "setup": [boots_previous_image(bay)], "images": SAME_VERSION_IMAGES,
         "args": lab.update(["-q"]), "golden": "update-one-enet-build-failed", "exit": 1,
         "restarts": PLACES["group-member"]["restarts"],
@@ -387,13 +395,21 @@ def activation_rows():
     return rows
 
 
-TABLES = {"activation-not-verified": (lab.keep_bays(1, 2, 5, 6), activation_rows)}
+TABLES = {"activation-not-verified": (lab.keep_bays(1, 2, 5, 6), activation_rows,
+                                      activation_row_names)}
+
+
+def lab_names():
+    """What each lab of the matrix is given: a row, or TABLE/ROW for a row
+    of a table (CMake makes one lab of each)."""
+    return list(ROWS) + ["%s/%s" % (table, row)
+                         for table, (_, _, names) in TABLES.items() for row in names()]
 
 
 def run_table(tavu, name, only=None):
     """Every row of the table (or the one named `only`) from the same
     start; the failures of all, each with its row's name."""
-    prepare, rows = TABLES[name]
+    prepare, rows, _ = TABLES[name]
     rows = rows()
     if only is not None:
         rows = {only: rows[only]}
@@ -409,7 +425,11 @@ def run_table(tavu, name, only=None):
 
 def main():
     """ROW, TABLE (its rows one after the other) or TABLE/ROW (one row of
-    the table, as a lab of its own)."""
+    the table, as a lab of its own); --labs prints what each lab is given,
+    one a line, for CMake."""
+    if sys.argv[1:] == ["--labs"]:
+        print("\n".join(lab_names()))
+        return 0
     tavu, name = sys.argv[1], sys.argv[2]
     table, _, row = name.partition("/")
     if table in TABLES:

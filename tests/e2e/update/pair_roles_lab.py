@@ -27,7 +27,7 @@ step:
   it: its update stopped, so the rollback restores and restarts nothing;
 - "rollback-completes": the same road to its end: the pair ends in
   automatic roles;
-- "pair-module-away-at-auto": bay 1 goes away for 0.3 s once the
+- "pair-module-away-at-auto": bay 1 goes away for a moment once the
   upgrade's store read its archive: the store fails, and bay 1 is still
   away when the pair is set back to auto;
 - "pair-module-refuses-auto": bay 1 refuses the auto role every time;
@@ -58,10 +58,6 @@ import staging_road_lab as staging  # noqa: E402
 TAVU = None
 ENET_BAYS = (1, 2, 5, 6)
 PAIR = (1, 2)
-# Of the module's time, scaled like the simulator's module times: 0.3 s at
-# the lab's hundredfold time, shorter than the program's pause before it
-# tries a module again.
-AWAY_AT_AUTO_MS = 30000
 # How often the run's end tries a module of the pair.
 PAIR_AUTO_TRIES = 10
 
@@ -236,7 +232,7 @@ def away_at_store(process, since):
         lab.control({"command": "moduleFault", "address": lab.address(0, 1),
                      "kind": "afterSftp", "operation": "read",
                      "match": "/images/archives/zvmConfig.tgz", "then": "away",
-                     "awayMs": AWAY_AT_AUTO_MS})
+                     "awayMs": lab.AWAY_MOMENT_MS})
 
 
 ROLLBACK = [lab.keep_bays(*ENET_BAYS), lab.kept_archive("4.40")]

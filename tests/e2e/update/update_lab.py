@@ -41,7 +41,6 @@ import os
 import random
 import re
 import shutil
-import socket
 import subprocess
 import sys
 import tarfile
@@ -52,6 +51,10 @@ import xml.etree.ElementTree
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "sim"))
+# The simulator's client, beside the simulator (tests/sim).
+from simclient import JournalTail, control, journal, journal_bytes  # noqa: E402,F401
+
 GOLDEN_DIR = os.path.join(HERE, "golden")
 TOOLS = os.path.join(HERE, "..", "..", "tools")
 TEMPORARY_USER_MARK = "CREATED BY KESTRUM"
@@ -70,23 +73,6 @@ PROGRESS = re.compile(r"^(?:Transferring firmware images to modules \[Step (?P<t
                       r"complete\])$")
 
 
-def control(request):
-    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as sock:
-        sock.settimeout(60)
-        sock.connect(os.environ["TAVU_SIM_CONTROL"])
-        sock.sendall((json.dumps(request) + "\n").encode())
-        answer = b""
-        while not answer.endswith(b"\n"):
-            piece = sock.recv(65536)
-            if not piece:
-                break
-            answer += piece
-    reply = json.loads(answer)
-    if not reply.get("ok"):
-        raise RuntimeError("control %s: %s" % (request, reply.get("error")))
-    return reply
-
-
 def state():
     return control({"command": "state"})["state"]
 
@@ -95,40 +81,9 @@ def set_state(pointer, value):
     control({"command": "set", "pointer": pointer, "value": value})
 
 
-def journal():
-    entries = []
-    # A line cut short may end inside a character: decoded with replacement,
-    # and skipped below.
-    with open(os.environ["TAVU_SIM_JOURNAL"], errors="replace") as lines:
-        for line in lines:
-            if not line.endswith("\n"):
-                break  # still being written: the next read has it whole
-            if line.strip():
-                entries.append(json.loads(line))
-    return sorted(entries, key=lambda entry: entry["seq"])
-
-
 # Waiting for a moment of a run: the journal read as it grows.
 
 MOMENT_POLL_SECONDS = 0.05
-
-
-class JournalTail:
-    """The simulator's journal read as it grows: each `new_entries()`
-    answers the lines written since the previous call, in the order they
-    were written (a line still being written waits for the next call)."""
-
-    def __init__(self):
-        self.offset = 0
-        self.partial = b""
-
-    def new_entries(self):
-        with open(os.environ["TAVU_SIM_JOURNAL"], "rb") as journal_file:
-            journal_file.seek(self.offset)
-            chunk = journal_file.read()
-        self.offset += len(chunk)
-        *lines, self.partial = (self.partial + chunk).split(b"\n")
-        return [json.loads(line) for line in lines if line.strip()]
 
 
 def wait_until(check, process=None, limit=None):
@@ -180,6 +135,18 @@ def module(scenario, enclosure, bay):
 
 def address(enclosure, bay):
     return module(state(), enclosure, bay)["address"]
+
+
+# A module away for a moment (a fault's "awayMs"), in the module's own time,
+# which the lab scales like the program's pauses: at the labs' hundredfold
+# time 0.15 s. Two bounds hold it there. It ends well inside the shortest
+# wait the program gives a module to come back in the rows that use it (the
+# configuration archive's 100 s, one second of real time: 30 s of module time
+# once left too little of it to a loaded machine). And the program's next
+# steps after the fault struck, which take real time that no scale shortens,
+# still find the module away (a set of the pair back to automatic roles
+# that does not reach it).
+AWAY_MOMENT_MS = 15000
 
 
 # Changes a case makes to its scenario before the run.
@@ -829,12 +796,15 @@ def check_no_password(start, failures):
     logs = [os.path.join(start, name) for name in os.listdir(start) if name.endswith(".log")]
     if not logs:
         failures.append("no front-end log in the start directory")
-    for path in logs + [os.environ["TAVU_SIM_JOURNAL"]]:
+    texts = []
+    for path in logs:
         with open(path, errors="replace") as text:
-            content = text.read()
+            texts.append((os.path.basename(path), text.read()))
+    texts.append(("the journal", journal_bytes().decode(errors="replace")))
+    for name, content in texts:
         for secret in secrets:
             if secret in content:
-                failures.append("password %r in %s" % (secret, os.path.basename(path)))
+                failures.append("password %r in %s" % (secret, name))
 
 
 def lab_secrets():

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <poll.h>
@@ -11,6 +12,13 @@
 #include <sys/un.h>
 
 namespace tavu::sim {
+namespace {
+
+// Longer than the simulator's own bound on a barrier (20 s), so that its
+// answer says what it waited for.
+constexpr int kBarrierAnswerMs = 30000;
+
+} // namespace
 
 int controlRequest(const std::string& path, const nlohmann::json& request, nlohmann::json& answer,
                    int timeoutMs)
@@ -66,6 +74,24 @@ std::vector<nlohmann::json> readJournal(const std::string& path)
                          return a["seq"].get<long long>() < b["seq"].get<long long>();
                      });
     return events;
+}
+
+std::vector<nlohmann::json> settledJournal(std::string& failure)
+{
+    const auto environment = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value == nullptr ? std::string() : std::string(value);
+    };
+    failure.clear();
+    nlohmann::json answer;
+    if (const int failed = controlRequest(environment("TAVU_SIM_CONTROL"), {{"command", "barrier"}},
+                                          answer, kBarrierAnswerMs);
+        failed != 0) {
+        failure = std::string("the simulator's barrier: ") + std::strerror(failed);
+    } else if (answer.value("ok", false) != true) {
+        failure = "the simulator's barrier: " + answer.value("error", answer.dump());
+    }
+    return readJournal(environment("TAVU_SIM_JOURNAL"));
 }
 
 } // namespace tavu::sim

@@ -4,10 +4,13 @@
 // reader never sees half a record.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 namespace tavu::sim {
@@ -25,16 +28,23 @@ public:
 
     // Appends `event`, keeping the "seq" it carries or giving it the next
     // one. Without an open file the event is dropped: a simulator may run
-    // without a journal.
+    // without a journal. Once it returns, the whole line is in the file.
     void record(nlohmann::json event);
+
+    // Waits until every request that arrived before this call has been
+    // recorded: a client may have its answer before its line is written.
+    // False when `deadline` came first.
+    [[nodiscard]] bool waitArrived(std::chrono::steady_clock::time_point deadline);
 
 private:
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
-    std::mutex mutex_; // guards file_ and seq_
+    std::mutex mutex_; // guards file_, seq_ and arrived_
+    std::condition_variable recorded_;
     std::unique_ptr<std::FILE, FileCloser> file_;
-    long long seq_ = 0; // the last number handed out
+    long long seq_ = 0;           // the last number handed out
+    std::set<long long> arrived_; // numbers of requests not yet recorded
 };
 
 // Parameters that are secrets (passwords) in the form the journal keeps: null

@@ -95,6 +95,9 @@ private:
     int startFarm(const SimulatorOptions& options, std::string& error);
     std::optional<nlohmann::json> farmCommand(const std::string& command,
                                               const nlohmann::json& request);
+    // The control command "barrier": answers once every event of the calls
+    // made before it is in the journal.
+    nlohmann::json barrier(const nlohmann::json& request);
     int startServices(const SimulatorOptions& options, const SoapServices& services,
                       std::string& error);
     // The Bayward addresses of the domain's Helmsor rack managers, where the

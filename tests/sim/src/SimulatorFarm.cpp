@@ -1,6 +1,10 @@
 // The simulator's module farm and its control commands.
 #include "Simulator.h"
 
+#include "JsonFields.h"
+
+#include <chrono>
+
 namespace tavu::sim {
 
 int Simulator::startFarm(const SimulatorOptions& options, std::string& error)
@@ -18,20 +22,58 @@ int Simulator::startFarm(const SimulatorOptions& options, std::string& error)
     return farm_->start(FarmOptions{options.farmDirectory, options.moduleShell, onAway}, error);
 }
 
-// moduleFault {kind, ...} plants a module fault; clearModuleFaults drops
-// them; moduleBack {address} ends a restart that a "stayDown" fault kept, or
-// a hang of a "silent" one.
+namespace {
+
+nlohmann::json commandFailure(const std::string& error)
+{
+    return nlohmann::json{{"ok", false}, {"error", error}};
+}
+
+// How long a barrier waits by default: the events it waits for are written
+// within milliseconds, unless a planted delay holds a request.
+constexpr int kBarrierMs = 20000;
+
+} // namespace
+
+nlohmann::json Simulator::barrier(const nlohmann::json& request)
+{
+    std::string error;
+    std::string command;
+    int timeoutMs = kBarrierMs;
+    ObjectReader reader(request, "", error);
+    reader.text("command", command);
+    reader.integer("timeoutMs", timeoutMs, 1, 600000);
+    if (!reader.noUnknownMembers()) {
+        return commandFailure(error);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string pending;
+    if (farm_ && !farm_->settle(deadline, pending)) {
+        return commandFailure("connections whose clients have gone are still ending after " +
+                              std::to_string(timeoutMs) + " ms: " + pending);
+    }
+    if (!journal_.waitArrived(deadline)) {
+        return commandFailure("requests are still being answered after " +
+                              std::to_string(timeoutMs) + " ms");
+    }
+    return nlohmann::json{{"ok", true}};
+}
+
+// barrier {timeoutMs?} answers once the journal holds every event of the
+// calls made before it; moduleFault {kind, ...} plants a module fault;
+// clearModuleFaults drops them; moduleBack {address} ends a restart that a
+// "stayDown" fault kept, or a hang of a "silent" one.
 std::optional<nlohmann::json> Simulator::farmCommand(const std::string& command,
                                                      const nlohmann::json& request)
 {
-    const auto failure = [](const std::string& error) {
-        return nlohmann::json{{"ok", false}, {"error", error}};
-    };
+    if (command == "barrier") {
+        return barrier(request);
+    }
     if (command == "moduleFault") {
         ModuleFault fault;
         std::string error;
         if (moduleFaultFromJson(request, fault, error) != 0) {
-            return failure(error);
+            return commandFailure(error);
         }
         moduleFaults_.add(std::move(fault));
         return nlohmann::json{{"ok", true}};
@@ -43,7 +85,7 @@ std::optional<nlohmann::json> Simulator::farmCommand(const std::string& command,
     if (command == "moduleBack") {
         const std::string address = request.value("address", "");
         if (!farm_ || !farm_->bringBack(address)) {
-            return failure("no module away at \"" + address + "\"");
+            return commandFailure("no module away at \"" + address + "\"");
         }
         return nlohmann::json{{"ok", true}};
     }

@@ -69,6 +69,16 @@ public:
             visit(static_cast<Record&>(entry));
         }
     }
+    // With the mutex held: the records of the connections whose threads
+    // have not finished yet.
+    template <typename Visit> void forEachRunning(Visit visit)
+    {
+        for (Entry& entry : entries_) {
+            if (!entry.done) {
+                visit(static_cast<Record&>(entry));
+            }
+        }
+    }
     // With the mutex held.
     [[nodiscard]] std::size_t size() const { return entries_.size(); }
 

@@ -2,7 +2,6 @@
 // Bayward operation through the generated client stubs, the journal they
 // leave, and each kind of fault a test can plant.
 #include "ControlClient.h"
-#include "Platform/Clock.h"
 #include "soapH.h"
 
 #include <chrono>
@@ -28,24 +27,13 @@ nlohmann::json control(const nlohmann::json& request)
     return answer;
 }
 
-// The simulator journals a request after it has answered it, so the client may be back before
-// the line is written. The journal, in the order the requests arrived, once it holds at least
-// `minimum` events and has stopped growing, or as it stands after two seconds.
-std::vector<nlohmann::json> journal(std::size_t minimum = 0)
+// The journal, in the order the requests arrived, once the simulator has journalled every
+// request answered before.
+std::vector<nlohmann::json> journal()
 {
-    constexpr int kPolls = 100;
-    constexpr std::uint32_t kPollMs = 20;
-    const std::string path = environment("TAVU_SIM_JOURNAL");
-    std::vector<nlohmann::json> events = readJournal(path);
-    for (int poll = 0; poll < kPolls; ++poll) {
-        platform::sleepMs(kPollMs);
-        std::vector<nlohmann::json> now = readJournal(path);
-        const bool settled = now.size() == events.size() && now.size() >= minimum;
-        events = std::move(now);
-        if (settled) {
-            break;
-        }
-    }
+    std::string failure;
+    std::vector<nlohmann::json> events = settledJournal(failure);
+    EXPECT_EQ(failure, "");
     return events;
 }
 
@@ -275,7 +263,7 @@ TEST_F(BaywardLabTest, EveryOperationAnswersFromTheScenario)
                                             "getUserInfo",
                                             "removeUser",
                                             "userLogOut"};
-    const auto events = journal(before + expected.size());
+    const auto events = journal();
     ASSERT_GE(events.size(), before + expected.size());
     const std::size_t first = events.size() - expected.size();
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -347,7 +335,7 @@ TEST_F(BaywardLabTest, EachKindOfFaultReachesTheClient)
     const std::vector<std::string> outcomes{"fault", "ok",      "fault", "fault",
                                             "fault", "dropped", "ok",    "ok"};
     // The first login comes before the outcomes compared.
-    const auto events = journal(before + 1 + outcomes.size());
+    const auto events = journal();
     ASSERT_GE(events.size(), before + 1 + outcomes.size());
     const std::size_t first = events.size() - outcomes.size();
     for (std::size_t i = 0; i < outcomes.size(); ++i) {

@@ -69,7 +69,7 @@ TEST_F(DomainControlLab, AskTheFirstPresentPoweredEthernetModule)
         bool domainPresent = !c.present;
         EXPECT_EQ(checkDomainControlMode(enclosure, domainPresent), 0);
         EXPECT_EQ(domainPresent, c.present);
-        EXPECT_EQ(operations(zvmRequests(before, 1)), std::vector<std::string>{"getDomainMode"});
+        EXPECT_EQ(operations(zvmRequests(before)), std::vector<std::string>{"getDomainMode"});
     }
 }
 

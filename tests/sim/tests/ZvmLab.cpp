@@ -1,6 +1,5 @@
 #include "ZvmLab.h"
 
-#include "Platform/Clock.h"
 #include "TavuLog.h"
 
 #include <cstdlib>
@@ -53,66 +52,33 @@ void plantFault(const std::string& operation, const std::string& reason)
 
 namespace {
 
-constexpr std::uint32_t kPollMs = 20;
-
-std::size_t journalLines()
+// The journal once the simulator has journalled every request answered
+// before.
+std::vector<nlohmann::json> settled()
 {
-    std::ifstream file(environment("TAVU_SIM_JOURNAL"));
-    std::size_t lines = 0;
-    std::string line;
-    // A last line without its newline is still being written.
-    while (std::getline(file, line) && !file.eof()) {
-        ++lines;
-    }
-    return lines;
+    std::string failure;
+    std::vector<nlohmann::json> events = settledJournal(failure);
+    EXPECT_EQ(failure, "");
+    return events;
 }
 
 } // namespace
 
 std::size_t journalSize()
 {
-    // Quiet first: a request answered just before may not be journaled yet,
-    // and must not count as the next one's.
-    constexpr int kPolls = 100;
-    std::size_t lines = journalLines();
-    for (int poll = 0; poll < kPolls; ++poll) {
-        platform::sleepMs(kPollMs);
-        const std::size_t now = journalLines();
-        if (now == lines) {
-            break;
-        }
-        lines = now;
-    }
-    return lines;
+    return settled().size();
 }
 
-namespace {
-
-std::vector<nlohmann::json> readZvmRequests(std::size_t from)
+std::vector<nlohmann::json> zvmRequests(std::size_t from)
 {
     std::vector<nlohmann::json> events;
-    const std::vector<nlohmann::json> journal = readJournal(environment("TAVU_SIM_JOURNAL"));
+    const std::vector<nlohmann::json> journal = settled();
     for (std::size_t index = from; index < journal.size(); ++index) {
         if (journal[index]["service"] == "zvm") {
             events.push_back(journal[index]);
         }
     }
     return events;
-}
-
-} // namespace
-
-std::vector<nlohmann::json> zvmRequests(std::size_t from, std::size_t expected)
-{
-    // The simulator journals a request after it has answered it, so the
-    // client may be back before the line is written.
-    constexpr int kPolls = 100;
-    for (int poll = 0; poll < kPolls && readZvmRequests(from).size() < expected; ++poll) {
-        platform::sleepMs(kPollMs);
-    }
-    // A little longer, so a request more than expected shows too.
-    platform::sleepMs(kPollMs);
-    return readZvmRequests(from);
 }
 
 std::vector<std::string> operations(const std::vector<nlohmann::json>& requests)

@@ -25,9 +25,8 @@ void setState(const std::string& pointer, const nlohmann::json& value);
 void plantFault(const std::string& operation, const std::string& reason);
 
 // The domain-manager requests the journal holds after its first `from`
-// requests, in the order they arrived, once it holds `expected` of them (or
-// after two seconds).
-[[nodiscard]] std::vector<nlohmann::json> zvmRequests(std::size_t from, std::size_t expected);
+// requests, in the order they arrived.
+[[nodiscard]] std::vector<nlohmann::json> zvmRequests(std::size_t from);
 [[nodiscard]] std::size_t journalSize();
 // The operations of those requests, in order.
 [[nodiscard]] std::vector<std::string> operations(const std::vector<nlohmann::json>& requests);

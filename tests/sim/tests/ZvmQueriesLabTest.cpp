@@ -94,7 +94,7 @@ TEST_F(ZvmQueriesLab, FirmwareUpdateModeByLockAndVersion)
         EXPECT_EQ(fw_zvm_get_FirmwareUpdateMode(kManager, kAdmin, admin()), c.result);
         // The offline flag is asked for only from 3.50 on, and only of a locked domain.
         const bool asks = c.result != 96 && std::string(c.firmware) >= "3.50";
-        const auto names = operations(zvmRequests(start, asks ? 7 : c.result == 96 ? 1 : 4));
+        const auto names = operations(zvmRequests(start));
         const bool asked =
             std::find(names.begin(), names.end(), "getZvUniqueConfiguration") != names.end();
         EXPECT_EQ(asked, asks);
@@ -121,7 +121,7 @@ TEST_F(ZvmQueriesLab, FipsModeFromFirmware430)
         EXPECT_EQ(fw_zvm_get_FipsMode(kManager, fips), c.result);
         EXPECT_EQ(fips, c.value);
         const std::size_t requests = c.result == 28 ? 1U : 2U;
-        EXPECT_EQ(zvmRequests(start, requests).size(), requests);
+        EXPECT_EQ(zvmRequests(start).size(), requests);
     }
     EXPECT_NE(libraryLog().find("ZVM FIPS Mode is disabled"), std::string::npos);
 }
@@ -290,7 +290,7 @@ TEST(ZvmMultiEnclosure, TwoEnclosuresStopTheDetection)
     EXPECT_TRUE(multi);
     const std::size_t start = journalSize();
     EXPECT_EQ(fw_zvm_detectDomainMode(kManager, kAdmin, admin()), 89);
-    for (const auto& name : operations(zvmRequests(start, 3))) {
+    for (const auto& name : operations(zvmRequests(start))) {
         EXPECT_NE(name, "userLogIn") << "no permission is asked";
     }
 }

@@ -89,7 +89,7 @@ TEST_F(ZvmSessionLab, EveryQueryLogsInAndOutOnce)
         SCOPED_TRACE(query.operation);
         const std::size_t start = journalSize();
         EXPECT_EQ(query.call(), query.result);
-        const auto requests = zvmRequests(start, 3);
+        const auto requests = zvmRequests(start);
         EXPECT_EQ(operations(requests),
                   (std::vector<std::string>{"userLogIn", query.operation, "userLogOut"}));
         ASSERT_EQ(requests.size(), 3U);
@@ -163,7 +163,7 @@ TEST_F(ZvmSessionLab, RequestsAskForWhatTheQueriesRead)
         SCOPED_TRACE(c.name);
         const std::size_t start = journalSize();
         (void)c.call();
-        const auto requests = zvmRequests(start, 3);
+        const auto requests = zvmRequests(start);
         ASSERT_EQ(requests.size(), 3U);
         const nlohmann::json call = requestFor(requests, c.operation);
         ASSERT_FALSE(call.is_null());
@@ -186,7 +186,7 @@ TEST_F(ZvmSessionLab, AnonymousQueriesNeverLogIn)
     EXPECT_EQ(fw_zvm_get_FirmwareVersion(kManager, text), 0);
     EXPECT_EQ(text, "4.30");
     EXPECT_EQ(fw_zvm_get_FipsMode(kManager, flag), 0);
-    const auto requests = zvmRequests(journalStart_, 6);
+    const auto requests = zvmRequests(journalStart_);
     EXPECT_EQ(operations(requests),
               (std::vector<std::string>{"getDomainMode", "getDomainMode", "showDomainOverview",
                                         "showDomainOverview", "showDomainOverview",
@@ -212,7 +212,7 @@ TEST_F(ZvmSessionLab, FailedLoginSkipsQueryAndLogout)
     std::vector<std::string> roles{"kept"};
     EXPECT_EQ(fw_zvm_get_AccessLevel(kManager, kAdmin, SecureBuffer("wrong"), roles), 3);
     EXPECT_EQ(roles, std::vector<std::string>{"kept"});
-    EXPECT_EQ(operations(zvmRequests(journalStart_, 1)), std::vector<std::string>{"userLogIn"});
+    EXPECT_EQ(operations(zvmRequests(journalStart_)), std::vector<std::string>{"userLogIn"});
     EXPECT_NE(libraryLog().find("Could not log into Zevrin Manager"), std::string::npos);
     EXPECT_EQ(zvmSessions(), 0U);
 }
@@ -221,7 +221,7 @@ TEST_F(ZvmSessionLab, LoginAnsweredWithoutKeyOpensNoSession)
 {
     plantFault("userLogIn", "UNIMPLEMENTED: userLogIn");
     EXPECT_EQ(fw_zvm_get_UserPrivileges(kManager, kAdmin, adminPassword()), 1);
-    EXPECT_EQ(operations(zvmRequests(journalStart_, 1)), std::vector<std::string>{"userLogIn"});
+    EXPECT_EQ(operations(zvmRequests(journalStart_)), std::vector<std::string>{"userLogIn"});
     EXPECT_NE(libraryLog().find("Could not log into Zevrin Manager"), std::string::npos);
     plantFault("userLogIn", "UNIMPLEMENTED: userLogIn");
     std::string key = "kept";
@@ -245,7 +245,7 @@ TEST_F(ZvmSessionLab, FaultReasonsMapToCodesAndStillLogOut)
         const std::size_t start = journalSize();
         plantFault("showZvDomain", c.reason);
         EXPECT_EQ(fw_zvm_get_CheckpointStatus(kManager, kAdmin, adminPassword()), c.result);
-        EXPECT_EQ(operations(zvmRequests(start, 3)),
+        EXPECT_EQ(operations(zvmRequests(start)),
                   (std::vector<std::string>{"userLogIn", "showZvDomain", "userLogOut"}));
         EXPECT_EQ(zvmSessions(), 0U);
     }

@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <sched.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tavu::sim {
@@ -69,6 +71,43 @@ TEST(JournalTest, ALineStillBeingWrittenIsReadOnceItIsWhole)
     events = readJournal(path);
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[2]["number"], 7);
+    std::remove(path.c_str());
+}
+
+// A request is journalled after its answer: the barrier waits for every
+// request that arrived before it, and for none that arrived after.
+TEST(JournalTest, WaitArrivedCoversEveryRequestBeforeItAndNoneAfter)
+{
+    const std::string path = ::testing::TempDir() + "/journal-wait-" + std::to_string(::getpid());
+    std::remove(path.c_str());
+    Journal journal;
+    ASSERT_EQ(journal.open(path), 0);
+    const auto soon = [] {
+        return std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    };
+    EXPECT_TRUE(journal.waitArrived(soon()));
+    const long long first = journal.arrive();
+    const long long second = journal.arrive();
+    journal.record({{"seq", second}, {"operation", "answered second"}});
+    EXPECT_FALSE(journal.waitArrived(soon()));
+    // Recorded from another thread while the barrier waits: it then sees the
+    // line in the file. A request that arrives meanwhile is not its to wait
+    // for, nor is a line without a request (a farm's).
+    long long third = 0;
+    std::thread late([&journal, first, &third] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        third = journal.arrive();
+        journal.record({{"operation", "farm line"}});
+        journal.record({{"seq", first}, {"operation", "answered first"}});
+    });
+    EXPECT_TRUE(journal.waitArrived(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    late.join();
+    const std::vector<nlohmann::json> events = readJournal(path);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0]["operation"], "answered first");
+    EXPECT_FALSE(journal.waitArrived(soon()));
+    journal.record({{"seq", third}, {"operation", "answered third"}});
+    EXPECT_TRUE(journal.waitArrived(soon()));
     std::remove(path.c_str());
 }
 

@@ -367,10 +367,17 @@ void ModuleFarm::journalLog(const std::string& address, const std::string& log)
 
 void ModuleFarm::readSyslog(Peer& peer)
 {
+    const std::lock_guard<std::mutex> hold(syslogMutex_);
+    while (readSyslogMessage(peer)) {
+    }
+}
+
+bool ModuleFarm::readSyslogMessage(Peer& peer)
+{
     char message[2048];
     const ssize_t n = ::recv(peer.syslog.get(), message, sizeof(message) - 1, MSG_DONTWAIT);
     if (n <= 0) {
-        return;
+        return false;
     }
     // "<priority>timestamp ident[pid]: text"
     const std::string text(message, static_cast<std::size_t>(n));
@@ -378,7 +385,7 @@ void ModuleFarm::readSyslog(Peer& peer)
     const std::string line = start == std::string::npos ? text : text.substr(start + 3);
     if (line.starts_with("session opened for local user ")) {
         peer.sftpUser = line.substr(30, line.find(' ', 30) - 30);
-        return;
+        return true;
     }
     if (nlohmann::json event = sftpEvent(line); !event.is_null()) {
         event["service"] = "ssh";
@@ -388,6 +395,7 @@ void ModuleFarm::readSyslog(Peer& peer)
         journal_.record(std::move(event));
         actAfterSftp(peer.address, seen);
     }
+    return true;
 }
 
 } // namespace tavu::sim

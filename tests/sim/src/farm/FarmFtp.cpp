@@ -218,6 +218,7 @@ void ModuleFarm::acceptFtp(Peer& peer)
         return;
     }
     Connection record{peer.address, -1, client.get(), true};
+    record.id = ++connectionIds_;
     connections_.start(std::move(record),
                        [this, owned = std::move(client),
                         directory = peer.directory](Connection& connection) mutable {

@@ -263,6 +263,7 @@ void ModuleFarm::accept(Peer& peer)
         return;
     }
     Connection record{peer.address, -1, client.get()};
+    record.id = ++connectionIds_;
     connections_.start(std::move(record),
                        [this, owned = std::move(client),
                         directory = peer.directory](Connection& connection) mutable {

@@ -21,6 +21,7 @@
 #include "UnixListener.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,6 +89,14 @@ public:
     // Brings a module back that a "stayDown" fault kept away.
     [[nodiscard]] bool bringBack(const std::string& address);
 
+    // Journals what the farm has taken in but not yet written: the file
+    // operations the modules' SFTP servers have logged, and the connections
+    // whose clients have gone (an SSH login is journalled once its sshd has
+    // ended). Connections that their clients still hold are not waited for.
+    // True once done; false at `deadline`, with `pending` naming the
+    // connections still ending.
+    [[nodiscard]] bool settle(std::chrono::steady_clock::time_point deadline, std::string& pending);
+
     // Listens on port 21 of every Ethernet module whose FTP service is on
     // (and that is not away), and stops listening, cutting its FTP
     // connections, where it is off. Call after anything that may have
@@ -103,7 +112,7 @@ private:
         // The module's /dev/log: the internal SFTP server logs each file
         // operation there, which the farm journals as it happens.
         UniqueFd syslog;
-        std::string sftpUser;
+        std::string sftpUser; // guarded by syslogMutex_
         bool ftpService = false;
         UniqueFd ftpListener; // valid while the module's FTP service runs
     };
@@ -112,6 +121,7 @@ private:
         pid_t pid = -1;  // guarded by mutex_
         int socket = -1; // guarded by mutex_
         bool ftp = false;
+        long id = 0; // for settle(): a record's address may be used again
     };
     // Ends an SSH connection: its sshd and what it runs, and the socket.
     static void endConnection(Connection& connection); // mutex_ held
@@ -145,7 +155,10 @@ private:
     // An "afterSftp" fault planned for the module's file operation `event`
     // (SftpFaults.cpp): cut its connections, or take it away for a while.
     void actAfterSftp(const std::string& address, const nlohmann::json& event);
+    // Journals every message waiting on the module's log socket.
     void readSyslog(Peer& peer);
+    // One message; false when none was waiting. syslogMutex_ held.
+    bool readSyslogMessage(Peer& peer);
     void wake();
 
     SimState& state_;
@@ -163,6 +176,11 @@ private:
     std::thread acceptThread_;
     std::atomic<bool> stopping_{false};
     std::atomic<long> serial_{0};
+    // Held while a log message is read and journalled, so that settle()
+    // finds every message taken in before it journalled, in order. Taken
+    // before mutex_, never after it.
+    std::mutex syslogMutex_;
+    long connectionIds_ = 0; // guarded by mutex_
 };
 
 // The peers of a scenario as it stands.

@@ -4,16 +4,18 @@ logins, the module command line, files in each module's own tree, apply and
 restart over time, role changes, and every fault a test can plant.
 
 Runs inside `tests/sim/lab` (it reads TAVU_SIM_* from the environment)."""
-import json
 import os
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
-CONTROL = os.environ.get("TAVU_SIM_CONTROL", "")
-JOURNAL = os.environ.get("TAVU_SIM_JOURNAL", "")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+# The simulator's client, beside the simulator (tests/sim).
+from simclient import ControlError, control, journal, journal_bytes  # noqa: E402
+
 FARM = os.environ.get("TAVU_SIM_FARM", "")
 PRIMARY, BACKUP, OTHER = "127.0.10.11", "127.0.10.12", "127.0.10.15"
 # No other test touches this one: its firmware changes with every restart.
@@ -30,23 +32,6 @@ DESCRIPTOR = """<?xml version="1.0"?>
 <Version><VersionID>4.50</VersionID><BuildID>2026-02-01</BuildID></Version></Image>
 </Images></PackageDesc>
 """
-
-
-def control(request):
-    with socket.socket(socket.AF_UNIX) as s:
-        s.settimeout(10)
-        s.connect(CONTROL)
-        s.sendall((json.dumps(request) + "\n").encode())
-        data = b""
-        while not data.endswith(b"\n"):
-            chunk = s.recv(65536)
-            if not chunk:
-                break
-            data += chunk
-    answer = json.loads(data)
-    if not answer.get("ok"):
-        raise AssertionError(f"control {request}: {answer}")
-    return answer
 
 
 def set_state(pointer, value):
@@ -132,12 +117,6 @@ def module_file(address, path):
     return os.path.join(FARM, address, "root", path.lstrip("/"))
 
 
-def journal():
-    with open(JOURNAL, errors="replace") as f:
-        # A last line without its newline is still being written.
-        return [json.loads(line) for line in f if line.strip() and line.endswith("\n")]
-
-
 def wait_for(predicate, what, seconds=15):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -203,10 +182,9 @@ class Logins(unittest.TestCase):
     def test_the_journal_never_holds_a_password(self):
         ssh(PRIMARY, 'cli "show / dip_switches"')
         ssh(PRIMARY, 'cli "show / dip_switches"', password="not-the-password")
-        with open(JOURNAL) as f:
-            text = f.read()
         ssh("127.0.10.2", "show all", password="bw-admin-pass", user="Administrator")
         ssh(PRIMARY, "show domain", password="zv-admin-pass", user="zvadmin")
+        text = journal_bytes().decode(errors="replace")
         for secret in list(PASSWORDS.values()) + ["not-the-password", "bw-admin-pass",
                                                   "zv-admin-pass"]:
             self.assertNotIn(secret, text)
@@ -304,8 +282,7 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(ssh(OTHER, "ftpctl -s")[0], 0)
         journal_entry(service="ftp", address=OTHER, event="service", state="off")
         self.assertFalse(port_open(OTHER, 21))
-        with open(JOURNAL) as f:
-            self.assertNotIn("ftp-pass5", f.read())
+        self.assertNotIn(b"ftp-pass5", journal_bytes())
 
     def test_verified_set_reads_back_and_the_role_follows_later(self):
         # Long enough for two logins on a loaded machine; a time scale in the
@@ -548,8 +525,7 @@ class Forms(unittest.TestCase):
                          f"zvSessionKey={key}")
         self.assertEqual(got, 415)
         journal_entry(service="zvm", operation="save_zv_config.cgi", outcome="ok")
-        with open(JOURNAL) as f:
-            self.assertNotIn("Se cret!", f.read())
+        self.assertNotIn(b"Se cret!", journal_bytes())
 
 
 class Faults(unittest.TestCase):
@@ -586,10 +562,10 @@ class Faults(unittest.TestCase):
         self.assertEqual(sftp_put(OTHER, local, "/tmp/dropped.img"), 0)
 
     def test_drop_that_waits_for_the_first_connection_past_its_size(self):
-        with self.assertRaises(AssertionError):
+        with self.assertRaises(ControlError):
             control({"command": "moduleFault", "kind": "refuseLogin", "address": OTHER,
                      "firstPast": True})
-        with self.assertRaises(AssertionError):
+        with self.assertRaises(ControlError):
             control({"command": "moduleFault", "kind": "drop", "address": OTHER,
                      "firstPast": True})
 
