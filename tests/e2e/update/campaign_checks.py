@@ -178,10 +178,17 @@ def rollback_restored(run):
 
 def lowest_restart_asked(run):
     """Whether the rollback asked for the lowest bay's restart into the
-    restored configuration, whatever came of it: that configuration then
-    stays the lowest bay's."""
-    return (run.plan["road"] == "rollback" and
-            lab.address(*PAIR[0]) in lab.restarted_addresses(run.journal_before))
+    restored configuration and the bay came back on another firmware than
+    the one it ran before the run: that configuration then stays the
+    lowest bay's. One back on its earlier firmware (its older image did
+    not boot) gets its archives back as they were."""
+    if run.plan["road"] != "rollback" or \
+            lab.address(*PAIR[0]) not in lab.restarted_addresses(run.journal_before):
+        return False
+    if held_away(run) == PAIR[0]:
+        return True
+    now = modules_by_place(lab.state())[PAIR[0]]
+    return now["firmwareVersion"] != run.modules_before[PAIR[0]]["firmwareVersion"]
 
 
 def check_roles(run, failures):
@@ -410,6 +417,11 @@ def check_rollback_undone(run, failures):
             failures.append("the rollback stopped after the lowest bay's restart, but no ERROR "
                             "line says so")
         return
+    if lab.address(*PAIR[0]) in lab.restarted_addresses(run.journal_before) and \
+            "ERROR: The rollback stopped: " not in re.sub(
+                r"\s+", " ", " ".join(lab.shown_lines(run.output))):
+        failures.append("the lowest bay came back on its earlier firmware, but no ERROR line "
+                        "says where the rollback stopped")
     # A module that the fault keeps down to the run's end cannot have its
     # archive put back by the run: the console must say so instead.
     held = held_away(run)
