@@ -291,14 +291,24 @@ int zvmModeFromText(std::string_view text)
     return ZVM_MODE_AUTO;
 }
 
-int get_curr_zvm_mode(TavuSsh& ssh, BayInfo_t& bay)
+int readZvmMode(TavuSsh& ssh, int& mode)
 {
-    std::string mode;
-    if (const int result = fw_get_cli_property(ssh, propertyZvmMode, mode); result != 0) {
+    std::string text;
+    if (const int result = fw_get_cli_property(ssh, propertyZvmMode, text); result != 0) {
         TAVU_LOG("fw_get_cli_property failed");
         return result;
     }
-    bay.zvmMode = zvmModeFromText(mode);
+    mode = zvmModeFromText(text);
+    return 0;
+}
+
+int get_curr_zvm_mode(TavuSsh& ssh, BayInfo_t& bay)
+{
+    int mode = ZVM_MODE_AUTO;
+    if (const int result = readZvmMode(ssh, mode); result != 0) {
+        return result;
+    }
+    bay.zvmMode = mode;
     return 0;
 }
 

@@ -21,6 +21,10 @@ inline constexpr std::uint32_t bayAddressRetryDelayMs = 1000;
 // counts as auto.
 [[nodiscard]] int zvmModeFromText(std::string_view text);
 
+// Reads zvm_mode over `ssh` into `mode` (a ZvmMode). 0, or the read's code
+// (`mode` untouched).
+[[nodiscard]] int readZvmMode(TavuSsh& ssh, int& mode);
+
 // Reads zvm_mode over `ssh` into the bay's zvmMode. 0, or the read's code
 // (zvmMode untouched).
 [[nodiscard]] int get_curr_zvm_mode(TavuSsh& ssh, BayInfo_t& bay);

@@ -159,6 +159,60 @@ bool tableRowStops(const Decision& d, Current& c)
 
 bool unintegratedOr(int mode, int other) { return mode == ZVM_MODE_UNINTEGRATED || mode == other; }
 
+// The version the package brings a module of the bay's type to: its image
+// for that type. The package's own text names its ZV-ENET image only, and
+// is empty without one; a domain of other Ethernet types compares with
+// their image. The package's text when it has no image for the type.
+std::string packageVersionFor(const Decision& d, const BayInfo_t& bay)
+{
+    if (!d.context.package) {
+        return {};
+    }
+    const ImageInfo* image = nullptr;
+    (void)getPackageImage(image, d.context.package->components, bay.moduleType);
+    return image != nullptr ? image->version : d.context.package->versionText;
+}
+
+// The rules that the primary enclosure of a domain applies to the module
+// of its primary (`p`) or backup (`b`) bay, each able to override the ones
+// before.
+void applyPairRules(const Decision& d, Current& c, const BayInfo_t& p, const BayInfo_t* b)
+{
+    const bool bPresent = b != nullptr && b->presence == presencePresent;
+    const bool isP = &c.bay == &p;
+    const bool isB = b != nullptr && &c.bay == b;
+    const bool pairReportsInvalid =
+        (p.checkpointValid == 0 && p.moduleInfoAvailable != 0) ||
+        (b != nullptr && b->checkpointValid == 0 && b->moduleInfoAvailable != 0);
+    if (pairReportsInvalid && (isP || isB)) {
+        c.bay.checkpointValid = 0;
+    }
+    if (isP && !bPresent) {
+        c.bay.checkpointValid = 1;
+    }
+    if (isP && b != nullptr && unintegratedOr(b->zvmMode, ZVM_MODE_PRIMARY)) {
+        c.bay.checkpointValid = 1;
+    }
+    if (isB && unintegratedOr(b->zvmMode, ZVM_MODE_SLAVE)) {
+        c.bay.checkpointValid = 1;
+    }
+    // A backup on the package's version beside a primary that is not is
+    // where every update of the pair stands between the backup's restart and
+    // the failover, and where a run stopped there leaves it: the pair's
+    // activation validates the checkpoint between the two before the
+    // primary hands over, so a valid one lets the update finish. Any other
+    // split keeps the pair out of sync.
+    const bool backupAhead =
+        bPresent && !pairReportsInvalid && b->firmwareRevision == packageVersionFor(d, *b);
+    if ((isP || isB) && bPresent && p.firmwareRevision != b->firmwareRevision &&
+        p.firmwareRevision != packageVersionFor(d, p) && !backupAhead) {
+        c.bay.checkpointValid = 0;
+    }
+    if (c.bay.zvmMode == ZVM_MODE_PRIMARY && !isP && c.bay.checkpointValid == 0) {
+        c.bay.checkpointValid = 1;
+    }
+}
+
 // The checkpoint rules. 196 ends the whole operation; `stop` finishes the
 // module.
 int applyCheckpointRules(const Decision& d, Current& c, bool& stop)
@@ -177,31 +231,8 @@ int applyCheckpointRules(const Decision& d, Current& c, bool& stop)
     if (!v) {
         c.bay.checkpointValid = 1;
     }
-    const bool isP = &c.enclosure == &d.primary && &c.bay == p;
-    const bool isB = &c.enclosure == &d.primary && b != nullptr && &c.bay == b;
     if (&c.enclosure == &d.primary && v) {
-        if (((p->checkpointValid == 0 && p->moduleInfoAvailable != 0) ||
-             (b != nullptr && b->checkpointValid == 0 && b->moduleInfoAvailable != 0)) &&
-            (isP || isB)) {
-            c.bay.checkpointValid = 0;
-        }
-        if (isP && !bPresent) {
-            c.bay.checkpointValid = 1;
-        }
-        if (isP && b != nullptr && unintegratedOr(b->zvmMode, ZVM_MODE_PRIMARY)) {
-            c.bay.checkpointValid = 1;
-        }
-        if (isB && unintegratedOr(b->zvmMode, ZVM_MODE_SLAVE)) {
-            c.bay.checkpointValid = 1;
-        }
-        const std::string packageText = d.context.package ? d.context.package->versionText : "";
-        if ((isP || isB) && bPresent && p->firmwareRevision != b->firmwareRevision &&
-            p->firmwareRevision != packageText) {
-            c.bay.checkpointValid = 0;
-        }
-        if (c.bay.zvmMode == ZVM_MODE_PRIMARY && !isP && c.bay.checkpointValid == 0) {
-            c.bay.checkpointValid = 1;
-        }
+        applyPairRules(d, c, *p, b);
     }
     const BayInfo_t* ownPrimary = bayAt(c.enclosure, d.primary.primaryModuleIndex);
     if (d.primary.primaryModuleIndex >= 0 && ownPrimary != nullptr &&

@@ -89,12 +89,13 @@ int findPrimaryAgain(EnclosureInfo_t& enclosure)
     return 0;
 }
 
-// What the operator is told when the rollback stops after the lowest bay's
-// restart: which module of the pair runs which firmware now.
-std::string rollbackStoppedText(const EnclosureInfo_t& enclosure, BayPosition lowest)
+// Which module of the pair runs which firmware now, a line each after the
+// text: a version text holds a blank, and on a line of its own it stays
+// whole on the console.
+std::string withPairVersions(std::string text, const EnclosureInfo_t& enclosure,
+                             BayPosition lowest)
 {
     const auto hold = readBays(enclosure);
-    std::string versions;
     for (const BayPosition position : {lowest, lowest.partner()}) {
         const BayInfo_t* bay = bayAt(enclosure, position);
         if (bay == nullptr || bay->presence != presencePresent) {
@@ -102,13 +103,47 @@ std::string rollbackStoppedText(const EnclosureInfo_t& enclosure, BayPosition lo
         }
         const std::string version =
             bay->firmwareVersion.empty() ? bay->firmwareRevision : bay->firmwareVersion;
-        versions += (versions.empty() ? "" : ", ") +
-                    makeModuleId(enclosure.serialNumber, position.bayNumber()) +
-                    (version.empty() ? " runs a version that could not be read" : " runs " + version);
+        text += "\n" + makeModuleId(enclosure.serialNumber, position.bayNumber()) +
+                (version.empty() ? " runs a version that could not be read" : " runs " + version);
     }
-    return "The rollback stopped after the restart of " +
-           makeModuleId(enclosure.serialNumber, lowest.bayNumber()) +
-           ", which keeps the restored configuration: " + versions;
+    return text;
+}
+
+// The rollback stopped at the lowest bay. Once its restart was asked for,
+// the module runs the older firmware on the restored archive, which stays;
+// unless it came back on the firmware it ran before (its older image did
+// not boot, or the restart was never done): the restored archive belongs
+// to no firmware it runs, and the restore is undone at the run's end as
+// for a module that was not restarted. Both are told to the operator.
+void settleStoppedRollback(const EnclosureInfo_t& enclosure, BayPosition lowest,
+                           PairRoles& roles)
+{
+    bool restarted = false;
+    bool onPreviousFirmware = false;
+    {
+        const auto hold = readBays(enclosure);
+        const BayInfo_t* bay = bayAt(enclosure, lowest);
+        restarted = bay->rebooted.load();
+        onPreviousFirmware =
+            !bay->firmwareVersion.empty() && bay->firmwareVersion == bay->previousFirmwareVersion;
+    }
+    if (!restarted) {
+        return;
+    }
+    const std::string lowestId = makeModuleId(enclosure.serialNumber, lowest.bayNumber());
+    if (onPreviousFirmware) {
+        roles.undoAfterRestart(withPairVersions(
+            "The rollback stopped: " + lowestId +
+                " came back from its restart on the firmware it ran before, so its "
+                "configuration archive from before the rollback is active again and the kept "
+                "one is back under its name:",
+            enclosure, lowest));
+        return;
+    }
+    roles.keepRestoredArchive(withPairVersions("The rollback stopped after the restart of " +
+                                                   lowestId +
+                                                   ", which keeps the restored configuration:",
+                                               enclosure, lowest));
 }
 
 // The first position, ascending, with a present Ethernet module; none when
@@ -274,10 +309,8 @@ int activateLowestForRollback(EnclosureInfo_t& primary, UpdateMonitorContext& mo
     }
     if (activateLowestEnetBay(primary) != 0) {
         TAVU_LOG("Failed to activate Lowest bay module");
-        // Once its restart was asked for, the module may run the older
-        // firmware on the restored archive: that archive stays.
-        if (roles != nullptr && bayAt(primary, lowest)->rebooted.load()) {
-            roles->keepRestoredArchive(rollbackStoppedText(primary, lowest));
+        if (roles != nullptr) {
+            settleStoppedRollback(primary, lowest, *roles);
         }
         return TAVU_ROLLBACK_LOWEST_BAY_FAILED;
     }

@@ -3,6 +3,7 @@
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleIdentity.h"
+#include "Enclosure/ModuleInformation.h"
 #include "Enclosure/ModuleLog.h"
 #include "Enclosure/ModuleRoles.h"
 #include "EnclosureRecords.h"
@@ -66,6 +67,68 @@ int setAutoWithRetries(const EnclosureInfo_t& enclosure, const PairModule& modul
     }
 }
 
+// The module's role, read over a session of its own that ends by
+// `deadline`. 0 with `mode`, or the session's or the read's code.
+int readRoleBy(const PairModule& module, Clock::TimePoint deadline, int& mode)
+{
+    TavuSsh ssh;
+    ssh.limitTo(deadline);
+    if (ssh.createSession(module.address, cliModuleUser, module.password) != 0) {
+        TAVU_LOG("setup_command_session failed");
+        return TAVU_NO_SSH_SESSION;
+    }
+    const int result = readZvmMode(ssh, mode);
+    (void)ssh.closeSession();
+    return result;
+}
+
+// Reads the module's role until it is the primary: roleWaitReadings
+// readings roleWaitPauseSeconds apart, none of them past `limit` of real
+// time (a module that answers the set and then holds every session cannot
+// keep the run's end). A reading that fails counts as a miss: the module
+// may be taking up its role. 0, or 139 once the readings or the time are
+// spent.
+int waitForPrimaryWithin(const EnclosureInfo_t& enclosure, const PairModule& module,
+                         Clock::Duration limit)
+{
+    const Clock::TimePoint deadline = clock().now() + tavu::platform::peerLimit(limit);
+    for (int reading = 1; reading <= roleWaitReadings; ++reading) {
+        int mode = -1;
+        if (readRoleBy(module, deadline, mode) == 0) {
+            if (mode == ZVM_MODE_PRIMARY) {
+                return 0;
+            }
+            TAVU_LOG("Module state for Bay %d is %s. Expected state is %s", module.bayNumber,
+                     zvmModeName(mode), zvmModeName(ZVM_MODE_PRIMARY));
+        }
+        if (reading == roleWaitReadings) {
+            break;
+        }
+        if (clock().now() + std::chrono::seconds(roleWaitPauseSeconds) >= deadline) {
+            logBay(enclosure, module.bayNumber,
+                   "No further reading of the module's role: its time for the wait is spent");
+            break;
+        }
+        pauseSeconds(roleWaitPauseSeconds);
+    }
+    return TAVU_ROLE_NOT_RESTORED;
+}
+
+// A text of several lines, each logged on its own behind `prefix` on the
+// first.
+void logLines(const char* prefix, const std::string& text)
+{
+    std::size_t start = 0;
+    for (const char* lead = prefix;; lead = "") {
+        const std::size_t end = text.find('\n', start);
+        TAVU_LOG("%s%s", lead, text.substr(start, end - start).c_str());
+        if (end == std::string::npos) {
+            return;
+        }
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 void PairRoles::arm(EnclosureInfo_t& enclosure, int bayNumber)
@@ -119,8 +182,14 @@ void PairRoles::keepRestoredArchive(const std::string& stopped)
         const std::lock_guard<std::mutex> hold(mutex_);
         undo_.reset();
     }
-    TAVU_LOG("ERROR: %s", stopped.c_str());
+    logLines("ERROR: ", stopped);
     addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, stopped);
+}
+
+void PairRoles::undoAfterRestart(std::string stopped)
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    undoneTold_ = std::move(stopped);
 }
 
 void PairRoles::addError(int code, std::string line)
@@ -132,16 +201,18 @@ void PairRoles::addError(int code, std::string line)
     errors_.push_back(std::move(line));
 }
 
-void PairRoles::undoRollback(const RestoredArchive& restored)
+int PairRoles::undoRollback(const RestoredArchive& restored)
 {
-    if (undoRollbackRestore(restored) == 0) {
-        return;
+    const int result = undoRollbackRestore(restored);
+    if (result == 0) {
+        return 0;
     }
     // The pair may well be back in its roles: what stands wrong is the
     // archive, a failed rename on the module.
     addError(TAVU_CHECKPOINT_RENAME_FAILED,
              "The configuration archive of " + restored.lower->moduleAddress +
                  " could not be put back as it was before the rollback");
+    return result;
 }
 
 std::vector<std::string> PairRoles::setPairAuto(bool stopping)
@@ -178,7 +249,8 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
     // The domain has its manager again once one of the two is primary.
     if (!stopping && setFirst.valid() && enclosure->zvMode == 1) {
         TAVU_LOG("Waiting for the module to become primary");
-        if (waitForModuleState(*enclosure, setFirst.index(), ZVM_MODE_PRIMARY) != 0) {
+        if (waitForPrimaryWithin(*enclosure, readPairModule(*enclosure, setFirst),
+                                 roleWaitLimit_) != 0) {
             logBay(*enclosure, setFirst.bayNumber(),
                    "Module did not come back as primary in 5 Min after setting it from slave "
                    "to auto");
@@ -192,15 +264,18 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
 int PairRoles::takeBack(bool stopping)
 {
     std::optional<RestoredArchive> restored;
+    std::string undoneTold;
     bool armed = false;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         restored.swap(undo_);
+        undoneTold.swap(undoneTold_);
         armed = armed_;
         armed_ = false;
     }
-    if (restored) {
-        undoRollback(*restored);
+    if (restored && undoRollback(*restored) == 0 && !undoneTold.empty()) {
+        logLines("ERROR: ", undoneTold);
+        addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, undoneTold);
     }
     if (!armed) {
         return 0;

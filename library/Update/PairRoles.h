@@ -37,16 +37,20 @@ inline constexpr int pairAutoTries = 10;
 inline constexpr int pairAutoPauseSeconds = 15;
 // All tries of one module end within this much real time, whatever the
 // module does (one that takes connections and never answers would hold each
-// try for its handshake and command limits): the take-back's setting ends
-// within twice this.
+// try for its handshake and command limits).
 inline constexpr std::chrono::minutes pairAutoLimit{4};
+// The wait for the module set first to become the primary ends within this
+// much real time, its readings' sessions included. The whole take-back thus
+// ends within twice pairAutoLimit and this, whatever the modules do.
+inline constexpr std::chrono::minutes pairRoleWaitLimit{5};
 
 class PairRoles {
 public:
-    // `moduleLimit`: what pairAutoLimit is for each module (a test's
-    // shorter bound).
-    explicit PairRoles(tavu::platform::Clock::Duration moduleLimit = pairAutoLimit)
-        : moduleLimit_(moduleLimit)
+    // `moduleLimit` and `roleWaitLimit`: what pairAutoLimit and
+    // pairRoleWaitLimit are (a test's shorter bounds).
+    explicit PairRoles(tavu::platform::Clock::Duration moduleLimit = pairAutoLimit,
+                       tavu::platform::Clock::Duration roleWaitLimit = pairRoleWaitLimit)
+        : moduleLimit_(moduleLimit), roleWaitLimit_(roleWaitLimit)
     {
     }
     PairRoles(const PairRoles&) = delete;
@@ -74,15 +78,24 @@ public:
 
     // The lowest bay's restart was asked for but the rollback stops there:
     // its restored archive stays (nothing undoes it), and `stopped` is told
-    // to the operator as an error of the run (runErrors, code 203).
+    // to the operator as an error of the run (runErrors, code 203). Each
+    // line of `stopped` ("\n" between them) is a console line of its own.
     void keepRestoredArchive(const std::string& stopped);
+
+    // The lowest bay's restart was asked for, but it came back on the
+    // firmware it ran before: the restore is undone at takeBack as for a
+    // module not restarted, and once it is, `stopped` (lines as above) is
+    // told to the operator as an error of the run (code 203). A failed undo
+    // is told instead (code 123).
+    void undoAfterRestart(std::string stopped);
 
     // Every way out of the run: when a rollback restore was neither
     // committed nor kept, its pre-run archive goes back first; then, when
     // armed, each module of the pair (present and powered on) is set to auto
     // on its own, tried pairAutoTries times pairAutoPauseSeconds apart (once
     // when `stopping`) within the module's limit, and in a domain the first
-    // one set is waited for as the primary (not when `stopping`). Does
+    // one set is waited for as the primary within the role wait's limit
+    // (not when `stopping`). Does
     // nothing once released or taken. 0; 139 a module was left in slave mode
     // (logged, and kept for runErrors).
     int takeBack(bool stopping);
@@ -99,18 +112,21 @@ public:
     [[nodiscard]] std::vector<std::string> runWarnings() const;
 
 private:
-    void undoRollback(const RestoredArchive& restored);
+    // 0 when the restore was undone, else the undo's code (told).
+    int undoRollback(const RestoredArchive& restored);
     void addError(int code, std::string line);
     // Sets the modules to auto; the ModuleIds of those left in slave mode.
     std::vector<std::string> setPairAuto(bool stopping);
 
     const tavu::platform::Clock::Duration moduleLimit_;
+    const tavu::platform::Clock::Duration roleWaitLimit_;
     mutable std::mutex mutex_;
     // Guarded by mutex_.
     EnclosureInfo_t* enclosure_ = nullptr;
     int bayNumber_ = 0;
     bool armed_ = false;
     std::optional<RestoredArchive> undo_;
+    std::string undoneTold_;
     std::vector<std::string> errors_;
     int errorResult_ = 0;
     std::vector<std::string> warnings_;

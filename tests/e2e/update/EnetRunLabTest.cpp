@@ -123,8 +123,22 @@ TEST_F(EnetRun, EthernetModulesFromStartToSummary)
         EXPECT_FALSE(module["cli"].value("away", false));
         EXPECT_EQ(module["firmwareVersion"], kPackageVersion);
         EXPECT_EQ(module["cli"].value("build", ""), kPackageBuild);
-        EXPECT_TRUE(existsOnModule(number, "/tmp/fwupdate-updated"));
-        EXPECT_FALSE(existsOnModule(number, "/tmp/fwupdate-updating"));
+        // The thread marked the update done in place of "updating"; the
+        // restart then took every marker with the module's "/tmp". A look
+        // for a marker opens it without writing: a write of no bytes.
+        std::vector<std::string> markerSteps;
+        for (const auto& event : farmSshEvents(moduleAddress(number), {{"event", "sftp"}})) {
+            const std::string path = event.value("path", "");
+            const std::string operation = event.value("operation", "");
+            if ((path == "/tmp/fwupdate-updating" || path == "/tmp/fwupdate-updated") &&
+                (operation == "remove" || event.value("bytes", 0) > 0)) {
+                markerSteps.push_back(operation + " " + path);
+            }
+        }
+        EXPECT_EQ(markerSteps, (std::vector<std::string>{"write /tmp/fwupdate-updating",
+                                                         "remove /tmp/fwupdate-updating",
+                                                         "write /tmp/fwupdate-updated"}));
+        EXPECT_FALSE(existsOnModule(number, "/tmp/fwupdate-updated"));
     }
     // The backup: its service on while the monitor waited, off at the end.
     const std::vector<std::string> ran = commandsSince(2, commandMarks[2]);

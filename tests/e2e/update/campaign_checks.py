@@ -26,6 +26,13 @@ MAX_REFUSED_LOGINS = 200
 # Longest wait, in seconds, for what the modules do on their own after a
 # run: come back from a restart, take the role they were set to.
 SETTLE_SECONDS = 30
+# The lab's own command on the lowest bay that a "silent" fault makes it
+# hang on: the module is lost (new connections refused) until the operator
+# brings it back.
+LOST_COMMAND = "campaign-power-lost"
+# The faults that keep their module down to the run's end: it stays down
+# after its restart, or it is lost before it.
+HELD_KINDS = ("staysDown", "lowestLostBeforeRestart")
 
 
 TABLES = {lab.SELECTED_HEADING: "selected", **lab.RESULT_HEADINGS}
@@ -106,9 +113,9 @@ def settle(held):
 
 
 def held_away(run):
-    """The module that the run's fault keeps down after its restart, if
+    """The module that the run's fault keeps down to the run's end, if
     any."""
-    return run.plan["place"] if run.plan["fault"] == "staysDown" and run.injected else None
+    return run.plan["place"] if run.plan["fault"] in HELD_KINDS and run.injected else None
 
 
 def check_modules(run, tables, completed, failures):
@@ -171,10 +178,17 @@ def rollback_restored(run):
 
 def lowest_restart_asked(run):
     """Whether the rollback asked for the lowest bay's restart into the
-    restored configuration, whatever came of it: that configuration then
-    stays the lowest bay's."""
-    return (run.plan["road"] == "rollback" and
-            lab.address(*PAIR[0]) in lab.restarted_addresses(run.journal_before))
+    restored configuration and the bay came back on another firmware than
+    the one it ran before the run: that configuration then stays the
+    lowest bay's. One back on its earlier firmware (its older image did
+    not boot) gets its archives back as they were."""
+    if run.plan["road"] != "rollback" or \
+            lab.address(*PAIR[0]) not in lab.restarted_addresses(run.journal_before):
+        return False
+    if held_away(run) == PAIR[0]:
+        return True
+    now = modules_by_place(lab.state())[PAIR[0]]
+    return now["firmwareVersion"] != run.modules_before[PAIR[0]]["firmwareVersion"]
 
 
 def check_roles(run, failures):
@@ -206,12 +220,12 @@ def check_roles(run, failures):
                             place_text(place))
 
 
-def check_domain_manager(run, failures):
+def check_domain_manager(run, failures, when="afterwards"):
     """The domain manager answers: "tavu -a version" ends with 0, once the
     fault is over (a module that it keeps down is brought back first: it is
     down, not the domain)."""
     held = held_away(run)
-    if held is not None:
+    if held is not None and lab.module(lab.state(), *held)["cli"].get("away"):
         lab.control({"command": "moduleBack", "address": lab.address(*held)})
         settle(None)
     # The fault is over when the operator looks.
@@ -228,8 +242,8 @@ def check_domain_manager(run, failures):
     if done.returncode != 0:
         shown = [line for line in lab.shown_lines(done.stdout.decode("utf-8", "replace"))
                  if line.strip()]
-        failures.append("tavu -a version afterwards ended with %d: %s" %
-                        (done.returncode, " | ".join(shown[-6:])))
+        failures.append("tavu -a version %s ended with %d: %s" %
+                        (when, done.returncode, " | ".join(shown[-6:])))
 
 
 def check_locks(failures):
@@ -328,7 +342,9 @@ def check_run(run):
             lines = lines + lab.shown_lines(output)
         lab.check_leftovers(start, failures)
         lab.check_no_password(start, failures)
-    if not run.injected and not (completed and run.exit == 0):
+    # A run without a fault (the operator's, after the faulted one) is
+    # judged on its end apart (campaign_rerun.py).
+    if run.plan["fault"] is not None and not run.injected and not (completed and run.exit == 0):
         failures.append("the fault's moment never came, yet the run did not succeed whole")
     pending = pending_images(run, tables)
     check_modules(run, tables, completed, failures)
@@ -401,6 +417,11 @@ def check_rollback_undone(run, failures):
             failures.append("the rollback stopped after the lowest bay's restart, but no ERROR "
                             "line says so")
         return
+    if lab.address(*PAIR[0]) in lab.restarted_addresses(run.journal_before) and \
+            "ERROR: The rollback stopped: " not in re.sub(
+                r"\s+", " ", " ".join(lab.shown_lines(run.output))):
+        failures.append("the lowest bay came back on its earlier firmware, but no ERROR line "
+                        "says where the rollback stopped")
     # A module that the fault keeps down to the run's end cannot have its
     # archive put back by the run: the console must say so instead.
     held = held_away(run)
@@ -497,6 +518,13 @@ ACTED = {
     "archiveRemoveRefusedHigher": lambda e, at, baywards: on(at, e) and refused(e, "remove"),
     "archiveKeptRemoveRefusedHigher": lambda e, at, baywards: on(at, e) and refused(e,
                                                                                    "remove"),
+    "primarySilentAtSlave": lambda e, at, baywards: (on(at, e) and
+                                                     ran("config_zvm_mode=slave", e) and
+                                                     e.get("outcome") == "silent"),
+    # Lost before its restart: hung on the lab's command before the
+    # program's restart reached it (fault_acted).
+    "lowestLostBeforeRestart": lambda e, at, baywards: (on(at, e) and ran(LOST_COMMAND, e) and
+                                                        e.get("outcome") == "silent"),
 }
 
 
@@ -519,5 +547,11 @@ def fault_acted(run):
     address = lab.address(*run.plan["place"])
     baywards = bayward_addresses(run.plan.get("baywardEnclosure", 0)) \
         if kind in BAYWARD_KINDS else []
-    return any(entry["seq"] > run.injected_seq and ACTED[kind](entry, address, baywards)
-               for entry in lab.journal())
+    entries = lab.journal()
+    acted = [entry for entry in entries
+             if entry["seq"] > run.injected_seq and ACTED[kind](entry, address, baywards)]
+    if kind == "lowestLostBeforeRestart" and acted:
+        restarts = [entry["seq"] for entry in entries if entry["seq"] > run.journal_before and
+                    on(address, entry) and ran("restart_system", entry)]
+        return not any(seq < acted[0]["seq"] for seq in restarts)
+    return bool(acted)

@@ -90,7 +90,11 @@ ENET_STEPS = {
 # over, so that a cut meets the archive's upload), a refused write or
 # remove once its last marker is written (before it, the markers' own
 # writes and removes would meet the refusal); a Bayward that refuses
-# logins at any step (the clean-up logs in again at the end).
+# logins at any step (the clean-up logs in again at the end); the primary's
+# hang on its set to slave, planted at its checks (it comes after them);
+# the lowest bay lost on the rollback road once the odd side restarts
+# (after the restore, before the lowest bay's turn: "oddRestart", the
+# restart of another module of the run).
 SIGNAL_STEPS = ("staging", "image", "apply", "updated", "restart")
 BEFORE_RESTART = ("checks", "staging", "image", "apply", "updated")
 ENET_WINDOWS = {
@@ -108,6 +112,8 @@ ENET_WINDOWS = {
     "secondRun": ("checks", "staging", "image"),
     "ftpDisableFails": ("checks", "staging", "image"),
     "pairAwayAtAuto": ("apply", "updated"),
+    "primarySilentAtSlave": ("checks",),
+    "lowestLostBeforeRestart": ("oddRestart",),
     "archiveWriteRefusedHigher": ("updated",),
     "archiveRemoveRefusedHigher": ("updated",),
     **{kind: SIGNAL_STEPS for kind in SIGNALS},
@@ -169,6 +175,14 @@ KINDS = sorted(set(ENET_KINDS) | set(FIBRE_WINDOWS) | set(ARCHIVE_KINDS))
 ROADS = {kind: ("upgrade",) for kind in PAIR_ROAD_FAULTS + FIBRE_FAULTS +
          ("ftpDisableFails", "pairAwayAtAuto")}
 ROADS["lowestNotPrimary"] = ("rollback",)
+ROADS["lowestLostBeforeRestart"] = ("rollback",)
+# How often a kind that meets both roads takes the rollback's: one run in
+# five, but one in two of the primary's hang at its set to slave (on the
+# rollback's road the restore then meets a lowest bay that no restart waits
+# for).
+ROLLBACK_SHARE = {"primarySilentAtSlave": 0.5}
+# The orders that restart the rollback's odd side before its lowest bay.
+ODD_SIDE_FIRST = ("odd-even",)
 ROADS.update({kind: tuple(road for road in ARCHIVE_FAULTS if kind in ARCHIVE_FAULTS[road])
               for kind in ARCHIVE_KINDS})
 
@@ -191,7 +205,7 @@ def acts_on(plan, kind, place):
     """Whether a fault of `kind` can act on the module at `place`."""
     if kind in ARCHIVE_KINDS:
         return place == ARCHIVE_FAULTS[plan["road"]][kind]
-    if kind == "lowestNotPrimary":
+    if kind in ("lowestNotPrimary", "lowestLostBeforeRestart", "primarySilentAtSlave"):
         return place == PAIR[0]
     if kind == "pairAwayAtAuto":
         return place in PAIR
@@ -245,7 +259,7 @@ def make_plan(seed):
     if plan["scenario"] != "enclosure8-domain":
         roads = ("upgrade",)
     plan["road"] = roads[0] if len(roads) == 1 else (
-        "rollback" if rng.random() < 0.2 else "upgrade")
+        "rollback" if rng.random() < ROLLBACK_SHARE.get(kind, 0.2) else "upgrade")
     # One upgrade in five brings a build-only package; one in two of those
     # whose module boots its previous image, the fault that a comparison of
     # the version alone would call updated.
@@ -287,6 +301,11 @@ def make_plan(seed):
     })
     if kind in PAIR_ROAD_FAULTS and plan["enetOrder"] not in PAIR_ROAD_ORDERS:
         plan["enetOrder"] = rng.choice(PAIR_ROAD_ORDERS)
+    if kind == "lowestLostBeforeRestart":
+        # An odd-side module restarts before the lowest bay: the moment.
+        plan["enetOrder"] = rng.choice(ODD_SIDE_FIRST)
+        if (0, 5) not in plan["bays"]:
+            plan["bays"] = sorted(plan["bays"] + [(0, 5)])
     if is_enet(plan, target):
         step = rng.choice(ENET_WINDOWS.get(kind, ARCHIVE_STEPS))
         number = 1
@@ -311,6 +330,10 @@ def make_plan(seed):
     # How the second run names the Bayward the first one reaches as
     # 127.0.10.2: the same text, or the IPv4-mapped IPv6 address.
     plan["secondAddress"] = rng.choice(["127.0.10.2", "::ffff:127.0.10.2"])
+    # How long the primary hangs at the set to slave: a moment (the set
+    # fails, its thread goes on), or long enough that the monitor gives its
+    # thread up as a module that stopped answering.
+    plan["hang"] = rng.choice(["moment", "long"])
     return plan
 
 
@@ -344,6 +367,9 @@ def fault_text(plan):
         return "%s ends its sessions" % where
     if kind == "secondRun":
         return "second run against %s" % plan["secondAddress"]
+    if kind == "primarySilentAtSlave":
+        return "primary silent at its set to slave (for %s)" % (
+            "a moment" if plan["hang"] == "moment" else "long")
     return kind
 
 
@@ -351,6 +377,9 @@ def moment(plan, address, bayward_addresses):
     """A journal predicate: the plan's step of the plan's module, which
     answers at `address` (a Fibre Channel module's steps are its Bayward's
     writes of its command block; `bayward_addresses` are that Bayward's)."""
+    if plan["event"] == "oddRestart":
+        return lambda e: (e.get("service") == "ssh" and e.get("address") != address and
+                          ENET_STEPS["restart"](e))
     if is_enet(plan, plan["place"]):
         step = ENET_STEPS[plan["event"]]
         return lambda e: (e.get("service") == "ssh" and e.get("address") == address and

@@ -46,7 +46,11 @@ of the pair: on the store's road a write refused, a rename refused, the
 upload cut; on the restore's, on the lower module a rename refused, the
 session cut at the rename, the module lost once its archive stood aside, on
 the higher one the removal of its archives refused (from the start, or once
-its active archive is gone). Every run passes -cp. A fault whose moment
+its active archive is gone); the primary silent at its set to slave and
+back a moment (or a long while) later, on either road; on the rollback's
+road the lowest bay lost (hung, new connections refused) once the odd side
+restarts, before its own restart, and brought back by the operator after
+the run. Every run passes -cp. A fault whose moment
 never came leaves a run without a fault, which must then succeed whole.
 Whether a planted fault acted, the simulator's journal says (the command,
 connection, request or call that took it, or the restart that it was
@@ -88,13 +92,24 @@ After each run:
   spelled), no password in the log or the journal.
 The checks are in campaign_checks.py.
 
+Then the operator's recovery (campaign_rerun.py): the fault is over (a
+module it kept down brought back, the lab's state as before it), and the
+operator runs the same update again; when the program refuses because a
+module's previous update was not completed, the operator resets the
+modules it names and runs it once more. Each of these runs passes the
+checks above, without a fault; the last must finish the update (exit 0,
+every module of the update on the package's firmware) or refuse with a
+reason an operator can act on (campaign_rerun.ACTIONABLE); "tavu -a
+version" ends with 0 after the resets too.
+
 Usage (as root, from the source tree):
   fault_campaign.py --tavu BIN --sim SIM --keys DIR [--seed S] [--runs N]
                     [--seeds S,S,...] [--jobs J] [--scale X] [--limit SECONDS]
                     [--acted-at-least PERCENT] [--outcomes FILE] [--details FILE]
                     [--keep DIR]
-Each run prints its seed, fault, moment, whether the fault acted, and its
-outcome (--outcomes FILE gathers them as JSON lines, for tables over
+Each run prints its seed, fault, moment, whether the fault acted, its
+outcome and its re-run's (the modules reset before it, its exit or the
+refusal) (--outcomes FILE gathers them as JSON lines, for tables over
 several campaigns); the end, the counts (runs; per fault kind how often it
 was drawn, its moment came, it acted and its runs passed; failures with
 the seed that replays each: --seed S --runs 1) and the kinds that acted in
@@ -103,10 +118,12 @@ failed, or with --acted-at-least when a kind acted in fewer than that
 share of its draws; 77 when this machine cannot make labs (as the lab
 itself says).
 
-Seeds used by earlier campaigns: 38, 108, 149, 2005 to 2056, 80001 to 80200
-and 131001 to 131060 (their plans were drawn by earlier versions of
-campaign_plan.py); 162001 to 162400 are taken for the first campaigns of
-these plans. A new campaign takes seeds none of those used.
+Seeds used by earlier campaigns: 38, 108, 149, 1001 to 1091, 2005 to 2056,
+60001 to 60200, 80001 to 80200, 90008 to 90315, 131001 to 131060 and 162001
+to 162800 (their plans were drawn by earlier versions of campaign_plan.py);
+683001 to 683400 are taken for the first campaigns of these plans, and
+990001 to 990400 for trying them out. A new campaign takes seeds none of
+those used.
 """
 import argparse
 import collections
@@ -123,20 +140,29 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import update_lab as lab  # noqa: E402  (the shared checks of the update labs)
-from campaign_checks import (ARCHIVE_CUT_KIB, bayward_addresses, check_run,  # noqa: E402
-                             fault_acted, package_images)
+from campaign_checks import (ARCHIVE_CUT_KIB, LOST_COMMAND, bayward_addresses,  # noqa: E402
+                             check_run, fault_acted, package_images)
 from campaign_plan import (COPY_REVISION, PAIR, REBUILD_BUILD, REBUILD_VERSION,  # noqa: E402
                            ROLLBACK_VERSION, SIGNALS, describe, is_enet, make_plan, moment, nth,
                            place_text, type_of)
+from campaign_rerun import recover  # noqa: E402
+from campaign_ssh import ModuleLink  # noqa: E402
 
 LAB = os.path.join(HERE, "..", "..", "sim", "lab")
 RESULT_MARK = "campaign-result: "
+# A lab holds the faulted run and the operator's runs after it: at most two
+# (one refused for the modules the operator then resets), each within the
+# run's limit.
+RUNS_PER_LAB = 3
 # A fault that seldom acts tests little: the share of its draws in which
 # every kind should act, shown at the end of a campaign.
 DEFAULT_ACTED_PERCENT = 90
 # The primary's archive for a cut in a kept copy's upload: larger than the
 # cut's mark (ARCHIVE_CUT_KIB) once compressed.
 ARCHIVE_BULK_BYTES = 400 * 1024
+# A module that hangs long: ten minutes of its time, in which the monitor
+# gives up the module's thread (more than five of its polls unanswered).
+LONG_HANG_MS = 600000
 
 # ---- inside the lab: one run -----------------------------------------------
 
@@ -155,6 +181,11 @@ class Run:
         # The lowest bay does not come up as the domain's primary: the lab
         # withholds what plays the rollback's restored configuration.
         self.lowest_stays_slave = threading.Event()
+        # Threads and clients of the faults that play a part during the run.
+        self.fault_players = []
+        self.lost_link = None
+        self.state_before = []
+        self.reruns = []
 
     def address(self, place):
         return lab.address(*place)
@@ -207,10 +238,11 @@ class Run:
             self.module_fault(kind="exitStatus", match="ftpctl -d", exitStatus=1)
         elif kind == "checkpointNeverValid":
             for place in PAIR:
-                lab.set_state("/enclosures/%d/modules/%d/cli/checkpointValid" %
-                              (place[0], lab.index_of(*place)), False)
+                self.set_for_the_run("/enclosures/%d/modules/%d/cli/checkpointValid" %
+                                     (place[0], lab.index_of(*place)), False)
         elif kind == "failoverNeverHappens":
-            lab.set_state("/moduleTimes/failoverMs", 86400000)  # a day: never, however slow the run
+            # A day: never, however slow the run.
+            self.set_for_the_run("/moduleTimes/failoverMs", 86400000)
         elif kind == "baywardSessionExpires":
             lab.control({"command": "expireSessions", "service": "bayward",
                          "enclosure": self.plan.get("baywardEnclosure", 0)})
@@ -252,10 +284,57 @@ class Run:
                 # the higher one stays away: the higher one's first set is
                 # cut, as a module still away would leave it.
                 self.module_fault(kind="cut", match="config_zvm_mode=auto")
+        elif kind == "primarySilentAtSlave":
+            # The primary hangs on the set to slave, and is back a while
+            # later.
+            self.module_fault(kind="silent", match="config_zvm_mode=slave")
+            self.play(self.back_after_the_hang)
+        elif kind == "lowestLostBeforeRestart":
+            # The lowest bay hangs on the lab's own command (over the link
+            # opened before the run, so that it hangs at once): lost until
+            # the operator brings it back after the run.
+            self.module_fault(kind="silent", match=LOST_COMMAND)
+            self.lost_link.send(LOST_COMMAND)
         elif kind.startswith("archive"):
             self.archive_fault(kind)
         else:
             raise ValueError(kind)
+
+    def set_for_the_run(self, pointer, value):
+        """A fault that is a state of the lab: set now, as it was again once
+        the fault is over (end_fault)."""
+        here = lab.state()
+        for part in pointer.strip("/").split("/"):
+            here = here[int(part)] if isinstance(here, list) else here[part]
+        self.state_before.append((pointer, here))
+        lab.set_state(pointer, value)
+
+    def end_fault(self):
+        """The lab's state as before the fault, where the fault was one."""
+        for pointer, value in reversed(self.state_before):
+            lab.set_state(pointer, value)
+        self.state_before = []
+
+    def play(self, target):
+        player = threading.Thread(target=target, daemon=True)
+        self.fault_players.append(player)
+        player.start()
+
+    def back_after_the_hang(self):
+        """Once the primary hangs, a while of its time later (the plan's
+        hang) it is back."""
+        address = self.address(self.plan["place"])
+
+        def hung(entry):
+            return (entry.get("address") == address and entry.get("outcome") == "silent" and
+                    "config_zvm_mode=slave" in entry.get("command", ""))
+        found = lab.await_journal(hung, self.journal_before, self.process)
+        if found is None and not any(hung(e) for e in lab.journal()
+                                     if e["seq"] > self.journal_before):
+            return
+        hang_ms = lab.AWAY_MOMENT_MS if self.plan["hang"] == "moment" else LONG_HANG_MS
+        time.sleep(hang_ms / 1000.0 / float(os.environ.get("TAVU_TEST_TIME_SCALE", "1")))
+        lab.control({"command": "moduleBack", "address": address})
 
     def archive_fault(self, kind):
         if kind == "archiveWriteRefused":
@@ -377,6 +456,20 @@ class Run:
         self.scratch = tempfile.mkdtemp(prefix="campaign-", dir=os.environ.get("TAVU_SIM_DIR"))
         self.build_package()
         self.setup()
+        if self.plan["fault"] == "lowestLostBeforeRestart":
+            self.lost_link = ModuleLink(self.scratch, PAIR[0])
+            if not self.lost_link.ready(limit):
+                self.failures.append("no connection to bay %s to lose it over" %
+                                     place_text(PAIR[0]))
+        try:
+            self.launch(watch=True)
+        finally:
+            if self.lost_link is not None:
+                self.lost_link.close()
+
+    def launch(self, watch):
+        """Runs the update from the lab as it stands; with `watch`, the
+        plan's fault is injected at its moment."""
         before = lab.state()
         self.modules_before = {(e, m["bay"]): m for e, enclosure in enumerate(before["enclosures"])
                                for m in enclosure["modules"]}
@@ -385,25 +478,22 @@ class Run:
         self.start = tempfile.mkdtemp(prefix="start-", dir=self.scratch)
         self.process = subprocess.Popen([self.tavu] + self.args(), stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, cwd=self.start)
-        watcher = threading.Thread(target=self.watch, daemon=True)
-        watcher.start()
-        players = []
+        players = [threading.Thread(target=self.watch, daemon=True)] if watch else []
         if self.plan["road"] == "rollback":
             players.append(threading.Thread(target=self.play_restored_configuration,
                                             daemon=True))
         for player in players:
             player.start()
         try:
-            out, err = self.process.communicate(timeout=limit)
+            out, err = self.process.communicate(timeout=self.limit)
         except subprocess.TimeoutExpired:
             self.process.kill()
             out, err = self.process.communicate()
-            self.failures.append("no end within %d seconds" % limit)
-        watcher.join()
-        for player in players:
+            self.failures.append("no end within %d seconds" % self.limit)
+        for player in players + self.fault_players:
             player.join()
         if self.second is not None:
-            self.second.join(limit)
+            self.second.join(self.limit)
         if self.watch_error:
             self.failures.append(self.watch_error)
         self.injected = self.injected_at is not None
@@ -432,18 +522,37 @@ class Run:
         return self.package_image(place)[0]
 
 
+class Rerun(Run):
+    """The operator's run after the faulted one: the same update with the
+    same package, from the lab as the faulted run and the operator left it,
+    without a fault."""
+
+    def __init__(self, first):
+        super().__init__(dict(first.plan, fault=None), first.tavu)
+        for name in ("limit", "scratch", "package", "images", "versions"):
+            setattr(self, name, getattr(first, name))
+
+    def execute(self, limit):
+        self.launch(watch=False)
+
+
 def keep(run, directory):
-    """The run's console, stderr, logs and journal, kept for its reader."""
+    """The run's console, stderr, logs and journal, kept for its reader;
+    the operator's runs after it too."""
     target = os.path.join(directory, "seed-%d" % run.plan["seed"])
     os.makedirs(target, exist_ok=True)
-    with open(os.path.join(target, "console.txt"), "w") as console:
-        console.write(getattr(run, "output", ""))
-        console.write("\n--- stderr\n" + getattr(run, "stderr", ""))
+    for number, each in enumerate([run] + run.reruns):
+        name = "console.txt" if number == 0 else "rerun-%d-console.txt" % number
+        with open(os.path.join(target, name), "w") as console:
+            console.write("exit %s\n" % getattr(each, "exit", None))
+            console.write(getattr(each, "output", ""))
+            console.write("\n--- stderr\n" + getattr(each, "stderr", ""))
     if run.second_result is not None:
         with open(os.path.join(target, "second-console.txt"), "w") as console:
             console.write("exit %d\n%s" % (run.second_result[1], run.second_result[2]))
-    for start in (getattr(run, "start", None),
-                  run.second_result[0] if run.second_result else None):
+    for start in [getattr(run, "start", None),
+                  run.second_result[0] if run.second_result else None] + [
+                      getattr(each, "start", None) for each in run.reruns]:
         if start and os.path.isdir(start):
             for root, _, files in os.walk(start):
                 for name in files:
@@ -456,22 +565,26 @@ def keep(run, directory):
 def inside(seed, tavu, limit, keep_directory=None):
     plan = make_plan(seed)
     run = Run(plan, tavu)
+    outcome = {"exit": None, "completed": False, "injected": False}
     try:
         run.execute(limit)
         tables, completed = check_run(run)
+        # Whether the fault acted is read before the operator's runs add to
+        # the journal.
         outcome = {"exit": run.exit, "completed": completed, "injected": run.injected,
                    "acted": fault_acted(run)}
         for name in ("updated", "failed", "notAttempted"):
             outcome[name] = [place_text(place) for place in tables.get(name, [])]
+        outcome["rerun"] = recover(run, lambda: Rerun(run))
     except Exception as error:  # the run could not be judged: a failure of its own
         run.failures.append("the run broke off: %s: %s" % (type(error).__name__, error))
-        outcome = {"exit": None, "completed": False, "injected": False}
     if keep_directory:
         keep(run, keep_directory)
     if run.failures:
-        print(getattr(run, "output", ""))
-        print(getattr(run, "stderr", ""))
-        log_lines(run)
+        for each in [run] + run.reruns:
+            print(getattr(each, "output", ""))
+            print(getattr(each, "stderr", ""))
+            log_lines(each)
     outcome["failures"] = run.failures
     print(RESULT_MARK + json.dumps(outcome), flush=True)
     return 0
@@ -496,13 +609,14 @@ def one_run(seed, options):
     env["TAVU_TEST_TIME_SCALE"] = str(options.scale)
     env["TEST_KEYS"] = options.keys
     command = [LAB, "--sim", options.sim, "--scenario", make_plan(seed)["scenario"],
-               "--timeout", str(options.limit + 120), "--",
+               "--timeout", str(options.limit * RUNS_PER_LAB + 120), "--",
                "/usr/bin/python3", os.path.abspath(__file__), "--inside", str(seed),
                "--tavu", options.tavu, "--limit", str(options.limit)]
     if options.keep:
         command += ["--keep", options.keep]
     began = time.monotonic()
-    done = subprocess.run(command, capture_output=True, env=env, timeout=options.limit + 300)
+    done = subprocess.run(command, capture_output=True, env=env,
+                          timeout=options.limit * RUNS_PER_LAB + 300)
     seconds = time.monotonic() - began
     text = done.stdout.decode("utf-8", "replace")
     outcome = None
@@ -532,6 +646,15 @@ def summary_line(plan, outcome, seconds):
         moment_text = "moment never came"
     else:
         moment_text = "planted, acted" if outcome.get("acted") else "planted, never acted"
+    rerun = outcome.get("rerun")
+    if rerun is not None:
+        steps = ([" after setting bays %s to auto" % ",".join(rerun["setAuto"])]
+                 if rerun.get("setAuto") else []) + (
+            [" after resetting bays %s" % ",".join(rerun["resets"])] if rerun["resets"] else [])
+        result += "; re-run%s: %s" % (
+            " and".join(steps),
+            "exit %s" % rerun["exit"] if not rerun["refused"] else "refused (%s)" %
+            rerun["refused"])
     return "seed %d: %s (%s) -> %s in %.0f s: %s" % (
         plan["seed"], describe(plan), moment_text,
         result, seconds, "FAILED" if outcome["failures"] else "ok")

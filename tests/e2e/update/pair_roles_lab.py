@@ -17,6 +17,11 @@ step:
   restarts but never comes up as the domain's primary: it keeps the
   configuration restored for it, and the console says where the rollback
   stopped;
+- "rollback-lowest-bay-boots-previous-image": on the same road the lowest
+  bay's restart brings up its previous image (4.45) again: the restored
+  configuration belongs to no firmware it runs, so its archives go back
+  to what they were before the run, and the console says where the
+  rollback stopped;
 - "rollback-primary-silent-at-slave": on the same road bay 1 hangs on the
   command that sets it to slave and is back once the program gave up on
   it: its update stopped, so the rollback restores and restarts nothing;
@@ -172,6 +177,16 @@ def lowest_keeps_the_restored_archive(before, start, failures):
         failures.append("bay 1 does not keep its archive from before the run aside")
 
 
+def lowest_archives_as_before(before, start, failures):
+    """Bay 1 came back on the firmware it ran before the run: it holds the
+    archive files it held then, byte for byte, and no other."""
+    now = archive_files(1)
+    if now != EARLIER.files[1]:
+        failures.append("the archives of bay 1 are %s, not as before the run (%s)" %
+                        ({k: len(v) for k, v in now.items()},
+                         {k: len(v) for k, v in EARLIER.files[1].items()}))
+
+
 def silent_on(bay):
     return lambda entry: (entry.get("address") == lab.address(0, bay) and
                           entry.get("event") == "command" and entry.get("outcome") == "silent")
@@ -255,6 +270,19 @@ ROWS = {
         "pending": {(0, 2), (0, 6)},
         "fired": [matrix.log_shows("Lowest Enet bay did not come up as PRIMARY"),
                   lowest_keeps_the_restored_archive] + CHECKS,
+    },
+    # Bay 1's restart brings up 4.45 again: the configuration kept for
+    # 4.40 goes back to its kept name and the archive bay 1 ran on is
+    # active again; bay 2 and bay 6 are not restarted.
+    "rollback-lowest-bay-boots-previous-image": {
+        "setup": ROLLBACK + [lab.module_fault(1, kind="previousImage"), EARLIER.take],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-rollback-lowest-back-on-previous", "exit": 1, "restarts": [5, 1],
+        "versions": lab.updated("4.40", 5),
+        "pending": {(0, 2), (0, 6)},
+        "fired": [matrix.journal_shows("bay 1 back on its previous image",
+                                       previous_image_on(1)),
+                  lowest_archives_as_before] + CHECKS,
     },
     # Bay 1's update thread is stopped: bay 1 does not wait for activation,
     # so the rollback has no lowest bay to restart into the kept

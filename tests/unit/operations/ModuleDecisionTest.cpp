@@ -259,6 +259,84 @@ TEST(ModuleDecision, TableRows)
     }
 }
 
+// The domain pair of bays 1 (primary) and 2 (backup) on two firmware
+// versions, as a run stopped between the backup's restart and the failover
+// leaves it: the checkpoint rules hold the pair out of sync unless the
+// backup already runs the package's version on a checkpoint both modules
+// report valid.
+TEST(ModuleDecision, PairOnTwoVersions)
+{
+    struct PairCase {
+        const char* name;
+        std::string primaryVersion;
+        std::string backupVersion;
+        bool backupCheckpointValid;
+        // The package's own text, its ZV-ENET image's version ("" without
+        // one: the pair's type has an image of its own).
+        std::string packageText;
+        int primaryDecision;
+        std::string primaryStatus;
+        int backupDecision;
+        std::string backupStatus;
+    };
+    const std::string outOfSync = "ZVM configuration out of sync";
+    const std::vector<PairCase> cases = {
+        {"backup on the package's version", "4.10", "4.20", true, "4.20", 0, "Update needed", 1,
+         "No update needed"},
+        {"backup ahead, its checkpoint invalid", "4.10", "4.20", false, "4.20", 5, outOfSync, 5,
+         outOfSync},
+        {"backup on a third version", "4.10", "4.15", true, "4.20", 5, outOfSync, 5, outOfSync},
+        {"primary on the package's version", "4.20", "4.10", true, "4.20", 1, "No update needed",
+         0, "Update needed"},
+        {"both on the old version", "4.10", "4.10", true, "4.20", 0, "Update needed", 0,
+         "Update needed"},
+        {"primary on the image's version, no ZV-ENET text", "4.20", "4.10", true, "", 1,
+         "No update needed", 0, "Update needed"},
+        {"backup on the image's version, no ZV-ENET text", "4.10", "4.20", true, "", 0,
+         "Update needed", 1, "No update needed"},
+        {"third version, no ZV-ENET text", "4.10", "4.15", true, "", 5, outOfSync, 5,
+         outOfSync},
+    };
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturedLog log;
+        Farm farm;
+        farm.context.package->versionText = c.packageText;
+        EnclosureInfo_t& e = farm.enclosure();
+        e.zvMode = 1;
+        BayInfo_t& primary = farm.bay1();
+        BayInfo_t& backup = *e.bays[1];
+        backup.presence = 3;
+        backup.powerState = 2;
+        backup.operationalStatus = 2;
+        backup.moduleInfoAvailable = 1;
+        backup.moduleName = "module";
+        backup.partNumber = enetPart;
+        backup.previousUpdateComplete = 1;
+        backup.applicationSupportsModule = 1;
+        backup.packageSupportsModule = 1;
+        backup.firmwareSupportedInEnclosure = 1;
+        backup.zvmMode = ZVM_MODE_BACKUP;
+        primary.zvmMode = ZVM_MODE_PRIMARY;
+        primary.checkpointValid = 1;
+        primary.firmwareRevision = c.primaryVersion;
+        primary.firmwareVersion = c.primaryVersion + " 9";
+        backup.checkpointValid = c.backupCheckpointValid ? 1 : 0;
+        backup.firmwareRevision = c.backupVersion;
+        backup.firmwareVersion = c.backupVersion + " 9";
+        farm.modules[1].presence = 3;
+        farm.modules[1].zvmRole = 1;
+        std::vector<ModuleInfo> pair = {farm.modules[0], farm.modules[1]};
+        EXPECT_EQ(decideModuleUpdates(pair, farm.context, 0, 0, false, 0), 0);
+        EXPECT_EQ(pair[0].updateDecision, c.primaryDecision);
+        EXPECT_EQ(pair[0].statusText, c.primaryStatus);
+        EXPECT_EQ(pair[1].updateDecision, c.backupDecision);
+        EXPECT_EQ(pair[1].statusText, c.backupStatus);
+        EXPECT_EQ(primary.checkpointValid == 0, c.primaryStatus == outOfSync);
+        EXPECT_EQ(backup.checkpointValid == 0, c.backupStatus == outOfSync);
+    }
+}
+
 TEST(ModuleDecision, FtpRows)
 {
     struct FtpCase {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sched.h>
 #include <sstream>
+#include <string_view>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -223,6 +224,27 @@ std::vector<PeerSpec> farmPeers(const Scenario& scenario)
         }
     }
     return out;
+}
+
+void emptyModuleTmp(const std::string& root)
+{
+    const fs::path tmp = fs::path(root) / "tmp";
+    std::error_code failed;
+    if (!fs::is_directory(tmp, failed)) {
+        return; // no module tree here
+    }
+    for (fs::directory_iterator entry(tmp, failed), end; !failed && entry != end;
+         entry.increment(failed)) {
+        std::error_code ignored; // one that cannot go stays; the next boot tries again
+        fs::remove_all(entry->path(), ignored);
+    }
+    for (const auto& [name, mode] : kTree) {
+        if (std::string_view(name).substr(0, 4) == "tmp/") {
+            std::error_code ignored;
+            fs::create_directories(fs::path(root) / name, ignored);
+            fs::permissions(fs::path(root) / name, mode, ignored);
+        }
+    }
 }
 
 int writePeerFiles(const std::string& directory, const PeerSpec& peer, const std::string& hostKey,

@@ -360,10 +360,13 @@ void ModuleCli::dropStagedImage(const std::string& address)
                      {"version", running}});
 }
 
-// Back from a restart on the staged firmware; the old one becomes the
-// alternate image.
+// Back from a restart (or a hang) on the staged firmware; the old one
+// becomes the alternate image.
 void ModuleCli::comeBack(const std::string& address)
 {
+    // Booted again: nothing of "/tmp" survives. Emptied while the module
+    // still shows away, so that nothing written once it shows back is lost.
+    emptyModuleTmp(host_.rootOf(address));
     {
         const std::lock_guard<std::mutex> hold(state_.mutex);
         int enclosure = 0;

@@ -95,6 +95,11 @@ private:
 [[nodiscard]] Module* findModule(Scenario& scenario, const std::string& address, int& enclosure,
                                  int& bay);
 
+// Empties the module's "/tmp" in its tree under `root`, as a boot does (the
+// module keeps it in memory): the update markers and staged files go, the
+// working directories the program writes into stay, empty.
+void emptyModuleTmp(const std::string& root);
+
 // The Bayward's and the domain manager's command lines (for their operators
 // and the domain's users), answered from the state.
 [[nodiscard]] CliReply managerCli(const Scenario& scenario, const std::string& address,

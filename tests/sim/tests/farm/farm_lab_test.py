@@ -158,6 +158,36 @@ def module_pointer(address):
     raise AssertionError(f"no module at {address}")
 
 
+# What "/tmp" of a module holds once it booted: its empty working
+# directories.
+BOOTED_TMP = ["queued.firmware/", "update.firmware/"]
+
+
+def tmp_listing(address):
+    """The paths under the module's "/tmp", directories with a "/"."""
+    root = module_file(address, "/tmp")
+    found = []
+    for directory, subdirectories, files in os.walk(root):
+        relative = os.path.relpath(directory, root)
+        prefix = "" if relative == "." else relative + "/"
+        found += [prefix + name + "/" for name in subdirectories] + [prefix + name for name in files]
+    return sorted(found)
+
+
+def leave_update_files(address):
+    """An update's marker and a staged file in the module's "/tmp", and a
+    file outside it that a boot keeps."""
+    for path in ("/tmp/fwupdate-updated", "/tmp/update.firmware/zvg2enet.img",
+                 "/images/archives/kept.tgz"):
+        with open(module_file(address, path), "wb") as f:
+            f.write(b"kept?")
+
+
+def assert_booted_files(test, address):
+    test.assertEqual(tmp_listing(address), BOOTED_TMP)
+    test.assertTrue(os.path.isfile(module_file(address, "/images/archives/kept.tgz")))
+
+
 def local_file(content):
     handle, path = tempfile.mkstemp(dir=os.environ.get("TAVU_SIM_DIR"))
     with os.fdopen(handle, "wb") as f:
@@ -380,6 +410,7 @@ class UpdateAndRestart(unittest.TestCase):
         # The restart ends the module's FTP service too.
         self.assertEqual(ssh(BACKUP, "ftpctl -e -t 120")[0], 0)
         wait_for(lambda: port_open(BACKUP, 21), "the FTP service")
+        leave_update_files(BACKUP)
         self.assertEqual(ssh(BACKUP, "restart_system")[0], 0)
         wait_for(lambda: module_state(BACKUP)["cli"]["away"], "the module to go away")
         self.assertEqual(ssh(BACKUP, 'cli "show / dip_switches"', timeout=20)[0], 255)
@@ -395,6 +426,8 @@ class UpdateAndRestart(unittest.TestCase):
         self.assertEqual(show(BACKUP, "composite_alt_fw_version"),
                          "composite_alt_fw_version=4.45 2026-01-05\n")
         self.assertEqual(module_state(BACKUP)["firmwareVersion"], "4.50")
+        # Its "/tmp" is memory: the markers and the staged files went with it.
+        assert_booted_files(self, BACKUP)
 
     def test_model_generation_and_port_disable_batch(self):
         set_state("/moduleTimes/restartAwayMs", 60000)
@@ -593,6 +626,7 @@ class Faults(unittest.TestCase):
     def test_stays_down_after_restart(self):
         set_state("/moduleTimes/restartAwayMs", 300)
         control({"command": "moduleFault", "kind": "stayDown", "address": OTHER})
+        leave_update_files(OTHER)
         self.assertEqual(ssh(OTHER, "restart_system")[0], 0)
         wait_for(lambda: module_state(OTHER)["cli"]["away"], "the module to go away")
         time.sleep(1.0)
@@ -600,10 +634,12 @@ class Faults(unittest.TestCase):
         self.assertEqual(ssh(OTHER, 'cli "show / dip_switches"', timeout=20)[0], 255)
         control({"command": "moduleBack", "address": OTHER})
         self.assertEqual(ssh(OTHER, 'cli "show / dip_switches"')[0], 0)
+        assert_booted_files(self, OTHER)
 
     def test_hangs_on_a_command_until_brought_back(self):
         control({"command": "moduleFault", "kind": "silent", "address": OTHER,
                  "match": "apply.update"})
+        leave_update_files(OTHER)
         env = client_env(PASSWORDS[OTHER])
         hung = subprocess.Popen(["ssh", *SSH_OPTIONS, f"zvmadm_@{OTHER}", "apply.update x.img"],
                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -619,6 +655,8 @@ class Faults(unittest.TestCase):
         with hung.stdout:
             self.assertEqual(hung.stdout.read(), b"")
         self.assertEqual(ssh(OTHER, 'cli "show / dip_switches"')[0], 0)
+        # Brought back from a hang, it booted again.
+        assert_booted_files(self, OTHER)
 
 
 if __name__ == "__main__":
