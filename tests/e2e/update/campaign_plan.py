@@ -119,6 +119,10 @@ ENET_WINDOWS = {
     **{kind: SIGNAL_STEPS for kind in SIGNALS},
 }
 ARCHIVE_STEPS = ("apply", "updated")
+# On the rollback road the domain manager is asked for nothing once the
+# modules' checks are done: no checkpoint is validated before a failover.
+# A refusal of its logins planted later would never meet a login.
+ROLLBACK_WINDOWS = {"domainRefusesLogins": ("checks",)}
 
 # A Fibre Channel module's steps are the commands written to its command
 # block (14): the first generation is given five to eight, the second
@@ -307,7 +311,8 @@ def make_plan(seed):
         if (0, 5) not in plan["bays"]:
             plan["bays"] = sorted(plan["bays"] + [(0, 5)])
     if is_enet(plan, target):
-        step = rng.choice(ENET_WINDOWS.get(kind, ARCHIVE_STEPS))
+        windows = ROLLBACK_WINDOWS if plan["road"] == "rollback" else {}
+        step = rng.choice(windows.get(kind) or ENET_WINDOWS.get(kind, ARCHIVE_STEPS))
         number = 1
     else:
         step, number = "command", rng.randint(*FIBRE_WINDOWS[kind])
