@@ -159,10 +159,14 @@ def recover(first, make_rerun):
         for place in slave:
             set_auto(first, place, failures)
         check_domain_manager(first, failures, "after the operator set modules to auto")
-    rerun = make_rerun()
-    first.reruns.append(rerun)
-    rerun.execute(first.limit)
-    judged(rerun, failures, "the re-run")
+    def run_again(what):
+        rerun = make_rerun()
+        first.reruns.append(rerun)
+        rerun.execute(first.limit)
+        judged(rerun, failures, what)
+        return rerun
+
+    rerun = run_again("the re-run")
     named = [place for place, status in not_updated_statuses(rerun.output).items()
              if status == NOT_COMPLETED]
     if rerun.exit == MODULES_BLOCK and named:
@@ -175,10 +179,7 @@ def recover(first, make_rerun):
             if is_enet(first.plan, place):
                 reset_module(first, place, failures)
         check_domain_manager(first, failures, "after the operator's resets")
-        rerun = make_rerun()
-        first.reruns.append(rerun)
-        rerun.execute(first.limit)
-        judged(rerun, failures, "the re-run after the resets")
+        rerun = run_again("the re-run after the resets")
     outcome["exit"] = rerun.exit
     if rerun.exit != 0:
         # Modules named unfinished once more: the resets did not help.

@@ -30,6 +30,21 @@ PackageComponent image(int type, std::string version, std::string build, std::st
     return c;
 }
 
+// A powered, readable module that the program and the package support and
+// whose previous update completed.
+void makeUpdatable(BayInfo_t& x)
+{
+    x.powerState = 2;
+    x.operationalStatus = 2;
+    x.moduleInfoAvailable = 1;
+    x.moduleName = "module";
+    x.partNumber = enetPart;
+    x.previousUpdateComplete = 1;
+    x.applicationSupportsModule = 1;
+    x.packageSupportsModule = 1;
+    x.firmwareSupportedInEnclosure = 1;
+}
+
 // One enclosure "ENC1" with an Ethernet module in bay 1 (4.10 build 7), an
 // empty bay 2 and a ZV-FC2 module in bay 3; a package of Ethernet 4.20.
 struct Farm {
@@ -48,15 +63,7 @@ struct Farm {
         e.backupModuleIndex = 1;
         for (int b : {1, 3}) {
             BayInfo_t& x = *e.bays[static_cast<std::size_t>(b - 1)];
-            x.powerState = 2;
-            x.operationalStatus = 2;
-            x.moduleInfoAvailable = 1;
-            x.moduleName = "module";
-            x.partNumber = enetPart;
-            x.previousUpdateComplete = 1;
-            x.applicationSupportsModule = 1;
-            x.packageSupportsModule = 1;
-            x.firmwareSupportedInEnclosure = 1;
+            makeUpdatable(x);
             x.ftpPortUsable = 1;
             x.firmwareRevision = "4.10";
             x.firmwareVersion = "4.10 7";
@@ -307,15 +314,7 @@ TEST(ModuleDecision, PairOnTwoVersions)
         BayInfo_t& primary = farm.bay1();
         BayInfo_t& backup = *e.bays[1];
         backup.presence = 3;
-        backup.powerState = 2;
-        backup.operationalStatus = 2;
-        backup.moduleInfoAvailable = 1;
-        backup.moduleName = "module";
-        backup.partNumber = enetPart;
-        backup.previousUpdateComplete = 1;
-        backup.applicationSupportsModule = 1;
-        backup.packageSupportsModule = 1;
-        backup.firmwareSupportedInEnclosure = 1;
+        makeUpdatable(backup);
         backup.zvmMode = ZVM_MODE_BACKUP;
         primary.zvmMode = ZVM_MODE_PRIMARY;
         primary.checkpointValid = 1;
