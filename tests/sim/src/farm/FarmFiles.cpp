@@ -57,7 +57,10 @@ bool writeText(const fs::path& path, const std::string& text, fs::perms mode, st
 // A SHA-512 crypt hash of `password` with a fresh salt, as shadow keeps it.
 bool hashPassword(const std::string& password, std::string& hash, std::string& error)
 {
-    const char* salt = ::crypt_gensalt("$6$", 0, nullptr, 0);
+    // The fewest rounds the method allows: sshd checks a password at every
+    // login, some hundreds per lab, and the modules' passwords guard nothing.
+    constexpr unsigned long kRounds = 1000;
+    const char* salt = ::crypt_gensalt("$6$", kRounds, nullptr, 0);
     crypt_data data{};
     const char* hashed = salt == nullptr ? nullptr : ::crypt_r(password.c_str(), salt, &data);
     if (hashed == nullptr || hashed[0] == '*') {
