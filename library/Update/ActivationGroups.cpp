@@ -31,6 +31,12 @@ ActivationBodies& bodiesInForce()
     return bodies;
 }
 
+ActivationLockGivenUp& lockGivenUpInForce()
+{
+    static ActivationLockGivenUp seam;
+    return seam;
+}
+
 bool kindAdmits(int moduleKind, int moduleType)
 {
     return moduleKind == activationKindEnet
@@ -82,7 +88,8 @@ bool takeStartedGroup(UpdateMonitorContext& monitor, const std::vector<std::stri
 }
 
 // A fresh module lock: an earlier thread of the module (its update thread, or
-// an earlier activation) has ended by now and is joined first.
+// an earlier activation) has ended by now, and its waiter has joined it; one
+// still joinable is joined first.
 void resetModuleLock(ModuleUpdateContext& context)
 {
     if (context.threadHandle.joinable()) {
@@ -95,7 +102,8 @@ void resetModuleLock(ModuleUpdateContext& context)
 // Starts the member's thread, which takes the module lock as its first step;
 // returns once it holds it, so a waiter can never find the lock free before
 // the thread has run. The thread keeps its record and the run's data alive
-// while it runs.
+// while it runs; the group's wait joins it (joinMember), so the bay's hold on
+// the record outlasts the thread's.
 void startMemberThread(const Member& member, const ActivationBody& body,
                        const std::shared_ptr<UpdateRunData>& run)
 {
@@ -104,12 +112,16 @@ void startMemberThread(const Member& member, const ActivationBody& body,
     std::future<void> held = holding->get_future();
     int error = 0;
     const int started = context->threadHandle.start(
-        [context, run, body, holding](tavu::platform::WorkerThread&) {
+        [context, run, body, lockGivenUp = lockGivenUpInForce(),
+         holding](tavu::platform::WorkerThread&) {
             const bool taken = context->lock.takeForThread();
             TAVU_ASSERT(taken);
             holding->set_value();
             body(*context);
             context->lock.releaseOwn();
+            if (lockGivenUp) {
+                lockGivenUp(*context);
+            }
         },
         error);
     if (started != tavu::platform::kOk) {
@@ -149,6 +161,22 @@ bool awaitMember(const Member& entry)
     return true;
 }
 
+// The thread of a member whose lock the wait has just taken: it has stored its
+// result and given the lock up, and only leaves now. It is joined before the
+// wait goes on, so that no activation thread outlives the wait that owns it
+// and the thread's hold on the member's record goes before the bay's: a
+// record let go on its own thread would take the thread's handle with it,
+// neither joined nor let go. A member that the start skipped has no thread of
+// this group; an earlier thread of the module still joinable has ended as
+// well (its lock was free).
+void joinMember(const Member& entry)
+{
+    tavu::platform::WorkerThread& thread = entry.context->threadHandle;
+    if (thread.joinable()) {
+        (void)thread.join();
+    }
+}
+
 void stopMember(const Member& entry)
 {
     if (entry.context->lock.tryTake()) {
@@ -174,6 +202,16 @@ ScopedActivationBodies::ScopedActivationBodies(ActivationBodies bodies)
 ScopedActivationBodies::~ScopedActivationBodies()
 {
     bodiesInForce() = std::move(previous_);
+}
+
+ScopedActivationLockGivenUp::ScopedActivationLockGivenUp(ActivationLockGivenUp seam)
+    : previous_(std::exchange(lockGivenUpInForce(), std::move(seam)))
+{
+}
+
+ScopedActivationLockGivenUp::~ScopedActivationLockGivenUp()
+{
+    lockGivenUpInForce() = std::move(previous_);
 }
 
 int startModuleActivation(UpdateMonitorContext& monitor,
@@ -236,6 +274,7 @@ int waitModuleActivation(UpdateMonitorContext& monitor,
             failed = 1;
         }
         if (ended) {
+            joinMember(entry);
             entry.context->lock.releaseWaiter();
         }
         tavu::platform::sleepMs(nextMemberPauseMs);

@@ -62,6 +62,26 @@ private:
     ActivationBodies previous_;
 };
 
+// A test's seam, empty in the product: runs on an activation thread after the
+// thread has given up its module lock, the last step of its work (the thread
+// still holds the module's record). A test holds a thread there to see what
+// the group does with a thread that has stored its result but not yet ended.
+using ActivationLockGivenUp = std::function<void(const ModuleUpdateContext& context)>;
+
+// Installs the seam (tests) for the object's lifetime. Not thread-safe:
+// install before any group starts. A thread started meanwhile keeps its own
+// copy.
+class ScopedActivationLockGivenUp {
+public:
+    explicit ScopedActivationLockGivenUp(ActivationLockGivenUp seam);
+    ~ScopedActivationLockGivenUp();
+    ScopedActivationLockGivenUp(const ScopedActivationLockGivenUp&) = delete;
+    ScopedActivationLockGivenUp& operator=(const ScopedActivationLockGivenUp&) = delete;
+
+private:
+    ActivationLockGivenUp previous_;
+};
+
 // Starts one activation thread per member that is accessible (present,
 // powered, operational unless forced, read); an inaccessible member is logged
 // ("Skipping module activation") and its context left alone. Fills the
@@ -80,6 +100,9 @@ private:
 // still running after activationThreadLimit is stopped and reads as lost (its
 // result 1); when the calling monitor is asked to stop, every member not yet
 // done is stopped so, and the wait ends with 1 (each within threadStopBound).
+// Each member's thread is joined once its lock was taken, or once it was
+// stopped (let go when it does not end within the bound): no activation
+// thread outlives the wait, and no member's record goes with its own thread.
 [[nodiscard]] int waitModuleActivation(UpdateMonitorContext& monitor,
                                        const std::vector<std::string>& selectionList,
                                        int moduleKind);

@@ -68,6 +68,10 @@ struct UpdateEngineHooks {
         offerLocalFtpImage;
     // Whether this process may listen on port 21.
     std::function<bool()> isAdminOrPowerUser;
+    // A test's seam, the one entry that stays empty in the product: runs on
+    // a run's monitor thread once the monitor has ended the run, the last
+    // step of that thread (which still holds the monitor's record).
+    std::function<void(const UpdateMonitorContext& monitor)> monitorEnded;
 };
 
 // The hooks in force for the process. Set entries before a run starts;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -186,18 +187,35 @@ void fillMonitor(UpdateMonitorContext& monitor, TavuContext& context,
     monitor.backupPassword.assign(options.backupPassword.c_str());
 }
 
+// A previous run's monitor, whose place in the context the new run's monitor
+// has taken: its run has ended (its summary gave up the Bayward's lock that
+// the new run took), so its thread is at most on its way out. It is joined
+// here, once the new monitor runs, and its record goes on this thread: let go
+// by the context alone, the record could go with the monitor's own thread,
+// which holds it to its end, and take the thread's handle with it, neither
+// joined nor let go.
+void joinPreviousMonitor(const std::shared_ptr<UpdateMonitorContext>& previous)
+{
+    if (previous != nullptr && previous->threadHandle.joinable()) {
+        (void)previous->threadHandle.join();
+    }
+}
+
 void startMonitor(TavuContext& context, const std::vector<std::string>& moduleIds,
                   const std::shared_ptr<UpdateRunData>& run)
 {
-    // A previous run's monitor (finished: its run was) goes with its record.
     auto monitor = std::make_shared<UpdateMonitorContext>();
     monitor->run = run;
     fillMonitor(*monitor, context, moduleIds, run->options);
-    context.monitorContext = monitor;
+    const std::shared_ptr<UpdateMonitorContext> previous =
+        std::exchange(context.monitorContext, monitor);
     int error = 0;
     const int r = monitor->threadHandle.start(
-        [monitor](tavu::platform::WorkerThread& /*self*/) {
+        [monitor, ended = updateEngineHooks().monitorEnded](tavu::platform::WorkerThread&) {
             (void)updateMonitorThread(monitor.get());
+            if (ended) {
+                ended(*monitor);
+            }
         },
         error);
     if (r != 0) {
@@ -205,10 +223,12 @@ void startMonitor(TavuContext& context, const std::vector<std::string>& moduleId
         // it on this thread instead.
         TAVU_LOG("Failed to start the update monitor thread (%s); monitoring on this thread",
                  std::strerror(error));
+        joinPreviousMonitor(previous);
         (void)updateMonitorThread(monitor.get());
         return;
     }
     monitor->threadId = monitor->threadHandle.threadId();
+    joinPreviousMonitor(previous);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -248,6 +249,54 @@ TEST_F(ActivationGroups, TheThreadHoldsItsLockBeforeTheStartReturns)
     EXPECT_FALSE(log_.contains("Failed update"));
 }
 
+// The wait joins each member's thread once it has taken the member's lock: no
+// activation thread outlives the wait that owns it, and the thread's hold on
+// the member's record goes before the bay's. The member's thread is held
+// after it gave up its lock (the seam) until the wait holds that lock on two
+// looks in a row, as it does while it joins the thread, or until the test's
+// world is gone. A thread that the wait left running would, once let go, drop
+// the last hold on the record and so destroy its own handle, neither joined
+// nor let go: ThreadSanitizer reports that as a thread leak.
+TEST_F(ActivationGroups, TheWaitJoinsEachMembersThreadBeforeItGoesOn)
+{
+    makeMember(record(*first_, 1));
+    fake_.setResult(1, 0);
+    const std::weak_ptr<ModuleUpdateContext> member = record(*first_, 1).updateContext;
+    // Shared with the thread, which outlives this test when the wait lets it
+    // go.
+    const auto worldGone = std::make_shared<std::atomic<bool>>(false);
+    const auto held = std::make_shared<std::atomic<bool>>(false);
+    const ScopedActivationBodies bodies(fake_.bodies());
+    const ScopedActivationLockGivenUp seam([worldGone, held](const ModuleUpdateContext& context) {
+        *held = true;
+        const auto limit = std::chrono::steady_clock::now() + 20s;
+        int looks = 0;
+        while (looks < 2 && !*worldGone && std::chrono::steady_clock::now() < limit) {
+            looks = context.lock.holder() == ModuleLock::Holder::waiter ? looks + 1 : 0;
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+
+    ASSERT_EQ(startModuleActivation(monitor_, {"ABC1234:1"}, activationKindEnet), 0);
+    EXPECT_EQ(waitModuleActivation(monitor_, {"ABC1234:1"}, activationKindEnet), 0);
+    EXPECT_TRUE(held->load()) << "the thread came through the seam";
+    EXPECT_FALSE(context(*first_, 1).threadHandle.joinable())
+        << "the wait returned without joining the member's thread";
+    EXPECT_EQ(context(*first_, 1).lock.holder(), ModuleLock::Holder::none);
+
+    // The world goes: the bay's hold on the record must be the last one.
+    monitor_.enclosures.clear();
+    first_.reset();
+    EXPECT_TRUE(member.expired()) << "the member's thread still held its record";
+    *worldGone = true;
+    // A thread that the wait left running ends now, on its own, taking its
+    // record and its own handle with it (the test has failed already).
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!member.expired() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
 // The Fibre Channel body in force is the module's own activation: a module
 // that cannot be reached (no Bayward session) is never reported activated.
 TEST_F(ActivationGroups, TheFibreChannelBodyInForceActivatesThroughTheModule)
@@ -287,7 +336,8 @@ TEST_F(ActivationGroups, AWaitForAnotherSelectionThanTheStartedOneFindsItsOwnMem
     EXPECT_EQ(waitModuleActivation(monitor_, {"ABC1234:2"}, activationKindEnet), 1);
     EXPECT_TRUE(log_.contains("[ABC1234:2] Failed update with error 5"));
     EXPECT_EQ(clock_.slept, 2s + 5s) << "one member";
-    awaitFinished({&context(*first_, 1)});
+    // No wait took bay 1's thread: the test joins it, as that wait would.
+    EXPECT_EQ(context(*first_, 1).threadHandle.join(), 0);
 }
 
 // The hand-over from a group's start to its wait belongs to the run: a run
@@ -301,7 +351,8 @@ TEST_F(ActivationGroups, AWaitTakesOnlyWhatItsOwnRunStarted)
     auto* ended = new (storage) UpdateMonitorContext;
     ended->enclosures = {first_.get()};
     ASSERT_EQ(startModuleActivation(*ended, {"ABC1234:1"}, activationKindEnet), 0);
-    awaitFinished({&context(*first_, 1)});
+    // The ended run's wait never came: the test joins the thread it started.
+    EXPECT_EQ(context(*first_, 1).threadHandle.join(), 0);
     ended->~UpdateMonitorContext();
     // The next run works on enclosure records of its own; no thread of it
     // ran for bay 1, whose context holds 7.

@@ -4,6 +4,11 @@
 #include "Update/ModuleThreads.h"
 #include "UpdateRunFixture.h"
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 namespace tavu::test {
 namespace {
 
@@ -457,6 +462,42 @@ TEST_F(UpdateRunTest, ForcedModulesAndMultiEnclosureRuns)
     EXPECT_EQ(monitor.enetOrder, ACTIVATION_PARALLEL);
     EXPECT_EQ(monitor.fcOrder, ACTIVATION_MANUAL);
     EXPECT_EQ(bay(1).updateThreadStatus.load(), 0);
+}
+
+// A later run's monitor takes the place of the last run's in the context, and
+// the last run's monitor thread is joined then: its record, which the thread
+// holds to its very end, never goes with that thread (a thread that destroys
+// its own handle is neither joined nor let go, which ThreadSanitizer reports
+// as a thread leak). The first monitor's thread is held at its end (the seam)
+// until the second monitor has come to its own.
+TEST_F(UpdateRunTest, ALaterRunJoinsTheLastRunsMonitor)
+{
+    makeContext({{1}});
+    // Shared with the monitor threads, which outlive this test when one is
+    // left running.
+    const auto ends = std::make_shared<std::atomic<int>>(0);
+    updateEngineHooks().monitorEnded = [ends](const UpdateMonitorContext&) {
+        if (++*ends == 1) {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (ends->load() < 2 && std::chrono::steady_clock::now() < limit) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    };
+    ASSERT_EQ(tavuStartFwUpdate(context_.get(), UpdateOptions(), "package.bin", ids({1})), 0);
+    const std::weak_ptr<UpdateMonitorContext> first = context_->monitorContext;
+    for (int i = 0; i < 20000 && !context_->updateFinished.load(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(context_->updateFinished.load());
+    EXPECT_FALSE(lockFilePresent()) << "the first run's summary is written";
+
+    ASSERT_EQ(tavuStartFwUpdate(context_.get(), UpdateOptions(), "package.bin", ids({1})), 0);
+    EXPECT_TRUE(first.expired())
+        << "the first run's monitor was not joined when the second one took its place";
+    waitForMonitor();
+    EXPECT_EQ(ends->load(), 2);
+    EXPECT_EQ(countEvents("thread 1"), 2U);
 }
 
 // The summary closes and removes the lock file and gives back the lock.
