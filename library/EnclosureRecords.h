@@ -98,6 +98,9 @@ struct BayModuleValues {
     std::int64_t configArchiveTime = 0;
     int zvmMode = 0;
     int previousUpdateComplete = 0;
+    // Set when the last check for an unfinished update could not reach the
+    // module: its previousUpdateComplete 0 then says nothing of its markers.
+    bool previousUpdateUnreachable = false;
     int modelGeneration = 0;
     int discoveryGeneration = 0;
     bool generatedFtpPortSupported = false;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int resultNoModuleContact = 88;
 constexpr int resultSubordinateFailed = 214;
 constexpr int resultAutoFailed = 215;
 constexpr int resultSamePowerState = 233;
@@ -112,7 +111,7 @@ int resetZvm(TavuContext& context)
     const int bayNumber = bay->bayNumber;
     if (bay->moduleInfoAvailable == 0) {
         logBay(*enclosure, bayNumber, "Unable to communicate");
-        return resultNoModuleContact;
+        return TAVU_NO_MODULE_CONTACT;
     }
     logBay(*enclosure, bayNumber, "Setting to subordinate");
     if (fw_set_slave_mode(bay->moduleAddress, bay->modulePassword) != 0) {

@@ -100,6 +100,7 @@ bool isFcModuleSelected(const EnclosureList& enclosures, const std::vector<std::
 
 int checkIncompleteFwUpdate(BayInfo_t& bay, unsigned updateFlags)
 {
+    bay.previousUpdateUnreachable = false;
     if (!isPreviousUpdateCheckNeeded(bay, updateFlags)) {
         bay.previousUpdateComplete = 1;
         return 0;
@@ -109,6 +110,7 @@ int checkIncompleteFwUpdate(BayInfo_t& bay, unsigned updateFlags)
     TavuSftp sftp;
     if (sftp.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword) != 0) {
         TAVU_LOG("\nFailed to check for previous firmware updates.");
+        bay.previousUpdateUnreachable = true;
         return resultNoSftpSession;
     }
     for (const std::string_view word : updateMarkerProbeOrder) {
@@ -124,9 +126,15 @@ int checkIncompleteFwUpdate(BayInfo_t& bay, unsigned updateFlags)
     return 0;
 }
 
+// Every module of the update is examined, also after a finding: each one's
+// status is shown from its own markers, and the operator resets what is
+// shown unfinished, which cuts the network of every blade behind it. A
+// module left unchecked would still hold the 0 its record started with and
+// be shown unfinished without a marker.
 int checkAllModulesState(TavuContext& context, unsigned updateFlags,
                          const std::vector<std::string>& selection)
 {
+    int firstResult = 0;
     for (const auto& enclosure : context.enclosures) {
         const int bayCount =
             enclosure != nullptr ? std::min(enclosure->bayCount, maxInterconnectBays) : 0;
@@ -142,12 +150,14 @@ int checkAllModulesState(TavuContext& context, unsigned updateFlags,
             if (const int result = checkIncompleteFwUpdate(*bay, updateFlags); result != 0) {
                 TAVU_LOG("[%s:%d] %s", enclosure->serialNumber.c_str(), bayNumber,
                          "Incomplete firmware update operation");
-                return result;
+                if (firstResult == 0) {
+                    firstResult = result;
+                }
             }
         }
         if (!context.multiEnclosure) {
             break;
         }
     }
-    return 0;
+    return firstResult;
 }

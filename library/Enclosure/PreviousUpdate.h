@@ -24,11 +24,13 @@
 
 // Looks for the markers of one module in their fixed order. 0 (also when the
 // check is not needed: previousUpdateComplete 1); 54 when no SFTP session
-// came up; 134 with the finding's text in the bay's resultText.
+// came up (previousUpdateUnreachable set); 134 with the finding's text in
+// the bay's resultText.
 [[nodiscard]] int checkIncompleteFwUpdate(BayInfo_t& bay, unsigned updateFlags);
 
 // checkIncompleteFwUpdate over the modules of the update (the selected ones
-// of the first enclosure, or every module of a multi-enclosure domain); the
-// first non-zero result ends the walk and is returned.
+// of the first enclosure, or every module of a multi-enclosure domain),
+// each of them whatever the ones before found; the first non-zero result
+// is returned.
 [[nodiscard]] int checkAllModulesState(TavuContext& context, unsigned updateFlags,
                                        const std::vector<std::string>& selection);

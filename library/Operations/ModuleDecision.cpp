@@ -10,6 +10,7 @@
 #include "Package/PackagePolicy.h"
 #include "StringUtil.h"
 #include "TavuContext.h"
+#include "TavuErrors.h"
 #include "TavuLog.h"
 #include "EnclosureRecords.h"
 
@@ -130,7 +131,12 @@ bool tableRowStops(const Decision& d, Current& c)
         return true;
     }
     if (c.bay.previousUpdateComplete == 0) {
-        finish(c, UPDATE_DECISION_NOT_UPDATABLE, "Previous firmware update was not completed",
+        // A module whose markers could not be looked at blocks the update
+        // as a finding does, but is not named unfinished: the operator
+        // would reset it for nothing.
+        finish(c, UPDATE_DECISION_NOT_UPDATABLE,
+               c.bay.previousUpdateUnreachable ? tavuErrorMessages[TAVU_NO_MODULE_CONTACT]
+                                               : "Previous firmware update was not completed",
                false);
         c.module.blockingLevel = 1;
         return true;

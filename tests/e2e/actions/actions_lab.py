@@ -1068,11 +1068,82 @@ PACKAGE_CASES = {
 }
 
 
+# --- The check for an unfinished earlier update: only a module that holds a
+# marker is named so, since the operator resets what is named (and with it
+# the network of every blade behind the module) ----------------------------
+
+ENET_ADDRESSES = ("127.0.10.11", "127.0.10.12")
+MARKER_WORDS = ("checkpoint", "updated", "updating", "staged", "staging", "slave")
+
+
+def marker_path(address, word):
+    return os.path.join(os.environ["TAVU_SIM_FARM"], address, "root", "tmp", "fwupdate-" + word)
+
+
+def update_marker(address, word):
+    """The module holds the marker of an update that did not finish."""
+    return lambda: open(marker_path(address, word), "w").close()
+
+
+def remove_markers(start, run, before, failures, name):
+    """The markers go with the case, as a reset of their module takes them."""
+    for address in ENET_ADDRESSES:
+        for word in MARKER_WORDS:
+            if os.path.exists(marker_path(address, word)):
+                os.remove(marker_path(address, word))
+
+
+def refuse_logins(address):
+    """Once the run has read the modules (its second step shows), the
+    module refuses every login: it was reached at the start, and is not
+    when its markers are looked for."""
+    def watch(pid, failures, name):
+        control({"command": "moduleFault", "kind": "refuseLogin", "address": address,
+                 "count": 1000})
+    return watch
+
+
+def logins_then_refused(address):
+    """The fault acted: the run logged in to the module at the start, and
+    its last login there, the look for markers, was refused."""
+    def check(start, run, before, failures, name):
+        outcomes = [e.get("outcome") for e in journal()
+                    if e["seq"] > before and e["service"] == "ssh" and
+                    e.get("event") == "login" and e.get("address") == address]
+        if len(outcomes) < 2 or outcomes[0] != "ok" or outcomes[-1] != "refused":
+            failures.append("%s: the logins to %s ended %s, not taken first and refused last" %
+                            (name, address, outcomes))
+    return check
+
+
+PREVIOUS_UPDATE_CASES = {
+    "previous-update": [
+        {"name": "report names only the module that holds a marker",
+         "setup": [update_marker("127.0.10.11", "updated")],
+         "args": report("127.0.10.2", package("newer", NEWER)),
+         "checks": [remove_markers],
+         "unchanged": True, "golden": "report-previous-update", "exit": 0},
+        {"name": "update names only the module that holds a marker",
+         "setup": [update_marker("127.0.10.11", "staging")],
+         "args": update("127.0.10.2", package("newer", NEWER), ["-f", "health", "-q"]),
+         "checks": [remove_markers],
+         "unchanged": True, "golden": "update-previous-update", "exit": 210},
+        {"name": "report names a module it could not look at as not reached",
+         "setup": [update_marker("127.0.10.11", "updated")],
+         "args": report("127.0.10.2", package("newer", NEWER)),
+         "watch_after": b"Gathering module and package information",
+         "watch": refuse_logins("127.0.10.12"),
+         "checks": [logins_then_refused("127.0.10.12"), clear_module_faults, remove_markers],
+         "unchanged": True, "golden": "report-previous-update-unreachable", "exit": 0},
+    ],
+}
+
+
 def main():
     tavu, golden_dir, scenario = sys.argv[1:4]
     # The start-up cases first: some action cases leave a module changed
     # (the domain manager on old firmware) and run last.
-    for added in (STARTUP_CASES, ACTION_CASES, PACKAGE_CASES):
+    for added in (STARTUP_CASES, ACTION_CASES, PACKAGE_CASES, PREVIOUS_UPDATE_CASES):
         for lab, cases in added.items():
             CASES.setdefault(lab, []).extend(cases)
     failures = []

@@ -68,6 +68,70 @@ def read_console(output):
     return tables, "Firmware update completed" in lines
 
 
+NOT_UPDATED_HEADING = "The following modules will NOT be updated:"
+NOT_COMPLETED = "Previous firmware update was not completed"
+# The words of the markers that an update leaves in an Ethernet module's
+# /tmp ("fwupdate-" and the word) while it is not finished; a reset of the
+# module (its restart) takes them with /tmp.
+MARKER_WORDS = ("checkpoint", "updated", "updating", "staged", "staging", "slave")
+
+
+def not_updated_statuses(output):
+    """(enclosure, bay) -> the status text of each module in the console's
+    table of modules that "will NOT be updated" (the cell's wrapped lines
+    joined)."""
+    serials = {enclosure["serialNumber"]: e for e, enclosure in enumerate(lab.state()["enclosures"])}
+    lines = lab.shown_lines(output)
+    statuses = {}
+    try:
+        at = lines.index(NOT_UPDATED_HEADING) + 1
+    except ValueError:
+        return statuses
+    # The frame: a rule, the titles, a rule; then rows and their
+    # continuation lines, separated by dashes, up to an empty line.
+    while at < len(lines) and not lines[at].startswith("="):
+        at += 1
+    column = lines[at + 1].find("Status") if at + 1 < len(lines) else -1
+    at += 3
+    place = None
+    while at < len(lines) and lines[at].strip() and column >= 0:
+        line = lines[at]
+        at += 1
+        if line.startswith("-"):
+            continue
+        words = line.split()
+        if not line.startswith(" ") and len(words) >= 2 and words[0] in serials:
+            place = (serials[words[0]], int(words[1]))
+            statuses[place] = ""
+        if place is not None:
+            statuses[place] = (statuses[place] + " " + line[column:].strip()).strip()
+    return statuses
+
+
+def update_markers(place):
+    """The words of the update markers in the module's /tmp, as the module
+    farm holds them now (none for a module without an address, such as a
+    Fibre Channel module that is managed through its Bayward only)."""
+    address = lab.module(lab.state(), *place).get("address")
+    if not address:
+        return []
+    tmp = os.path.join(os.environ["TAVU_SIM_FARM"], address, "root", "tmp")
+    return [word for word in MARKER_WORDS if os.path.exists(os.path.join(tmp, "fwupdate-" + word))]
+
+
+def check_named_unfinished(run, failures):
+    """Every module that the console names "Previous firmware update was
+    not completed" holds an update marker: the operator resets what it
+    names, and a reset cuts the network of every blade behind the module.
+    Read once the run has ended: a run that names such a module refuses
+    before it changes anything on the modules, so their /tmp is as it was
+    when the console named them."""
+    for place, status in sorted(not_updated_statuses(run.output).items()):
+        if status == NOT_COMPLETED and not update_markers(place):
+            failures.append("the console names bay %s \"%s\", but the module holds no update "
+                            "marker" % (place_text(place), NOT_COMPLETED))
+
+
 def check_console(output, exit_code, failures, who="the run"):
     tables, completed = read_console(output)
     selected = tables.get("selected", [])
@@ -320,6 +384,8 @@ def pending_images(run, tables):
 def check_run(run):
     failures = run.failures
     tables, completed = check_console(run.output, run.exit, failures)
+    # First, before the checks that wait for the modules to settle.
+    check_named_unfinished(run, failures)
     lines = lab.shown_lines(run.output)
     if run.second_result is not None:
         start, code, output = run.second_result

@@ -10,8 +10,9 @@ update that did not finish (a restart, as a reset, clears them): its
 console then lists the module among those that "will NOT be updated" with
 the status "Previous firmware update was not completed" and ends with the
 error "Correct the conditions listed above and retry" (210); its log says
-"The module should be reset to activate the firmware." The operator resets
-the modules named so (an Ethernet module's reset is its restart; the
+"The module should be reset to activate the firmware." Only a module that
+holds such a marker may be named so (campaign_checks.check_named_unfinished):
+the operator resets the modules named so (an Ethernet module's reset is its restart; the
 simulator's is `restart_system`, which empties the module's /tmp as a
 reset does) and runs the update once more. That run must finish the
 update (exit 0, every module of the update running the package's firmware)
@@ -26,13 +27,12 @@ import re
 import time
 
 import update_lab as lab
-from campaign_checks import SETTLE_SECONDS, check_domain_manager, check_run
+from campaign_checks import (NOT_COMPLETED, SETTLE_SECONDS, check_domain_manager, check_run,
+                             not_updated_statuses)
 from campaign_plan import is_enet, place_text
 from campaign_ssh import answers_ssh, module_command
 
 LEFT_IN_SLAVE = re.compile(r"ERROR: Modules left in slave mode: ((?:\S+:\d+)(?:, \S+:\d+)*)")
-NOT_UPDATED_HEADING = "The following modules will NOT be updated:"
-NOT_COMPLETED = "Previous firmware update was not completed"
 MODULES_BLOCK = 210
 # The refusals of an update that an operator can act on after a single
 # fault, as the console says them: the exit code, a status the console shows
@@ -52,38 +52,6 @@ ACTIONABLE = (
 )
 # A file that the operator's reset of a module must take with its /tmp.
 RESET_SENTINEL = "/tmp/campaign-before-reset"
-
-
-def not_updated_statuses(output):
-    """(enclosure, bay) -> the status text of each module in the console's
-    table of modules that "will NOT be updated" (the cell's wrapped lines
-    joined)."""
-    serials = {enclosure["serialNumber"]: e for e, enclosure in enumerate(lab.state()["enclosures"])}
-    lines = lab.shown_lines(output)
-    statuses = {}
-    try:
-        at = lines.index(NOT_UPDATED_HEADING) + 1
-    except ValueError:
-        return statuses
-    # The frame: a rule, the titles, a rule; then rows and their
-    # continuation lines, separated by dashes, up to an empty line.
-    while at < len(lines) and not lines[at].startswith("="):
-        at += 1
-    column = lines[at + 1].find("Status") if at + 1 < len(lines) else -1
-    at += 3
-    place = None
-    while at < len(lines) and lines[at].strip() and column >= 0:
-        line = lines[at]
-        at += 1
-        if line.startswith("-"):
-            continue
-        words = line.split()
-        if not line.startswith(" ") and len(words) >= 2 and words[0] in serials:
-            place = (serials[words[0]], int(words[1]))
-            statuses[place] = ""
-        if place is not None:
-            statuses[place] = (statuses[place] + " " + line[column:].strip()).strip()
-    return statuses
 
 
 def actionable(exit_code, output):
@@ -170,9 +138,9 @@ def recover(first, make_rerun):
     named = [place for place, status in not_updated_statuses(rerun.output).items()
              if status == NOT_COMPLETED]
     if rerun.exit == MODULES_BLOCK and named:
-        # The Fibre Channel modules keep no markers: the program names one
-        # only when it stopped looking at the first Ethernet module it found
-        # unfinished; the resets of the Ethernet ones let it look again.
+        # Each module named so holds a marker (check_run judged that); the
+        # reset takes it. A Fibre Channel module keeps none and has no
+        # command line to reset it at: one named is that check's failure.
         outcome["resets"] = [place_text(place) for place in named
                              if is_enet(first.plan, place)]
         for place in named:

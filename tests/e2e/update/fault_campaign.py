@@ -86,6 +86,10 @@ After each run:
   the update), unless the rollback restarted it into the restored
   configuration, and "tavu -a version" ends with 0 afterwards;
 - no password of the lab (the -cp one included) on the console;
+- every module that the console names "Previous firmware update was not
+  completed" holds an update marker ("/tmp/fwupdate-..."), as the module
+  farm shows once the run has ended: the operator resets each module named
+  so, and a reset cuts the network of every blade behind it;
 - the checks of every update lab (update_lab.check_invariants): no
   temporary Bayward user left, every login logged out, no lock file, work
   directory, update lock or Bayward lock left (however the address was
@@ -121,9 +125,11 @@ itself says).
 Seeds used by earlier campaigns: 38, 108, 149, 1001 to 1091, 2005 to 2056,
 60001 to 60200, 80001 to 80200, 90008 to 90315, 131001 to 131060 and 162001
 to 162800 (their plans were drawn by earlier versions of campaign_plan.py);
-683001 to 683400 are taken for the first campaigns of these plans, and
-990001 to 990400 for trying them out. A new campaign takes seeds none of
-those used.
+683001 to 683400 are taken for the first campaigns of these plans,
+990001 to 990400 for trying them out, and 760001, 760007, 760079 and 760220
+(re-runs that name modules unfinished beside a Fibre Channel module or one
+the faulted run updated) for the check of what the console names so. A new
+campaign takes seeds none of those used.
 """
 import argparse
 import collections

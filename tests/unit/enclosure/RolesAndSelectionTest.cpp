@@ -122,10 +122,15 @@ TEST(CheckAllModulesState, OnlyModulesThatNeedTheCheck)
     EXPECT_EQ(context.enclosures[1]->bays[0]->previousUpdateComplete, 0)
         << "a second enclosure outside a multi-enclosure domain is never looked at";
 
-    // An Ethernet module in contact that cannot be reached stops the walk.
+    // An Ethernet module in contact that cannot be reached is the walk's
+    // result, and the walk goes on to the modules after it.
     context.enclosures[0]->bays[0]->moduleInfoAvailable = 1;
+    context.enclosures[0]->bays[2]->previousUpdateComplete = 0;
     EXPECT_EQ(checkAllModulesState(context, 0, {"ENC1:1", "ENC1:3"}), 54);
     EXPECT_EQ(context.enclosures[0]->bays[0]->previousUpdateComplete, 0);
+    EXPECT_TRUE(context.enclosures[0]->bays[0]->previousUpdateUnreachable);
+    EXPECT_EQ(context.enclosures[0]->bays[2]->previousUpdateComplete, 1);
+    EXPECT_FALSE(context.enclosures[0]->bays[2]->previousUpdateUnreachable);
     EXPECT_TRUE(log.contains("[ENC1:1] Incomplete firmware update operation"));
     EXPECT_EQ(checkAllModulesState(context, FORCE_SKIP_PREVIOUS_UPDATE_CHECK, {"ENC1:1"}), 0);
     EXPECT_TRUE(log.contains("Not checking previous update due to force parameter"));

@@ -148,6 +148,15 @@ TEST(ModuleDecision, TableRows)
          "Unknown or unsupported module", false, 0, ""},
         {"previous update", [](Farm& f) { f.bay1().previousUpdateComplete = 0; }, 0, false, 0, 5,
          "Previous firmware update was not completed", false, 1, ""},
+        // Its markers could not be looked at: it blocks, but is not named
+        // unfinished.
+        {"previous update not checked, module unreachable",
+         [](Farm& f) {
+             f.bay1().previousUpdateComplete = 0;
+             f.bay1().previousUpdateUnreachable = true;
+         },
+         0, false, 0, 5, "Unable to communicate with the interconnect module in specified bay",
+         false, 1, ""},
         {"application", [](Farm& f) { f.bay1().applicationSupportsModule = 0; }, 0, false, 0, 4,
          "Application does not support the hardware. Part #: " + enetPart, false, 0, ""},
         {"package", [](Farm& f) { f.bay1().packageSupportsModule = 0; }, 0, false, 0, 3,
