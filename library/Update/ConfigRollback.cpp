@@ -181,6 +181,15 @@ std::string archivesLeft(const BayInfo_t& bay)
 
 } // namespace
 
+ModuleLogin loginOf(const BayInfo_t& bay)
+{
+    ModuleLogin login;
+    login.bayNumber = bay.bayNumber;
+    login.address = bay.moduleAddress;
+    login.password.assign(bay.modulePassword.c_str());
+    return login;
+}
+
 std::string rollbackConfigName(const std::string& firmwareVersion, const std::string& serialNumber)
 {
     return std::string(keptArchivePrefix) + firmwareVersion + "-" + serialNumber + ".tgz";

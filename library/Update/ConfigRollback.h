@@ -10,6 +10,8 @@
 // library's error table.
 #pragma once
 
+#include "SecureBuffer.h"
+
 #include <string>
 
 struct BayInfo_t;
@@ -74,6 +76,19 @@ struct RestoredArchive {
 // on the lower module, 123 no whole kept copy, or the rename failed).
 [[nodiscard]] int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition,
                                         int partnerPosition, RestoredArchive& restored);
+
+// How the run reaches a module of the pair, copied from its bay record while
+// that holds what the run read of the module: a later reading that read
+// nothing (a module still away when its verification ended) leaves the
+// record without an address.
+struct ModuleLogin {
+    int bayNumber = 0;
+    std::string address;
+    SecureBuffer password;
+};
+
+// The bay's login as its record holds it now.
+[[nodiscard]] ModuleLogin loginOf(const BayInfo_t& bay);
 
 // The restored configuration is in use: the lower module's pre-run archive
 // aside goes, and the higher module is left without an active or a kept

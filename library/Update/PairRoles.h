@@ -17,6 +17,11 @@
 // the pair to auto. Once the restart was asked for, the restored archive
 // belongs to the firmware the module then runs and stays.
 //
+// Whom the take-back reaches is fixed when it is armed: the modules of the
+// pair as the run knew them then, with their addresses and credentials. A
+// later reading of a bay (a restart's verification that read nothing of a
+// module still away) does not drop a module from it.
+//
 // Every member may be called from any thread of the run.
 #pragma once
 
@@ -91,13 +96,14 @@ public:
 
     // Every way out of the run: when a rollback restore was neither
     // committed nor kept, its pre-run archive goes back first; then, when
-    // armed, each module of the pair (present and powered on) is set to auto
-    // on its own, tried pairAutoTries times pairAutoPauseSeconds apart (once
-    // when `stopping`) within the module's limit, and in a domain the first
-    // one set is waited for as the primary within the role wait's limit
-    // (not when `stopping`). Does
-    // nothing once released or taken. 0; 139 a module was left in slave mode
-    // (logged, and kept for runErrors).
+    // armed, each module of the pair that was present and powered on when
+    // it was armed is set to auto on its own, at the address and with the
+    // credentials it had then, tried pairAutoTries times
+    // pairAutoPauseSeconds apart (once when `stopping`) within the module's
+    // limit, and in a domain the first one set is waited for as the primary
+    // within the role wait's limit (not when `stopping`). Does nothing once
+    // released or taken. 0; 139 a module was left in slave mode (logged, and
+    // kept for runErrors).
     int takeBack(bool stopping);
 
     // The lines that tell the operator what the owner could not undo, each
@@ -125,6 +131,8 @@ private:
     EnclosureInfo_t* enclosure_ = nullptr;
     int bayNumber_ = 0;
     bool armed_ = false;
+    // The pair's modules that took part when armed.
+    std::vector<ModuleLogin> armedModules_;
     std::optional<RestoredArchive> undo_;
     std::string undoneTold_;
     std::vector<std::string> errors_;
