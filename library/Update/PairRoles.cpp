@@ -155,13 +155,60 @@ int PairRoles::commitRollback()
     if (!restored) {
         return 0;
     }
+    const int result = dropRestoredAside(*restored);
+    // The higher module still runs the firmware its archives belong to; it
+    // gives them up only when the run restarts it into the restored
+    // configuration.
+    if (restored->higher != nullptr) {
+        ModuleLogin higher = loginOf(*restored->higher);
+        const std::lock_guard<std::mutex> hold(mutex_);
+        higherRecord_ = restored->higher;
+        higherAwaiting_ = std::move(higher);
+    }
+    return result;
+}
+
+void PairRoles::clearBeforeRestart(const BayInfo_t& bay)
+{
+    std::optional<ModuleLogin> higher;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        if (higherRecord_ != &bay) {
+            return;
+        }
+        higherRecord_ = nullptr;
+        higher.swap(higherAwaiting_);
+    }
+    if (!higher) {
+        return;
+    }
+    TAVU_LOG("Removing the configuration archives of %s before its restart into the restored "
+             "configuration",
+             higher->address.c_str());
     std::string higherKept;
-    const int result = finishRollbackRestore(*restored, higherKept);
-    if (!higherKept.empty()) {
+    if (clearHigherArchives(*higher, higherKept) != 0 && !higherKept.empty()) {
         const std::lock_guard<std::mutex> hold(mutex_);
         warnings_.push_back(std::move(higherKept));
     }
-    return result;
+}
+
+void PairRoles::tellHigherKept()
+{
+    std::optional<ModuleLogin> higher;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        higherRecord_ = nullptr;
+        higher.swap(higherAwaiting_);
+    }
+    if (!higher) {
+        return;
+    }
+    const std::string left = listConfigArchives(*higher);
+    std::string line = "The module " + higher->address + " was not restarted by the rollback";
+    line += left.empty() ? " and holds no configuration archive." : " and keeps " + left + ".";
+    TAVU_LOG("WARNING: %s", line.c_str());
+    const std::lock_guard<std::mutex> hold(mutex_);
+    warnings_.push_back(std::move(line));
 }
 
 void PairRoles::keepRestoredArchive(const std::string& stopped)
@@ -274,6 +321,7 @@ int PairRoles::takeBack(bool stopping)
         logLines("ERROR: ", undoneTold);
         addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, undoneTold);
     }
+    tellHigherKept();
     if (!armed) {
         return 0;
     }

@@ -4,7 +4,8 @@
 // command limits, and its partner is set back all the same; one that
 // answers the set and then holds every session holds the wait for its role
 // no longer than the wait's limit; a module whose bay record a later
-// reading emptied is reached all the same.
+// reading emptied is reached all the same. And the higher module of a
+// committed rollback gives up its archives only when the run restarts it.
 #include "EnetLab.h"
 #include "PeerTimeouts.h"
 #include "Update/PairRoles.h"
@@ -180,9 +181,51 @@ TEST_F(PairRolesLab, EveryModuleArmedIsTriedWhateverALaterReadingOfItsBayStored)
         // The bay's record as the run read it at its start, for the next
         // case.
         const auto fresh = makeEnclosure();
-        static_cast<BayModuleState&>(bay(each.emptied)) =
-            static_cast<const BayModuleState&>(*fresh->bays[static_cast<std::size_t>(
-                each.emptied - 1)]);
+        static_cast<BayModuleState&>(bay(each.emptied)) = static_cast<const BayModuleState&>(
+            *fresh->bays[static_cast<std::size_t>(each.emptied - 1)]);
+    }
+}
+
+TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyWhenTheRunRestartsIt)
+{
+    const std::string active = "/images/archives/zvmConfig.tgz";
+    const std::string kept = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "restarted" : "not restarted");
+        plantFile(2, active, "pre-run archive");
+        plantFile(2, kept, "kept for 4.40");
+        // The lowest bay is the primary on the restored configuration; its
+        // own archives are not the point here (nothing was set aside).
+        RestoredArchive restored;
+        restored.lower = &bay(1);
+        restored.higher = &bay(2);
+        restored.keptPath = kept;
+        PairRoles roles;
+        roles.keepRollbackUndo(restored);
+        ASSERT_EQ(roles.commitRollback(), 0);
+        EXPECT_TRUE(existsOnModule(2, active));
+        EXPECT_TRUE(existsOnModule(2, kept));
+        // Only the higher module's own restart clears it.
+        roles.clearBeforeRestart(bay(1));
+        EXPECT_TRUE(existsOnModule(2, active));
+        if (restarted) {
+            roles.clearBeforeRestart(bay(2));
+        }
+
+        EXPECT_EQ(roles.takeBack(false), 0);
+
+        EXPECT_EQ(existsOnModule(2, active), !restarted);
+        EXPECT_EQ(existsOnModule(2, kept), !restarted);
+        const std::vector<std::string> warnings = roles.runWarnings();
+        if (restarted) {
+            EXPECT_TRUE(warnings.empty());
+        } else {
+            ASSERT_EQ(warnings.size(), 1U);
+            EXPECT_EQ(warnings[0], "The module " + moduleAddress(2) +
+                                       " was not restarted by the rollback and keeps " + kept +
+                                       ", " + active + ".");
+        }
+        EXPECT_TRUE(roles.runErrors().empty());
     }
 }
 

@@ -34,6 +34,9 @@ step:
 - "rollback-higher-refuses-removal": on the rollback road bay 2 refuses to
   remove files once bay 1's kept copy was renamed in: the rollback goes on,
   and the console says which archives bay 2 keeps;
+- "rollback-higher-not-staged": on the rollback road bay 2's image does not
+  apply, so the run never restarts it: it keeps the archives of the
+  firmware it runs, and the console says so;
 - "rollback-higher-stays-down", "rollback-lowest-bay-stays-down" and
   "upgrade-backup-stays-down": a module of the pair does not come back from
   its restart before its verification gives up. On the rollback road (bay 2,
@@ -354,6 +357,22 @@ ROWS = {
         "versions": lab.updated("4.40", *ENET_BAYS),
         "fired": [matrix.journal_shows("a refused removal on bay 2", lab.sftp_refused(2, "remove")),
                   pair_back_in_auto, version_works],
+    },
+    # Bay 2's image does not apply: the rollback restarts bay 1 into the
+    # kept configuration and bay 6 onto 4.40, never bay 2, which runs 4.45
+    # and keeps its archives as they were.
+    "rollback-higher-not-staged": {
+        "setup": ROLLBACK + [lab.module_fault(2, kind="exitStatus", match="apply.update",
+                                              exitStatus=3),
+                             EARLIER.take],
+        "during": [lab.lowest_bay_takes_the_kept_configuration],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-rollback-higher-not-staged", "exit": 1,
+        "restarts": [5, 1, 6],
+        "versions": lab.updated("4.40", 1, 5, 6),
+        "fired": [matrix.journal_shows("bay 2's image refused",
+                                       matrix.command_on(2, "apply.update", exitStatus=3))] +
+                 CHECKS,
     },
     # Bay 2 is still away when its verification gives up, on a rollback
     # that otherwise goes through: bay 1 is set back to auto, bay 2 is tried
