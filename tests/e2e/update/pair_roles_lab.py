@@ -224,11 +224,15 @@ def higher_refuses_removal(process, since):
 
 
 def away_at_store(process, since):
-    """A player of the run: once bay 1 applied its image, the next read of
-    its active archive is the store's; the module is then away for a
-    moment, so that the store fails and the pair is set back to auto while
-    bay 1 is still away."""
-    if lab.await_journal(matrix.command_on(1, "apply.update"), since, process) is not None:
+    """A player of the run: once bay 1 was set to slave, the next read of
+    its active archive is the store's, after the module applied its image;
+    the module is then away for a moment, so that the store fails and the
+    pair is set back to auto while bay 1 is still away. The fault is planted
+    at the slave step, long before the store, so that a slow player on a
+    loaded machine still plants it in time (the reads before the slave step
+    are the run's checks)."""
+    if lab.await_journal(matrix.command_on(1, "config_zvm_mode=slave"), since,
+                         process) is not None:
         lab.control({"command": "moduleFault", "address": lab.address(0, 1),
                      "kind": "afterSftp", "operation": "read",
                      "match": "/images/archives/zvmConfig.tgz", "then": "away",
