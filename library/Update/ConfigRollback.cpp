@@ -142,44 +142,16 @@ int locateKeptArchive(const BayInfo_t& lower, std::string& path)
     return 0;
 }
 
-// The higher module gives up its active and its kept archives once the
-// lower module's kept copy is active.
-int clearHigherModule(const BayInfo_t& higher)
-{
-    if (const int result = deleteRemoteFile("zvmConfig.tgz", zvmArchivesDirectory,
-                                            higher.moduleAddress, higher.modulePassword);
-        result != 0) {
-        TAVU_LOG("Failed to deleted the old Zevrin configuration on Backup module");
-        return result;
-    }
-    const int result = deleteOldConfigBackups(zvmArchivesDirectory, keptArchivePrefix,
-                                              higher.moduleAddress, higher.modulePassword);
-    if (result != 0) {
-        TAVU_LOG("Error in deleting old backedup zvmConfig file");
-    }
-    return result;
-}
-
-// The archive files the module keeps ("zvmConfig.tgz" and the kept copies)
-// as a list for the log and the console; how it stands when it cannot be
-// read.
-std::string archivesLeft(const BayInfo_t& bay)
-{
-    ModuleSftpSession session;
-    std::vector<std::string> names;
-    if (session.open(bay.moduleAddress, bay.modulePassword) != 0 ||
-        session->listNamesStarting(names, zvmArchivesDirectory, "zvmConfig") != 0) {
-        return "archives that could not be listed";
-    }
-    std::sort(names.begin(), names.end());
-    std::string list;
-    for (const std::string& name : names) {
-        list += (list.empty() ? "" : ", ") + std::string(zvmArchivesDirectory) + name;
-    }
-    return list;
-}
-
 } // namespace
+
+ModuleLogin loginOf(const BayInfo_t& bay)
+{
+    ModuleLogin login;
+    login.bayNumber = bay.bayNumber;
+    login.address = bay.moduleAddress;
+    login.password.assign(bay.modulePassword.c_str());
+    return login;
+}
 
 std::string rollbackConfigName(const std::string& firmwareVersion, const std::string& serialNumber)
 {
@@ -263,22 +235,62 @@ int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition, int p
 
 int finishRollbackRestore(const RestoredArchive& restored, std::string& higherKept)
 {
-    TAVU_ASSERT(restored.lower != nullptr);
     higherKept.clear();
-    int result = restored.hadActive ? dropAsideArchive(*restored.lower) : 0;
+    int result = dropRestoredAside(restored);
     if (restored.higher != nullptr) {
-        if (const int cleared = clearHigherModule(*restored.higher); cleared != 0) {
-            const std::string left = archivesLeft(*restored.higher);
-            if (!left.empty()) {
-                TAVU_LOG("%s keeps %s after the rollback", restored.higher->moduleAddress.c_str(),
-                         left.c_str());
-                higherKept = "After the rollback the module " + restored.higher->moduleAddress +
-                             " still keeps " + left + ".";
-            }
-            result = result != 0 ? result : cleared;
+        if (const int cleared = clearHigherArchives(loginOf(*restored.higher), higherKept);
+            cleared != 0 && result == 0) {
+            result = cleared;
         }
     }
     return result;
+}
+
+int dropRestoredAside(const RestoredArchive& restored)
+{
+    TAVU_ASSERT(restored.lower != nullptr);
+    return restored.hadActive ? dropAsideArchive(*restored.lower) : 0;
+}
+
+int clearHigherArchives(const ModuleLogin& higher, std::string& higherKept)
+{
+    higherKept.clear();
+    int result =
+        deleteRemoteFile("zvmConfig.tgz", zvmArchivesDirectory, higher.address, higher.password);
+    if (result != 0) {
+        TAVU_LOG("Failed to deleted the old Zevrin configuration on Backup module");
+    } else {
+        result = deleteOldConfigBackups(zvmArchivesDirectory, keptArchivePrefix, higher.address,
+                                        higher.password);
+        if (result != 0) {
+            TAVU_LOG("Error in deleting old backedup zvmConfig file");
+        }
+    }
+    if (result == 0) {
+        return 0;
+    }
+    if (const std::string left = listConfigArchives(higher); !left.empty()) {
+        TAVU_LOG("%s keeps %s after the rollback", higher.address.c_str(), left.c_str());
+        higherKept =
+            "After the rollback the module " + higher.address + " still keeps " + left + ".";
+    }
+    return result;
+}
+
+std::string listConfigArchives(const ModuleLogin& module)
+{
+    ModuleSftpSession session;
+    std::vector<std::string> names;
+    if (session.open(module.address, module.password) != 0 ||
+        session->listNamesStarting(names, zvmArchivesDirectory, "zvmConfig") != 0) {
+        return "archives that could not be listed";
+    }
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const std::string& name : names) {
+        list += (list.empty() ? "" : ", ") + std::string(zvmArchivesDirectory) + name;
+    }
+    return list;
 }
 
 int undoRollbackRestore(const RestoredArchive& restored)

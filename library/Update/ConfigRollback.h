@@ -10,6 +10,8 @@
 // library's error table.
 #pragma once
 
+#include "SecureBuffer.h"
+
 #include <string>
 
 struct BayInfo_t;
@@ -75,12 +77,41 @@ struct RestoredArchive {
 [[nodiscard]] int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition,
                                         int partnerPosition, RestoredArchive& restored);
 
+// How the run reaches a module of the pair, copied from its bay record while
+// that holds what the run read of the module: a later reading that read
+// nothing (a module still away when its verification ended) leaves the
+// record without an address.
+struct ModuleLogin {
+    int bayNumber = 0;
+    std::string address;
+    SecureBuffer password;
+};
+
+// The bay's login as its record holds it now.
+[[nodiscard]] ModuleLogin loginOf(const BayInfo_t& bay);
+
 // The restored configuration is in use: the lower module's pre-run archive
 // aside goes, and the higher module is left without an active or a kept
-// archive. 0, or the first failing step's code (logged; what could not be
-// removed stays). When the higher module keeps archives, `higherKept` says
-// which, for the operator (empty otherwise).
+// archive (clearHigherArchives). 0, or the first failing step's code
+// (logged; what could not be removed stays). When the higher module keeps
+// archives, `higherKept` says which, for the operator (empty otherwise).
 [[nodiscard]] int finishRollbackRestore(const RestoredArchive& restored, std::string& higherKept);
+
+// The lower module's pre-run archive aside goes, once the restored one is in
+// use. 0; 1 it stays (logged).
+[[nodiscard]] int dropRestoredAside(const RestoredArchive& restored);
+
+// The higher module gives up its active and its kept archives: they belong
+// to the firmware it ran before the rollback, which it no longer boots once
+// the run restarts it into the restored configuration. 0, or the first
+// failing step's code (logged; what could not be removed stays, and
+// `higherKept` names it for the operator; empty otherwise).
+[[nodiscard]] int clearHigherArchives(const ModuleLogin& higher, std::string& higherKept);
+
+// The module's configuration archive files ("zvmConfig.tgz" and the kept
+// copies) as a list for the log and the console, in name order; empty when
+// it holds none, a text saying so when they cannot be listed.
+[[nodiscard]] std::string listConfigArchives(const ModuleLogin& module);
 
 // The activation stopped before the restored configuration was taken up:
 // the kept archive goes back under its kept name and the pre-run archive

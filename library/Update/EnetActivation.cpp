@@ -10,6 +10,7 @@
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/BayRefresh.h"
 #include "EnetServices.h"
+#include "PairRoles.h"
 #include "ThreadStop.h"
 #include "EngineLog.h"
 #include "FirmwareVersion.h"
@@ -100,6 +101,12 @@ int activateEnetModule(ModuleUpdateContext& context)
     if (bay == nullptr) {
         TAVU_LOG("%s is null!!\n", "bay");
         return TAVU_INVALID_PARAMETER;
+    }
+    // The higher module of a committed rollback gives up the archives of
+    // the firmware it ran only now that it is restarted into the restored
+    // configuration.
+    if (context.pairRoles != nullptr) {
+        context.pairRoles->clearBeforeRestart(*bay);
     }
     if (const int result = rebootEnetModule(enclosure, *bay); result != 0) {
         if (const char* build = enetPackageBuildOf(context, bay->moduleType); build != nullptr) {

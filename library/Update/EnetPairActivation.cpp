@@ -91,14 +91,16 @@ int findPrimaryAgain(EnclosureInfo_t& enclosure)
 
 // Which module of the pair runs which firmware now, a line each after the
 // text: a version text holds a blank, and on a line of its own it stays
-// whole on the console.
+// whole on the console. A module that the run restarted and that was not
+// read since (still away when its verification ended) is named too: its
+// record then shows it as not present.
 std::string withPairVersions(std::string text, const EnclosureInfo_t& enclosure,
                              BayPosition lowest)
 {
     const auto hold = readBays(enclosure);
     for (const BayPosition position : {lowest, lowest.partner()}) {
         const BayInfo_t* bay = bayAt(enclosure, position);
-        if (bay == nullptr || bay->presence != presencePresent) {
+        if (bay == nullptr || (bay->presence != presencePresent && !bay->rebooted.load())) {
             continue;
         }
         const std::string version =

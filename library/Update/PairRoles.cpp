@@ -8,7 +8,6 @@
 #include "Enclosure/ModuleRoles.h"
 #include "EnclosureRecords.h"
 #include "ModuleAccess/CliCommands.h"
-#include "SecureBuffer.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
 
@@ -17,34 +16,11 @@ namespace {
 using tavu::platform::clock;
 using tavu::platform::Clock;
 
-// What one try needs of a module, copied under the enclosure's lock: an
-// activation thread may read the record afresh meanwhile.
-struct PairModule {
-    int bayNumber = 0;
-    bool takesPart = false;
-    std::string address;
-    SecureBuffer password;
-};
-
-PairModule readPairModule(const EnclosureInfo_t& enclosure, BayPosition position)
-{
-    PairModule module;
-    module.bayNumber = position.bayNumber();
-    const auto hold = readBays(enclosure);
-    const BayInfo_t* bay = bayAt(enclosure, position);
-    if (bay != nullptr && bay->presence == presencePresent && bay->powerState == powerOn) {
-        module.takesPart = true;
-        module.address = bay->moduleAddress;
-        module.password.assign(bay->modulePassword.c_str());
-    }
-    return module;
-}
-
 // One module to auto, tried again after a pause while it does not answer
 // (it may be restarting), all within `limit` of real time: a try that the
 // module holds is cut at the limit, and no try starts after it. 0 or the
 // last try's code.
-int setAutoWithRetries(const EnclosureInfo_t& enclosure, const PairModule& module, int tries,
+int setAutoWithRetries(const EnclosureInfo_t& enclosure, const ModuleLogin& module, int tries,
                        Clock::Duration limit)
 {
     const Clock::TimePoint deadline = clock().now() + tavu::platform::peerLimit(limit);
@@ -69,7 +45,7 @@ int setAutoWithRetries(const EnclosureInfo_t& enclosure, const PairModule& modul
 
 // The module's role, read over a session of its own that ends by
 // `deadline`. 0 with `mode`, or the session's or the read's code.
-int readRoleBy(const PairModule& module, Clock::TimePoint deadline, int& mode)
+int readRoleBy(const ModuleLogin& module, Clock::TimePoint deadline, int& mode)
 {
     TavuSsh ssh;
     ssh.limitTo(deadline);
@@ -88,7 +64,7 @@ int readRoleBy(const PairModule& module, Clock::TimePoint deadline, int& mode)
 // keep the run's end). A reading that fails counts as a miss: the module
 // may be taking up its role. 0, or 139 once the readings or the time are
 // spent.
-int waitForPrimaryWithin(const EnclosureInfo_t& enclosure, const PairModule& module,
+int waitForPrimaryWithin(const EnclosureInfo_t& enclosure, const ModuleLogin& module,
                          Clock::Duration limit)
 {
     const Clock::TimePoint deadline = clock().now() + tavu::platform::peerLimit(limit);
@@ -133,9 +109,21 @@ void logLines(const char* prefix, const std::string& text)
 
 void PairRoles::arm(EnclosureInfo_t& enclosure, int bayNumber)
 {
+    std::vector<ModuleLogin> modules;
+    {
+        const auto hold = readBays(enclosure);
+        const BayPosition position = BayPosition::fromBayNumber(bayNumber);
+        for (const BayPosition each : {position, position.partner()}) {
+            const BayInfo_t* bay = bayAt(enclosure, each);
+            if (bay != nullptr && bay->presence == presencePresent && bay->powerState == powerOn) {
+                modules.push_back(loginOf(*bay));
+            }
+        }
+    }
     const std::lock_guard<std::mutex> hold(mutex_);
     enclosure_ = &enclosure;
     bayNumber_ = bayNumber;
+    armedModules_ = std::move(modules);
     armed_ = true;
 }
 
@@ -167,13 +155,60 @@ int PairRoles::commitRollback()
     if (!restored) {
         return 0;
     }
+    const int result = dropRestoredAside(*restored);
+    // The higher module still runs the firmware its archives belong to; it
+    // gives them up only when the run restarts it into the restored
+    // configuration.
+    if (restored->higher != nullptr) {
+        ModuleLogin higher = loginOf(*restored->higher);
+        const std::lock_guard<std::mutex> hold(mutex_);
+        higherRecord_ = restored->higher;
+        higherAwaiting_ = std::move(higher);
+    }
+    return result;
+}
+
+void PairRoles::clearBeforeRestart(const BayInfo_t& bay)
+{
+    std::optional<ModuleLogin> higher;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        if (higherRecord_ != &bay) {
+            return;
+        }
+        higherRecord_ = nullptr;
+        higher.swap(higherAwaiting_);
+    }
+    if (!higher) {
+        return;
+    }
+    TAVU_LOG("Removing the configuration archives of %s before its restart into the restored "
+             "configuration",
+             higher->address.c_str());
     std::string higherKept;
-    const int result = finishRollbackRestore(*restored, higherKept);
-    if (!higherKept.empty()) {
+    if (clearHigherArchives(*higher, higherKept) != 0 && !higherKept.empty()) {
         const std::lock_guard<std::mutex> hold(mutex_);
         warnings_.push_back(std::move(higherKept));
     }
-    return result;
+}
+
+void PairRoles::tellHigherKept()
+{
+    std::optional<ModuleLogin> higher;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        higherRecord_ = nullptr;
+        higher.swap(higherAwaiting_);
+    }
+    if (!higher) {
+        return;
+    }
+    const std::string left = listConfigArchives(*higher);
+    std::string line = "The module " + higher->address + " was not restarted by the rollback";
+    line += left.empty() ? " and holds no configuration archive." : " and keeps " + left + ".";
+    TAVU_LOG("WARNING: %s", line.c_str());
+    const std::lock_guard<std::mutex> hold(mutex_);
+    warnings_.push_back(std::move(line));
 }
 
 void PairRoles::keepRestoredArchive(const std::string& stopped)
@@ -219,10 +254,12 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
 {
     EnclosureInfo_t* enclosure = nullptr;
     int bayNumber = 0;
+    std::vector<ModuleLogin> modules;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         enclosure = enclosure_;
         bayNumber = bayNumber_;
+        modules.swap(armedModules_);
     }
     BayPosition first;
     BayPosition second;
@@ -230,32 +267,39 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
         const auto hold = readBays(*enclosure);
         autoRoleOrder(*enclosure, bayNumber - 1, first, second);
     }
+    const auto armedAt = [&modules](BayPosition position) -> const ModuleLogin* {
+        for (const ModuleLogin& module : modules) {
+            if (module.bayNumber == position.bayNumber()) {
+                return &module;
+            }
+        }
+        return nullptr;
+    };
     const int tries = stopping ? 1 : pairAutoTries;
     std::vector<std::string> leftInSlave;
-    BayPosition setFirst;
+    const ModuleLogin* setFirst = nullptr;
     // Each module on its own: one that does not answer does not keep the
     // other in slave mode.
     for (const BayPosition position : {first, second}) {
-        const PairModule module = readPairModule(*enclosure, position);
-        if (!module.takesPart) {
+        const ModuleLogin* module = armedAt(position);
+        if (module == nullptr) {
             continue;
         }
-        if (setAutoWithRetries(*enclosure, module, tries, moduleLimit_) != 0) {
-            leftInSlave.push_back(makeModuleId(enclosure->serialNumber, module.bayNumber));
-        } else if (!setFirst.valid()) {
-            setFirst = position;
+        if (setAutoWithRetries(*enclosure, *module, tries, moduleLimit_) != 0) {
+            leftInSlave.push_back(makeModuleId(enclosure->serialNumber, module->bayNumber));
+        } else if (setFirst == nullptr) {
+            setFirst = module;
         }
     }
     // The domain has its manager again once one of the two is primary.
-    if (!stopping && setFirst.valid() && enclosure->zvMode == 1) {
+    if (!stopping && setFirst != nullptr && enclosure->zvMode == 1) {
         TAVU_LOG("Waiting for the module to become primary");
-        if (waitForPrimaryWithin(*enclosure, readPairModule(*enclosure, setFirst),
-                                 roleWaitLimit_) != 0) {
-            logBay(*enclosure, setFirst.bayNumber(),
+        if (waitForPrimaryWithin(*enclosure, *setFirst, roleWaitLimit_) != 0) {
+            logBay(*enclosure, setFirst->bayNumber,
                    "Module did not come back as primary in 5 Min after setting it from slave "
                    "to auto");
         } else {
-            logBay(*enclosure, setFirst.bayNumber(), "Enet module came back as primary");
+            logBay(*enclosure, setFirst->bayNumber, "Enet module came back as primary");
         }
     }
     return leftInSlave;
@@ -277,6 +321,7 @@ int PairRoles::takeBack(bool stopping)
         logLines("ERROR: ", undoneTold);
         addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, undoneTold);
     }
+    tellHigherKept();
     if (!armed) {
         return 0;
     }

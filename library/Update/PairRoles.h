@@ -15,7 +15,15 @@
 // up as the primary on the restored configuration; a run that stops before
 // it asked for that restart puts the pre-run archive back before it sets
 // the pair to auto. Once the restart was asked for, the restored archive
-// belongs to the firmware the module then runs and stays.
+// belongs to the firmware the module then runs and stays. The higher
+// module's archives belong to the firmware it runs until the run restarts
+// it into the restored configuration: they go right before that restart,
+// and stay (the operator is told) when the run does not restart it.
+//
+// Whom the take-back reaches is fixed when it is armed: the modules of the
+// pair as the run knew them then, with their addresses and credentials. A
+// later reading of a bay (a restart's verification that read nothing of a
+// module still away) does not drop a module from it.
 //
 // Every member may be called from any thread of the run.
 #pragma once
@@ -29,6 +37,7 @@
 #include <string>
 #include <vector>
 
+struct BayInfo_t;
 struct EnclosureInfo_t;
 
 // Tries of setting one module to auto, and the pause between them (a module
@@ -69,12 +78,19 @@ public:
     void keepRollbackUndo(const RestoredArchive& restored);
 
     // The lowest bay, restarted by the run, came up as the primary on the
-    // restored configuration: the pre-run archive aside and the higher
-    // module's archives go (finishRollbackRestore). The pair is still set
-    // back to auto at the end. 0, or the clean-up's code (logged; the
-    // activation goes on with the restored configuration, and the operator
-    // is told what the higher module keeps).
+    // restored configuration: the pre-run archive aside goes
+    // (dropRestoredAside); the higher module's archives wait for its own
+    // restart (clearBeforeRestart). The pair is still set back to auto at
+    // the end. 0, or the clean-up's code (logged; the activation goes on
+    // with the restored configuration).
     [[nodiscard]] int commitRollback();
+
+    // The run is about to restart the module of `bay`. When it is the higher
+    // module of a committed rollback, its archives go first
+    // (clearHigherArchives): it boots the older firmware into the restored
+    // configuration. What it could not remove is told to the operator as a
+    // warning; the restart goes on. Nothing for any other module.
+    void clearBeforeRestart(const BayInfo_t& bay);
 
     // The lowest bay's restart was asked for but the rollback stops there:
     // its restored archive stays (nothing undoes it), and `stopped` is told
@@ -90,14 +106,17 @@ public:
     void undoAfterRestart(std::string stopped);
 
     // Every way out of the run: when a rollback restore was neither
-    // committed nor kept, its pre-run archive goes back first; then, when
-    // armed, each module of the pair (present and powered on) is set to auto
-    // on its own, tried pairAutoTries times pairAutoPauseSeconds apart (once
-    // when `stopping`) within the module's limit, and in a domain the first
-    // one set is waited for as the primary within the role wait's limit
-    // (not when `stopping`). Does
-    // nothing once released or taken. 0; 139 a module was left in slave mode
-    // (logged, and kept for runErrors).
+    // committed nor kept, its pre-run archive goes back first; a committed
+    // rollback whose higher module the run did not restart leaves its
+    // archives as they are, and the operator is told which they are. Then,
+    // when armed, each module of the pair that was present and powered on
+    // when it was armed is set to auto on its own, at the address and with
+    // the credentials it had then, tried pairAutoTries times
+    // pairAutoPauseSeconds apart (once when `stopping`) within the module's
+    // limit, and in a domain the first one set is waited for as the primary
+    // within the role wait's limit (not when `stopping`). Does nothing once
+    // released or taken. 0; 139 a module was left in slave mode (logged, and
+    // kept for runErrors).
     int takeBack(bool stopping);
 
     // The lines that tell the operator what the owner could not undo, each
@@ -117,6 +136,9 @@ private:
     void addError(int code, std::string line);
     // Sets the modules to auto; the ModuleIds of those left in slave mode.
     std::vector<std::string> setPairAuto(bool stopping);
+    // Tells the operator what the higher module of a committed rollback
+    // keeps when the run did not restart it.
+    void tellHigherKept();
 
     const tavu::platform::Clock::Duration moduleLimit_;
     const tavu::platform::Clock::Duration roleWaitLimit_;
@@ -125,7 +147,13 @@ private:
     EnclosureInfo_t* enclosure_ = nullptr;
     int bayNumber_ = 0;
     bool armed_ = false;
+    // The pair's modules that took part when armed.
+    std::vector<ModuleLogin> armedModules_;
     std::optional<RestoredArchive> undo_;
+    // The higher module of a committed rollback until the run restarts it:
+    // its record (which module it is) and how to reach it.
+    const BayInfo_t* higherRecord_ = nullptr;
+    std::optional<ModuleLogin> higherAwaiting_;
     std::string undoneTold_;
     std::vector<std::string> errors_;
     int errorResult_ = 0;

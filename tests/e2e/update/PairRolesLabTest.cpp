@@ -3,13 +3,17 @@
 // holds it no longer than the module's limit, whatever its handshake and
 // command limits, and its partner is set back all the same; one that
 // answers the set and then holds every session holds the wait for its role
-// no longer than the wait's limit.
+// no longer than the wait's limit; a module whose bay record a later
+// reading emptied is reached all the same. And the higher module of a
+// committed rollback gives up its archives only when the run restarts it.
 #include "EnetLab.h"
 #include "PeerTimeouts.h"
 #include "Update/PairRoles.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace tavu::test {
 namespace {
@@ -103,6 +107,128 @@ TEST_F(PairRolesLab, AModuleThatHoldsEverySessionAfterItsSetHoldsTheRoleWaitNoLo
     EXPECT_EQ(held[heldBefore + 1].value("outcome", ""), "clientLeft");
     EXPECT_LT(took, std::chrono::seconds(20));
     EXPECT_TRUE(roles.runErrors().empty());
+}
+
+// What the verification of a restarted module stores when it read nothing
+// of it (the module still away): a record that starts afresh, without the
+// module's presence, power or address.
+void emptyAsAFreshReading(BayInfo_t& bay)
+{
+    bay.presence = 0;
+    bay.powerState = 0;
+    bay.moduleAddress.clear();
+    bay.modulePassword.assign("");
+    bay.firmwareRevision.clear();
+}
+
+TEST_F(PairRolesLab, EveryModuleArmedIsTriedWhateverALaterReadingOfItsBayStored)
+{
+    struct Case {
+        int emptied;      // the bay whose record a later reading emptied
+        bool refuses;     // that module refuses every login
+        int result;       // of the take-back
+        const char* left; // the modules named left in slave mode
+    };
+    const Case cases[] = {
+        {1, false, 0, ""},
+        {2, false, 0, ""},
+        {2, true, 139, "SIM10ENC:2"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE("bay " + std::to_string(each.emptied) + (each.refuses ? " refusing" : ""));
+        control({{"command", "clearModuleFaults"}});
+        for (const int index : {0, 1}) {
+            setState("/enclosures/0/modules/" + std::to_string(index) + "/cli/configZvmMode",
+                     "slave");
+        }
+        // Armed as the primary's update thread arms it, before the slave
+        // step; the verification of a restart reads the bay afterwards.
+        // The product's own limits: a login to a module of a loaded farm
+        // may take seconds, and no case here waits on a silent module.
+        PairRoles roles;
+        roles.arm(*enclosure_, 1);
+        emptyAsAFreshReading(bay(each.emptied));
+        if (each.refuses) {
+            control({{"command", "moduleFault"},
+                     {"kind", "refuseLogin"},
+                     {"address", moduleAddress(each.emptied)},
+                     {"count", 100}});
+        }
+        const std::size_t before = commands(each.emptied).size();
+        const auto refusedLogins = [&each] {
+            return farmSshEvents(moduleAddress(each.emptied),
+                                 {{"event", "login"}, {"outcome", "refused"}})
+                .size();
+        };
+        const std::size_t refusedBefore = refusedLogins();
+
+        EXPECT_EQ(roles.takeBack(false), each.result);
+
+        // The emptied module was asked, at the address it had when armed.
+        const auto asked = commandsSince(each.emptied, before);
+        if (each.refuses) {
+            EXPECT_GT(refusedLogins(), refusedBefore) << "the take-back never reached the module";
+            EXPECT_FALSE(ranCommandContaining(asked, "config_zvm_mode=auto"));
+            EXPECT_EQ(moduleCli(each.emptied)["configZvmMode"], "slave");
+            const std::vector<std::string> errors = roles.runErrors();
+            ASSERT_EQ(errors.size(), 2U);
+            EXPECT_EQ(errors[1], std::string("Modules left in slave mode: ") + each.left);
+        } else {
+            EXPECT_TRUE(ranCommandContaining(asked, "config_zvm_mode=auto"));
+            EXPECT_TRUE(roles.runErrors().empty());
+        }
+        const int other = 3 - each.emptied;
+        EXPECT_EQ(moduleCli(other)["configZvmMode"], "auto");
+        control({{"command", "clearModuleFaults"}});
+        // The bay's record as the run read it at its start, for the next
+        // case.
+        const auto fresh = makeEnclosure();
+        static_cast<BayModuleState&>(bay(each.emptied)) = static_cast<const BayModuleState&>(
+            *fresh->bays[static_cast<std::size_t>(each.emptied - 1)]);
+    }
+}
+
+TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyWhenTheRunRestartsIt)
+{
+    const std::string active = "/images/archives/zvmConfig.tgz";
+    const std::string kept = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "restarted" : "not restarted");
+        plantFile(2, active, "pre-run archive");
+        plantFile(2, kept, "kept for 4.40");
+        // The lowest bay is the primary on the restored configuration; its
+        // own archives are not the point here (nothing was set aside).
+        RestoredArchive restored;
+        restored.lower = &bay(1);
+        restored.higher = &bay(2);
+        restored.keptPath = kept;
+        PairRoles roles;
+        roles.keepRollbackUndo(restored);
+        ASSERT_EQ(roles.commitRollback(), 0);
+        EXPECT_TRUE(existsOnModule(2, active));
+        EXPECT_TRUE(existsOnModule(2, kept));
+        // Only the higher module's own restart clears it.
+        roles.clearBeforeRestart(bay(1));
+        EXPECT_TRUE(existsOnModule(2, active));
+        if (restarted) {
+            roles.clearBeforeRestart(bay(2));
+        }
+
+        EXPECT_EQ(roles.takeBack(false), 0);
+
+        EXPECT_EQ(existsOnModule(2, active), !restarted);
+        EXPECT_EQ(existsOnModule(2, kept), !restarted);
+        const std::vector<std::string> warnings = roles.runWarnings();
+        if (restarted) {
+            EXPECT_TRUE(warnings.empty());
+        } else {
+            ASSERT_EQ(warnings.size(), 1U);
+            EXPECT_EQ(warnings[0], "The module " + moduleAddress(2) +
+                                       " was not restarted by the rollback and keeps " + kept +
+                                       ", " + active + ".");
+        }
+        EXPECT_TRUE(roles.runErrors().empty());
+    }
 }
 
 } // namespace

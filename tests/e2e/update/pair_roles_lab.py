@@ -33,7 +33,19 @@ step:
 - "pair-module-refuses-auto": bay 1 refuses the auto role every time;
 - "rollback-higher-refuses-removal": on the rollback road bay 2 refuses to
   remove files once bay 1's kept copy was renamed in: the rollback goes on,
-  and the console says which archives bay 2 keeps.
+  and the console says which archives bay 2 keeps;
+- "rollback-higher-not-staged": on the rollback road bay 2's image does not
+  apply, so the run never restarts it: it keeps the archives of the
+  firmware it runs, and the console says so;
+- "rollback-higher-stays-down", "rollback-lowest-bay-stays-down" and
+  "upgrade-backup-stays-down": a module of the pair does not come back from
+  its restart before its verification gives up. On the rollback road (bay 2,
+  or the lowest bay) the run's end still tries to set it back to auto, at
+  the address and with the credentials it had before, and names it left in
+  slave mode; where the rollback stopped, the console names it among the
+  pair's modules with a version that could not be read. On the upgrade
+  (bay 2, the backup restarted first) the pair was back in auto before any
+  restart, and stays so.
 
 Besides what update_lab.py checks of every run (the console against a
 golden file, the exit code, the restarts, the modules' firmware, the pair's
@@ -239,6 +251,12 @@ def away_at_store(process, since):
                      "awayMs": lab.AWAY_MOMENT_MS})
 
 
+def stays_down(bay):
+    """The module's next restart does not come back by itself: it is still
+    away when its verification gives up, and until the run has ended."""
+    return lab.module_fault(bay, kind="stayDown")
+
+
 ROLLBACK = [lab.keep_bays(*ENET_BAYS), lab.kept_archive("4.40")]
 UPGRADE = [lab.keep_bays(*ENET_BAYS)]
 ALL_PENDING = {(0, bay) for bay in ENET_BAYS}
@@ -343,6 +361,61 @@ ROWS = {
         "versions": lab.updated("4.40", *ENET_BAYS),
         "fired": [matrix.journal_shows("a refused removal on bay 2", lab.sftp_refused(2, "remove")),
                   pair_back_in_auto, version_works],
+    },
+    # Bay 2's image does not apply: the rollback restarts bay 1 into the
+    # kept configuration and bay 6 onto 4.40, never bay 2, which runs 4.45
+    # and keeps its archives as they were.
+    "rollback-higher-not-staged": {
+        "setup": ROLLBACK + [lab.module_fault(2, kind="exitStatus", match="apply.update",
+                                              exitStatus=3),
+                             EARLIER.take],
+        "during": [lab.lowest_bay_takes_the_kept_configuration],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-rollback-higher-not-staged", "exit": 1,
+        "restarts": [5, 1, 6],
+        "versions": lab.updated("4.40", 1, 5, 6),
+        "fired": [matrix.journal_shows("bay 2's image refused",
+                                       matrix.command_on(2, "apply.update", exitStatus=3))] +
+                 CHECKS,
+    },
+    # Bay 2 is still away when its verification gives up, on a rollback
+    # that otherwise goes through: bay 1 is set back to auto, bay 2 is tried
+    # and named left in slave mode.
+    "rollback-higher-stays-down": {
+        "setup": ROLLBACK + [stays_down(2), EARLIER.take],
+        "during": [lab.lowest_bay_takes_the_kept_configuration],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-rollback-higher-stays-down", "exit": 1,
+        "restarts": [5, 1, {2, 6}],
+        "versions": lab.updated("4.40", 1, 5, 6),
+        "fired": [matrix.stays_away(2), auto_refused_on(2), bay_back_in_auto(1),
+                  version_works],
+    },
+    # The lowest bay is still away when its verification gives up: the
+    # rollback stops there with the restored configuration on it, the
+    # console names both modules of the pair, bay 2 takes the domain over
+    # and bay 1 is named left in slave mode.
+    "rollback-lowest-bay-stays-down": {
+        "setup": ROLLBACK + [stays_down(1), EARLIER.take],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-rollback-lowest-stays-down", "exit": 1,
+        "restarts": [5, 1],
+        "versions": lab.updated("4.40", 5),
+        "pending": {(0, 2), (0, 6)},
+        "fired": [matrix.stays_away(1), auto_refused_on(1), bay_back_in_auto(2),
+                  lowest_keeps_the_restored_archive, archives_as_before, version_works],
+    },
+    # On the upgrade the backup, restarted first, is still away when its
+    # verification gives up: the pair's activation stops. The pair was set
+    # back to auto before any restart, so bay 2 stays away configured auto
+    # and bay 1 keeps the domain.
+    "upgrade-backup-stays-down": {
+        "setup": UPGRADE + [stays_down(2), EARLIER.take],
+        "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-backup-stays-down", "exit": 1,
+        "restarts": [2],
+        "pending": ALL_PENDING - {(0, 2)},
+        "fired": [matrix.stays_away(2), pair_back_in_auto, version_works],
     },
 }
 
