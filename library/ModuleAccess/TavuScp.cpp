@@ -166,6 +166,6 @@ bool TavuScp::closeChannel(LIBSSH2_CHANNEL* channel)
     } else {
         TAVU_LOG("SCP channel close failed: %d %s", rc, lastErrorText().c_str());
     }
-    (void)retryCall(limits::sshCallTries, [channel] { return libssh2_channel_free(channel); });
+    (void)releaseCall(limits::sshCallTries, [channel] { return libssh2_channel_free(channel); });
     return rc == 0 && status == 0;
 }

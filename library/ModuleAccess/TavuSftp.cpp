@@ -70,7 +70,8 @@ int TavuSftp::shutdown()
         return 0;
     }
     const CallTimeLimit limit(*this, peerTimeout(PeerTimeout::SshCleanup));
-    const int rc = retryCall(limits::sshCallTries, [this] { return libssh2_sftp_shutdown(sftp_); });
+    const int rc =
+        releaseCall(limits::sshCallTries, [this] { return libssh2_sftp_shutdown(sftp_); });
     sftp_ = nullptr;
     if (rc != 0) {
         TAVU_LOG("ERROR: failed to shutdown Sftp: %d", rc);
@@ -144,8 +145,11 @@ int TavuSftp::closeHandle(LIBSSH2_SFTP_HANDLE* handle)
     // came (the session ended first) and records the failure only as the
     // session's last error: start from a clean one to tell the two apart.
     (void)libssh2_session_set_last_error(session(), 0, nullptr);
+    // A close that still would block at the limit (a module that no longer
+    // drains the writes) gives the connection up: the handle and the writes
+    // it still holds are freed only by a close that ends.
     int rc =
-        retryCall(limits::sshCallTries, [handle] { return libssh2_sftp_close_handle(handle); });
+        releaseCall(limits::sshCallTries, [handle] { return libssh2_sftp_close_handle(handle); });
     if (rc == 0 && lastErrno() != 0 && lastErrno() != LIBSSH2_ERROR_EAGAIN) {
         rc = lastErrno();
     }

@@ -251,7 +251,7 @@ int TavuSsh::closeSession()
         (void)retryCall(limits::sshCallTries, [this] {
             return libssh2_session_disconnect_ex(session_, disconnectByApplication, "", "");
         });
-        (void)retryCall(limits::sshCallTries, [this] { return libssh2_session_free(session_); });
+        (void)releaseCall(limits::sshCallTries, [this] { return libssh2_session_free(session_); });
         session_ = nullptr;
     }
     if (socket_ >= 0) {
@@ -345,7 +345,14 @@ int TavuSsh::readOutput(OutputBuffer& output)
 // for an answer, and the channel and the session are still freed.
 void TavuSsh::abandonPeerOnStop()
 {
-    if (socket_ >= 0 && tavu::platform::currentThreadStopRequested()) {
+    if (tavu::platform::currentThreadStopRequested()) {
+        shutPeer();
+    }
+}
+
+void TavuSsh::shutPeer()
+{
+    if (socket_ >= 0) {
         ::shutdown(socket_, SHUT_RDWR);
     }
 }
@@ -363,7 +370,7 @@ void TavuSsh::finishChannel()
     if (rc == 0) {
         exitStatus_ = libssh2_channel_get_exit_status(channel_);
     }
-    (void)retryCall(limits::sshCallTries, [this] { return libssh2_channel_free(channel_); });
+    (void)releaseCall(limits::sshCallTries, [this] { return libssh2_channel_free(channel_); });
     channel_ = nullptr;
 }
 

@@ -129,6 +129,23 @@ protected:
         return rc;
     }
 
+    // retryCall for a call that frees what the SSH library holds (a
+    // channel, the SFTP subsystem, the session). One that still would block
+    // once its tries or its deadline are spent would leave it allocated for
+    // good: the connection is then shut, so that the library fails the
+    // goodbyes at once and frees the rest, and the call is made again.
+    template <typename Free> auto releaseCall(int tries, Free free) -> decltype(free())
+    {
+        auto rc = retryCall(tries, free);
+        if (rc == LIBSSH2_ERROR_EAGAIN) {
+            shutPeer();
+            for (int attempt = 0; attempt < tries && rc == LIBSSH2_ERROR_EAGAIN; ++attempt) {
+                rc = free();
+            }
+        }
+        return rc;
+    }
+
     // The same for calls that answer a handle, where "would block" is a null
     // handle with the session's last error LIBSSH2_ERROR_EAGAIN.
     template <typename Open> auto retryOpen(int tries, Open open) -> decltype(open())
@@ -147,6 +164,9 @@ protected:
     // The session's last error code and its text (for logs).
     [[nodiscard]] int lastErrno() const;
     [[nodiscard]] std::string lastErrorText() const;
+
+    // Shuts the connection in both directions (the session is over).
+    void shutPeer();
 
     // True past the call deadline, and on a worker thread asked to stop.
     [[nodiscard]] bool pastDeadline() const;

@@ -321,3 +321,35 @@ TEST_F(FarmLab, StalledHandshakePastTheLimitGivesUp)
     TavuSsh next;
     EXPECT_EQ(next.createSession(stalled.address, moduleUser, SecureBuffer(stalled.password)), 0);
 }
+
+// A module that goes silent in the middle of a command: the command's wait
+// ends at the caller's bound for the whole exchange, and the session that can no longer say its
+// goodbyes is still freed (LeakSanitizer fails the lab when a channel or a
+// session is left behind).
+TEST_F(FarmLab, ASessionWhoseModuleWentSilentIsStillFreed)
+{
+    const FarmModule& silent = modules[3];
+    control({{"command", "moduleFault"},
+             {"kind", "silent"},
+             {"address", silent.address},
+             {"match", "apply.update"}});
+    {
+        TavuSsh ssh;
+        ASSERT_EQ(ssh.createSession(silent.address, moduleUser, SecureBuffer(silent.password)), 0);
+        OutputBuffer output;
+        const auto start = std::chrono::steady_clock::now();
+        // The bound of a caller's whole exchange with the module: it has
+        // passed by the time the session says its goodbyes.
+        ssh.limitTo(platform::clock().now() + std::chrono::seconds(2));
+        (void)ssh.execCommand("apply.update zvg2enet.img", &output);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), 30.0) << "the command's wait must end at its bound";
+        const auto start2 = std::chrono::steady_clock::now();
+        EXPECT_EQ(ssh.closeSession(), 0);
+        const std::chrono::duration<double> closing = std::chrono::steady_clock::now() - start2;
+        EXPECT_LT(closing.count(), 30.0) << "the goodbyes to a silent module must not hold";
+    }
+    EXPECT_FALSE(farmSshEvents(silent.address, {{"outcome", "silent"}}).empty())
+        << "the module never went silent";
+    control({{"command", "moduleBack"}, {"address", silent.address}});
+}
