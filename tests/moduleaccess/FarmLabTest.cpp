@@ -323,16 +323,25 @@ TEST_F(FarmLab, StalledHandshakePastTheLimitGivesUp)
 }
 
 // A module that goes silent in the middle of a command: the command's wait
-// ends at the caller's bound for the whole exchange, and the session that can no longer say its
-// goodbyes is still freed (LeakSanitizer fails the lab when a channel or a
-// session is left behind).
+// ends at the caller's bound for the whole exchange, and the session that
+// can no longer say its goodbyes is still freed: a channel and a session
+// left behind hold some 60 kB of the heap.
 TEST_F(FarmLab, ASessionWhoseModuleWentSilentIsStillFreed)
 {
     const FarmModule& silent = modules[3];
+    // A whole session first: what the SSH and crypto libraries keep for the
+    // process's life is then in place before the heap is measured.
+    {
+        TavuSsh ssh;
+        ASSERT_EQ(ssh.createSession(silent.address, moduleUser, SecureBuffer(silent.password)), 0);
+        OutputBuffer output;
+        ASSERT_EQ(ssh.execCommand("cli \"show /vwc zvm_mode\"", &output), 0);
+    }
     control({{"command", "moduleFault"},
              {"kind", "silent"},
              {"address", silent.address},
              {"match", "apply.update"}});
+    const std::size_t heapBefore = heapBytesInUse();
     {
         TavuSsh ssh;
         ASSERT_EQ(ssh.createSession(silent.address, moduleUser, SecureBuffer(silent.password)), 0);
@@ -349,6 +358,9 @@ TEST_F(FarmLab, ASessionWhoseModuleWentSilentIsStillFreed)
         const std::chrono::duration<double> closing = std::chrono::steady_clock::now() - start2;
         EXPECT_LT(closing.count(), 30.0) << "the goodbyes to a silent module must not hold";
     }
+    const std::size_t heapAfter = heapBytesInUse();
+    EXPECT_LT(heapAfter, heapBefore + 16 * 1024)
+        << "the session's memory was not freed: " << heapAfter - heapBefore << " bytes more";
     EXPECT_FALSE(farmSshEvents(silent.address, {{"outcome", "silent"}}).empty())
         << "the module never went silent";
     control({{"command", "moduleBack"}, {"address", silent.address}});

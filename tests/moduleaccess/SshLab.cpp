@@ -13,6 +13,22 @@
 
 #include <csignal>
 
+#include <malloc.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TAVU_LAB_SANITIZED_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TAVU_LAB_SANITIZED_HEAP 1
+#endif
+#ifdef TAVU_LAB_SANITIZED_HEAP
+// The sanitizers' runtimes (of either compiler) answer it; GCC ships no
+// header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,6 +147,16 @@ std::vector<char> randomBytes(std::size_t size, std::uint32_t seed)
         byte = static_cast<char>(generator() & 0xFF);
     }
     return bytes;
+}
+
+std::size_t heapBytesInUse()
+{
+#ifdef TAVU_LAB_SANITIZED_HEAP
+    // The sanitizers keep their own heap, which the C library cannot see.
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return ::mallinfo2().uordblks;
+#endif
 }
 
 bool pathExists(const std::string& path)

@@ -59,6 +59,11 @@ void cutModuleConnections(int module);
 // stopped the data).
 [[nodiscard]] int moduleShellLogCount(int module, const std::string& line);
 
+// Bytes of the heap in use now: what a test compares before and after a
+// session, so that memory the SSH library kept after its session ended
+// fails the test itself (the labs run without the leak checker).
+[[nodiscard]] std::size_t heapBytesInUse();
+
 // Whole-file helpers; readBytes answers an empty vector for a missing file.
 [[nodiscard]] std::vector<char> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::vector<char>& bytes);

@@ -197,6 +197,9 @@ TEST(TransferFaultsLab, WriteThatNeverDrainsGivesUpAtTheStallLimit)
     const ScopedPeerTimeout shortStall(PeerTimeout::SshWriteStall, stall);
     const ScopedPeerTimeout shortCleanup(PeerTimeout::SshCleanup, cleanup);
     const LogCapture log;
+    // The upload's writes that the module never took must go with the
+    // session (megabytes of the image otherwise stay on the heap).
+    const std::size_t heapBefore = heapBytesInUse();
     {
         TavuSftp sftp;
         ASSERT_EQ(sftp.createSession(moduleAddress(3), moduleUser, modulePassword()), 0);
@@ -208,6 +211,9 @@ TEST(TransferFaultsLab, WriteThatNeverDrainsGivesUpAtTheStallLimit)
         EXPECT_LT(seconds.count(), stall.count() + 3 * cleanup.count() + 30.0) << log.text();
         EXPECT_EQ(log.count("ERROR: Sftp write made no progress for 3 s"), 1) << log.text();
     }
+    const std::size_t heapAfter = heapBytesInUse();
+    EXPECT_LT(heapAfter, heapBefore + 256 * 1024)
+        << "the upload's memory was not freed: " << heapAfter - heapBefore << " bytes more";
     cutModuleConnections(3);
 }
 
