@@ -106,6 +106,10 @@ struct TavuContext {
     int zvmInitResult = 1;
     std::string rollbackVersion;
     bool rollbackPossible = false;
+    // The pair modules that keep the archive set aside by a rollback that
+    // did not finish beside an active archive of another content: no
+    // rollback can tell which of the two the domain must run.
+    std::vector<std::string> asideBesideActive;
     bool fipsMode = false;
     bool zvm430Issue = false;
     int networkFixMode = 0;

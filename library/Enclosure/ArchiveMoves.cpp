@@ -3,6 +3,7 @@
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/ModuleRoles.h"
 #include "Enclosure/ZvmConfigArchive.h"
+#include "ModuleAccess/OutputBuffer.h"
 #include "Package/TarArchive.h"
 #include "TavuLog.h"
 #include "TavuNotice.h"
@@ -249,8 +250,57 @@ int putBackAsideArchive(ModuleSftpLink& link)
     return 0;
 }
 
-void putBackAsideArchives(EnclosureInfo_t& primaryEnclosure)
+namespace {
+
+// What an aside copy beside an active archive holds.
+enum class AsideCopy {
+    // The same bytes as the active archive or a kept copy of the module.
+    duplicate,
+    // A configuration the module holds nowhere else.
+    ownConfiguration,
+    // It could not be read, nor what it is compared with.
+    unknown,
+};
+
+bool sameBytes(const OutputBuffer& one, const OutputBuffer& other)
 {
+    return one.size() == other.size() &&
+           (one.size() == 0 || std::memcmp(one.data(), other.data(),
+                                           static_cast<std::size_t>(one.size())) == 0);
+}
+
+// Compares the aside copy with the module's active archive and each of its
+// kept copies; `twin` names the one it equals.
+AsideCopy judgeAsideCopy(ModuleSftpLink& link, std::string& twin)
+{
+    OutputBuffer aside;
+    std::vector<std::string> kept;
+    if (link->readFile(&aside, asideArchivePath) != 0 ||
+        link->listNamesStarting(kept, zvmArchivesDirectory, keptArchivePrefix) != 0) {
+        return AsideCopy::unknown;
+    }
+    std::vector<std::string> others{zvmConfigArchivePath};
+    for (const std::string& name : kept) {
+        others.push_back(zvmArchivesDirectory + name);
+    }
+    for (const std::string& path : others) {
+        OutputBuffer other;
+        if (link->readFile(&other, path) != 0) {
+            return AsideCopy::unknown;
+        }
+        if (sameBytes(aside, other)) {
+            twin = path;
+            return AsideCopy::duplicate;
+        }
+    }
+    return AsideCopy::ownConfiguration;
+}
+
+} // namespace
+
+std::vector<std::string> putBackAsideArchives(EnclosureInfo_t& primaryEnclosure)
+{
+    std::vector<std::string> unsettled;
     BayInfo_t* const primary = primaryModuleBay(primaryEnclosure);
     BayInfo_t* const backup = backupModuleBay(primaryEnclosure);
     for (const BayInfo_t* bay : {primary, backup == primary ? nullptr : backup}) {
@@ -263,17 +313,28 @@ void putBackAsideArchives(EnclosureInfo_t& primaryEnclosure)
                      bay->moduleAddress.c_str());
             continue;
         }
-        if (asideBesideActive(link)) {
-            TAVU_LOG("%s keeps %s beside its active archive; both stay",
-                     bay->moduleAddress.c_str(), asideArchivePath);
-            tavuNotice("WARNING: The module " + bay->moduleAddress +
-                       " keeps the configuration archive it had before a rollback that did not "
-                       "finish as " +
-                       asideArchivePath + " beside its active archive; both are kept.");
+        if (!asideBesideActive(link)) {
+            (void)putBackAsideArchive(link);
             continue;
         }
-        (void)putBackAsideArchive(link);
+        // A copy of what the module keeps anyway holds no configuration of
+        // its own, and would block every later rollback: it goes.
+        std::string twin;
+        const AsideCopy copy = judgeAsideCopy(link, twin);
+        if (copy == AsideCopy::duplicate && link->removeFile(asideArchivePath) == 0) {
+            TAVU_LOG("%s kept %s beside its active archive, the same as %s: removed",
+                     bay->moduleAddress.c_str(), asideArchivePath, twin.c_str());
+            continue;
+        }
+        TAVU_LOG("%s keeps %s beside its active archive; both stay", bay->moduleAddress.c_str(),
+                 asideArchivePath);
+        tavuNotice("WARNING: The module " + bay->moduleAddress +
+                   " keeps the configuration archive it had before a rollback that did not "
+                   "finish as " +
+                   asideArchivePath + " beside its active archive; both are kept.");
+        unsettled.push_back(bay->moduleAddress);
     }
+    return unsettled;
 }
 
 int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath, bool& hadActive)

@@ -16,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Names of their own, which neither the stale restore nor the kept-copy
 // lookup takes for an archive: the active archive while a kept copy is
@@ -84,12 +85,15 @@ private:
 
 // The start of an update: putBackAsideArchive on each module of the
 // domain's primary and backup bays that is present and powered on, before
-// anything reads the archive. An aside copy beside an active archive may be
-// the only configuration from before a rollback that did not finish: both
-// stay, and the operator is told on the console. A module that cannot be
-// reached or whose archive cannot go back is logged and left; the update
-// goes on. Main thread only (it gives a console notice).
-void putBackAsideArchives(EnclosureInfo_t& primaryEnclosure);
+// anything reads the archive. An aside copy beside an active archive that
+// holds the same bytes as the active archive or a kept copy of the module
+// is removed. Any other may be the only configuration from before a
+// rollback that did not finish: both stay, the operator is told on the
+// console, and the module's address is answered (a rollback cannot tell
+// which of the two the domain must run). A module that cannot be reached or
+// whose archive cannot go back is logged and left; the update goes on.
+// Main thread only (it gives a console notice).
+[[nodiscard]] std::vector<std::string> putBackAsideArchives(EnclosureInfo_t& primaryEnclosure);
 
 // Makes `keptPath` the module's active archive: the active archive (when
 // there is one, `hadActive`) moved to asideArchivePath and the kept copy

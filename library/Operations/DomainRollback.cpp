@@ -68,6 +68,11 @@ void applyRollbackRules(TavuContext& context, EnclosureInfo_t& primary, std::str
                  "not be supported");
         version.clear();
     }
+    if (!version.empty() && !context.asideBesideActive.empty()) {
+        TAVU_LOG("A module of the pair keeps a configuration archive from a rollback that did not "
+                 "finish beside its active archive. Rollback will not be supported");
+        version.clear();
+    }
 }
 
 } // namespace

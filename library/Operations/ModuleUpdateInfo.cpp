@@ -15,6 +15,9 @@
 #include "TavuLog.h"
 #include "UpdateDeciders.h"
 #include "EnclosureRecords.h"
+#include "Enclosure/ArchiveMoves.h"
+#include "Enclosure/ZvmConfigArchive.h"
+#include "TavuNotice.h"
 
 namespace {
 
@@ -213,6 +216,21 @@ int checkRollbackDowngrade(TavuContext& context, std::string targetVersion, int 
     if (targetVersion == context.rollbackVersion) {
         if (!context.rollbackPossible) {
             TAVU_LOG("TAVU cannot rollback to previous firmware version");
+            // Before any image goes on: the operator decides which archive
+            // the domain runs, which the program cannot tell.
+            for (const std::string& address : context.asideBesideActive) {
+                const std::string line =
+                    std::string("ERROR: The rollback cannot go on: the module ") + address +
+                    " keeps " + asideArchivePath +
+                    ", its configuration archive from before a rollback that did not finish, "
+                    "beside its active archive " +
+                    zvmConfigArchivePath +
+                    ", and neither is a copy of the other or of a kept copy. Keep the one the "
+                    "domain must run as " +
+                    zvmConfigArchivePath + ", remove the other, and run the update again.";
+                TAVU_LOG("%s", line.c_str());
+                tavuNotice(line);
+            }
             return 234;
         }
         context.rollbackRequested = true;

@@ -77,7 +77,7 @@ int checkDomain(TavuContext& context, const std::string& address, const std::str
         context.updateAction && primary != nullptr) {
         // An update reads the archive, and may restore it, only once the
         // modules hold what an earlier run cut off left aside.
-        putBackAsideArchives(*primary);
+        context.asideBesideActive = putBackAsideArchives(*primary);
     }
     if (checkZvmConfigArchive(context) != 0) {
         TAVU_LOG("Failed to read generation numbers from ZVM");

@@ -789,7 +789,7 @@ TEST_F(ConfigRollbackLab, ArchiveLeftAsideIsPutBackAtTheNextUpdatesStart)
     farmControl({{"command", "clearModuleFaults"}});
     freshLog();
 
-    putBackAsideArchives(enclosure());
+    EXPECT_TRUE(putBackAsideArchives(enclosure()).empty());
     EXPECT_EQ(log_->count("The old configuration archive is back as "
                           "/images/archives/zvmConfig.tgz on 127.0.10.11"),
               1)
@@ -802,23 +802,28 @@ TEST_F(ConfigRollbackLab, ArchiveLeftAsideIsPutBackAtTheNextUpdatesStart)
 }
 
 // What the start of an update does with an archive aside on either module
-// of the pair: it goes back where the module has no active archive, and
-// stays beside one (it may be the only configuration from before a rollback
-// that stopped), which the operator is told; a module that does not take
-// part is not touched.
+// of the pair: it goes back where the module has no active archive; beside
+// one, a copy of the active archive or of a kept copy goes, and any other
+// stays (it may be the only configuration from before a rollback that
+// stopped), which the operator is told and a rollback is refused for; a
+// module that does not take part is not touched.
 TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
 {
+    // What the aside copy holds beside the active archive.
+    enum class Aside { alone, own, sameAsActive, sameAsKept };
     struct Case {
         const char* name;
         const char* address;
-        bool activeThere;
+        Aside aside;
         int backupPower;
         bool putBack;
     };
     const Case cases[] = {
-        {"aside on the backup, no active archive", backupAddress, false, 2, true},
-        {"aside beside an active archive", primaryAddress, true, 2, false},
-        {"aside on a backup powered off", backupAddress, false, 3, false},
+        {"aside on the backup, no active archive", backupAddress, Aside::alone, 2, true},
+        {"aside beside an active archive", primaryAddress, Aside::own, 2, false},
+        {"aside the same as the active archive", primaryAddress, Aside::sameAsActive, 2, false},
+        {"aside the same as a kept copy", backupAddress, Aside::sameAsKept, 2, false},
+        {"aside on a backup powered off", backupAddress, Aside::alone, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -826,23 +831,39 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
         freshLog();
         context_ = makeDomainContext();
         bay(1).powerState = c.backupPower;
-        const std::vector<char> aside = plantArchive(c.address, asideName);
-        const std::vector<char> active =
-            c.activeThere ? plantArchive(c.address, "zvmConfig.tgz") : std::vector<char>{};
+        const std::vector<char> kept = plantArchive(c.address, keptName);
+        std::vector<char> active;
+        if (c.aside != Aside::alone) {
+            active = plantArchive(c.address, "zvmConfig.tgz");
+        }
+        std::vector<char> aside = c.aside == Aside::sameAsActive ? active
+                                  : c.aside == Aside::sameAsKept ? kept
+                                                                 : std::vector<char>{};
+        if (aside.empty()) {
+            aside = plantArchive(c.address, asideName);
+        } else {
+            writeBytes(archiveFile(c.address, asideName), aside);
+        }
+        const bool duplicate = c.aside == Aside::sameAsActive || c.aside == Aside::sameAsKept;
 
         const NoticeCapture notices;
-        putBackAsideArchives(enclosure());
+        const std::vector<std::string> unsettled = putBackAsideArchives(enclosure());
         EXPECT_EQ(readBytes(farmTreeFile(c.address, activePath)), c.putBack ? aside : active)
             << log_->text();
         EXPECT_EQ(readBytes(archiveFile(c.address, asideName)),
-                  c.putBack ? std::vector<char>{} : aside);
+                  c.putBack || duplicate ? std::vector<char>{} : aside)
+            << log_->text();
+        EXPECT_EQ(readBytes(archiveFile(c.address, keptName)), kept);
+        const bool own = c.aside == Aside::own;
         EXPECT_EQ(notices.lines(),
-                  c.activeThere ? std::vector<std::string>{
-                                      "WARNING: The module 127.0.10.11 keeps the configuration "
-                                      "archive it had before a rollback that did not finish as "
-                                      "/images/archives/rollback_aside.tgz beside its active "
-                                      "archive; both are kept."}
-                                : std::vector<std::string>{});
+                  own ? std::vector<std::string>{
+                            "WARNING: The module 127.0.10.11 keeps the configuration "
+                            "archive it had before a rollback that did not finish as "
+                            "/images/archives/rollback_aside.tgz beside its active "
+                            "archive; both are kept."}
+                      : std::vector<std::string>{});
+        EXPECT_EQ(unsettled,
+                  own ? std::vector<std::string>{c.address} : std::vector<std::string>{});
     }
 }
 

@@ -20,7 +20,13 @@ simulator's control channel:
   restore whose module stayed away left the primary's archive aside, without
   an active one: a normal update puts it back and goes on),
   "rollback-after-kept-copy-left-aside" (a store whose module stayed away
-  left the kept copy aside under another name: the rollback finds it).
+  left the kept copy aside under another name: the rollback finds it),
+  "rollback-after-aside-copy-of-active" (an aside copy beside the active
+  archive holds the same bytes: the start removes it and the rollback goes
+  through), "rollback-refused-for-aside-beside-active" (an aside copy of a
+  configuration the module holds nowhere else: the rollback is refused
+  before any image goes on, and the console says what the operator
+  decides).
 
 Besides what update_lab.py checks of every run (the console against a golden
 file written from the program's specified texts, the exit code, the restarts,
@@ -101,6 +107,47 @@ def kept_copy_left_aside():
               os.path.join(directory, lab.REPLACED_PREFIX + rest))
 
 
+def aside_beside_active(same):
+    """What an undo that was cut off may leave on the primary (bay 1): its
+    active archive and, beside it, an aside copy: of the active archive
+    itself (`same`), or of a configuration the module holds nowhere else."""
+    def step():
+        directory = lab.archives_directory(1)
+        with open(os.path.join(directory, lab.ACTIVE_ARCHIVE), "rb") as active:
+            content = active.read()
+        if not same:
+            records = dict(lab.state()["domain"]["configArchive"])
+            records["ZvDomain/aside.dat"] = "the configuration before a rollback\n"
+            content = lab.whole_archive(records)
+        with open(os.path.join(directory, lab.ASIDE_ARCHIVE), "wb") as aside:
+            aside.write(content)
+    return step
+
+
+def nothing_applied(before, start, failures):
+    """No module was given an image: the run stopped before any went on."""
+    for entry in lab.journal():
+        if entry["seq"] > before["seq"] and entry.get("event") == "command" and \
+                "apply.update" in entry.get("command", ""):
+            failures.append("an image went on %s before the rollback was refused" %
+                            entry.get("address"))
+            return
+
+
+def archives_untouched(before, start, failures):
+    """The pair's archive files are byte for byte those the row's setup
+    left, the aside copy among them."""
+    for bay in (1, 2):
+        directory = lab.archives_directory(bay)
+        now = {}
+        for name in sorted(os.listdir(directory)):
+            with open(os.path.join(directory, name), "rb") as each:
+                now[name] = each.read()
+        if now != EARLIER.files[bay]:
+            failures.append("the archives of bay %d are %s, not as before the run (%s)" % (
+                bay, sorted(now), sorted(EARLIER.files[bay])))
+
+
 def kept_copies():
     """The kept copies of the pair by (address, name): their bytes."""
     copies = {}
@@ -178,6 +225,14 @@ def no_log_line(text):
     return check
 
 
+def removed_on(bay, name):
+    """A journal predicate: the bay's module removed the archive directory's
+    file `name`."""
+    return lambda entry: (entry.get("address") == lab.address(0, bay) and
+                          entry.get("event") == "sftp" and entry.get("operation") == "remove" and
+                          entry.get("path") == lab.ARCHIVES + "/" + name)
+
+
 def renamed_on(bay, source):
     """A journal predicate: the bay's module renamed the archive directory's
     `source`."""
@@ -195,6 +250,13 @@ class Earlier:
 
     def take(self):
         self.copies = kept_copies()
+        self.files = {}
+        for bay in (1, 2):
+            directory = lab.archives_directory(bay)
+            self.files[bay] = {}
+            for name in sorted(os.listdir(directory)):
+                with open(os.path.join(directory, name), "rb") as each:
+                    self.files[bay][name] = each.read()
 
 
 EARLIER = Earlier()
@@ -321,6 +383,30 @@ ROWS = {
         "fired": [matrix.journal_shows("the kept copy renamed back on bay 1",
                                        renamed_on(1, lab.REPLACED_PREFIX)),
                   nothing_left_aside, version_works],
+    },
+    # An aside copy that holds what the active archive holds is no
+    # configuration of its own: the start removes it, and the rollback goes
+    # through.
+    "rollback-after-aside-copy-of-active": {
+        "setup": ROLLBACK + [aside_beside_active(True)],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "during": [lab.lowest_bay_takes_the_kept_configuration],
+        "golden": "update-rollback", "exit": 0,
+        "restarts": [5, 1, {2, 6}],
+        "versions": lab.updated("4.40", *ENET_BAYS),
+        "fired": [matrix.journal_shows("the aside copy removed from bay 1",
+                                       removed_on(1, lab.ASIDE_ARCHIVE)),
+                  nothing_left_aside, version_works],
+    },
+    # An aside copy of a configuration found nowhere else on the module:
+    # the program cannot tell which of the two the domain must run, so the
+    # rollback is refused before any image goes on, and the console names
+    # both files and what the operator decides.
+    "rollback-refused-for-aside-beside-active": {
+        "setup": ROLLBACK + [aside_beside_active(False), EARLIER.take],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-rollback-aside-refused", "exit": 234, "restarts": [],
+        "fired": [nothing_applied, archives_untouched, version_works],
     },
 }
 
