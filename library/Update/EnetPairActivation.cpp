@@ -136,9 +136,10 @@ void settleStoppedRollback(const EnclosureInfo_t& enclosure, BayPosition lowest,
     if (onPreviousFirmware) {
         roles.undoAfterRestart(withPairVersions(
             "The rollback stopped: " + lowestId +
-                " came back from its restart on the firmware it ran before, so its "
-                "configuration archive from before the rollback is active again and the kept "
-                "one is back under its name:",
+                " came back from its restart on the firmware it ran before, with the kept "
+                "configuration active; its configuration archive from before the rollback is "
+                "back in place for its next restart to load, and the kept one is back under its "
+                "name:",
             enclosure, lowest));
         return;
     }
