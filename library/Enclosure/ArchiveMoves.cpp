@@ -384,32 +384,49 @@ int dropAsideArchive(const BayInfo_t& bay)
     return stepFailed;
 }
 
-int swapOutKeptArchive(const BayInfo_t& bay, const std::string& keptPath, bool hadActive)
+int swapOutKeptArchive(const BayInfo_t& bay, const std::string& keptPath, bool hadActive,
+                       std::string& told)
 {
+    told.clear();
+    const std::string& address = bay.moduleAddress;
+    const std::string notBack = "The configuration archive of " + address +
+                                " could not be put back as it was before the rollback: ";
+    const std::string notConfirmed = "Whether the configuration archive of " + address +
+                                     " is back as it was before the rollback could not be "
+                                     "confirmed: ";
+    const std::string keptActive =
+        "its active archive is the kept copy, which belongs under " + keptPath +
+        (hadActive ? ", and the one from before the rollback is " + std::string(asideArchivePath)
+                   : std::string());
     ModuleSftpLink link(bay);
     if (link.open() != 0 && link.reopen() != 0) {
-        TAVU_LOG("ERROR: %s holds the kept archive %s as its active archive; the one from "
-                 "before the rollback is %s",
-                 bay.moduleAddress.c_str(), keptPath.c_str(), asideArchivePath);
-        return stepFailed;
-    }
-    if (const int result = renameLooked(link, zvmConfigArchivePath, keptPath); result != 0) {
-        TAVU_LOG("ERROR: %s holds the kept archive %s as its active archive; the one from "
-                 "before the rollback is %s",
-                 bay.moduleAddress.c_str(), keptPath.c_str(), asideArchivePath);
-        return result;
-    }
-    if (!hadActive) {
+        told = notBack + "the module could not be reached; " + keptActive + ".";
+    } else if (const int result = renameLooked(link, zvmConfigArchivePath, keptPath);
+               result == renameFailed) {
+        told = notBack + keptActive + ".";
+    } else if (result != 0) {
+        // The rename may well have been done: only its answer is missing.
+        told = notConfirmed + "the module did not answer after its active archive was renamed to " +
+               keptPath + (hadActive ? "; the one from before the rollback is " +
+                                           std::string(asideArchivePath)
+                                     : std::string()) +
+               ".";
+    } else if (!hadActive) {
+        return 0;
+    } else if (const int back = renameLooked(link, asideArchivePath, zvmConfigArchivePath);
+               back == renameFailed) {
+        told = notBack + "the kept copy is back as " + keptPath +
+               ", and the one from before the rollback is still " + asideArchivePath +
+               ", with no active archive.";
+    } else if (back != 0) {
+        told = notConfirmed + "the kept copy is back as " + keptPath +
+               ", and the module did not answer after " + asideArchivePath + " was renamed to " +
+               zvmConfigArchivePath + ".";
+    } else {
+        TAVU_LOG("The configuration archive from before the rollback is back as %s on %s",
+                 zvmConfigArchivePath, address.c_str());
         return 0;
     }
-    if (const int result = renameLooked(link, asideArchivePath, zvmConfigArchivePath);
-        result != 0) {
-        TAVU_LOG("ERROR: %s has no active configuration archive; the one from before the "
-                 "rollback is %s",
-                 bay.moduleAddress.c_str(), asideArchivePath);
-        return result;
-    }
-    TAVU_LOG("The configuration archive from before the rollback is back as %s on %s",
-             zvmConfigArchivePath, bay.moduleAddress.c_str());
-    return 0;
+    TAVU_LOG("ERROR: %s", told.c_str());
+    return renameFailed;
 }

@@ -115,6 +115,8 @@ private:
 // Undoes swapInKeptArchive: the active archive back to `keptPath`, then,
 // when `hadActive`, the aside archive back as the active one, each move
 // looked at through a new session when its answer is lost (renameLooked).
-// 0; the failing move's code (logged as an ERROR naming what stands where).
+// 0; 123 an archive is not back, and `told` says for the operator what
+// stands where, or which move's outcome the module never confirmed (logged
+// as an ERROR; empty on success).
 [[nodiscard]] int swapOutKeptArchive(const BayInfo_t& bay, const std::string& keptPath,
-                                     bool hadActive);
+                                     bool hadActive, std::string& told);

@@ -115,6 +115,7 @@ struct ModuleLogin {
 
 // The activation stopped before the restored configuration was taken up:
 // the kept archive goes back under its kept name and the pre-run archive
-// back into place on the lower module. 0, or the failing move's code
-// (logged as an ERROR naming what stands where).
-[[nodiscard]] int undoRollbackRestore(const RestoredArchive& restored);
+// back into place on the lower module. 0, or 123 with `told` saying for the
+// operator what stands where or what the module never confirmed
+// (swapOutKeptArchive).
+[[nodiscard]] int undoRollbackRestore(const RestoredArchive& restored, std::string& told);

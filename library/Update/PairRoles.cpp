@@ -238,15 +238,14 @@ void PairRoles::addError(int code, std::string line)
 
 int PairRoles::undoRollback(const RestoredArchive& restored)
 {
-    const int result = undoRollbackRestore(restored);
+    std::string told;
+    const int result = undoRollbackRestore(restored, told);
     if (result == 0) {
         return 0;
     }
-    // The pair may well be back in its roles: what stands wrong is the
-    // archive, a failed rename on the module.
-    addError(TAVU_CHECKPOINT_RENAME_FAILED,
-             "The configuration archive of " + restored.lower->moduleAddress +
-                 " could not be put back as it was before the rollback");
+    // The pair may well be back in its roles: what stands wrong, or is not
+    // known, is the archive.
+    addError(TAVU_CHECKPOINT_RENAME_FAILED, told);
     return result;
 }
 

@@ -7,7 +7,11 @@
 #include "ConfigRollback.h"
 #include "Enclosure/ArchiveMoves.h"
 #include "FarmControl.h"
+#include "ModuleAccess/CliCommands.h"
 #include "ModuleAccess/ModuleSftpSession.h"
+#include "ModuleAccess/OutputBuffer.h"
+#include "ModuleAccess/TavuSsh.h"
+#include "Platform/Clock.h"
 #include "SshLab.h"
 #include "TavuNotice.h"
 #include "Update/UpdateContext.h"
@@ -562,7 +566,9 @@ TEST_F(ConfigRollbackLab, RestoreUndoneLeavesBothModulesAsBefore)
         EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)), backupActive);
         EXPECT_EQ(pathExists(archiveFile(primaryAddress, asideName)), c.lowerHadActive);
 
-        EXPECT_EQ(undoRollbackRestore(restored), 0) << log_->text();
+        std::string told;
+        EXPECT_EQ(undoRollbackRestore(restored, told), 0) << log_->text();
+        EXPECT_EQ(told, "");
         EXPECT_EQ(archiveNames(primaryAddress),
                   c.lowerHadActive ? (std::vector<std::string>{keptName, "zvmConfig.tgz"})
                                    : std::vector<std::string>{keptName});
@@ -573,6 +579,47 @@ TEST_F(ConfigRollbackLab, RestoreUndoneLeavesBothModulesAsBefore)
         EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)), backupActive);
         EXPECT_EQ(readBytes(archiveFile(backupAddress, keptName)), backupKept);
     }
+}
+
+// An undo that cannot reach the lower module tells the operator what stands
+// where: the kept copy active, the archive from before the rollback aside.
+TEST_F(ConfigRollbackLab, AnUndoThatCannotReachTheModuleSaysWhatStandsWhere)
+{
+    const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
+    const std::vector<char> kept = plantArchive(primaryAddress, keptName);
+    (void)plantArchive(backupAddress, "zvmConfig.tgz");
+    RestoredArchive restored;
+    ASSERT_EQ(restoreRollbackConfig(enclosure(), 0, 1, restored), 0) << log_->text();
+    // The module hangs on a command of the test's own (new connections are
+    // refused) until the test brings it back: it is away before the undo
+    // starts, however long the undo's tries take.
+    farmControl({{"command", "moduleFault"},
+                 {"kind", "silent"},
+                 {"address", primaryAddress},
+                 {"match", "hang-here"}});
+    {
+        TavuSsh ssh;
+        ASSERT_EQ(ssh.createSession(primaryAddress, cliModuleUser, SecureBuffer("modpass1")), 0);
+        ssh.limitTo(tavu::platform::clock().now() + std::chrono::seconds(2));
+        OutputBuffer output;
+        (void)ssh.execCommand("hang-here", &output);
+    }
+    ASSERT_FALSE(farmSshEventsAtLeast(primaryAddress, {{"outcome", "silent"}}, 1).empty());
+
+    std::string told;
+    EXPECT_EQ(undoRollbackRestore(restored, told), 123) << log_->text();
+    const std::string expected =
+        "The configuration archive of 127.0.10.11 could not be put back as it was before the "
+        "rollback: the module could not be reached; its active archive is the kept copy, which "
+        "belongs under /images/archives/zvmConfig-4.30-ABC1234.tgz, and the one from before the "
+        "rollback is /images/archives/rollback_aside.tgz.";
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(log_->count("ERROR: " + expected), 1) << log_->text();
+    farmControl({{"command", "moduleBack"}, {"address", primaryAddress}});
+    ASSERT_TRUE(moduleBack(primaryAddress, "modpass1"));
+    farmControl({{"command", "clearModuleFaults"}});
+    EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept);
+    EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)), active);
 }
 
 TEST_F(ConfigRollbackLab, RestoreClearsTheHigherModuleOnlyAfterTheLowerOnesRename)

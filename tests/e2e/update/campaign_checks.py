@@ -495,8 +495,10 @@ def check_rollback_undone(run, failures):
     shown = " ".join(lab.shown_lines(run.output))
     for address, earlier in sorted(run.before["archives"].items()):
         if address == down and re.search(
-                r"ERROR: The configuration archive of %s could not be put back" %
-                re.escape(address), re.sub(r"\s+", " ", shown)):
+                r"ERROR: (The configuration archive of %s could not be put back|Whether the "
+                r"configuration archive of %s is back as it was before the rollback could not be "
+                r"confirmed)" % (re.escape(address), re.escape(address)),
+                re.sub(r"\s+", " ", shown)):
             continue
         now = lab.module_archives(address)
         if now["active"] != earlier["active"]:
