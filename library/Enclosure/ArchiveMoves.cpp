@@ -145,6 +145,9 @@ std::string replacedKeptPath(const std::string& keptName)
 int ModuleSftpLink::open()
 {
     session_.emplace();
+    if (deadline_) {
+        session_->sftp().limitTo(*deadline_);
+    }
     const int result = session_->open(bay_.moduleAddress, bay_.modulePassword);
     if (result != 0) {
         TAVU_LOG("ENET_CONNECT failed on %s", bay_.moduleAddress.c_str());
@@ -157,7 +160,9 @@ int ModuleSftpLink::reopen()
 {
     session_.reset();
     int result = noConnection;
-    while (triesLeft_ > 0) {
+    // No try begins past the link's limit (the last pause may end a pause's
+    // length after it).
+    while (triesLeft_ > 0 && !(deadline_ && tavu::platform::clock().now() >= *deadline_)) {
         --triesLeft_;
         result = open();
         if (result == 0) {
@@ -385,7 +390,7 @@ int dropAsideArchive(const BayInfo_t& bay)
 }
 
 int swapOutKeptArchive(const BayInfo_t& bay, const std::string& keptPath, bool hadActive,
-                       std::string& told)
+                       std::string& told, std::optional<tavu::platform::Clock::TimePoint> deadline)
 {
     told.clear();
     const std::string& address = bay.moduleAddress;
@@ -399,6 +404,9 @@ int swapOutKeptArchive(const BayInfo_t& bay, const std::string& keptPath, bool h
         (hadActive ? ", and the one from before the rollback is " + std::string(asideArchivePath)
                    : std::string());
     ModuleSftpLink link(bay);
+    if (deadline) {
+        link.limitTo(*deadline);
+    }
     if (link.open() != 0 && link.reopen() != 0) {
         told = notBack + "the module could not be reached; " + keptActive + ".";
     } else if (const int result = renameLooked(link, zvmConfigArchivePath, keptPath);

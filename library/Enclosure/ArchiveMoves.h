@@ -13,6 +13,7 @@
 
 #include "EnclosureRecords.h"
 #include "ModuleAccess/ModuleSftpSession.h"
+#include "Platform/Clock.h"
 
 #include <optional>
 #include <string>
@@ -48,8 +49,12 @@ public:
     [[nodiscard]] int open();
     // A new session in place of the current one, tried again after a pause
     // while the module cannot be reached; the link's tries over its whole
-    // life are moduleComebackAttempts. 0 or the last session's code.
+    // life are moduleComebackAttempts, none begun past its limit (the last
+    // pause may end one pause after it). 0 or the last session's code.
     [[nodiscard]] int reopen();
+    // From now on no session of the link, nor any wait of it, runs past
+    // `deadline`: for a caller whose moves have a bound of their own.
+    void limitTo(tavu::platform::Clock::TimePoint deadline) { deadline_ = deadline; }
     [[nodiscard]] bool isOpen() const { return session_.has_value(); }
     // The open session (fatal assertion without one).
     [[nodiscard]] TavuSftp& sftp();
@@ -60,6 +65,7 @@ private:
     const BayInfo_t& bay_;
     std::optional<ModuleSftpSession> session_;
     int triesLeft_ = moduleComebackAttempts;
+    std::optional<tavu::platform::Clock::TimePoint> deadline_;
 };
 
 // Renames `from` to `to` on the link's session. A rename that fails is
@@ -118,5 +124,7 @@ private:
 // 0; 123 an archive is not back, and `told` says for the operator what
 // stands where, or which move's outcome the module never confirmed (logged
 // as an ERROR; empty on success).
-[[nodiscard]] int swapOutKeptArchive(const BayInfo_t& bay, const std::string& keptPath,
-                                     bool hadActive, std::string& told);
+// With `deadline`, the moves end by then, whatever the module does.
+[[nodiscard]] int swapOutKeptArchive(
+    const BayInfo_t& bay, const std::string& keptPath, bool hadActive, std::string& told,
+    std::optional<tavu::platform::Clock::TimePoint> deadline = std::nullopt);

@@ -293,10 +293,12 @@ std::string listConfigArchives(const ModuleLogin& module)
     return list;
 }
 
-int undoRollbackRestore(const RestoredArchive& restored, std::string& told)
+int undoRollbackRestore(const RestoredArchive& restored, std::string& told,
+                        std::optional<tavu::platform::Clock::TimePoint> deadline)
 {
     TAVU_ASSERT(restored.lower != nullptr);
     TAVU_LOG("Putting back the configuration archive of %s as it was before the rollback",
              restored.lower->moduleAddress.c_str());
-    return swapOutKeptArchive(*restored.lower, restored.keptPath, restored.hadActive, told);
+    return swapOutKeptArchive(*restored.lower, restored.keptPath, restored.hadActive, told,
+                              deadline);
 }

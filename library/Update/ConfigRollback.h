@@ -10,8 +10,10 @@
 // library's error table.
 #pragma once
 
+#include "Platform/Clock.h"
 #include "SecureBuffer.h"
 
+#include <optional>
 #include <string>
 
 struct BayInfo_t;
@@ -118,4 +120,7 @@ struct ModuleLogin {
 // back into place on the lower module. 0, or 123 with `told` saying for the
 // operator what stands where or what the module never confirmed
 // (swapOutKeptArchive).
-[[nodiscard]] int undoRollbackRestore(const RestoredArchive& restored, std::string& told);
+// With `deadline`, the undo ends by then, whatever the module does.
+[[nodiscard]] int undoRollbackRestore(
+    const RestoredArchive& restored, std::string& told,
+    std::optional<tavu::platform::Clock::TimePoint> deadline = std::nullopt);

@@ -239,7 +239,8 @@ void PairRoles::addError(int code, std::string line)
 int PairRoles::undoRollback(const RestoredArchive& restored)
 {
     std::string told;
-    const int result = undoRollbackRestore(restored, told);
+    const int result = undoRollbackRestore(
+        restored, told, tavu::platform::clock().now() + tavu::platform::peerLimit(undoLimit_));
     if (result == 0) {
         return 0;
     }

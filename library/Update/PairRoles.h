@@ -49,17 +49,22 @@ inline constexpr int pairAutoPauseSeconds = 15;
 // try for its handshake and command limits).
 inline constexpr std::chrono::minutes pairAutoLimit{4};
 // The wait for the module set first to become the primary ends within this
-// much real time, its readings' sessions included. The whole take-back thus
-// ends within twice pairAutoLimit and this, whatever the modules do.
+// much real time, its readings' sessions included.
 inline constexpr std::chrono::minutes pairRoleWaitLimit{5};
+// The undo of a rollback restore that the run did not take up ends within
+// this much real time (and one of the moves' pauses), whatever the lower
+// module does. The whole take-back thus ends within this, twice
+// pairAutoLimit and pairRoleWaitLimit.
+inline constexpr std::chrono::minutes pairUndoLimit{4};
 
 class PairRoles {
 public:
-    // `moduleLimit` and `roleWaitLimit`: what pairAutoLimit and
-    // pairRoleWaitLimit are (a test's shorter bounds).
+    // `moduleLimit`, `roleWaitLimit` and `undoLimit`: what pairAutoLimit,
+    // pairRoleWaitLimit and pairUndoLimit are (a test's shorter bounds).
     explicit PairRoles(tavu::platform::Clock::Duration moduleLimit = pairAutoLimit,
-                       tavu::platform::Clock::Duration roleWaitLimit = pairRoleWaitLimit)
-        : moduleLimit_(moduleLimit), roleWaitLimit_(roleWaitLimit)
+                       tavu::platform::Clock::Duration roleWaitLimit = pairRoleWaitLimit,
+                       tavu::platform::Clock::Duration undoLimit = pairUndoLimit)
+        : moduleLimit_(moduleLimit), roleWaitLimit_(roleWaitLimit), undoLimit_(undoLimit)
     {
     }
     PairRoles(const PairRoles&) = delete;
@@ -142,6 +147,7 @@ private:
 
     const tavu::platform::Clock::Duration moduleLimit_;
     const tavu::platform::Clock::Duration roleWaitLimit_;
+    const tavu::platform::Clock::Duration undoLimit_;
     mutable std::mutex mutex_;
     // Guarded by mutex_.
     EnclosureInfo_t* enclosure_ = nullptr;

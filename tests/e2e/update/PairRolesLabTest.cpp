@@ -109,6 +109,51 @@ TEST_F(PairRolesLab, AModuleThatHoldsEverySessionAfterItsSetHoldsTheRoleWaitNoLo
     EXPECT_TRUE(roles.runErrors().empty());
 }
 
+// The undo of a restore that the run did not take up, on a lower module
+// that takes connections and never answers, holds the take-back no longer
+// than the undo's limit; its line says what stands where.
+TEST_F(PairRolesLab, AnUndoOnASilentModuleHoldsTheTakeBackNoLongerThanItsLimit)
+{
+    for (const int index : {0, 1}) {
+        setState("/enclosures/0/modules/" + std::to_string(index) + "/cli/configZvmMode",
+                 "slave");
+    }
+    control({{"command", "moduleFault"},
+             {"kind", "stallHandshake"},
+             {"address", moduleAddress(1)},
+             {"holdMs", 600000},
+             {"count", 100}});
+    // Each of the undo's ten tries would give up on the silent handshake
+    // after 2 s, with its pauses more than 25 s; its limit allows 5 s.
+    const ScopedPeerTimeout handshake(PeerTimeout::SshHandshake, std::chrono::seconds(2));
+    PairRoles roles(std::chrono::seconds(3), std::chrono::seconds(2), std::chrono::seconds(5));
+    roles.arm(*enclosure_, 1);
+    RestoredArchive restored;
+    restored.lower = &bay(1);
+    restored.keptPath = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
+    restored.hadActive = true;
+    roles.keepRollbackUndo(restored);
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(roles.takeBack(false), 139);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(roles.runErrorResult(), 123);
+
+    // The undo's 5 s and a pause, bay 1's 3 s, bay 2's set and the role
+    // wait's 2 s, with room for a loaded machine.
+    EXPECT_LT(took, std::chrono::seconds(22));
+    const std::vector<std::string> errors = roles.runErrors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0],
+              "The configuration archive of 127.0.10.11 could not be put back as it was before "
+              "the rollback: the module could not be reached; its active archive is the kept "
+              "copy, which belongs under /images/archives/zvmConfig-4.40-SIM10ENC.tgz, and the "
+              "one from before the rollback is /images/archives/rollback_aside.tgz.");
+    EXPECT_EQ(errors.back(), "Modules left in slave mode: SIM10ENC:1");
+    EXPECT_EQ(moduleCli(2)["configZvmMode"], "auto");
+    control({{"command", "clearModuleFaults"}});
+}
+
 // What the verification of a restarted module stores when it read nothing
 // of it (the module still away): a record that starts afresh, without the
 // module's presence, power or address.
