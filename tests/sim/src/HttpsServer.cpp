@@ -174,6 +174,14 @@ void HttpsServer::stop()
     (void)!::write(wakeWrite_.get(), &wake, 1);
     acceptThread_.join();
     reapFinished(true);
+    // Shut down before it is closed: a child process that another thread
+    // has just started holds a copy of the descriptor until it closes what
+    // it inherited, and the socket would listen on until then. Whoever
+    // listens here next, the domain manager moving to this module's address
+    // at a failover, would find the address in use.
+    if (soap_valid_socket(listener_->master)) {
+        ::shutdown(listener_->master, SHUT_RDWR);
+    }
     releaseContext(listener_);
     listener_ = nullptr;
 }

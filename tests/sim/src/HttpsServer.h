@@ -115,8 +115,9 @@ public:
                             std::string& error);
 
     // Stops accepting, cuts the open connections and waits for their threads;
-    // a service that joined another server leaves it (requests in progress
-    // finish).
+    // the address is free again on return, even while a child process still
+    // holds a copy of the listener's descriptor. A service that joined
+    // another server leaves it (requests in progress finish).
     void stop() override;
 
     [[nodiscard]] std::uint16_t port() const { return port_; }

@@ -63,11 +63,12 @@ private:
 [[nodiscard]] UniqueFd listenTcp(const std::string& address, std::uint16_t port, int& error);
 
 // Stops a listener before its descriptor is closed. Another thread may be
-// inside poll() on it: poll holds the socket, which would go on listening
-// after close() until poll returns, and whoever listens on the address next
-// (a module back from a short restart, the domain manager moving to the
-// backup) would get "Address already in use". A shut-down socket listens no
-// more at once.
+// inside poll() on it (poll holds the socket until it returns), or a child
+// process just started may hold a copy of the descriptor until it closes
+// what it inherited: either way the socket would go on listening after
+// close(), and whoever listens on the address next (a module back from a
+// short restart, the domain manager moving to the backup) would get
+// "Address already in use". A shut-down socket listens no more at once.
 void closeListener(UniqueFd& listener);
 
 // Says on standard error that a module's listener could not be opened again

@@ -11,13 +11,18 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
+#include <set>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -145,6 +150,22 @@ int rawPost(std::uint16_t port, const std::string& path, const std::string& enve
     return std::atoi(received.c_str() + 9);
 }
 
+// The sockets that process `process` ("self" or a pid) has open, as /proc
+// names them ("socket:[inode]").
+std::set<std::string> socketsOf(const std::string& process)
+{
+    std::set<std::string> sockets;
+    std::error_code failed;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + process + "/fd", failed)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), failed).string();
+        if (target.starts_with("socket:")) {
+            sockets.insert(target);
+        }
+    }
+    return sockets;
+}
+
 class HttpsServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -167,6 +188,14 @@ protected:
         journalPath = scratch("journal.jsonl");
         std::remove(journalPath.c_str());
         ASSERT_EQ(journal.open(journalPath), 0);
+        std::string error;
+        ASSERT_EQ(server.start("127.0.0.1", 0, pem, echoHooks(), error), 0) << error;
+        endpoint = "https://127.0.0.1:" + std::to_string(server.port()) + "/echo";
+    }
+
+    // The echo service as the server serves it.
+    static SoapServiceHooks echoHooks()
+    {
         SoapServiceHooks hooks;
         hooks.service = "bayward";
         hooks.path = "/echo";
@@ -179,9 +208,7 @@ protected:
             }
             return std::string(context->header->ns__token);
         };
-        std::string error;
-        ASSERT_EQ(server.start("127.0.0.1", 0, pem, hooks, error), 0) << error;
-        endpoint = "https://127.0.0.1:" + std::to_string(server.port()) + "/echo";
+        return hooks;
     }
 
     std::vector<nlohmann::json> events() { return readJournal(journalPath); }
@@ -373,6 +400,49 @@ TEST_F(HttpsServerTest, SecondServiceJoinsTheServerOnItsOwnPath)
         EXPECT_EQ(journalled[i]["service"], services[i]);
         EXPECT_EQ(journalled[i]["outcome"], outcomes[i]);
     }
+}
+
+// A child process that another thread starts holds a copy of every
+// descriptor until it closes them itself (the SOAP runtime's listeners are
+// not close-on-exec). A server stopped meanwhile must listen no more all the
+// same: at a failover the domain manager listens on the new primary's
+// address right after that module's own service stopped there.
+TEST_F(HttpsServerTest, StoppedServerFreesItsPortThoughAChildHoldsItsListener)
+{
+    int gate[2];
+    ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Raw system calls only, as the parent has threads: waits until the
+        // parent closes its end of the gate.
+        ::syscall(SYS_close, gate[1]);
+        char byte = 0;
+        ::syscall(SYS_read, gate[0], &byte, 1);
+        ::syscall(SYS_exit_group, 0);
+    }
+    ASSERT_GT(child, 0);
+    ::close(gate[0]);
+    const std::uint16_t port = server.port();
+    server.stop();
+    std::set<std::string> held = socketsOf(std::to_string(child));
+    for (const std::string& open : socketsOf("self")) {
+        held.erase(open);
+    }
+    HttpsServer next{journal, faults};
+    std::string error;
+    const int started = next.start("127.0.0.1", port, pem, echoHooks(), error);
+    EchoClient client;
+    std::string answer;
+    const int called = started == 0 ? client.call(endpoint, "to the next server", answer) : -1;
+    ::close(gate[1]);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0);
+    // The child held the stopped server's listener all along.
+    EXPECT_FALSE(held.empty());
+    ASSERT_EQ(started, 0) << error;
+    ASSERT_EQ(called, SOAP_OK);
+    EXPECT_EQ(answer, "to the next server");
 }
 
 TEST_F(HttpsServerTest, ServesMoreClientsThanThreadsAndStopsPromptly)

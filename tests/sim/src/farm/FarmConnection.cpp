@@ -121,10 +121,11 @@ __attribute__((no_sanitize("address", "thread", "undefined"))) int spawnedSshd(v
         ::syscall(SYS_dup2, plan->devNull, 2) < 0) {
         ::syscall(SYS_exit_group, 126);
     }
-    // Before anything slow: the SOAP services' sockets are not
-    // close-on-exec, and a child that kept a listener would hold it open
-    // after the simulator closed it (a module that should be away would
-    // still accept, and its address could not be listened on again).
+    // Before anything slow: until then the child holds a copy of every
+    // descriptor of the simulator's (the SOAP services' sockets are not
+    // close-on-exec). A listener is shut down before it is closed, so a copy
+    // keeps none listening, but a copy of a connection would keep that
+    // connection open for as long as the sshd runs.
     ::syscall(SYS_close_range, 3U, ~0U, 0U);
     if (::syscall(SYS_unshare, CLONE_NEWNS) != 0 ||
         ::syscall(SYS_mount, nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
