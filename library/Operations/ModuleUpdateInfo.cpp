@@ -2,10 +2,12 @@
 // the pre-checks that accompany them.
 #include "Operations/ModuleUpdateInfo.h"
 
+#include "Enclosure/ArchiveMoves.h"
 #include "Enclosure/DomainChecks.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/PreviousUpdate.h"
 #include "Enclosure/UpgradeChecks.h"
+#include "Enclosure/ZvmConfigArchive.h"
 #include "FirmwareVersion.h"
 #include "ModuleModels.h"
 #include "StringUtil.h"
@@ -13,11 +15,9 @@
 #include "TavuErrors.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
+#include "TavuNotice.h"
 #include "UpdateDeciders.h"
 #include "EnclosureRecords.h"
-#include "Enclosure/ArchiveMoves.h"
-#include "Enclosure/ZvmConfigArchive.h"
-#include "TavuNotice.h"
 
 namespace {
 
