@@ -597,12 +597,19 @@ TEST_F(ConfigRollbackLab, AnUndoThatCannotReachTheModuleSaysWhatStandsWhere)
                  {"kind", "silent"},
                  {"address", primaryAddress},
                  {"match", "hang-here"}});
-    {
+    // A loaded machine may not bring the command to the module before the
+    // session's limit: it is sent again, with a longer one, until the
+    // module took it (and so refuses the next session).
+    bool hung = false;
+    for (int attempt = 0; attempt < 4 && !hung; ++attempt) {
         TavuSsh ssh;
-        ASSERT_EQ(ssh.createSession(primaryAddress, cliModuleUser, SecureBuffer("modpass1")), 0);
-        ssh.limitTo(tavu::platform::clock().now() + std::chrono::seconds(2));
+        if (ssh.createSession(primaryAddress, cliModuleUser, SecureBuffer("modpass1")) != 0) {
+            break;
+        }
+        ssh.limitTo(tavu::platform::clock().now() + std::chrono::seconds(2 << attempt));
         OutputBuffer output;
         (void)ssh.execCommand("hang-here", &output);
+        hung = !farmSshEvents(primaryAddress, {{"outcome", "silent"}}).empty();
     }
     ASSERT_FALSE(farmSshEventsAtLeast(primaryAddress, {{"outcome", "silent"}}, 1).empty());
 
