@@ -52,13 +52,21 @@ not count as a pass; "idle!" when the run failed them). The exit code is 1
 when a cell that acted failed or a run without a fault did not pass, 77
 when this machine cannot make labs.
 
-It is not part of CI: it takes hours. Usage (as root, from the source
-tree, with an AddressSanitizer build as scripts/test makes it):
+It is not part of CI (no ctest entry): a road takes hours. Measured under
+AddressSanitizer on two CPUs (taskset -c 2,3), three cells at a time, on a
+machine busy with other work: the run without a fault takes 40 to 90 s; a
+cell 27 to 390 s with the operator's runs (about 200 s on average), and 12
+minutes where the program does not end within --limit and is killed; the
+rollback road has some 290 cells (78 steps) and the upgrade road some 280
+(75 steps): five to seven hours each.
+Usage (as root, from the source tree, with an AddressSanitizer build as
+scripts/test makes it; --limit 1200 as the campaign's own ctest entry gives
+a run under AddressSanitizer):
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:suppressions=$PWD/tests/asan.supp \\
   taskset -c 2,3 tests/e2e/update/pair_step_sweep.py \\
       --tavu build/asan/tests/e2e/actions/tavu_testkey --sim build/asan/tests/sim/tavu-sim \\
       --keys build/asan/tests/unit/signedfile/keys [--road rollback|upgrade|both] [--jobs J] \\
-      [--only STEP/FAULT ...] [--keep DIR] [--scale X] [--limit SECONDS]
+      [--only STEP/FAULT ...] [--keep DIR] [--details FILE] [--scale X] [--limit SECONDS]
 --only takes shell patterns: STEP matches a step's id ("rollback:b1.07"),
 its id without the road ("b1.07") or its label (what the table prints after
 the id), FAULT a fault's name, split at the last "/"; "STEP" alone (without
