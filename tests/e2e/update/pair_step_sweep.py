@@ -73,7 +73,10 @@ the id), FAULT a fault's name, split at the last "/"; "STEP" alone (without
 a "/") is every fault of it. Cells run in the order of the patterns that
 ask for them. A failed
 cell is replayed with --road ROAD --only 'ID/FAULT' (the run without a
-fault that finds the steps comes first each time). --keep DIR keeps each
+fault that finds the steps comes first each time); a step's number can
+differ by one or two between runs, as the program's reads interleave
+differently, so its label (or a pattern of it, such as '*bay 2, set to
+slave*/silentMoment') names it for certain. --keep DIR keeps each
 run's console, logs and journal (DIR/ROAD-ID-FAULT, and DIR/ROAD-steps for
 the run without a fault).
 """
