@@ -542,10 +542,11 @@ class Rerun(Run):
         self.launch(watch=False)
 
 
-def keep(run, directory):
-    """The run's console, stderr, logs and journal, kept for its reader;
-    the operator's runs after it too."""
-    target = os.path.join(directory, "seed-%d" % run.plan["seed"])
+def keep(run, directory, subdirectory=None):
+    """The run's console, stderr, logs and journal, kept for its reader in
+    `directory`'s `subdirectory` ("seed-SEED" when none); the
+    operator's runs after it too."""
+    target = os.path.join(directory, subdirectory or "seed-%d" % run.plan["seed"])
     os.makedirs(target, exist_ok=True)
     for number, each in enumerate([run] + run.reruns):
         name = "console.txt" if number == 0 else "rerun-%d-console.txt" % number

@@ -1,0 +1,624 @@
+#!/usr/bin/python3
+"""A sweep of single faults over every step of the domain pair's update, as
+firmware updaters test a power cut at every write: beside the random fault
+campaign (fault_campaign.py), which draws one fault at one moment per run,
+this runs each fault at each step, once.
+
+The steps are not a list kept by hand: for each road (the rollback to the
+firmware whose archive the pair kept, and the upgrade) one run without a
+fault goes first, and the steps are what the journal of that run shows for
+each module of the pair (bays 1 and 2): every command it took (its checks,
+the set to slave, the apply and the polls of it, the restart, the
+verification's and the role's reads, the set to auto) and every file
+operation on it (the staging marker, the image, the marker after the
+apply, each move, write and removal of a configuration archive, the
+commit). A step is the first time a command or a file operation (with its
+path) comes in the module's journal before its restart, or after it: a
+poll repeated forty times is one step, a read that comes both in the
+checks and in the verification is two.
+
+The faults, each at a step where it can act:
+- "silentMoment", "silentLong": the module hangs on the step's command
+  (new connections refused, open ones carry nothing) and is back a moment
+  (AWAY_MOMENT_MS of its time) or long (LONG_HANG_MS) later, as from a
+  restart (the simulator's hang ends so);
+- "away": the module goes away for a moment once it performed the step's
+  file operation (it comes back on the firmware it ran, its files kept);
+  the simulator takes a module away after a file operation only, and a
+  module hung on a command for a moment is "silentMoment";
+- "refuses": the step's command exits 1 (once), or the module's SFTP server
+  refuses the step's request from the connection that follows the step
+  before it (the program's retries are refused too) on;
+- "staysDown", "bootsPreviousImage": at the module's restart, it does not
+  come back before the verification gives up (it is brought back by the
+  operator after the run), or comes back on the image it ran before;
+- "sigint": SIGINT to the program once the journal shows the step (a
+  command once answered, a file operation once its connection ended).
+
+Each cell (step x fault) is one run in a lab of its own, the same lab, run
+and package as the campaign's (fault_campaign.Run: bays 1, 2, 5 and 6 of
+"enclosure8-domain", odd-even, the pair keeping its archive on both
+modules and, on the rollback road, a copy kept for 4.40), followed by the
+operator's way on (campaign_rerun.recover); the faulted run and each of the
+operator's runs are judged by every check of the campaign
+(campaign_checks.check_run). A fault acted when the journal shows it took
+the step itself (its command hung or refused there, its file operation
+followed by the module's absence or a refusal of its request before the
+step was done, the restart taken, the previous image booted; for SIGINT the
+program's log that it took the signal). A cell passes when every check
+holds; the table shows whether each acted and passed ("ok"), acted and
+failed ("FAIL"), or did not act ("idle": its checks are shown apart and do
+not count as a pass; "idle!" when the run failed them). The exit code is 1
+when a cell that acted failed or a run without a fault did not pass, 77
+when this machine cannot make labs.
+
+It is not part of CI (no ctest entry): a road takes hours. Measured under
+AddressSanitizer on two CPUs (taskset -c 2,3), three cells at a time, on a
+machine busy with other work: the run without a fault takes 40 to 90 s; a
+cell 27 to 390 s with the operator's runs (about 200 s on average), and 12
+minutes where the program does not end within --limit and is killed; the
+rollback road has some 290 cells (78 steps) and the upgrade road some 280
+(75 steps): five to seven hours each.
+Usage (as root, from the source tree, with an AddressSanitizer build as
+scripts/test makes it; --limit 1200 as the campaign's own ctest entry gives
+a run under AddressSanitizer):
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:suppressions=$PWD/tests/asan.supp \\
+  taskset -c 2,3 tests/e2e/update/pair_step_sweep.py \\
+      --tavu build/asan/tests/e2e/actions/tavu_testkey --sim build/asan/tests/sim/tavu-sim \\
+      --keys build/asan/tests/unit/signedfile/keys [--road rollback|upgrade|both] [--jobs J] \\
+      [--only STEP/FAULT ...] [--keep DIR] [--details FILE] [--scale X] [--limit SECONDS]
+--only takes shell patterns: STEP matches a step's id ("rollback:b1.07"),
+its id without the road ("b1.07") or its label (what the table prints after
+the id), FAULT a fault's name, split at the last "/"; "STEP" alone (without
+a "/") is every fault of it. Cells run in the order of the patterns that
+ask for them. A failed
+cell is replayed with --road ROAD --only 'ID/FAULT' (the run without a
+fault that finds the steps comes first each time); a step's number can
+differ by one or two between runs, as the program's reads interleave
+differently, so its label (or a pattern of it, such as '*bay 2, set to
+slave*/silentMoment') names it for certain. --keep DIR keeps each
+run's console, logs and journal (DIR/ROAD-ID-FAULT, and DIR/ROAD-steps for
+the run without a fault).
+"""
+import argparse
+import concurrent.futures
+import fnmatch
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import update_lab as lab  # noqa: E402  (the lab's own directory, put first above)
+from campaign_checks import check_run  # noqa: E402
+from campaign_plan import MODULES, PAIR, is_enet  # noqa: E402
+from campaign_rerun import recover  # noqa: E402
+from fault_campaign import (LAB, LONG_HANG_MS, RESULT_MARK, RUNS_PER_LAB, Rerun, Run,  # noqa: E402
+                            keep, log_lines)
+
+SCENARIO = "enclosure8-domain"
+BAYS = [(0, 1), (0, 2), (0, 5), (0, 6)]
+ROADS = ("rollback", "upgrade")
+FAULTS = ("silentMoment", "silentLong", "away", "staysDown", "refuses", "bootsPreviousImage",
+          "sigint")
+SILENT = {"silentMoment": lab.AWAY_MOMENT_MS, "silentLong": LONG_HANG_MS}
+RESTART = "restart_system"
+# The SFTP server's requests that refuse each file operation of the journal
+# (a file opened and closed with nothing written is journalled as a write of
+# 0 bytes: its open is refused).
+DENIED_REQUESTS = {"write": "write", "read": "read", "remove": "remove",
+                   "rename": "rename,posix-rename", "mkdir": "mkdir", "rmdir": "rmdir"}
+EMPTY_WRITE_REQUESTS = "open"
+# What the table calls a step, by a text of its command or path (first
+# match); the rest go by their command or operation alone.
+STEP_NAMES = (
+    ("dip_switches", "checks"),
+    ("config_zvm_mode=slave", "set to slave"),
+    ("config_zvm_mode=auto", "set to auto"),
+    ("fwupdate-staging", "staging marker"),
+    ("/tmp/update.firmware/", "image"),
+    ("/tmp/queued.firmware/", "package descriptor"),
+    ("apply.update", "apply"),
+    ("update_progress", "apply's progress"),
+    ("fwupdate-updated", "marker after the apply"),
+    ("fwupdate-", "marker"),
+    (RESTART, "restart"),
+    ("zvm_failover", "failover"),
+    ("checkpoint", "checkpoint"),
+    ("zvm_mode", "role read"),
+    ("composite_fw_version", "firmware read"),
+    ("/images/archives/", "archive"),
+)
+
+
+# ---- steps: a module's journal ------------------------------------------------
+
+def step_key(entry):
+    """What tells one step from another: the command line, or the file
+    operation with its path (and a rename's target); None for what is not a
+    step (logins, connections)."""
+    if entry.get("event") == "command":
+        return "command " + entry.get("command", "")
+    if entry.get("event") == "sftp" and entry.get("operation") in DENIED_REQUESTS:
+        key = "%s %s" % (entry["operation"], entry.get("path", ""))
+        return key + (" -> " + entry["to"] if entry.get("to") else "")
+    return None
+
+
+class Phases:
+    """Follows one module's journal: phase 0 up to its restart (the restart
+    included), 1 after it."""
+
+    def __init__(self, address):
+        self.address = address
+        self.phase = 0
+
+    def of(self, entry):
+        """The phase of `entry`, or None when it is not the module's."""
+        if entry.get("service") != "ssh" or entry.get("address") != self.address:
+            return None
+        phase = self.phase
+        if entry.get("event") == "command" and RESTART in entry.get("command", ""):
+            self.phase = 1
+        return phase
+
+
+def step_name(key):
+    for text, name in STEP_NAMES:
+        if text in key:
+            return name
+    return key.split(" ", 1)[0]
+
+
+def steps_of(entries, road):
+    """The steps of the pair's modules in a run's journal `entries`, in the
+    order each first came."""
+    steps = []
+    for place in PAIR:
+        address = lab.address(*place)
+        phases = Phases(address)
+        seen = {}
+        last_of_request = {}
+        for entry in entries:
+            phase = phases.of(entry)
+            key = step_key(entry) if phase is not None else None
+            if key is None or (phase, key) in seen:
+                continue
+            number = len(seen) + 1
+            empty = entry.get("operation") == "write" and not entry.get("bytes")
+            step = {"id": "%s:b%d.%02d" % (road, place[1], number), "place": list(place),
+                    "phase": phase, "key": key,
+                    "label": "bay %d%s, %s: %s%s" % (
+                        place[1], " after its restart" if phase else "", step_name(key),
+                        " ".join(key.split()), " (opened, nothing written)" if empty else "")}
+            if entry["event"] == "command":
+                step.update(kind="command", command=entry["command"])
+            else:
+                step.update(kind="sftp", operation=entry["operation"], path=entry.get("path", ""),
+                            empty=empty)
+                request = requests_of(step)
+                # The refusal is planted once the step before it that makes
+                # the same request is over, so that it strikes this one.
+                step["after"] = last_of_request.get((phase, request))
+                last_of_request[(phase, request)] = key
+            seen[(phase, key)] = step
+            steps.append(step)
+    return steps
+
+
+def requests_of(step):
+    if step.get("empty"):
+        return EMPTY_WRITE_REQUESTS
+    return DENIED_REQUESTS[step["operation"]]
+
+
+def faults_for(step):
+    """The faults that can act at `step`."""
+    if step["kind"] == "sftp":
+        return ["away", "refuses", "sigint"]
+    if RESTART in step["command"]:
+        return ["silentMoment", "silentLong", "staysDown", "refuses", "bootsPreviousImage",
+                "sigint"]
+    return ["silentMoment", "silentLong", "refuses", "sigint"]
+
+
+def sweep_plan(road, name, fault=None, step=None):
+    """The campaign's plan of a run, built for the sweep: the pair and the
+    odd-even side of bays 5 and 6, odd-even, small images."""
+    plan = {"seed": 0, "name": name, "fault": fault, "scenario": SCENARIO, "road": road,
+            "package": "newer", "bays": list(BAYS),
+            "fibreRoads": {place: "copy" for place in MODULES[SCENARIO]
+                           if place[0] == 0 and MODULES[SCENARIO][place] not in
+                           ("ZV-G2ENET", "ZV-ENETFCOE")},
+            "enetOrder": "odd-even", "fcOrder": "serial", "imageSize": 4096,
+            "place": tuple(step["place"]) if step else PAIR[0],
+            "event": step["label"] if step else "none", "nth": 1, "afterKiB": 16, "count": 1,
+            "refusals": 1, "sessionsEnd": False, "secondAddress": lab.BAYWARD, "hang": "moment",
+            "step": step}
+    assert all(is_enet(plan, place) for place in BAYS)
+    return plan
+
+
+# ---- inside the lab: one run --------------------------------------------------
+
+class SweepRun(Run):
+    """A run of the campaign whose fault is planted at the plan's step."""
+
+    def execute(self, limit):
+        self.limit = limit
+        self.scratch = tempfile.mkdtemp(prefix="sweep-", dir=os.environ.get("TAVU_SIM_DIR"))
+        self.build_package()
+        self.setup()
+        if self.plan["fault"] is not None and self.anchor() is None:
+            # Nothing of the step's kind comes before it in its phase: the
+            # fault waits for it from the start.
+            self.planted(lab.journal_mark())
+        self.launch(watch=self.plan["fault"] is not None)
+
+    def step(self):
+        return self.plan["step"]
+
+    def anchor(self):
+        """What the fault waits for before it is planted: the module's
+        restart for a step after it, the step before that makes the same
+        request for a refusal of a file operation, the step itself for a
+        signal; None: planted before the run."""
+        step, kind = self.step(), self.plan["fault"]
+        if kind == "sigint":
+            return (step["phase"], step["key"])
+        if kind == "refuses" and step["kind"] == "sftp" and step.get("after"):
+            return (step["phase"], step["after"])
+        if step["phase"] == 1:
+            return (0, "command " + RESTART)
+        return None
+
+    def watch(self):
+        try:
+            anchor = self.anchor()
+            if anchor is None:
+                return
+            phases = Phases(self.address(self.plan["place"]))
+
+            def reached(entry):
+                phase = phases.of(entry)
+                key = step_key(entry) if phase is not None else None
+                return phase == anchor[0] and key is not None and (
+                    key == anchor[1] or (anchor[1] == "command " + RESTART and RESTART in key))
+            found = lab.await_journal(reached, self.journal_before, self.process)
+            if found is not None:
+                self.planted(found["seq"])
+        except Exception as error:  # reported as the run's failure
+            self.watch_error = "the fault could not be planted: %r" % error
+
+    def planted(self, seq):
+        self.injected_at = time.monotonic()
+        self.injected_seq = seq
+        self.inject()
+
+    def inject(self):
+        step, kind = self.step(), self.plan["fault"]
+        if kind == "sigint":
+            self.process.send_signal(signal.SIGINT)
+        elif kind in SILENT:
+            self.module_fault(kind="silent", match=step["command"])
+            self.play(self.back_after_the_silence)
+        elif kind == "refuses" and step["kind"] == "command":
+            self.module_fault(kind="exitStatus", match=step["command"], exitStatus=1,
+                              output="Error: the command could not be carried out\n")
+        elif kind == "refuses":
+            self.module_fault(kind="sftpDeny", requests=requests_of(step), count=1000)
+        elif kind == "away":
+            self.module_fault(kind="afterSftp", operation=step["operation"], match=step["path"],
+                              then="away", awayMs=lab.AWAY_MOMENT_MS)
+        elif kind == "staysDown":
+            self.module_fault(kind="stayDown")
+        elif kind == "bootsPreviousImage":
+            self.module_fault(kind="previousImage")
+        else:
+            raise ValueError(kind)
+
+    def back_after_the_silence(self):
+        """Once the module hangs on the step's command, a moment or a long
+        while of its time later it is back."""
+        address = self.address(self.plan["place"])
+        command = self.step()["command"]
+
+        def hung(entry):
+            return (entry.get("address") == address and entry.get("outcome") == "silent" and
+                    command in entry.get("command", ""))
+        # The run may end before its hang is journalled: then look once more.
+        found = lab.await_journal(hung, self.injected_seq, self.process)
+        if found is None and not any(hung(e) for e in lab.journal()
+                                     if e["seq"] > self.injected_seq):
+            return
+        hang_ms = SILENT[self.plan["fault"]]
+        time.sleep(hang_ms / 1000.0 / float(os.environ.get("TAVU_TEST_TIME_SCALE", "1")))
+        lab.control({"command": "moduleBack", "address": address})
+
+
+def acted_at_step(run):
+    """Whether the fault took the plan's step itself, as the journal (or
+    for a signal the program's log) shows it."""
+    if not run.injected:
+        return False
+    step, kind = run.plan["step"], run.plan["fault"]
+    if kind == "sigint":
+        return "Got signal %d" % signal.SIGINT in run.library_log()
+    address = lab.address(*step["place"])
+    phases = Phases(address)
+    ours = []
+    for entry in lab.journal():
+        if entry["seq"] <= run.journal_before:
+            continue
+        phase = phases.of(entry)
+        if phase is not None and entry["seq"] > run.injected_seq:
+            ours.append((phase, entry))
+    at_step = [entry for phase, entry in ours
+               if phase == step["phase"] and step_key(entry) == step["key"]]
+    if kind in SILENT:
+        return any(entry.get("outcome") == "silent" for entry in at_step)
+    if kind == "refuses" and step["kind"] == "command":
+        return any(entry.get("outcome") == "fault" and entry.get("exitStatus") == 1
+                   for entry in at_step)
+    if kind == "refuses":
+        wanted = requests_of(step).split(",")
+        for phase, entry in ours:
+            if step_key(entry) == step["key"] and phase == step["phase"]:
+                return False  # done before any refusal struck it
+            if entry.get("event") == "sftp" and entry.get("operation") == "refused" and \
+                    entry.get("request") in wanted:
+                return True
+        return False
+    if kind == "away":
+        return any(entry.get("event") == "fault" and entry.get("then") == "away" and
+                   entry.get("operation") == step["operation"] and
+                   entry.get("path") == step["path"] for _, entry in ours)
+    if kind == "staysDown":
+        return any(RESTART in entry.get("command", "") for _, entry in ours
+                   if entry.get("event") == "command")
+    if kind == "bootsPreviousImage":
+        return any(entry.get("event") == "previousImage" for _, entry in ours)
+    raise ValueError(kind)
+
+
+def report(run, outcome, keep_directory):
+    if keep_directory:
+        keep(run, keep_directory, run.plan["name"])
+    if run.failures:
+        for each in [run] + run.reruns:
+            print(getattr(each, "output", ""))
+            print(getattr(each, "stderr", ""))
+            log_lines(each)
+    outcome["failures"] = run.failures
+    print(RESULT_MARK + json.dumps(outcome), flush=True)
+    return 0
+
+
+def inside_steps(road, tavu, limit, keep_directory):
+    """The run without a fault that finds the road's steps, judged as any
+    run of the campaign."""
+    run = SweepRun(sweep_plan(road, road + "-steps"), tavu)
+    outcome = {"exit": None, "steps": []}
+    try:
+        run.execute(limit)
+        outcome["steps"] = steps_of(
+            [e for e in lab.journal() if e["seq"] > run.journal_before], road)
+        check_run(run)
+        outcome["exit"] = run.exit
+    except Exception as error:  # the run could not be judged: a failure of its own
+        run.failures.append("the run broke off: %s: %s" % (type(error).__name__, error))
+    return report(run, outcome, keep_directory)
+
+
+def inside_cell(road, step, fault, tavu, limit, keep_directory):
+    name = "%s-%s-%s" % (road, step["id"].split(":", 1)[1], fault)
+    run = SweepRun(sweep_plan(road, name, fault, step), tavu)
+    outcome = {"exit": None, "injected": False, "acted": False}
+    try:
+        run.execute(limit)
+        check_run(run)
+        # Read before the operator's runs add to the journal.
+        outcome.update(exit=run.exit, injected=run.injected, acted=acted_at_step(run))
+        outcome["rerun"] = recover(run, lambda: Rerun(run))
+    except Exception as error:  # the run could not be judged: a failure of its own
+        run.failures.append("the run broke off: %s: %s" % (type(error).__name__, error))
+    return report(run, outcome, keep_directory)
+
+
+# ---- outside: the sweep -------------------------------------------------------
+
+def in_lab(options, inside):
+    """Runs this script with `inside` arguments in a lab of its own; its
+    outcome (None when it gave none), the seconds it took and its output
+    when it failed."""
+    env = dict(os.environ, TAVU_TEST_TIME_SCALE=str(options.scale), TEST_KEYS=options.keys)
+    command = [LAB, "--sim", options.sim, "--scenario", SCENARIO,
+               "--timeout", str(options.limit * RUNS_PER_LAB + 120), "--",
+               "/usr/bin/python3", os.path.abspath(__file__), *inside,
+               "--tavu", options.tavu, "--limit", str(options.limit)]
+    if options.keep:
+        command += ["--keep", options.keep]
+    began = time.monotonic()
+    done = subprocess.run(command, capture_output=True, env=env,
+                          timeout=options.limit * RUNS_PER_LAB + 300)
+    seconds = time.monotonic() - began
+    text = done.stdout.decode("utf-8", "replace")
+    if done.returncode == 77:
+        return {"skipped": done.stderr.decode("utf-8", "replace").strip()}, seconds, ""
+    outcome = None
+    for line in text.splitlines():
+        if line.startswith(RESULT_MARK):
+            outcome = json.loads(line[len(RESULT_MARK):])
+    if outcome is None:
+        outcome = {"exit": None, "failures": ["the lab ended %d without a result" %
+                                              done.returncode]}
+    detail = text + done.stderr.decode("utf-8", "replace") if outcome["failures"] else ""
+    return outcome, seconds, detail
+
+
+def wanted(options, step, fault):
+    """The number of the first --only pattern that the cell matches (0
+    without patterns), or None."""
+    if not options.only:
+        return 0
+    names = (step["id"], step["id"].split(":", 1)[1], step["label"])
+    for number, pattern in enumerate(options.only):
+        step_pattern, _, fault_pattern = pattern.rpartition("/") if "/" in pattern else (
+            pattern, "", "*")
+        if any(fnmatch.fnmatchcase(name, step_pattern) for name in names) and \
+                fnmatch.fnmatchcase(fault, fault_pattern):
+            return number
+    return None
+
+
+def cell_text(outcome):
+    if outcome.get("skipped"):
+        return "skip"
+    if not outcome.get("acted"):
+        return "idle!" if outcome["failures"] else "idle"
+    return "FAIL" if outcome["failures"] else "ok"
+
+
+def print_table(road, steps, results):
+    """Per step of the road, per fault: "ok", "FAIL", "idle", "idle!", or
+    "-" where the fault cannot act (or was not asked for)."""
+    print("\n%s road: step x fault (ok: acted and passed; FAIL: acted and failed; idle: did "
+          "not act; idle!: did not act and failed; -: not run)" % road)
+    print("  %-10s %s  %s" % ("step", " ".join("%-7s" % fault[:7] for fault in FAULTS),
+                              "label"))
+    for step in steps:
+        cells = [cell_text(results[(step["id"], f)]) if (step["id"], f) in results else "-"
+                 for f in FAULTS]
+        if all(cell == "-" for cell in cells):
+            continue
+        label = step["label"] if len(step["label"]) <= 90 else step["label"][:87] + "..."
+        print("  %-10s %s  %s" % (step["id"].split(":", 1)[1],
+                                  " ".join("%-7s" % c for c in cells), label))
+
+
+def finished(futures):
+    """The futures as they finish; after SIGINT, those not yet started are
+    given up, and the table shows what finished (a run in its lab ends
+    within the lab's time limit)."""
+    pending = set(futures)
+    while pending:
+        try:
+            done, pending = concurrent.futures.wait(
+                pending, return_when=concurrent.futures.FIRST_COMPLETED)
+        except KeyboardInterrupt:
+            given_up = [future for future in pending if future.cancel()]
+            pending -= set(given_up)
+            print("interrupted: %d cells given up, waiting for the %d running" % (
+                len(given_up), len(pending)), flush=True)
+            continue
+        yield from done
+
+
+def sweep(options):
+    began = time.monotonic()
+    roads = ROADS if options.road == "both" else (options.road,)
+    failed = []
+    skipped = 0
+    steps = {}
+    with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
+        found = {road: pool.submit(in_lab, options, ["--inside-steps", road]) for road in roads}
+        for road in roads:
+            outcome, seconds, detail = found[road].result()
+            if outcome.get("skipped"):
+                print("%s: skipped: %s" % (road, outcome["skipped"]))
+                return 77
+            steps[road] = outcome["steps"]
+            print("%s road, the run without a fault: exit %s, %d steps of the pair, %.0f s: %s" % (
+                road, outcome["exit"], len(steps[road]), seconds,
+                "FAILED" if outcome["failures"] else "ok"), flush=True)
+            for failure in outcome["failures"]:
+                print("  %s steps: %s" % (road, failure), flush=True)
+            if outcome["failures"]:
+                failed.append("%s road without a fault" % road)
+                if options.details:
+                    with open(options.details, "a") as log:
+                        log.write("==== %s steps\n%s\n" % (road, detail))
+        # In the order of the patterns that asked for them: what matters
+        # most first, when there is not time for all.
+        cells = sorted(((wanted(options, step, fault), road, step, fault) for road in roads
+                        for step in steps[road] for fault in faults_for(step)
+                        if wanted(options, step, fault) is not None), key=lambda cell: cell[0])
+        cells = [cell[1:] for cell in cells]
+        print("%d cells on %d CPUs, %d at a time" % (len(cells), len(os.sched_getaffinity(0)),
+                                                     options.jobs), flush=True)
+        futures = {pool.submit(in_lab, options, ["--inside-cell", road, json.dumps(step), fault]):
+                   (road, step, fault) for road, step, fault in cells}
+        results = {}
+        for future in finished(futures):
+            road, step, fault = futures[future]
+            outcome, seconds, detail = future.result()
+            results[(step["id"], fault)] = outcome
+            text = cell_text(outcome)
+            skipped += text == "skip"
+            rerun = outcome.get("rerun") or {}
+            print("%s %s: %s in %.0f s (exit %s; operator: %s%s%s) %s" % (
+                step["id"], fault, text, seconds, outcome.get("exit"),
+                "auto %s, " % ",".join(rerun["setAuto"]) if rerun.get("setAuto") else "",
+                "reset %s, " % ",".join(rerun["resets"]) if rerun.get("resets") else "",
+                "exit %s" % rerun.get("exit") if not rerun.get("refused") else
+                "refused (%s)" % rerun["refused"], step["label"]), flush=True)
+            for failure in outcome.get("failures", []):
+                print("  %s %s: %s" % (step["id"], fault, failure), flush=True)
+            if text == "FAIL":
+                failed.append("%s/%s" % (step["id"], fault))
+            if outcome.get("failures") and options.details:
+                with open(options.details, "a") as log:
+                    log.write("==== %s %s\n%s\n" % (step["id"], fault, detail))
+    for road in roads:
+        print_table(road, steps[road], results)
+    acted = sum(1 for outcome in results.values() if outcome.get("acted"))
+    print("\ncells: %d, acted %d, acted and failed %d, idle %d, skipped %d; %.0f s on %d CPUs" % (
+        len(results), acted, sum(1 for f in failed if "/" in f),
+        len(results) - acted - skipped, skipped, time.monotonic() - began,
+        len(os.sched_getaffinity(0))))
+    for each in failed:
+        if ":" in each:
+            road, cell = each.split(":", 1)
+            print("failed: %s (replay: --road %s --only '%s')" % (each, road, cell))
+        else:
+            print("failed: %s (replay: --road %s --only none)" % (each, each.split(" ")[0]))
+    if results and skipped == len(results):
+        return 77
+    return 1 if failed else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--tavu", required=True, type=os.path.abspath)
+    parser.add_argument("--sim", type=os.path.abspath)
+    parser.add_argument("--keys", type=os.path.abspath,
+                        help="the signing key pair that TAVU trusts")
+    parser.add_argument("--road", choices=("rollback", "upgrade", "both"), default="rollback")
+    parser.add_argument("--jobs", type=int, default=1)
+    parser.add_argument("--only", action="append", metavar="STEP/FAULT",
+                        help="only the cells that match these shell patterns (repeatable)")
+    parser.add_argument("--scale", type=int, default=100, help="TAVU_TEST_TIME_SCALE of the labs")
+    parser.add_argument("--limit", type=int, default=600, help="seconds a run may take")
+    parser.add_argument("--details", help="file for the console and log of failed runs")
+    parser.add_argument("--keep", type=os.path.abspath,
+                        help="directory for every run's console, logs and journal")
+    parser.add_argument("--inside-steps", help=argparse.SUPPRESS)
+    parser.add_argument("--inside-cell", nargs=3, help=argparse.SUPPRESS)
+    options = parser.parse_args()
+    if options.inside_steps:
+        return inside_steps(options.inside_steps, options.tavu, options.limit, options.keep)
+    if options.inside_cell:
+        road, step, fault = options.inside_cell
+        return inside_cell(road, json.loads(step), fault, options.tavu, options.limit,
+                           options.keep)
+    if not options.sim or not options.keys:
+        parser.error("--sim and --keys are needed")
+    return sweep(options)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
