@@ -8,6 +8,7 @@
 #include "Enclosure/ModuleRoles.h"
 #include "EnclosureRecords.h"
 #include "ModuleAccess/CliCommands.h"
+#include "StoppedRollback.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
 
@@ -103,6 +104,43 @@ void logLines(const char* prefix, const std::string& text)
         }
         start = end + 1;
     }
+}
+
+// The module has an image staged that its next restart boots: applied by
+// this run and not restarted since (a restart that came back on its previous
+// image dropped it).
+bool bootsStagedImage(const BayInfo_t* bay)
+{
+    return bay != nullptr && bay->imageApplied && !bay->rebooted.load();
+}
+
+// The pair's modules as the stopped rollback found them, lower first; a
+// module that was not present when last read and that the run did not
+// restart is left out.
+std::vector<StoppedPairModule> stoppedPairModules(const RestoredArchive& restored,
+                                                  bool& higherStaged)
+{
+    const EnclosureInfo_t& enclosure = *restored.enclosure;
+    std::vector<StoppedPairModule> modules;
+    higherStaged = false;
+    const auto hold = readBays(enclosure);
+    const BayPosition lower = BayPosition::fromBayNumber(restored.lower->bayNumber);
+    for (const BayPosition position : {lower, lower.partner()}) {
+        const BayInfo_t* bay = bayAt(enclosure, position);
+        if (bay == nullptr || (bay->presence != presencePresent && !bay->rebooted.load())) {
+            continue;
+        }
+        StoppedPairModule module;
+        module.moduleId = makeModuleId(enclosure.serialNumber, position.bayNumber());
+        module.running =
+            bay->firmwareVersion.empty() ? bay->firmwareRevision : bay->firmwareVersion;
+        module.staged = bootsStagedImage(bay);
+        if (bay != restored.lower && module.staged) {
+            higherStaged = true;
+        }
+        modules.push_back(std::move(module));
+    }
+    return modules;
 }
 
 } // namespace
@@ -221,6 +259,45 @@ void PairRoles::keepRestoredArchive(const std::string& stopped)
     addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, stopped);
 }
 
+void PairRoles::rollbackReached(std::string step)
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    rollbackStep_ = std::move(step);
+}
+
+void PairRoles::keepStoppedRestore(const RestoredArchive& restored, const std::string& step)
+{
+    bool higherStaged = false;
+    std::vector<StoppedPairModule> modules = stoppedPairModules(restored, higherStaged);
+    // A later run tells by this copy which firmware the active archive is
+    // for; without it the active archive still serves the restart.
+    (void)keepRestoredCopy(*restored.lower, restored.keptPath);
+    std::string higherKeeps;
+    bool higherKeptActive = false;
+    if (higherStaged && restored.higher != nullptr) {
+        TAVU_LOG("Making the configuration kept for %s active on %s for its next restart",
+                 restored.keptVersion.c_str(), restored.higher->moduleAddress.c_str());
+        higherKeptActive = restoreOnHigher(restored) == 0;
+        if (!higherKeptActive) {
+            higherKeeps = listConfigArchives(loginOf(*restored.higher));
+        }
+    }
+    const std::string lowerId =
+        makeModuleId(restored.enclosure->serialNumber, restored.lower->bayNumber);
+    for (StoppedPairModule& module : modules) {
+        if (!module.staged) {
+            continue;
+        }
+        module.keptActive = module.moduleId == lowerId || higherKeptActive;
+        if (!module.keptActive) {
+            module.keeps = higherKeeps;
+        }
+    }
+    const std::string text = stoppedRollbackText(restored.keptVersion, step, lowerId, modules);
+    logLines("ERROR: ", text);
+    addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, text);
+}
+
 void PairRoles::undoAfterRestart(std::string stopped)
 {
     const std::lock_guard<std::mutex> hold(mutex_);
@@ -309,15 +386,26 @@ int PairRoles::takeBack(bool stopping)
 {
     std::optional<RestoredArchive> restored;
     std::string undoneTold;
+    std::string step;
     bool armed = false;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         restored.swap(undo_);
         undoneTold.swap(undoneTold_);
+        step = rollbackStep_;
         armed = armed_;
         armed_ = false;
     }
-    if (restored && undoRollback(*restored) == 0 && !undoneTold.empty()) {
+    bool lowerStaged = false;
+    if (restored && restored->enclosure != nullptr) {
+        const auto hold = readBays(*restored->enclosure);
+        lowerStaged = bootsStagedImage(restored->lower);
+    }
+    if (restored && lowerStaged) {
+        // The lower module's next restart boots the older image: the
+        // restored archive is the one for it.
+        keepStoppedRestore(*restored, step);
+    } else if (restored && undoRollback(*restored) == 0 && !undoneTold.empty()) {
         logLines("ERROR: ", undoneTold);
         addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, undoneTold);
     }

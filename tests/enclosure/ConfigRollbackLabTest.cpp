@@ -14,6 +14,7 @@
 #include "Platform/Clock.h"
 #include "SshLab.h"
 #include "TavuNotice.h"
+#include "Update/PairRoles.h"
 #include "Update/UpdateContext.h"
 
 #include <chrono>
@@ -581,6 +582,82 @@ TEST_F(ConfigRollbackLab, RestoreUndoneLeavesBothModulesAsBefore)
     }
 }
 
+// A rollback that stops before the lowest bay's restart leaves each module
+// of the pair the active archive of the firmware it boots next: the copy
+// kept for the staged older image where one is staged (the archive from
+// before aside, the kept copy kept), the archive from before otherwise.
+// Only a lower module without the older image staged gets its archive from
+// before back, and only a kept restore is told as a stopped rollback.
+TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBootsNext)
+{
+    struct Case {
+        const char* name;
+        bool lowerStaged;
+        bool lowerRestarted; // and back on the firmware it ran before
+        bool higherStaged;
+    };
+    const Case cases[] = {
+        {"both modules have the older image staged", true, false, true},
+        {"only the lower module has it staged", true, false, false},
+        {"the lower module's image did not apply", false, false, true},
+        {"the lower module came back on its previous image", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        context_ = makeDomainContext();
+        enclosure().serialNumber = "ABC1234";
+        const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
+        const std::vector<char> kept = plantArchive(primaryAddress, keptName);
+        const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
+        const std::vector<char> backupKept = plantArchive(backupAddress, keptName);
+        RestoredArchive restored;
+        ASSERT_EQ(restoreRollbackConfig(enclosure(), 0, 1, restored), 0) << log_->text();
+        bay(0).imageApplied = c.lowerStaged;
+        bay(0).rebooted = c.lowerRestarted;
+        bay(1).imageApplied = c.higherStaged;
+        PairRoles roles;
+        roles.keepRollbackUndo(restored);
+
+        EXPECT_EQ(roles.takeBack(false), 0) << log_->text();
+
+        const bool kept1 = c.lowerStaged && !c.lowerRestarted;
+        const bool kept2 = kept1 && c.higherStaged;
+        EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept1 ? kept : active);
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)),
+                  kept1 ? active : std::vector<char>{});
+        EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)),
+                  kept2 ? backupKept : backupActive);
+        EXPECT_EQ(readBytes(archiveFile(backupAddress, keptName)), backupKept);
+        EXPECT_EQ(readBytes(archiveFile(backupAddress, asideName)),
+                  kept2 ? backupActive : std::vector<char>{});
+        const std::vector<std::string> errors = roles.runErrors();
+        if (!kept1) {
+            EXPECT_TRUE(errors.empty());
+            continue;
+        }
+        EXPECT_EQ(roles.runErrorResult(), 203);
+        ASSERT_EQ(errors.size(), 1U);
+        const auto runs = [](const BayInfo_t& bay) {
+            const std::string& version =
+                bay.firmwareVersion.empty() ? bay.firmwareRevision : bay.firmwareVersion;
+            return version.empty() ? std::string(" runs a version that could not be read")
+                                   : " runs " + version;
+        };
+        EXPECT_EQ(
+            errors[0],
+            "The rollback to 4.30 stopped at the preparation of the activations, before "
+            "the restart of ABC1234:1:\nABC1234:1" +
+                runs(bay(0)) + "; 4.30 staged, its kept configuration active\nABC1234:2" +
+                runs(bay(1)) +
+                (kept2 ? "; 4.30 staged, its kept configuration active" : "; nothing staged") +
+                "\nReset ABC1234:1" + (kept2 ? " and ABC1234:2" : "") +
+                ", then run the update to 4.30 again.");
+    }
+}
+
 // An undo that cannot reach the lower module tells the operator what stands
 // where: the kept copy active, the archive from before the rollback aside.
 TEST_F(ConfigRollbackLab, AnUndoThatCannotReachTheModuleSaysWhatStandsWhere)
@@ -856,7 +933,9 @@ TEST_F(ConfigRollbackLab, ArchiveLeftAsideIsPutBackAtTheNextUpdatesStart)
 // module that does not take part is not touched.
 TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
 {
-    // What the aside copy holds beside the active archive.
+    // What the aside copy holds beside the active archive; with
+    // `activeKept`, the active archive holds the bytes of the copy kept for
+    // 4.30.
     enum class Aside { alone, own, sameAsActive, sameAsKept };
     struct Case {
         const char* name;
@@ -864,6 +943,10 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
         Aside aside;
         int backupPower;
         bool putBack;
+        bool activeKept = false;
+        // The firmware the module runs now.
+        const char* runs = "4.45";
+        bool asideRemoved = false;
     };
     const Case cases[] = {
         {"aside on the backup, no active archive", backupAddress, Aside::alone, 2, true},
@@ -871,6 +954,12 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
         {"aside the same as the active archive", primaryAddress, Aside::sameAsActive, 2, false},
         {"aside the same as a kept copy", backupAddress, Aside::sameAsKept, 2, false},
         {"aside on a backup powered off", backupAddress, Aside::alone, 3, false},
+        // A rollback that stopped before the module's restart left the copy
+        // kept for 4.30 active for it; the module now runs 4.30.
+        {"the module runs the firmware whose kept copy is active", primaryAddress, Aside::own, 2,
+         false, true, "4.30", true},
+        {"the active archive is the copy kept for another firmware", primaryAddress, Aside::own, 2,
+         false, true, "4.45", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -878,9 +967,14 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
         freshLog();
         context_ = makeDomainContext();
         bay(1).powerState = c.backupPower;
+        enclosure().serialNumber = "ABC1234";
+        bay(0).firmwareRevision = c.runs;
         const std::vector<char> kept = plantArchive(c.address, keptName);
         std::vector<char> active;
-        if (c.aside != Aside::alone) {
+        if (c.activeKept) {
+            active = kept;
+            writeBytes(farmTreeFile(c.address, activePath), active);
+        } else if (c.aside != Aside::alone) {
             active = plantArchive(c.address, "zvmConfig.tgz");
         }
         std::vector<char> aside = c.aside == Aside::sameAsActive ? active
@@ -891,7 +985,8 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
         } else {
             writeBytes(archiveFile(c.address, asideName), aside);
         }
-        const bool duplicate = c.aside == Aside::sameAsActive || c.aside == Aside::sameAsKept;
+        const bool duplicate =
+            c.aside == Aside::sameAsActive || c.aside == Aside::sameAsKept || c.asideRemoved;
 
         const NoticeCapture notices;
         const std::vector<std::string> unsettled = putBackAsideArchives(enclosure());
@@ -901,7 +996,7 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
                   c.putBack || duplicate ? std::vector<char>{} : aside)
             << log_->text();
         EXPECT_EQ(readBytes(archiveFile(c.address, keptName)), kept);
-        const bool own = c.aside == Aside::own;
+        const bool own = c.aside == Aside::own && !c.asideRemoved;
         EXPECT_EQ(notices.lines(),
                   own ? std::vector<std::string>{
                             "WARNING: The module 127.0.10.11 keeps the configuration "
