@@ -252,26 +252,25 @@ int keepRestoredCopy(const BayInfo_t& bay, const std::string& keptPath)
     return result;
 }
 
-int restoreOnHigher(const RestoredArchive& restored)
+int makeKeptActive(const BayInfo_t& bay, std::string& version)
 {
-    TAVU_ASSERT(restored.higher != nullptr);
-    const BayInfo_t& higher = *restored.higher;
     std::string keptPath;
     std::string keptVersion;
-    if (const int result = locateKeptArchive(higher, keptPath, &keptVersion); result != 0) {
+    if (const int result = locateKeptArchive(bay, keptPath, &keptVersion); result != 0) {
         return result;
     }
     // Only the copy kept for the staged firmware belongs to it.
-    if (keptVersion != restored.keptVersion) {
-        TAVU_LOG("%s keeps no configuration archive for %s", higher.moduleAddress.c_str(),
-                 restored.keptVersion.c_str());
+    if (!version.empty() && keptVersion != version) {
+        TAVU_LOG("%s keeps no configuration archive for %s", bay.moduleAddress.c_str(),
+                 version.c_str());
         return renameFailedResult;
     }
+    version = keptVersion;
     bool hadActive = false;
-    if (const int result = swapInKeptArchive(higher, keptPath, hadActive); result != 0) {
+    if (const int result = swapInKeptArchive(bay, keptPath, hadActive); result != 0) {
         return result;
     }
-    return keepRestoredCopy(higher, keptPath);
+    return keepRestoredCopy(bay, keptPath);
 }
 
 int finishRollbackRestore(const RestoredArchive& restored, std::string& higherKept)

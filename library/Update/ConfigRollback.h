@@ -121,14 +121,15 @@ struct ModuleLogin {
 // belongs to. 0, or the copy's code (logged; the active archive stays).
 [[nodiscard]] int keepRestoredCopy(const BayInfo_t& bay, const std::string& keptPath);
 
-// The same for the higher module of a stopped rollback that has the older
-// image staged too: its own kept copy for that version is made its active
-// archive (its active one stands aside, as on the lower module) and a copy
-// goes back under the kept name. Nothing is removed. 0; 7 or 123 no kept
-// copy for `restored.keptVersion` on it; otherwise the failing step's code
-// (the archives as they were, or the kept copy active when only the copy
-// back failed; logged).
-[[nodiscard]] int restoreOnHigher(const RestoredArchive& restored);
+// The same for a module of a stopped rollback that has the older image
+// staged and whose active archive is not yet the copy kept for it: that
+// copy is made its active archive (its active one stands aside, as a
+// restore leaves it) and a copy goes back under the kept name. Nothing is
+// removed. `version`: the version the copy must be kept for; empty, the
+// version of the copy found, answered. 0; 7 or 123 no such kept copy on
+// it; otherwise the failing step's code (the archives as they were, or the
+// kept copy active when only the copy back failed; logged).
+[[nodiscard]] int makeKeptActive(const BayInfo_t& bay, std::string& version);
 
 // The module's configuration archive files ("zvmConfig.tgz" and the kept
 // copies) as a list for the log and the console, in name order; empty when

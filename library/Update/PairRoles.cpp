@@ -114,17 +114,17 @@ bool bootsStagedImage(const BayInfo_t* bay)
     return bay != nullptr && bay->imageApplied && !bay->rebooted.load();
 }
 
-// The pair's modules as the stopped rollback found them, lower first; a
-// module that was not present when last read and that the run did not
-// restart is left out.
-std::vector<StoppedPairModule> stoppedPairModules(const RestoredArchive& restored,
-                                                  bool& higherStaged)
+// The pair's modules as the stopped rollback found them, lower first, with
+// their records (`bays`); a module that was not present when last read and
+// that the run did not restart is left out.
+std::vector<StoppedPairModule> stoppedPairModules(const EnclosureInfo_t& enclosure,
+                                                  const BayInfo_t& lowerBay,
+                                                  std::vector<const BayInfo_t*>& bays)
 {
-    const EnclosureInfo_t& enclosure = *restored.enclosure;
     std::vector<StoppedPairModule> modules;
-    higherStaged = false;
+    bays.clear();
     const auto hold = readBays(enclosure);
-    const BayPosition lower = BayPosition::fromBayNumber(restored.lower->bayNumber);
+    const BayPosition lower = BayPosition::fromBayNumber(lowerBay.bayNumber);
     for (const BayPosition position : {lower, lower.partner()}) {
         const BayInfo_t* bay = bayAt(enclosure, position);
         if (bay == nullptr || (bay->presence != presencePresent && !bay->rebooted.load())) {
@@ -135,10 +135,8 @@ std::vector<StoppedPairModule> stoppedPairModules(const RestoredArchive& restore
         module.running =
             bay->firmwareVersion.empty() ? bay->firmwareRevision : bay->firmwareVersion;
         module.staged = bootsStagedImage(bay);
-        if (bay != restored.lower && module.staged) {
-            higherStaged = true;
-        }
         modules.push_back(std::move(module));
+        bays.push_back(bay);
     }
     return modules;
 }
@@ -181,6 +179,9 @@ void PairRoles::keepRollbackUndo(const RestoredArchive& restored)
 {
     const std::lock_guard<std::mutex> hold(mutex_);
     undo_ = restored;
+    // From here on the restore's own rules tell what each module keeps.
+    rollbackEnclosure_ = nullptr;
+    rollbackLower_ = nullptr;
 }
 
 int PairRoles::commitRollback()
@@ -265,35 +266,91 @@ void PairRoles::rollbackReached(std::string step)
     rollbackStep_ = std::move(step);
 }
 
-void PairRoles::keepStoppedRestore(const RestoredArchive& restored, const std::string& step)
+// Each staged module of `modules` (records in `bays`) but `restoredBay`,
+// whose restored archive is active already, gets its copy kept for
+// `version` made active; what one keeps where that fails is told.
+// `version` empty: the first copy found sets it.
+void makeStagedKeptActive(std::vector<StoppedPairModule>& modules,
+                          const std::vector<const BayInfo_t*>& bays, const BayInfo_t* restoredBay,
+                          std::string& version)
 {
-    bool higherStaged = false;
-    std::vector<StoppedPairModule> modules = stoppedPairModules(restored, higherStaged);
-    // A later run tells by this copy which firmware the active archive is
-    // for; without it the active archive still serves the restart.
-    (void)keepRestoredCopy(*restored.lower, restored.keptPath);
-    std::string higherKeeps;
-    bool higherKeptActive = false;
-    if (higherStaged && restored.higher != nullptr) {
-        TAVU_LOG("Making the configuration kept for %s active on %s for its next restart",
-                 restored.keptVersion.c_str(), restored.higher->moduleAddress.c_str());
-        higherKeptActive = restoreOnHigher(restored) == 0;
-        if (!higherKeptActive) {
-            higherKeeps = listConfigArchives(loginOf(*restored.higher));
-        }
-    }
-    const std::string lowerId =
-        makeModuleId(restored.enclosure->serialNumber, restored.lower->bayNumber);
-    for (StoppedPairModule& module : modules) {
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        StoppedPairModule& module = modules[i];
         if (!module.staged) {
             continue;
         }
-        module.keptActive = module.moduleId == lowerId || higherKeptActive;
+        if (bays[i] == restoredBay) {
+            module.keptActive = true;
+            continue;
+        }
+        TAVU_LOG("Making the kept configuration active on %s for its next restart",
+                 bays[i]->moduleAddress.c_str());
+        module.keptActive = makeKeptActive(*bays[i], version) == 0;
         if (!module.keptActive) {
-            module.keeps = higherKeeps;
+            module.keeps = listConfigArchives(loginOf(*bays[i]));
         }
     }
-    const std::string text = stoppedRollbackText(restored.keptVersion, step, lowerId, modules);
+}
+
+void PairRoles::keepStoppedRestore(const RestoredArchive& restored, const std::string& step)
+{
+    std::vector<const BayInfo_t*> bays;
+    std::vector<StoppedPairModule> modules =
+        stoppedPairModules(*restored.enclosure, *restored.lower, bays);
+    // A later run tells by this copy which firmware the active archive is
+    // for; without it the active archive still serves the restart.
+    (void)keepRestoredCopy(*restored.lower, restored.keptPath);
+    std::string version = restored.keptVersion;
+    makeStagedKeptActive(modules, bays, restored.lower, version);
+    const std::string text = stoppedRollbackText(
+        version, step, makeModuleId(restored.enclosure->serialNumber, restored.lower->bayNumber),
+        modules);
+    logLines("ERROR: ", text);
+    addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, text);
+}
+
+void PairRoles::rollbackRoad(const EnclosureInfo_t& enclosure, int firstPosition,
+                             int secondPosition)
+{
+    const BayInfo_t* lower = nullptr;
+    {
+        const auto hold = readBays(enclosure);
+        lower = bayAt(enclosure, BayPosition::fromIndex(std::min(firstPosition, secondPosition)));
+    }
+    const std::lock_guard<std::mutex> hold(mutex_);
+    rollbackEnclosure_ = &enclosure;
+    rollbackLower_ = lower;
+}
+
+void PairRoles::settleUnrestored(const std::string& step)
+{
+    const EnclosureInfo_t* enclosure = nullptr;
+    const BayInfo_t* lower = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        enclosure = rollbackEnclosure_;
+        lower = rollbackLower_;
+        rollbackEnclosure_ = nullptr;
+        rollbackLower_ = nullptr;
+    }
+    if (enclosure == nullptr || lower == nullptr) {
+        return;
+    }
+    std::vector<const BayInfo_t*> bays;
+    std::vector<StoppedPairModule> modules = stoppedPairModules(*enclosure, *lower, bays);
+    bool staged = false;
+    for (const StoppedPairModule& module : modules) {
+        staged = staged || module.staged;
+    }
+    // Nothing staged: each module boots what it runs, on the archive it had.
+    if (!staged) {
+        return;
+    }
+    std::string version;
+    makeStagedKeptActive(modules, bays, nullptr, version);
+    const std::string text =
+        stoppedRollbackText(version.empty() ? "the older firmware" : version, step,
+                            makeModuleId(enclosure->serialNumber, lower->bayNumber), modules);
     logLines("ERROR: ", text);
     addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, text);
 }
@@ -408,6 +465,8 @@ int PairRoles::takeBack(bool stopping)
     } else if (restored && undoRollback(*restored) == 0 && !undoneTold.empty()) {
         logLines("ERROR: ", undoneTold);
         addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, undoneTold);
+    } else if (!restored) {
+        settleUnrestored(step);
     }
     tellHigherKept();
     if (!armed) {

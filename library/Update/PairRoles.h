@@ -103,6 +103,14 @@ public:
     // warning; the restart goes on. Nothing for any other module.
     void clearBeforeRestart(const BayInfo_t& bay);
 
+    // The run takes the rollback road with the pair at `firstPosition` and
+    // `secondPosition` (bay number - 1) of `enclosure`, which must outlive
+    // the run: at its end, when neither a restore was kept nor the lowest
+    // bay restarted, each module of the pair with the older image staged
+    // gets its copy kept for it made active for the restart that boots it
+    // (makeKeptActive), and the operator is told (code 203).
+    void rollbackRoad(const EnclosureInfo_t& enclosure, int firstPosition, int secondPosition);
+
     // Where the rollback road is now, for the operator when it stops
     // before the lowest bay's restart ("the activation of the odd-side
     // modules").
@@ -156,6 +164,9 @@ private:
     // image staged on it: the restore stays (as the class comment says),
     // and the operator is told.
     void keepStoppedRestore(const RestoredArchive& restored, const std::string& step);
+    // The rollback road ended before a restore was made or kept: what
+    // rollbackRoad says.
+    void settleUnrestored(const std::string& step);
     void addError(int code, std::string line);
     // Sets the modules to auto; the ModuleIds of those left in slave mode.
     std::vector<std::string> setPairAuto(bool stopping);
@@ -175,6 +186,10 @@ private:
     std::vector<ModuleLogin> armedModules_;
     std::optional<RestoredArchive> undo_;
     std::string rollbackStep_ = "the preparation of the activations";
+    // The pair's lower module on the rollback road (null off it), until a
+    // restore is kept, committed or the lowest bay restarted.
+    const EnclosureInfo_t* rollbackEnclosure_ = nullptr;
+    const BayInfo_t* rollbackLower_ = nullptr;
     // The higher module of a committed rollback until the run restarts it:
     // its record (which module it is) and how to reach it.
     const BayInfo_t* higherRecord_ = nullptr;

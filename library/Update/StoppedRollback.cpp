@@ -28,12 +28,22 @@ std::string stoppedRollbackText(const std::string& version, const std::string& s
     std::string text = "The rollback to " + version + " stopped at " + step +
                        ", before the restart of " + lowestId + ":";
     std::string reset;
+    std::string notYet;
     for (const StoppedPairModule& module : modules) {
         text += "\n" + moduleLine(version, module);
         if (module.staged) {
-            reset += (reset.empty() ? "" : " and ") + module.moduleId;
+            // A reset before its kept configuration is active would boot
+            // the older firmware on the newer configuration.
+            std::string& list = module.keptActive ? reset : notYet;
+            list += (list.empty() ? "" : " and ") + module.moduleId;
         }
     }
-    text += "\nReset " + reset + ", then run the update to " + version + " again.";
+    if (!notYet.empty()) {
+        text += "\nBefore " + notYet + " is reset, make its copy kept for " + version +
+                " its active archive.";
+    }
+    text += "\nReset " +
+            (reset.empty() ? notYet : reset + (notYet.empty() ? "" : " and " + notYet)) +
+            ", then run the update to " + version + " again.";
     return text;
 }

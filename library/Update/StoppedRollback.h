@@ -29,8 +29,9 @@ struct StoppedPairModule {
 // "\n" between them: the rollback to `version` stopped at `step` before
 // the restart of the lowest bay `lowestId`; what each module in `modules`
 // runs, has staged and will load; and the operator's next step: reset the
-// modules that have the image staged, then run the update to `version`
-// again.
+// modules that have the image staged (one whose kept configuration could
+// not be made active only once the operator made it so), then run the
+// update to `version` again.
 [[nodiscard]] std::string stoppedRollbackText(const std::string& version, const std::string& step,
                                               const std::string& lowestId,
                                               const std::vector<StoppedPairModule>& modules);

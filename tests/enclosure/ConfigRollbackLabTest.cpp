@@ -587,7 +587,9 @@ TEST_F(ConfigRollbackLab, RestoreUndoneLeavesBothModulesAsBefore)
 // kept for the staged older image where one is staged (the archive from
 // before aside, the kept copy kept), the archive from before otherwise.
 // Only a lower module without the older image staged gets its archive from
-// before back, and only a kept restore is told as a stopped rollback.
+// before back, and only a kept restore is told as a stopped rollback. A
+// road that stopped before any restore (it failed, or was never tried)
+// makes each staged module's kept copy active the same way.
 TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBootsNext)
 {
     struct Case {
@@ -595,12 +597,16 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         bool lowerStaged;
         bool lowerRestarted; // and back on the firmware it ran before
         bool higherStaged;
+        bool restored = true;
     };
     const Case cases[] = {
         {"both modules have the older image staged", true, false, true},
         {"only the lower module has it staged", true, false, false},
         {"the lower module's image did not apply", false, false, true},
         {"the lower module came back on its previous image", true, true, true},
+        {"no restore, both modules staged", true, false, true, false},
+        {"no restore, only the higher module staged", false, false, true, false},
+        {"no restore, nothing staged", false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -612,18 +618,22 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         const std::vector<char> kept = plantArchive(primaryAddress, keptName);
         const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
         const std::vector<char> backupKept = plantArchive(backupAddress, keptName);
-        RestoredArchive restored;
-        ASSERT_EQ(restoreRollbackConfig(enclosure(), 0, 1, restored), 0) << log_->text();
+        PairRoles roles;
+        roles.rollbackRoad(enclosure(), 0, 1);
+        if (c.restored) {
+            RestoredArchive restored;
+            ASSERT_EQ(restoreRollbackConfig(enclosure(), 0, 1, restored), 0) << log_->text();
+            roles.keepRollbackUndo(restored);
+        }
         bay(0).imageApplied = c.lowerStaged;
         bay(0).rebooted = c.lowerRestarted;
         bay(1).imageApplied = c.higherStaged;
-        PairRoles roles;
-        roles.keepRollbackUndo(restored);
 
         EXPECT_EQ(roles.takeBack(false), 0) << log_->text();
 
         const bool kept1 = c.lowerStaged && !c.lowerRestarted;
-        const bool kept2 = kept1 && c.higherStaged;
+        // A restore that is undone leaves the higher module as it was.
+        const bool kept2 = c.higherStaged && (kept1 || !c.restored);
         EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept1 ? kept : active);
         EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
         EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)),
@@ -634,7 +644,7 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         EXPECT_EQ(readBytes(archiveFile(backupAddress, asideName)),
                   kept2 ? backupActive : std::vector<char>{});
         const std::vector<std::string> errors = roles.runErrors();
-        if (!kept1) {
+        if (!kept1 && !kept2) {
             EXPECT_TRUE(errors.empty());
             continue;
         }
@@ -646,15 +656,18 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
             return version.empty() ? std::string(" runs a version that could not be read")
                                    : " runs " + version;
         };
-        EXPECT_EQ(
-            errors[0],
-            "The rollback to 4.30 stopped at the preparation of the activations, before "
-            "the restart of ABC1234:1:\nABC1234:1" +
-                runs(bay(0)) + "; 4.30 staged, its kept configuration active\nABC1234:2" +
-                runs(bay(1)) +
-                (kept2 ? "; 4.30 staged, its kept configuration active" : "; nothing staged") +
-                "\nReset ABC1234:1" + (kept2 ? " and ABC1234:2" : "") +
-                ", then run the update to 4.30 again.");
+        const auto told = [](bool kept) {
+            return kept ? "; 4.30 staged, its kept configuration active" : "; nothing staged";
+        };
+        std::string reset = kept1 ? "ABC1234:1" : "";
+        if (kept2) {
+            reset += (reset.empty() ? "" : " and ") + std::string("ABC1234:2");
+        }
+        EXPECT_EQ(errors[0], "The rollback to 4.30 stopped at the preparation of the activations, "
+                             "before the restart of ABC1234:1:\nABC1234:1" +
+                                 runs(bay(0)) + told(kept1) + "\nABC1234:2" + runs(bay(1)) +
+                                 told(kept2) + "\nReset " + reset +
+                                 ", then run the update to 4.30 again.");
     }
 }
 

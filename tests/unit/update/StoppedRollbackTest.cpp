@@ -47,6 +47,7 @@ TEST(StoppedRollback, TellsEachModuleAndWhomToReset)
          "ENC1:2 runs a version that could not be read; 4.40 staged, but it keeps "
          "/images/archives/zvmConfig-4.40-ENC1.tgz, /images/archives/zvmConfig.tgz: its kept "
          "configuration could not be made active\n"
+         "Before ENC1:2 is reset, make its copy kept for 4.40 its active archive.\n"
          "Reset ENC1:1 and ENC1:2, then run the update to 4.40 again."},
     };
     for (const StoppedCase& each : cases) {
