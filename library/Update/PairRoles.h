@@ -19,12 +19,15 @@
 // that boots it (the pre-run archive stays aside, and the higher module,
 // when it has that image staged too, gets its own kept copy active the same
 // way) and tells the operator which modules to reset; only a lower module
-// without the older image staged gets its pre-run archive back. Once the
-// restart was asked for, the restored archive belongs to the firmware the
-// module then runs and stays. The higher
-// module's archives belong to the firmware it runs until the run restarts
-// it into the restored configuration: they go right before that restart,
-// and stay (the operator is told) when the run does not restart it.
+// without the older image staged gets its pre-run archive back. A road
+// that ends before any restore was made (it failed, or the lowest bay did
+// not wait for activation) gives each module with the older image staged
+// its kept copy active the same way. Once the restart was asked for, the
+// restored archive belongs to the firmware the module then runs and stays.
+// The higher module's archives belong to the firmware it runs until the
+// run restarts it into the restored configuration: they go right before
+// that restart, and stay (the operator is told) when the run does not
+// restart it.
 //
 // Whom the take-back reaches is fixed when it is armed: the modules of the
 // pair as the run knew them then, with their addresses and credentials. A
@@ -60,7 +63,9 @@ inline constexpr std::chrono::minutes pairRoleWaitLimit{5};
 // The undo of a rollback restore that the run did not take up ends within
 // this much real time (and one of the moves' pauses), whatever the lower
 // module does. The whole take-back thus ends within this, twice
-// pairAutoLimit and pairRoleWaitLimit.
+// pairAutoLimit and pairRoleWaitLimit, and the moves that leave a stopped
+// rollback's kept copies active (each module's within the tries of its
+// ArchiveMoves link, which this limit does not yet cut).
 inline constexpr std::chrono::minutes pairUndoLimit{4};
 
 class PairRoles {
@@ -133,7 +138,8 @@ public:
     // committed nor kept, it stays for the restart that boots the staged
     // older image (told to the operator as an error of the run, code 203)
     // or, when the lower module has no such image staged, its pre-run
-    // archive goes back first; a committed
+    // archive goes back first; a rollback road without a restore is settled
+    // as rollbackRoad says; a committed
     // rollback whose higher module the run did not restart leaves its
     // archives as they are, and the operator is told which they are. Then,
     // when armed, each module of the pair that was present and powered on
