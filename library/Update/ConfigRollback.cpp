@@ -252,6 +252,17 @@ int keepRestoredCopy(const BayInfo_t& bay, const std::string& keptPath)
     return result;
 }
 
+std::string keptVersionOn(const BayInfo_t& bay)
+{
+    std::string version;
+    std::string serial;
+    std::string third;
+    if (getRollbackConfigFileName(bay, version, serial, third) != 0) {
+        return std::string();
+    }
+    return version;
+}
+
 int makeKeptActive(const BayInfo_t& bay, std::string& version)
 {
     std::string keptPath;

@@ -131,6 +131,10 @@ struct ModuleLogin {
 // kept copy active when only the copy back failed; logged).
 [[nodiscard]] int makeKeptActive(const BayInfo_t& bay, std::string& version);
 
+// The version of the module's kept copy (its name's), or empty when none
+// could be read.
+[[nodiscard]] std::string keptVersionOn(const BayInfo_t& bay);
+
 // The module's configuration archive files ("zvmConfig.tgz" and the kept
 // copies) as a list for the log and the console, in name order; empty when
 // it holds none, a text saying so when they cannot be listed.

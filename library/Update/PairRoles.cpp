@@ -347,7 +347,23 @@ void PairRoles::settleUnrestored(const std::string& step)
         return;
     }
     std::string version;
-    makeStagedKeptActive(modules, bays, nullptr, version);
+    // Without the older image staged on the lower module, the next run
+    // meets its rollback check before any unfinished update: an archive
+    // set aside on the higher module would block that rollback. Its
+    // archives stay, and the operator is told.
+    if (!modules.empty() && bays.front() == lower && !modules.front().staged) {
+        for (std::size_t i = 0; i < modules.size(); ++i) {
+            if (modules[i].staged) {
+                modules[i].leftAsIs = true;
+                modules[i].keeps = listConfigArchives(loginOf(*bays[i]));
+                if (version.empty()) {
+                    version = keptVersionOn(*bays[i]);
+                }
+            }
+        }
+    } else {
+        makeStagedKeptActive(modules, bays, nullptr, version);
+    }
     const std::string text =
         stoppedRollbackText(version.empty() ? "the older firmware" : version, step,
                             makeModuleId(enclosure->serialNumber, lower->bayNumber), modules);

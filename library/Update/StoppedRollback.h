@@ -20,9 +20,11 @@ struct StoppedPairModule {
     bool staged = false;
     // Its active archive is the configuration kept for the staged image.
     bool keptActive = false;
-    // What it keeps when the kept configuration could not be made active
+    // What it keeps when the kept configuration is not active
     // (listConfigArchives); empty otherwise.
     std::string keeps;
+    // The program left its archives as they were, not trying.
+    bool leftAsIs = false;
 };
 
 // The ERROR text (without its "ERROR: " prefix), a console line each,

@@ -605,6 +605,8 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         {"the lower module's image did not apply", false, false, true},
         {"the lower module came back on its previous image", true, true, true},
         {"no restore, both modules staged", true, false, true, false},
+        // The next run meets the rollback's check before any unfinished
+        // update: the higher module's archives stay, and it is named.
         {"no restore, only the higher module staged", false, false, true, false},
         {"no restore, nothing staged", false, false, false, false},
     };
@@ -632,8 +634,11 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         EXPECT_EQ(roles.takeBack(false), 0) << log_->text();
 
         const bool kept1 = c.lowerStaged && !c.lowerRestarted;
-        // A restore that is undone leaves the higher module as it was.
-        const bool kept2 = c.higherStaged && (kept1 || !c.restored);
+        // A restore that is undone leaves the higher module as it was, and
+        // so does a road without a restore whose lower module has nothing
+        // staged (told).
+        const bool kept2 = c.higherStaged && kept1;
+        const bool leftTold = !c.restored && !c.lowerStaged && c.higherStaged;
         EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept1 ? kept : active);
         EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
         EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)),
@@ -644,7 +649,7 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         EXPECT_EQ(readBytes(archiveFile(backupAddress, asideName)),
                   kept2 ? backupActive : std::vector<char>{});
         const std::vector<std::string> errors = roles.runErrors();
-        if (!kept1 && !kept2) {
+        if (!kept1 && !leftTold) {
             EXPECT_TRUE(errors.empty());
             continue;
         }
@@ -662,6 +667,17 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         std::string reset = kept1 ? "ABC1234:1" : "";
         if (kept2) {
             reset += (reset.empty() ? "" : " and ") + std::string("ABC1234:2");
+        }
+        if (leftTold) {
+            EXPECT_EQ(errors[0], "The rollback to 4.30 stopped at the preparation of the "
+                                 "activations, before the restart of ABC1234:1:\nABC1234:1" +
+                                     runs(bay(0)) + "; nothing staged\nABC1234:2" + runs(bay(1)) +
+                                     "; 4.30 staged, its archives left as they were: "
+                                     "/images/archives/zvmConfig-4.30-ABC1234.tgz, "
+                                     "/images/archives/zvmConfig.tgz\nBefore ABC1234:2 is reset, "
+                                     "make its copy kept for 4.30 its active archive.\nReset "
+                                     "ABC1234:2, then run the update to 4.30 again.");
+            continue;
         }
         EXPECT_EQ(errors[0], "The rollback to 4.30 stopped at the preparation of the activations, "
                              "before the restart of ABC1234:1:\nABC1234:1" +

@@ -33,8 +33,9 @@ step:
 - "rollback-primary-silent-at-slave": on the same road bay 1 hangs on the
   command that sets it to slave and is back once the program gave up on
   it: its update stopped, so the rollback restores and restarts nothing;
-  bay 2, with 4.40 staged, gets its copy kept for 4.40 active for the
-  restart that boots it, and the console says so;
+  bay 2 has 4.40 staged: its archives stay as they were (an archive set
+  aside there would block the next run's rollback), and the console names
+  it and what it keeps;
 - "rollback-completes": the same road to its end: the pair ends in
   automatic roles;
 - "pair-module-away-at-auto": bay 1 goes away for a moment once the
@@ -227,18 +228,6 @@ def pair_keeps_the_restored_archives(before, start, failures):
             failures.append("bay %d does not keep its archive from before the run aside" % bay)
 
 
-def higher_on_its_kept_copy(before, start, failures):
-    """Bay 2 has 4.40 staged: its copy kept for 4.40 is its active archive
-    and kept, the archive it had before the run (none here) aside."""
-    kept = "zvmConfig-4.40-%s.tgz" % lab.state()["enclosures"][0]["serialNumber"]
-    now = archive_files(2)
-    earlier = EARLIER.files[2]
-    if now.get(lab.ACTIVE_ARCHIVE) != earlier.get(kept) or now.get(kept) != earlier.get(kept) or \
-            now.get(lab.ASIDE_ARCHIVE) != earlier.get(lab.ACTIVE_ARCHIVE):
-        failures.append("bay 2 is not on its copy kept for 4.40 with its earlier archive aside "
-                        "(%s)" % {k: len(v) for k, v in now.items()})
-
-
 def primary_on_kept_copy(before, start, failures):
     """After the operator's way on: the domain's primary runs 4.40 on the
     configuration kept for it, and no module of the pair keeps an archive
@@ -417,8 +406,7 @@ ROWS = {
         "restarts": [],
         "pending": ALL_PENDING - {(0, 1)},
         "fired": [matrix.journal_shows("bay 1 silent at the slave step", silent_on(1)),
-                  matrix.log_shows("Killing thread"), lowest_archives_as_before,
-                  higher_on_its_kept_copy, pair_back_in_auto, version_works],
+                  matrix.log_shows("Killing thread")] + CHECKS,
     },
     "rollback-completes": {
         "setup": ROLLBACK,
