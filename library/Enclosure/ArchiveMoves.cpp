@@ -301,6 +301,32 @@ AsideCopy judgeAsideCopy(ModuleSftpLink& link, std::string& twin)
     return AsideCopy::ownConfiguration;
 }
 
+// Whether the module's active archive holds the same bytes as a copy it
+// keeps for the firmware it runs (a kept name of its version and the
+// enclosure's serial): a restore that stopped before the module's restart
+// left it so for the restart that boots that firmware. `kept` names that
+// copy.
+bool activeKeptForRunning(ModuleSftpLink& link, const std::string& serial, std::string& kept)
+{
+    const std::string& version = link.bay().firmwareRevision;
+    std::vector<std::string> names;
+    OutputBuffer active;
+    if (version.empty() ||
+        link->listNamesStarting(names, zvmArchivesDirectory,
+                                keptArchivePrefix + version + "-" + serial) != 0 ||
+        names.empty() || link->readFile(&active, zvmConfigArchivePath) != 0) {
+        return false;
+    }
+    for (const std::string& name : names) {
+        OutputBuffer copy;
+        if (link->readFile(&copy, zvmArchivesDirectory + name) == 0 && sameBytes(active, copy)) {
+            kept = zvmArchivesDirectory + name;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<std::string> putBackAsideArchives(EnclosureInfo_t& primaryEnclosure)
@@ -329,6 +355,19 @@ std::vector<std::string> putBackAsideArchives(EnclosureInfo_t& primaryEnclosure)
         if (copy == AsideCopy::duplicate && link->removeFile(asideArchivePath) == 0) {
             TAVU_LOG("%s kept %s beside its active archive, the same as %s: removed",
                      bay->moduleAddress.c_str(), asideArchivePath, twin.c_str());
+            continue;
+        }
+        // The module now runs the firmware whose kept configuration is its
+        // active archive: it took that configuration up, and the archive of
+        // the firmware it ran before goes, as once a rollback is committed.
+        std::string kept;
+        if (copy == AsideCopy::ownConfiguration &&
+            activeKeptForRunning(link, primaryEnclosure.serialNumber, kept) &&
+            link->removeFile(asideArchivePath) == 0) {
+            TAVU_LOG("%s runs %s on its active archive, the copy kept for it as %s: %s, the "
+                     "archive from before the rollback, removed",
+                     bay->moduleAddress.c_str(), bay->firmwareRevision.c_str(), kept.c_str(),
+                     asideArchivePath);
             continue;
         }
         TAVU_LOG("%s keeps %s beside its active archive; both stay", bay->moduleAddress.c_str(),

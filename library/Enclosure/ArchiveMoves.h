@@ -93,7 +93,10 @@ private:
 // domain's primary and backup bays that is present and powered on, before
 // anything reads the archive. An aside copy beside an active archive that
 // holds the same bytes as the active archive or a kept copy of the module
-// is removed. Any other may be the only configuration from before a
+// is removed, and so is one beside an active archive that holds the same
+// bytes as the module's copy kept for the firmware it runs now (the module
+// took up the configuration kept for it). Any other may be the only
+// configuration from before a
 // rollback that did not finish: both stay, the operator is told on the
 // console, and the module's address is answered (a rollback cannot tell
 // which of the two the domain must run). A module that cannot be reached or

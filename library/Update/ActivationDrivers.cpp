@@ -60,6 +60,12 @@ Road prepareArchives(const UpdateMonitorContext& monitor, EnclosureInfo_t& prima
     const int backupIndex = primary.backupModuleIndex;
     if (monitor.rollbackDowngrade) {
         TAVU_LOG("Restoring the config info for Rollback Activation");
+        // A road that ends before a restore is kept still leaves each
+        // module with an image staged the archive for it.
+        if (PairRoles* roles = pairRolesOf(monitor); roles != nullptr) {
+            roles->rollbackRoad(primary, primaryIndex, backupIndex);
+            roles->rollbackReached("the restore of the kept configuration");
+        }
         // The kept configuration is for a lowest bay that the run restarts
         // into it: without that restart it would be left active under a
         // module that runs the newer firmware, and the pre-run one lost.
@@ -72,6 +78,7 @@ Road prepareArchives(const UpdateMonitorContext& monitor, EnclosureInfo_t& prima
         // Undone on every way out until the lowest bay's restart is asked.
         if (PairRoles* roles = pairRolesOf(monitor); roles != nullptr) {
             roles->keepRollbackUndo(restored);
+            roles->rollbackReached("the preparation of the activations");
         } else {
             std::string higherKept;
             (void)finishRollbackRestore(restored, higherKept);

@@ -121,7 +121,7 @@ std::string keptArchivePath(const std::string& version, const std::string& seria
 
 // Finds the lower module's kept archive and checks that the rebuilt path names
 // a whole archive there, before anything is moved or deleted.
-int locateKeptArchive(const BayInfo_t& lower, std::string& path)
+int locateKeptArchive(const BayInfo_t& lower, std::string& path, std::string* keptVersion = nullptr)
 {
     std::string version;
     std::string serial;
@@ -132,6 +132,9 @@ int locateKeptArchive(const BayInfo_t& lower, std::string& path)
         return result;
     }
     path = keptArchivePath(version, serial, third);
+    if (keptVersion != nullptr) {
+        *keptVersion = version;
+    }
     const LocalCopyRemover remover(keptCheckName);
     if (const int result = fetchWholeArchive(lower, path, keptCheckName); result != 0) {
         TAVU_LOG("Kept archive %s not found whole on %s", path.c_str(),
@@ -218,7 +221,8 @@ int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition, int p
         return invalidBayResult;
     }
     std::string keptPath;
-    if (const int result = locateKeptArchive(*lower, keptPath); result != 0) {
+    std::string keptVersion;
+    if (const int result = locateKeptArchive(*lower, keptPath, &keptVersion); result != 0) {
         return result;
     }
     bool hadActive = false;
@@ -226,11 +230,58 @@ int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition, int p
         TAVU_LOG("Failed to Rename the zvmConfig.tgz on Primary");
         return result;
     }
+    restored.enclosure = &enclosure;
     restored.lower = lower;
     restored.higher = presentAndPowered(higher) ? higher : nullptr;
     restored.keptPath = keptPath;
     restored.hadActive = hadActive;
+    restored.keptVersion = keptVersion;
     return 0;
+}
+
+int keepRestoredCopy(const BayInfo_t& bay, const std::string& keptPath)
+{
+    const std::string name = std::filesystem::path(keptPath).filename().string();
+    const LocalCopyRemover remover(name);
+    const int result = copyRemoteFileOnModule(zvmConfigArchivePath, zvmArchivesDirectory, name,
+                                              bay.moduleAddress, bay.modulePassword);
+    if (result != 0) {
+        TAVU_LOG("The active configuration archive of %s could not be kept again as %s",
+                 bay.moduleAddress.c_str(), keptPath.c_str());
+    }
+    return result;
+}
+
+std::string keptVersionOn(const BayInfo_t& bay)
+{
+    std::string version;
+    std::string serial;
+    std::string third;
+    if (getRollbackConfigFileName(bay, version, serial, third) != 0) {
+        return std::string();
+    }
+    return version;
+}
+
+int makeKeptActive(const BayInfo_t& bay, std::string& version)
+{
+    std::string keptPath;
+    std::string keptVersion;
+    if (const int result = locateKeptArchive(bay, keptPath, &keptVersion); result != 0) {
+        return result;
+    }
+    // Only the copy kept for the staged firmware belongs to it.
+    if (!version.empty() && keptVersion != version) {
+        TAVU_LOG("%s keeps no configuration archive for %s", bay.moduleAddress.c_str(),
+                 version.c_str());
+        return renameFailedResult;
+    }
+    version = keptVersion;
+    bool hadActive = false;
+    if (const int result = swapInKeptArchive(bay, keptPath, hadActive); result != 0) {
+        return result;
+    }
+    return keepRestoredCopy(bay, keptPath);
 }
 
 int finishRollbackRestore(const RestoredArchive& restored, std::string& higherKept)

@@ -51,6 +51,8 @@ struct UpdateMonitorContext;
 // activation it was made for shows how it went. The bay records outlive the
 // run (UpdateRunData keeps the enclosures).
 struct RestoredArchive {
+    // The enclosure of the two modules.
+    const EnclosureInfo_t* enclosure = nullptr;
     // The module whose kept archive is active now.
     const BayInfo_t* lower = nullptr;
     // The other module of the pair when it takes part (present and powered
@@ -62,6 +64,8 @@ struct RestoredArchive {
     // The lower module had an active archive, which now stands at
     // asideArchivePath.
     bool hadActive = false;
+    // The firmware version the kept archive was kept for (its name's).
+    std::string keptVersion;
 };
 
 // On a rollback downgrade: makes the archive kept on the lower of the two
@@ -109,6 +113,27 @@ struct ModuleLogin {
 // failing step's code (logged; what could not be removed stays, and
 // `higherKept` names it for the operator; empty otherwise).
 [[nodiscard]] int clearHigherArchives(const ModuleLogin& higher, std::string& higherKept);
+
+// A rollback that stopped before the lowest bay's restart, with the older
+// image staged on the lower module: the kept archive stays active there for
+// the restart that boots that image, and a copy of it goes back under its
+// kept name, so that a later run can tell which firmware the active archive
+// belongs to. 0, or the copy's code (logged; the active archive stays).
+[[nodiscard]] int keepRestoredCopy(const BayInfo_t& bay, const std::string& keptPath);
+
+// The same for a module of a stopped rollback that has the older image
+// staged and whose active archive is not yet the copy kept for it: that
+// copy is made its active archive (its active one stands aside, as a
+// restore leaves it) and a copy goes back under the kept name. Nothing is
+// removed. `version`: the version the copy must be kept for; empty, the
+// version of the copy found, answered. 0; 7 or 123 no such kept copy on
+// it; otherwise the failing step's code (the archives as they were, or the
+// kept copy active when only the copy back failed; logged).
+[[nodiscard]] int makeKeptActive(const BayInfo_t& bay, std::string& version);
+
+// The version of the module's kept copy (its name's), or empty when none
+// could be read.
+[[nodiscard]] std::string keptVersionOn(const BayInfo_t& bay);
 
 // The module's configuration archive files ("zvmConfig.tgz" and the kept
 // copies) as a list for the log and the console, in name order; empty when

@@ -327,6 +327,10 @@ int activateLowestForRollback(EnclosureInfo_t& primary, UpdateMonitorContext& mo
 
 int activateEnetForRollback(EnclosureInfo_t& primary, UpdateMonitorContext& monitor)
 {
+    PairRoles* roles = monitor.run != nullptr ? monitor.run->pairRoles.get() : nullptr;
+    if (roles != nullptr) {
+        roles->rollbackReached("the activation of the odd-side modules");
+    }
     const std::vector<BayPosition> leftOut = rollbackLowestBay(primary);
     if (runEnetGroup(monitor, pendingEnetModules(monitor, EnetSide::odd, leftOut),
                      "Failed to start activation of some of the Enet modules in the Odd Side",
@@ -334,6 +338,9 @@ int activateEnetForRollback(EnclosureInfo_t& primary, UpdateMonitorContext& moni
         return TAVU_ROLLBACK_ODD_SIDE_FAILED;
     }
     reportEnetProgress(primary, 30);
+    if (roles != nullptr) {
+        roles->rollbackReached("the lowest bay's activation");
+    }
     if (const int result = activateLowestForRollback(primary, monitor); result != 0) {
         return result;
     }

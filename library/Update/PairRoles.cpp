@@ -8,6 +8,7 @@
 #include "Enclosure/ModuleRoles.h"
 #include "EnclosureRecords.h"
 #include "ModuleAccess/CliCommands.h"
+#include "StoppedRollback.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
 
@@ -105,6 +106,41 @@ void logLines(const char* prefix, const std::string& text)
     }
 }
 
+// The module has an image staged that its next restart boots: applied by
+// this run and not restarted since (a restart that came back on its previous
+// image dropped it).
+bool bootsStagedImage(const BayInfo_t* bay)
+{
+    return bay != nullptr && bay->imageApplied && !bay->rebooted.load();
+}
+
+// The pair's modules as the stopped rollback found them, lower first, with
+// their records (`bays`); a module that was not present when last read and
+// that the run did not restart is left out.
+std::vector<StoppedPairModule> stoppedPairModules(const EnclosureInfo_t& enclosure,
+                                                  const BayInfo_t& lowerBay,
+                                                  std::vector<const BayInfo_t*>& bays)
+{
+    std::vector<StoppedPairModule> modules;
+    bays.clear();
+    const auto hold = readBays(enclosure);
+    const BayPosition lower = BayPosition::fromBayNumber(lowerBay.bayNumber);
+    for (const BayPosition position : {lower, lower.partner()}) {
+        const BayInfo_t* bay = bayAt(enclosure, position);
+        if (bay == nullptr || (bay->presence != presencePresent && !bay->rebooted.load())) {
+            continue;
+        }
+        StoppedPairModule module;
+        module.moduleId = makeModuleId(enclosure.serialNumber, position.bayNumber());
+        module.running =
+            bay->firmwareVersion.empty() ? bay->firmwareRevision : bay->firmwareVersion;
+        module.staged = bootsStagedImage(bay);
+        modules.push_back(std::move(module));
+        bays.push_back(bay);
+    }
+    return modules;
+}
+
 } // namespace
 
 void PairRoles::arm(EnclosureInfo_t& enclosure, int bayNumber)
@@ -143,6 +179,9 @@ void PairRoles::keepRollbackUndo(const RestoredArchive& restored)
 {
     const std::lock_guard<std::mutex> hold(mutex_);
     undo_ = restored;
+    // From here on the restore's own rules tell what each module keeps.
+    rollbackEnclosure_ = nullptr;
+    rollbackLower_ = nullptr;
 }
 
 int PairRoles::commitRollback()
@@ -219,6 +258,117 @@ void PairRoles::keepRestoredArchive(const std::string& stopped)
     }
     logLines("ERROR: ", stopped);
     addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, stopped);
+}
+
+void PairRoles::rollbackReached(std::string step)
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    rollbackStep_ = std::move(step);
+}
+
+// Each staged module of `modules` (records in `bays`) but `restoredBay`,
+// whose restored archive is active already, gets its copy kept for
+// `version` made active; what one keeps where that fails is told.
+// `version` empty: the first copy found sets it.
+void makeStagedKeptActive(std::vector<StoppedPairModule>& modules,
+                          const std::vector<const BayInfo_t*>& bays, const BayInfo_t* restoredBay,
+                          std::string& version)
+{
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        StoppedPairModule& module = modules[i];
+        if (!module.staged) {
+            continue;
+        }
+        if (bays[i] == restoredBay) {
+            module.keptActive = true;
+            continue;
+        }
+        TAVU_LOG("Making the kept configuration active on %s for its next restart",
+                 bays[i]->moduleAddress.c_str());
+        module.keptActive = makeKeptActive(*bays[i], version) == 0;
+        if (!module.keptActive) {
+            module.keeps = listConfigArchives(loginOf(*bays[i]));
+        }
+    }
+}
+
+void PairRoles::keepStoppedRestore(const RestoredArchive& restored, const std::string& step)
+{
+    std::vector<const BayInfo_t*> bays;
+    std::vector<StoppedPairModule> modules =
+        stoppedPairModules(*restored.enclosure, *restored.lower, bays);
+    // A later run tells by this copy which firmware the active archive is
+    // for; without it the active archive still serves the restart.
+    (void)keepRestoredCopy(*restored.lower, restored.keptPath);
+    std::string version = restored.keptVersion;
+    makeStagedKeptActive(modules, bays, restored.lower, version);
+    const std::string text = stoppedRollbackText(
+        version, step, makeModuleId(restored.enclosure->serialNumber, restored.lower->bayNumber),
+        modules);
+    logLines("ERROR: ", text);
+    addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, text);
+}
+
+void PairRoles::rollbackRoad(const EnclosureInfo_t& enclosure, int firstPosition,
+                             int secondPosition)
+{
+    const BayInfo_t* lower = nullptr;
+    {
+        const auto hold = readBays(enclosure);
+        lower = bayAt(enclosure, BayPosition::fromIndex(std::min(firstPosition, secondPosition)));
+    }
+    const std::lock_guard<std::mutex> hold(mutex_);
+    rollbackEnclosure_ = &enclosure;
+    rollbackLower_ = lower;
+}
+
+void PairRoles::settleUnrestored(const std::string& step)
+{
+    const EnclosureInfo_t* enclosure = nullptr;
+    const BayInfo_t* lower = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        enclosure = rollbackEnclosure_;
+        lower = rollbackLower_;
+        rollbackEnclosure_ = nullptr;
+        rollbackLower_ = nullptr;
+    }
+    if (enclosure == nullptr || lower == nullptr) {
+        return;
+    }
+    std::vector<const BayInfo_t*> bays;
+    std::vector<StoppedPairModule> modules = stoppedPairModules(*enclosure, *lower, bays);
+    bool staged = false;
+    for (const StoppedPairModule& module : modules) {
+        staged = staged || module.staged;
+    }
+    // Nothing staged: each module boots what it runs, on the archive it had.
+    if (!staged) {
+        return;
+    }
+    std::string version;
+    // Without the older image staged on the lower module, the next run
+    // meets its rollback check before any unfinished update: an archive
+    // set aside on the higher module would block that rollback. Its
+    // archives stay, and the operator is told.
+    if (!modules.empty() && bays.front() == lower && !modules.front().staged) {
+        for (std::size_t i = 0; i < modules.size(); ++i) {
+            if (modules[i].staged) {
+                modules[i].leftAsIs = true;
+                modules[i].keeps = listConfigArchives(loginOf(*bays[i]));
+                if (version.empty()) {
+                    version = keptVersionOn(*bays[i]);
+                }
+            }
+        }
+    } else {
+        makeStagedKeptActive(modules, bays, nullptr, version);
+    }
+    const std::string text =
+        stoppedRollbackText(version.empty() ? "the older firmware" : version, step,
+                            makeModuleId(enclosure->serialNumber, lower->bayNumber), modules);
+    logLines("ERROR: ", text);
+    addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, text);
 }
 
 void PairRoles::undoAfterRestart(std::string stopped)
@@ -309,17 +459,30 @@ int PairRoles::takeBack(bool stopping)
 {
     std::optional<RestoredArchive> restored;
     std::string undoneTold;
+    std::string step;
     bool armed = false;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         restored.swap(undo_);
         undoneTold.swap(undoneTold_);
+        step = rollbackStep_;
         armed = armed_;
         armed_ = false;
     }
-    if (restored && undoRollback(*restored) == 0 && !undoneTold.empty()) {
+    bool lowerStaged = false;
+    if (restored && restored->enclosure != nullptr) {
+        const auto hold = readBays(*restored->enclosure);
+        lowerStaged = bootsStagedImage(restored->lower);
+    }
+    if (restored && lowerStaged) {
+        // The lower module's next restart boots the older image: the
+        // restored archive is the one for it.
+        keepStoppedRestore(*restored, step);
+    } else if (restored && undoRollback(*restored) == 0 && !undoneTold.empty()) {
         logLines("ERROR: ", undoneTold);
         addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, undoneTold);
+    } else if (!restored) {
+        settleUnrestored(step);
     }
     tellHigherKept();
     if (!armed) {

@@ -12,13 +12,22 @@
 // On the rollback road the owner also keeps what undoes the restore (the
 // pre-run archive left aside on the lower module, the higher module's
 // archives left in place) until the lowest bay, restarted by the run, came
-// up as the primary on the restored configuration; a run that stops before
-// it asked for that restart puts the pre-run archive back before it sets
-// the pair to auto. Once the restart was asked for, the restored archive
-// belongs to the firmware the module then runs and stays. The higher
-// module's archives belong to the firmware it runs until the run restarts
-// it into the restored configuration: they go right before that restart,
-// and stay (the operator is told) when the run does not restart it.
+// up as the primary on the restored configuration. Each module of the pair
+// ends with the active archive of the firmware it boots next: a run that
+// stops before it asked for that restart, while the lower module has the
+// older image staged, leaves the restored archive active for the restart
+// that boots it (the pre-run archive stays aside, and the higher module,
+// when it has that image staged too, gets its own kept copy active the same
+// way) and tells the operator which modules to reset; only a lower module
+// without the older image staged gets its pre-run archive back. A road
+// that ends before any restore was made (it failed, or the lowest bay did
+// not wait for activation) gives each module with the older image staged
+// its kept copy active the same way. Once the restart was asked for, the
+// restored archive belongs to the firmware the module then runs and stays.
+// The higher module's archives belong to the firmware it runs until the
+// run restarts it into the restored configuration: they go right before
+// that restart, and stay (the operator is told) when the run does not
+// restart it.
 //
 // Whom the take-back reaches is fixed when it is armed: the modules of the
 // pair as the run knew them then, with their addresses and credentials. A
@@ -54,7 +63,9 @@ inline constexpr std::chrono::minutes pairRoleWaitLimit{5};
 // The undo of a rollback restore that the run did not take up ends within
 // this much real time (and one of the moves' pauses), whatever the lower
 // module does. The whole take-back thus ends within this, twice
-// pairAutoLimit and pairRoleWaitLimit.
+// pairAutoLimit and pairRoleWaitLimit, and the moves that leave a stopped
+// rollback's kept copies active (each module's within the tries of its
+// ArchiveMoves link, which this limit does not yet cut).
 inline constexpr std::chrono::minutes pairUndoLimit{4};
 
 class PairRoles {
@@ -97,6 +108,19 @@ public:
     // warning; the restart goes on. Nothing for any other module.
     void clearBeforeRestart(const BayInfo_t& bay);
 
+    // The run takes the rollback road with the pair at `firstPosition` and
+    // `secondPosition` (bay number - 1) of `enclosure`, which must outlive
+    // the run: at its end, when neither a restore was kept nor the lowest
+    // bay restarted, each module of the pair with the older image staged
+    // gets its copy kept for it made active for the restart that boots it
+    // (makeKeptActive), and the operator is told (code 203).
+    void rollbackRoad(const EnclosureInfo_t& enclosure, int firstPosition, int secondPosition);
+
+    // Where the rollback road is now, for the operator when it stops
+    // before the lowest bay's restart ("the activation of the odd-side
+    // modules").
+    void rollbackReached(std::string step);
+
     // The lowest bay's restart was asked for but the rollback stops there:
     // its restored archive stays (nothing undoes it), and `stopped` is told
     // to the operator as an error of the run (runErrors, code 203). Each
@@ -111,7 +135,11 @@ public:
     void undoAfterRestart(std::string stopped);
 
     // Every way out of the run: when a rollback restore was neither
-    // committed nor kept, its pre-run archive goes back first; a committed
+    // committed nor kept, it stays for the restart that boots the staged
+    // older image (told to the operator as an error of the run, code 203)
+    // or, when the lower module has no such image staged, its pre-run
+    // archive goes back first; a rollback road without a restore is settled
+    // as rollbackRoad says; a committed
     // rollback whose higher module the run did not restart leaves its
     // archives as they are, and the operator is told which they are. Then,
     // when armed, each module of the pair that was present and powered on
@@ -138,6 +166,13 @@ public:
 private:
     // 0 when the restore was undone, else the undo's code (told).
     int undoRollback(const RestoredArchive& restored);
+    // A rollback stopped before the lowest bay's restart with the older
+    // image staged on it: the restore stays (as the class comment says),
+    // and the operator is told.
+    void keepStoppedRestore(const RestoredArchive& restored, const std::string& step);
+    // The rollback road ended before a restore was made or kept: what
+    // rollbackRoad says.
+    void settleUnrestored(const std::string& step);
     void addError(int code, std::string line);
     // Sets the modules to auto; the ModuleIds of those left in slave mode.
     std::vector<std::string> setPairAuto(bool stopping);
@@ -156,6 +191,11 @@ private:
     // The pair's modules that took part when armed.
     std::vector<ModuleLogin> armedModules_;
     std::optional<RestoredArchive> undo_;
+    std::string rollbackStep_ = "the preparation of the activations";
+    // The pair's lower module on the rollback road (null off it), until a
+    // restore is kept, committed or the lowest bay restarted.
+    const EnclosureInfo_t* rollbackEnclosure_ = nullptr;
+    const BayInfo_t* rollbackLower_ = nullptr;
     // The higher module of a committed rollback until the run restarts it:
     // its record (which module it is) and how to reach it.
     const BayInfo_t* higherRecord_ = nullptr;

@@ -14,6 +14,7 @@
 #include "Platform/Clock.h"
 #include "SshLab.h"
 #include "TavuNotice.h"
+#include "Update/PairRoles.h"
 #include "Update/UpdateContext.h"
 
 #include <chrono>
@@ -581,6 +582,111 @@ TEST_F(ConfigRollbackLab, RestoreUndoneLeavesBothModulesAsBefore)
     }
 }
 
+// A rollback that stops before the lowest bay's restart leaves each module
+// of the pair the active archive of the firmware it boots next: the copy
+// kept for the staged older image where one is staged (the archive from
+// before aside, the kept copy kept), the archive from before otherwise.
+// Only a lower module without the older image staged gets its archive from
+// before back, and only a kept restore is told as a stopped rollback. A
+// road that stopped before any restore (it failed, or was never tried)
+// makes each staged module's kept copy active the same way.
+TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBootsNext)
+{
+    struct Case {
+        const char* name;
+        bool lowerStaged;
+        bool lowerRestarted; // and back on the firmware it ran before
+        bool higherStaged;
+        bool restored = true;
+    };
+    const Case cases[] = {
+        {"both modules have the older image staged", true, false, true},
+        {"only the lower module has it staged", true, false, false},
+        {"the lower module's image did not apply", false, false, true},
+        {"the lower module came back on its previous image", true, true, true},
+        {"no restore, both modules staged", true, false, true, false},
+        // The next run meets the rollback's check before any unfinished
+        // update: the higher module's archives stay, and it is named.
+        {"no restore, only the higher module staged", false, false, true, false},
+        {"no restore, nothing staged", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        context_ = makeDomainContext();
+        enclosure().serialNumber = "ABC1234";
+        const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
+        const std::vector<char> kept = plantArchive(primaryAddress, keptName);
+        const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
+        const std::vector<char> backupKept = plantArchive(backupAddress, keptName);
+        PairRoles roles;
+        roles.rollbackRoad(enclosure(), 0, 1);
+        if (c.restored) {
+            RestoredArchive restored;
+            ASSERT_EQ(restoreRollbackConfig(enclosure(), 0, 1, restored), 0) << log_->text();
+            roles.keepRollbackUndo(restored);
+        }
+        bay(0).imageApplied = c.lowerStaged;
+        bay(0).rebooted = c.lowerRestarted;
+        bay(1).imageApplied = c.higherStaged;
+
+        EXPECT_EQ(roles.takeBack(false), 0) << log_->text();
+
+        const bool kept1 = c.lowerStaged && !c.lowerRestarted;
+        // A restore that is undone leaves the higher module as it was, and
+        // so does a road without a restore whose lower module has nothing
+        // staged (told).
+        const bool kept2 = c.higherStaged && kept1;
+        const bool leftTold = !c.restored && !c.lowerStaged && c.higherStaged;
+        EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept1 ? kept : active);
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)),
+                  kept1 ? active : std::vector<char>{});
+        EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)),
+                  kept2 ? backupKept : backupActive);
+        EXPECT_EQ(readBytes(archiveFile(backupAddress, keptName)), backupKept);
+        EXPECT_EQ(readBytes(archiveFile(backupAddress, asideName)),
+                  kept2 ? backupActive : std::vector<char>{});
+        const std::vector<std::string> errors = roles.runErrors();
+        if (!kept1 && !leftTold) {
+            EXPECT_TRUE(errors.empty());
+            continue;
+        }
+        EXPECT_EQ(roles.runErrorResult(), 203);
+        ASSERT_EQ(errors.size(), 1U);
+        const auto runs = [](const BayInfo_t& bay) {
+            const std::string& version =
+                bay.firmwareVersion.empty() ? bay.firmwareRevision : bay.firmwareVersion;
+            return version.empty() ? std::string(" runs a version that could not be read")
+                                   : " runs " + version;
+        };
+        const auto told = [](bool kept) {
+            return kept ? "; 4.30 staged, its kept configuration active" : "; nothing staged";
+        };
+        std::string reset = kept1 ? "ABC1234:1" : "";
+        if (kept2) {
+            reset += (reset.empty() ? "" : " and ") + std::string("ABC1234:2");
+        }
+        if (leftTold) {
+            EXPECT_EQ(errors[0], "The rollback to 4.30 stopped at the preparation of the "
+                                 "activations, before the restart of ABC1234:1:\nABC1234:1" +
+                                     runs(bay(0)) + "; nothing staged\nABC1234:2" + runs(bay(1)) +
+                                     "; 4.30 staged, its archives left as they were: "
+                                     "/images/archives/zvmConfig-4.30-ABC1234.tgz, "
+                                     "/images/archives/zvmConfig.tgz\nBefore ABC1234:2 is reset, "
+                                     "make its copy kept for 4.30 its active archive.\nReset "
+                                     "ABC1234:2, then run the update to 4.30 again.");
+            continue;
+        }
+        EXPECT_EQ(errors[0], "The rollback to 4.30 stopped at the preparation of the activations, "
+                             "before the restart of ABC1234:1:\nABC1234:1" +
+                                 runs(bay(0)) + told(kept1) + "\nABC1234:2" + runs(bay(1)) +
+                                 told(kept2) + "\nReset " + reset +
+                                 ", then run the update to 4.30 again.");
+    }
+}
+
 // An undo that cannot reach the lower module tells the operator what stands
 // where: the kept copy active, the archive from before the rollback aside.
 TEST_F(ConfigRollbackLab, AnUndoThatCannotReachTheModuleSaysWhatStandsWhere)
@@ -863,7 +969,9 @@ TEST_F(ConfigRollbackLab, ArchiveLeftAsideIsPutBackAtTheNextUpdatesStart)
 // module that does not take part is not touched.
 TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
 {
-    // What the aside copy holds beside the active archive.
+    // What the aside copy holds beside the active archive; with
+    // `activeKept`, the active archive holds the bytes of the copy kept for
+    // 4.30.
     enum class Aside { alone, own, sameAsActive, sameAsKept };
     struct Case {
         const char* name;
@@ -871,6 +979,10 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
         Aside aside;
         int backupPower;
         bool putBack;
+        bool activeKept = false;
+        // The firmware the module runs now.
+        const char* runs = "4.45";
+        bool asideRemoved = false;
     };
     const Case cases[] = {
         {"aside on the backup, no active archive", backupAddress, Aside::alone, 2, true},
@@ -878,6 +990,12 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
         {"aside the same as the active archive", primaryAddress, Aside::sameAsActive, 2, false},
         {"aside the same as a kept copy", backupAddress, Aside::sameAsKept, 2, false},
         {"aside on a backup powered off", backupAddress, Aside::alone, 3, false},
+        // A rollback that stopped before the module's restart left the copy
+        // kept for 4.30 active for it; the module now runs 4.30.
+        {"the module runs the firmware whose kept copy is active", primaryAddress, Aside::own, 2,
+         false, true, "4.30", true},
+        {"the active archive is the copy kept for another firmware", primaryAddress, Aside::own, 2,
+         false, true, "4.45", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -885,9 +1003,14 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
         freshLog();
         context_ = makeDomainContext();
         bay(1).powerState = c.backupPower;
+        enclosure().serialNumber = "ABC1234";
+        bay(0).firmwareRevision = c.runs;
         const std::vector<char> kept = plantArchive(c.address, keptName);
         std::vector<char> active;
-        if (c.aside != Aside::alone) {
+        if (c.activeKept) {
+            active = kept;
+            writeBytes(farmTreeFile(c.address, activePath), active);
+        } else if (c.aside != Aside::alone) {
             active = plantArchive(c.address, "zvmConfig.tgz");
         }
         std::vector<char> aside = c.aside == Aside::sameAsActive ? active
@@ -898,7 +1021,8 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
         } else {
             writeBytes(archiveFile(c.address, asideName), aside);
         }
-        const bool duplicate = c.aside == Aside::sameAsActive || c.aside == Aside::sameAsKept;
+        const bool duplicate =
+            c.aside == Aside::sameAsActive || c.aside == Aside::sameAsKept || c.asideRemoved;
 
         const NoticeCapture notices;
         const std::vector<std::string> unsettled = putBackAsideArchives(enclosure());
@@ -908,7 +1032,7 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
                   c.putBack || duplicate ? std::vector<char>{} : aside)
             << log_->text();
         EXPECT_EQ(readBytes(archiveFile(c.address, keptName)), kept);
-        const bool own = c.aside == Aside::own;
+        const bool own = c.aside == Aside::own && !c.asideRemoved;
         EXPECT_EQ(notices.lines(),
                   own ? std::vector<std::string>{
                             "WARNING: The module 127.0.10.11 keeps the configuration "

@@ -271,7 +271,10 @@ UPGRADED = {"exit": 0, "golden": "update-enet-only", "restarts": [2, "failover",
 
 # A failed restore or store activates no Ethernet module: each keeps the
 # image it was given and is reported not successful, the pair back on
-# automatic roles, the kept copies all there.
+# automatic roles, the kept copies all there. After a failed restore each
+# module of the pair, with 4.40 staged, gets its copy kept for 4.40 active
+# for the restart that boots it where the module lets the program, and the
+# console says which.
 NOT_ACTIVATED = {"exit": 1, "restarts": [], "pending": ALL_PENDING}
 
 ROWS = {
@@ -280,7 +283,7 @@ ROWS = {
                                               requests="rename,posix-rename", count=1000),
                              EARLIER.take],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
-        "golden": "update-archive-not-restored",
+        "golden": "update-rollback-stopped-at-restore-lower-refused",
         "fired": [matrix.journal_shows("a refused rename on bay 1", lab.sftp_refused(1, "rename")),
                   matrix.log_shows("Error in Restroing the config information for Rollback "
                                    "Activation"),
@@ -311,7 +314,7 @@ ROWS = {
                                               then="away", awayMs=lab.AWAY_MOMENT_MS),
                              EARLIER.take],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
-        "golden": "update-archive-not-restored",
+        "golden": "update-rollback-stopped-at-restore",
         "fired": [matrix.journal_shows("bay 1 taken away after the move aside",
                                        lab.fault_acted_on(1, "away")),
                   matrix.log_shows("The old configuration archive is back as "

@@ -420,7 +420,7 @@ def check_run(run):
     failures.extend(judged_shared(run, shared))
     check_locks(failures)
     check_refused_logins(run, failures)
-    check_rollback_undone(run, failures)
+    check_archive_for_next_boot(run, failures)
     check_roles(run, failures)
     check_domain_manager(run, failures)
     return tables, completed
@@ -466,53 +466,90 @@ def check_refused_logins(run, failures):
                             (count, address))
 
 
-def check_rollback_undone(run, failures):
-    """A rollback that stopped before the lowest bay ran the restored
-    configuration (or never got to restore it) leaves the pair's archives
-    as they were before the run: the active ones and every kept copy, byte
-    for byte. Its firmware runs what it ran, and a later run must find the
-    road back open. A module kept down by the fault is the exception, when
-    an ERROR line of the console names it. A rollback that stopped after it
-    asked for the lowest bay's restart leaves that bay the restored
-    configuration, and the console says where it stopped."""
-    if run.plan["road"] != "rollback" or rollback_restored(run):
+# The version a kept copy's name ("zvmConfig-" version "-" serial ...) is for.
+KEPT_VERSION = re.compile(r"^zvmConfig-([^-]+)-")
+
+
+def named_in_an_error(shown, serial, place):
+    """Whether the console's ERROR lines (each with the lines that follow
+    it) name the module at `place`, by its id or its address."""
+    at = shown.find("ERROR:")
+    told = shown[at:] if at >= 0 else ""
+    return ("%s:%d" % (serial, place[1])) in told or \
+        re.search(re.escape(lab.address(*place)) + r"(?![\d])", told) is not None
+
+
+# What a run does to a module of the domain pair that may change what it
+# boots next or the archive it boots with.
+PAIR_STEPS = ("config_zvm_mode=slave", "apply.update", "restart_system")
+
+
+def touched_the_pair(run):
+    """Whether the run set a module of the domain pair to slave, applied an
+    image on it or restarted it: a run refused before that leaves the pair
+    as the run before left it, and is not judged for it."""
+    pair = {lab.address(*place) for place in PAIR}
+    return any(entry["seq"] > run.journal_before and entry.get("address") in pair and
+               entry.get("event") == "command" and
+               any(step in entry.get("command", "") for step in PAIR_STEPS)
+               for entry in lab.journal())
+
+
+def check_archive_for_next_boot(run, failures):
+    """On the rollback road, each module of the domain pair ends with the
+    active archive of the firmware it boots next: the one staged when an
+    image is staged for its next restart, the one it runs otherwise. For the
+    firmware it ran before the run that is the archive it had then; for
+    another, the copy it kept for that version before the run. A module
+    that the run restarted into a rollback that went through may have none:
+    the commit leaves the higher module to take the configuration from its
+    partner. Where the program could not make the rule true, an ERROR line
+    of the console names the module. Judged after each run that touched the
+    pair (touched_the_pair)."""
+    if run.plan["road"] != "rollback" or not touched_the_pair(run):
         return
-    if lowest_restart_asked(run):
-        shown = re.sub(r"\s+", " ", " ".join(lab.shown_lines(run.output)))
-        if "ERROR: The rollback stopped after the restart of" not in shown:
-            failures.append("the rollback stopped after the lowest bay's restart, but no ERROR "
-                            "line says so")
-        return
-    if lab.address(*PAIR[0]) in lab.restarted_addresses(run.journal_before) and \
-            "ERROR: The rollback stopped: " not in re.sub(
-                r"\s+", " ", " ".join(lab.shown_lines(run.output))):
-        failures.append("the lowest bay came back on its earlier firmware, but no ERROR line "
-                        "says where the rollback stopped")
-    # A module that the fault keeps down to the run's end cannot have its
-    # archive put back by the run: the console must say so instead.
-    held = held_away(run)
-    down = lab.address(*held) if held is not None else None
-    shown = " ".join(lab.shown_lines(run.output))
-    for address, earlier in sorted(run.before["archives"].items()):
-        if address == down and re.search(
-                r"ERROR: (The configuration archive of %s could not be put back|Whether the "
-                r"configuration archive of %s is back as it was before the rollback could not be "
-                r"confirmed)" % (re.escape(address), re.escape(address)),
-                re.sub(r"\s+", " ", shown)):
+    state = lab.state()
+    serial = state["enclosures"][0]["serialNumber"]
+    modules = modules_by_place(state)
+    shown = re.sub(r"\s+", " ", " ".join(lab.shown_lines(run.output)))
+    restarted = lab.restarted_addresses(run.journal_before)
+    committed = rollback_restored(run)
+    # A rollback that stopped says so: after the lowest bay's restart, or
+    # before it with the restored configuration left for its next restart.
+    lower = lab.address(*PAIR[0])
+    before_lower = run.before["archives"].get(lower)
+    left_restored = before_lower is not None and \
+        lab.module_archives(lower)["active"] != before_lower["active"]
+    if not committed and (lowest_restart_asked(run) or left_restored) and \
+            "ERROR: The rollback" not in shown:
+        failures.append("the rollback stopped with the restored configuration on the lowest bay, "
+                        "but no ERROR line says so")
+    for place in PAIR:
+        address = lab.address(*place)
+        earlier = run.before["archives"].get(address)
+        if earlier is None or place not in modules:
             continue
-        now = lab.module_archives(address)
-        if now["active"] != earlier["active"]:
-            failures.append("the rollback stopped before its restored configuration ran, but "
-                            "the active archive of %s is %s" % (
-                                address, "gone" if now["active"] is None else
-                                "its kept copy" if now["active"] in earlier["kept"].values()
-                                else "another archive"))
-        for name, content in sorted(earlier["kept"].items()):
-            if now["kept"].get(name) != content:
-                failures.append("the rollback stopped before its restored configuration ran, "
-                                "but the kept copy %s of %s is %s" % (
-                                    name, address, "gone" if name not in now["kept"]
-                                    else "changed"))
+        staged = lab.staged_image(state, *place)
+        boots = staged or modules[place]["firmwareVersion"]
+        if boots == run.modules_before[place]["firmwareVersion"]:
+            wanted = [earlier["active"]]
+            what = "its archive from before the run"
+        else:
+            wanted = [copy for name, copy in lab.earlier_kept(earlier).items()
+                      if KEPT_VERSION.match(name) and KEPT_VERSION.match(name).group(1) == boots]
+            what = "the copy it kept for %s" % boots
+            if committed and address in restarted:
+                wanted.append(None)
+        now = lab.module_archives(address)["active"]
+        if now in wanted or named_in_an_error(shown, serial, place):
+            continue
+        failures.append("bay %s boots %s next (%s), but its active archive is %s, not %s, and no "
+                        "ERROR line names it" % (
+                            place_text(place), boots, "staged" if staged else "running",
+                            "gone" if now is None else
+                            "its archive from before the run" if now == earlier["active"] else
+                            "a kept copy" if now in lab.earlier_kept(earlier).values() else
+                            "another archive", what))
 
 
 def on(address, entry):

@@ -74,9 +74,11 @@ After each run:
 - nothing lost: the domain keeps a primary; the configuration archive of
   the domain pair is the one it had, or a rollback copy put back; every kept
   copy is the one from before or a whole copy of the active archive, and
-  none that existed vanished without a whole replacement; a rollback that
-  stopped before its lowest bay ran the restored configuration (or before
-  it restarted at all) leaves both modules' archives as they were;
+  none that existed vanished without a whole replacement; after a run on
+  the rollback road that touched the pair, each module of the pair has the
+  active archive of the firmware it boots next (the staged image's, or the
+  running firmware's), or an ERROR line names it, and a rollback that
+  stopped with the restored configuration on the lowest bay says so;
 - a Bayward that refuses logins is tried a bounded number of times (200 in
   a run at most), not until the domain's recovery wait runs out, and a
   temporary user that a Bayward refusing every login keeps is told on the

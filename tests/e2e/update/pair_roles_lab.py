@@ -12,7 +12,15 @@ step:
 - "rollback-odd-module-boots-previous-image": on the rollback road back to
   4.40 (odd-even), the odd-side module of bay 5 boots its previous image:
   the order stops before the lowest bay restarts, with the kept
-  configuration already active on bay 1;
+  configuration already active on bay 1. Bays 1 and 2 have 4.40 staged, so
+  each keeps the configuration kept for 4.40 active for the restart that
+  boots it (the archive from before the run aside), and the console says
+  where the rollback stopped and which modules the operator resets;
+- "rollback-stopped-operator-way-on": the same fault, then the operator's
+  way on as the console asks for it: the same update again (refused: the
+  modules with an update that was not completed), the resets of the modules
+  it names, and the update once more, which ends with 0: every module on
+  4.40, the domain's primary on the copy kept for 4.40 and nothing aside;
 - "rollback-lowest-bay-not-primary": on the same road the lowest bay
   restarts but never comes up as the domain's primary: it keeps the
   configuration restored for it, and the console says where the rollback
@@ -25,6 +33,9 @@ step:
 - "rollback-primary-silent-at-slave": on the same road bay 1 hangs on the
   command that sets it to slave and is back once the program gave up on
   it: its update stopped, so the rollback restores and restarts nothing;
+  bay 2 has 4.40 staged: its archives stay as they were (an archive set
+  aside there would block the next run's rollback), and the console names
+  it and what it keeps;
 - "rollback-completes": the same road to its end: the pair ends in
   automatic roles;
 - "pair-module-away-at-auto": bay 1 goes away for a moment once the
@@ -60,12 +71,15 @@ Usage: pair_roles_lab.py TAVU ROW (inside a lab: tests/sim/lab), with
 TEST_KEYS naming the signing key pair that TAVU trusts.
 """
 import os
+import shutil
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import update_lab as lab  # noqa: E402  (the lab's own directory, put first above)
 import fault_matrix as matrix  # noqa: E402
 import staging_road_lab as staging  # noqa: E402
+import campaign_ssh as ssh  # noqa: E402
 
 TAVU = None
 ENET_BAYS = (1, 2, 5, 6)
@@ -199,6 +213,61 @@ def lowest_archives_as_before(before, start, failures):
                          {k: len(v) for k, v in EARLIER.files[1].items()}))
 
 
+def pair_keeps_the_restored_archives(before, start, failures):
+    """The rollback stopped before any module of the pair restarted, both
+    with 4.40 staged: each has its copy kept for 4.40 active and kept, and
+    the archive it had before the run (bay 2 held none) aside."""
+    kept = "zvmConfig-4.40-%s.tgz" % lab.state()["enclosures"][0]["serialNumber"]
+    for bay in PAIR:
+        now = archive_files(bay)
+        earlier = EARLIER.files[bay]
+        if now.get(lab.ACTIVE_ARCHIVE) != earlier.get(kept) or now.get(kept) != earlier.get(kept):
+            failures.append("bay %d does not keep its copy kept for 4.40 active and kept (%s)" %
+                            (bay, {k: len(v) for k, v in now.items()}))
+        if now.get(lab.ASIDE_ARCHIVE) != earlier.get(lab.ACTIVE_ARCHIVE):
+            failures.append("bay %d does not keep its archive from before the run aside" % bay)
+
+
+def primary_on_kept_copy(before, start, failures):
+    """After the operator's way on: the domain's primary runs 4.40 on the
+    configuration kept for it, and no module of the pair keeps an archive
+    aside."""
+    scenario = lab.state()
+    primary = scenario["domain"]["primary"]
+    kept = "zvmConfig-4.40-%s.tgz" % scenario["enclosures"][0]["serialNumber"]
+    now = archive_files(primary["bay"])
+    if now.get(lab.ACTIVE_ARCHIVE) != EARLIER.files[primary["bay"]].get(kept):
+        failures.append("the domain's primary, bay %d, is not on the copy kept for 4.40 (%s)" %
+                        (primary["bay"], {k: len(v) for k, v in now.items()}))
+    for bay in PAIR:
+        if lab.ASIDE_ARCHIVE in archive_files(bay):
+            failures.append("bay %d keeps an archive aside after the operator's way on" % bay)
+
+
+def operator_resets(*bays):
+    """The operator resets the modules the console named, at each one's
+    command line, and waits until each is back."""
+    def step():
+        scratch = tempfile.mkdtemp(prefix="operator-")
+        try:
+            for bay in bays:
+                # The reset empties the module's /tmp: once this file is
+                # gone, the module restarted.
+                sentinel = os.path.join(os.environ["TAVU_SIM_FARM"], lab.address(0, bay), "root",
+                                        "tmp", "operator-before-reset")
+                open(sentinel, "w").close()
+                if ssh.module_command(scratch, (0, bay), "restart_system", 120) != 0:
+                    raise RuntimeError("the operator could not reset bay %d" % bay)
+                if not lab.wait_until(
+                        lambda: not os.path.exists(sentinel) and
+                        not lab.module(lab.state(), 0, bay)["cli"].get("away") and
+                        ssh.answers_ssh(lab.address(0, bay)), limit=60):
+                    raise RuntimeError("bay %d did not come back from its reset" % bay)
+        finally:
+            shutil.rmtree(scratch, ignore_errors=True)
+    return step
+
+
 def silent_on(bay):
     return lambda entry: (entry.get("address") == lab.address(0, bay) and
                           entry.get("event") == "command" and entry.get("outcome") == "silent")
@@ -276,10 +345,29 @@ ROWS = {
     "rollback-odd-module-boots-previous-image": {
         "setup": ROLLBACK + [lab.module_fault(5, kind="previousImage"), EARLIER.take],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
-        "golden": "update-archive-not-restored", "exit": 1, "restarts": [5],
+        "golden": "update-rollback-stopped-before-lowest", "exit": 1, "restarts": [5],
         "pending": ALL_PENDING - {(0, 5)},
         "fired": [matrix.journal_shows("bay 5 back on its previous image",
-                                       previous_image_on(5))] + CHECKS,
+                                       previous_image_on(5)),
+                  pair_keeps_the_restored_archives, pair_back_in_auto, version_works],
+    },
+    "rollback-stopped-operator-way-on": {
+        "setup": ROLLBACK + [lab.module_fault(5, kind="previousImage"), EARLIER.take],
+        "images": lab.OLDER_IMAGES,
+        "runs": [{"args": lab.update(["-q"]), "golden": "update-rollback-stopped-before-lowest",
+                  "exit": 1, "pending": ALL_PENDING - {(0, 5)},
+                  "fired": [matrix.journal_shows("bay 5 back on its previous image",
+                                                 previous_image_on(5)),
+                            pair_keeps_the_restored_archives, pair_back_in_auto]},
+                 {"args": lab.update(["-q"]), "golden": "update-rollback-rerun-not-completed",
+                  "exit": 210, "pending": ALL_PENDING - {(0, 5)}},
+                 {"before": [operator_resets(1, 2, 6)],
+                  "args": lab.update(["-q"]), "golden": "update-rollback-way-on-finished",
+                  "exit": 0,
+                  "fired": [bay_back_in_auto(1), bay_back_in_auto(2), version_works,
+                            primary_on_kept_copy]}],
+        "restarts": [5, 1, 2, 6, 5],
+        "versions": lab.updated("4.40", *ENET_BAYS),
     },
     # Nobody clears the restarted lowest bay's slave role: it never comes
     # up as the primary. It runs 4.40 on the configuration kept for it,
@@ -314,7 +402,8 @@ ROWS = {
                              EARLIER.take],
         "during": [back_once_given_up],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
-        "golden": "update-archive-not-restored", "exit": 1, "restarts": [],
+        "golden": "update-rollback-stopped-at-restore-higher-staged", "exit": 1,
+        "restarts": [],
         "pending": ALL_PENDING - {(0, 1)},
         "fired": [matrix.journal_shows("bay 1 silent at the slave step", silent_on(1)),
                   matrix.log_shows("Killing thread")] + CHECKS,

@@ -1076,6 +1076,9 @@ def run_case(tavu, case):
                             minimum_bw=case.get("minimumBw"), build_id=case.get("buildId"))
     try:
         for run in case.get("runs", [case]):
+            # What the operator does between two runs (a run's "before").
+            for step in run.get("before", []) if run is not case else []:
+                step()
             run_once(tavu, run, package, scratch, failures)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
