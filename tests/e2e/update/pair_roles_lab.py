@@ -311,13 +311,16 @@ def away_at_store(process, since):
     pair is set back to auto while bay 1 is still away. The fault is planted
     at the slave step, long before the store, so that a slow player on a
     loaded machine still plants it in time (the reads before the slave step
-    are the run's checks)."""
+    are the run's checks). It stays away four moments: the program's steps
+    from the failed store to its first set to auto take real time, which
+    sixteen labs on eight CPUs stretched past one moment; the ten tries of
+    that set, their pauses scaled, span more than four."""
     if lab.await_journal(matrix.command_on(1, "config_zvm_mode=slave"), since,
                          process) is not None:
         lab.control({"command": "moduleFault", "address": lab.address(0, 1),
                      "kind": "afterSftp", "operation": "read",
                      "match": "/images/archives/zvmConfig.tgz", "then": "away",
-                     "awayMs": lab.AWAY_MOMENT_MS})
+                     "awayMs": 4 * lab.AWAY_MOMENT_MS})
 
 
 def stays_down(bay):
