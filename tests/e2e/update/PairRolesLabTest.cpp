@@ -27,23 +27,28 @@ protected:
         enclosure_->bwSession = std::move(openEnclosure()->bwSession);
         ASSERT_NE(enclosure_->bwSession, nullptr);
     }
+
+    // The pair as an update left it, both configured slave; bay 1 then
+    // takes every connection and says nothing.
+    void bothSlaveAndBay1Silent()
+    {
+        for (const int index : {0, 1}) {
+            setState("/enclosures/0/modules/" + std::to_string(index) + "/cli/configZvmMode",
+                     "slave");
+        }
+        control({{"command", "moduleFault"},
+                 {"kind", "stallHandshake"},
+                 {"address", moduleAddress(1)},
+                 {"holdMs", 600000},
+                 {"count", 100}});
+    }
 };
 
 TEST_F(PairRolesLab, AModuleThatNeverAnswersHoldsTheTakeBackNoLongerThanItsLimit)
 {
-    // The pair as an update left it: both configured slave. Bay 1 then
-    // takes every connection and says nothing.
-    for (const int index : {0, 1}) {
-        setState("/enclosures/0/modules/" + std::to_string(index) + "/cli/configZvmMode",
-                 "slave");
-    }
     const std::size_t heldBefore =
         farmSshEvents(moduleAddress(1), {{"event", "handshakeHeld"}}).size();
-    control({{"command", "moduleFault"},
-             {"kind", "stallHandshake"},
-             {"address", moduleAddress(1)},
-             {"holdMs", 600000},
-             {"count", 100}});
+    bothSlaveAndBay1Silent();
     // Each try gives up on the silent handshake after 2 s: ten of them
     // with their pauses would take over 25 s; the module's 3 s allow two.
     const ScopedPeerTimeout handshake(PeerTimeout::SshHandshake, std::chrono::seconds(2));
@@ -114,15 +119,7 @@ TEST_F(PairRolesLab, AModuleThatHoldsEverySessionAfterItsSetHoldsTheRoleWaitNoLo
 // than the undo's limit; its line says what stands where.
 TEST_F(PairRolesLab, AnUndoOnASilentModuleHoldsTheTakeBackNoLongerThanItsLimit)
 {
-    for (const int index : {0, 1}) {
-        setState("/enclosures/0/modules/" + std::to_string(index) + "/cli/configZvmMode",
-                 "slave");
-    }
-    control({{"command", "moduleFault"},
-             {"kind", "stallHandshake"},
-             {"address", moduleAddress(1)},
-             {"holdMs", 600000},
-             {"count", 100}});
+    bothSlaveAndBay1Silent();
     // Each of the undo's ten tries would give up on the silent handshake
     // after 2 s, with its pauses more than 25 s; its limit allows 5 s.
     const ScopedPeerTimeout handshake(PeerTimeout::SshHandshake, std::chrono::seconds(2));

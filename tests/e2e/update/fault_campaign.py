@@ -587,8 +587,14 @@ def inside(seed, tavu, limit, keep_directory=None):
         outcome["rerun"] = recover(run, lambda: Rerun(run))
     except Exception as error:  # the run could not be judged: a failure of its own
         run.failures.append("the run broke off: %s: %s" % (type(error).__name__, error))
+    return report(run, outcome, keep_directory)
+
+
+def report(run, outcome, keep_directory, subdirectory=None):
+    """Keeps the run where asked, shows what a failed one printed and
+    logged, and hands its outcome to the outside as the last line."""
     if keep_directory:
-        keep(run, keep_directory)
+        keep(run, keep_directory, subdirectory)
     if run.failures:
         for each in [run] + run.reruns:
             print(getattr(each, "output", ""))

@@ -98,7 +98,7 @@ from campaign_checks import check_run  # noqa: E402
 from campaign_plan import MODULES, PAIR, is_enet  # noqa: E402
 from campaign_rerun import recover  # noqa: E402
 from fault_campaign import (LAB, LONG_HANG_MS, RESULT_MARK, RUNS_PER_LAB, Rerun, Run,  # noqa: E402
-                            keep, log_lines)
+                            report as campaign_report)
 
 SCENARIO = "enclosure8-domain"
 BAYS = [(0, 1), (0, 2), (0, 5), (0, 6)]
@@ -386,16 +386,7 @@ def acted_at_step(run):
 
 
 def report(run, outcome, keep_directory):
-    if keep_directory:
-        keep(run, keep_directory, run.plan["name"])
-    if run.failures:
-        for each in [run] + run.reruns:
-            print(getattr(each, "output", ""))
-            print(getattr(each, "stderr", ""))
-            log_lines(each)
-    outcome["failures"] = run.failures
-    print(RESULT_MARK + json.dumps(outcome), flush=True)
-    return 0
+    return campaign_report(run, outcome, keep_directory, run.plan["name"])
 
 
 def inside_steps(road, tavu, limit, keep_directory):
