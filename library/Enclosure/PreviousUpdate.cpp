@@ -114,7 +114,16 @@ int checkIncompleteFwUpdate(BayInfo_t& bay, unsigned updateFlags)
         return resultNoSftpSession;
     }
     for (const std::string_view word : updateMarkerProbeOrder) {
-        if (updateMarkerExists(sftp, std::string(word))) {
+        bool exists = false;
+        // A marker the module would not show is not an absent one: taken as
+        // absent, an unfinished update would pass for a finished one.
+        if (lookUpUpdateMarker(sftp, std::string(word), exists) != 0) {
+            TAVU_LOG("\nFailed to check for previous firmware updates.");
+            bay.previousUpdateUnreachable = true;
+            (void)sftp.shutdown();
+            return resultNoSftpSession;
+        }
+        if (exists) {
             reportFinding(bay, word);
             (void)sftp.shutdown();
             return resultIncompleteUpdate;

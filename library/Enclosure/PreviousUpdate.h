@@ -24,8 +24,9 @@
 
 // Looks for the markers of one module in their fixed order. 0 (also when the
 // check is not needed: previousUpdateComplete 1); 54 when no SFTP session
-// came up (previousUpdateUnreachable set); 134 with the finding's text in
-// the bay's resultText.
+// came up or the module did not answer whether a marker is there
+// (previousUpdateUnreachable set); 134 with the finding's text in the bay's
+// resultText.
 [[nodiscard]] int checkIncompleteFwUpdate(BayInfo_t& bay, unsigned updateFlags);
 
 // checkIncompleteFwUpdate over the modules of the update (the selected ones

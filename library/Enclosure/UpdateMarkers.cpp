@@ -42,6 +42,11 @@ bool updateMarkerExists(TavuSftp& sftp, const std::string& word)
     return sftp.fileExists(markerPath(word));
 }
 
+int lookUpUpdateMarker(TavuSftp& sftp, const std::string& word, bool& exists)
+{
+    return sftp.lookUpFile(markerPath(word), exists);
+}
+
 int writeUpdateMarker(const BayInfo_t& bay, const std::string& word)
 {
     return writeOnModule(bay, markerPath(word), "Failed to check for previous firmware updates.");

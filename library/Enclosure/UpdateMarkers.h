@@ -27,6 +27,11 @@ inline constexpr std::string_view ftpCredentialFile = "/var/zvm/cred/ckpt";
 // True when "/tmp/fwupdate-" + word exists on the module of `sftp`.
 [[nodiscard]] bool updateMarkerExists(TavuSftp& sftp, const std::string& word);
 
+// The same look, told apart from one the module did not answer (a lost
+// session, or a refused open such as a permission error): 0 with `exists`;
+// 1 when it is not known whether the marker is there.
+[[nodiscard]] int lookUpUpdateMarker(TavuSftp& sftp, const std::string& word, bool& exists);
+
 // Creates or empties the marker and fills it with 256 zero bytes. 0 (also,
 // without a session, for a bay that is not an Ethernet kind); 52 no session;
 // otherwise writeFile's result.

@@ -152,6 +152,34 @@ TEST_F(Roles, MarkerOrderDecidesTheFinding)
     EXPECT_TRUE(logged("Previous firmware update process on the module in bay 1 did not complete"));
 }
 
+// A module that refuses to show its markers has not shown that it has none:
+// the update it left unfinished must not pass for a finished one, nor the
+// module be named unfinished for a reset it may not need.
+TEST_F(Roles, MarkerThatCannotBeLookedAtIsNoFinding)
+{
+    auto enclosure = inventory();
+    BayInfo_t& bay = *enclosure->bays[0];
+    const std::string marker = farmTreeFile(kPrimaryAddress, "/tmp/fwupdate-slave");
+    std::ofstream(marker) << "";
+    farmControl({{"command", "moduleFault"}, {"kind", "sftpDeny"}, {"address", kPrimaryAddress},
+                 {"requests", "open"}, {"count", 1}});
+    bay.resultText.set("");
+    EXPECT_EQ(checkIncompleteFwUpdate(bay, 0), 54);
+    EXPECT_TRUE(bay.previousUpdateUnreachable);
+    EXPECT_EQ(bay.previousUpdateComplete, 0);
+    EXPECT_EQ(bay.resultText.get(), "");
+    EXPECT_TRUE(logged("Failed to check for previous firmware updates."));
+    EXPECT_FALSE(
+        farmSshEvents(kPrimaryAddress,
+                      {{"event", "sftp"}, {"operation", "refused"}, {"request", "open"}})
+            .empty())
+        << "the module refused the look";
+    // Once the module answers again, the marker is found.
+    EXPECT_EQ(checkIncompleteFwUpdate(bay, 0), 134);
+    EXPECT_FALSE(bay.previousUpdateUnreachable);
+    std::filesystem::remove(marker);
+}
+
 TEST_F(Roles, ProgressFiguresDuringAnApply)
 {
     const std::string root = farmTreeFile(kPrimaryAddress, "/");
