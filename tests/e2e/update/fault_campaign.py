@@ -324,7 +324,16 @@ class Run:
         self.state_before = []
 
     def play(self, target):
-        player = threading.Thread(target=target, daemon=True)
+        """Runs `target` beside the run. A player that breaks off fails the
+        run: a fault that was never ended (a module left hung for good)
+        would otherwise be judged as the program's doing."""
+        def guarded():
+            try:
+                target()
+            except Exception as error:  # reported as the run's failure
+                self.watch_error = self.watch_error or (
+                    "the fault's player broke off: %r" % error)
+        player = threading.Thread(target=guarded, daemon=True)
         self.fault_players.append(player)
         player.start()
 

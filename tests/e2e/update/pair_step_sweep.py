@@ -330,6 +330,10 @@ class SweepRun(Run):
         def hung(entry):
             return (entry.get("address") == address and entry.get("outcome") == "silent" and
                     command in entry.get("command", ""))
+        # A fault planted before the run starts its player before the
+        # program: the hang is awaited only while the program runs.
+        if lab.wait_until(lambda: self.process, limit=self.limit) is None:
+            return
         # The run may end before its hang is journalled: then look once more.
         found = lab.await_journal(hung, self.injected_seq, self.process)
         if found is None and not any(hung(e) for e in lab.journal()

@@ -364,6 +364,11 @@ void ModuleCli::dropStagedImage(const std::string& address)
 // becomes the alternate image.
 void ModuleCli::comeBack(const std::string& address)
 {
+    // A restart ends every TCP connection of the module. A restart cut them
+    // as it began, but a hang kept its connections open (the hung command's
+    // among them): cut them while the module still shows away, so that none
+    // is answered by the module that came back, as a real one could not.
+    host_.cutConnections(address);
     // Booted again: nothing of "/tmp" survives. Emptied while the module
     // still shows away, so that nothing written once it shows back is lost.
     emptyModuleTmp(host_.rootOf(address));

@@ -29,7 +29,8 @@ public:
     virtual void cutConnections(const std::string& address) = 0;
     // Takes the module off the network for new connections, as setAway
     // does, but leaves the open ones alone: they stay up and carry nothing
-    // more from the module, as when it hangs. setAway(address, false) ends it.
+    // more from the module, as when it hangs, until the module comes back
+    // (ModuleCli::comeBack cuts them, as a restart does).
     virtual void goSilent(const std::string& address) = 0;
 };
 

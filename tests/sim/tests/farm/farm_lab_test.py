@@ -637,6 +637,10 @@ class Faults(unittest.TestCase):
         assert_booted_files(self, OTHER)
 
     def test_hangs_on_a_command_until_brought_back(self):
+        # A connection the module took before it hung, idle through the hang.
+        idle = socket.create_connection((OTHER, 22), timeout=20)
+        self.addCleanup(idle.close)
+        self.assertTrue(idle.recv(64).startswith(b"SSH-2.0-"))
         control({"command": "moduleFault", "kind": "silent", "address": OTHER,
                  "match": "apply.update"})
         leave_update_files(OTHER)
@@ -649,11 +653,22 @@ class Faults(unittest.TestCase):
         # The open session stays up and says nothing; new ones are refused.
         time.sleep(1.0)
         self.assertIsNone(hung.poll())
+        idle.settimeout(0.5)
+        with self.assertRaises(socket.timeout):
+            idle.recv(64)
         self.assertEqual(ssh(OTHER, 'cli "show / dip_switches"', timeout=20)[0], 255)
         control({"command": "moduleBack", "address": OTHER})
+        # Back as from a restart, which ends every connection it had: the
+        # hung command gets no answer, and the idle connection is closed.
         self.assertNotEqual(hung.wait(timeout=30), 0)
         with hung.stdout:
             self.assertEqual(hung.stdout.read(), b"")
+        # (sshd itself would end it 30 s after it was taken.)
+        idle.settimeout(10)
+        try:
+            self.assertEqual(idle.recv(64), b"")
+        except ConnectionResetError:
+            pass
         self.assertEqual(ssh(OTHER, 'cli "show / dip_switches"')[0], 0)
         # Brought back from a hang, it booted again.
         assert_booted_files(self, OTHER)
