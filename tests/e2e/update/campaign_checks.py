@@ -358,6 +358,27 @@ ACTIVATION_STOPPED = ("Aborting further activations", "aborting further activati
                       "Failed to activate Lowest bay module")
 
 
+# An ERROR line that tells the operator a pair module keeps the image the
+# run staged for its next reset (the run could not restart it), by the
+# module's id.
+NEXT_RESET_BOOTS_STAGED = re.compile(
+    r"ERROR: [^:]*? archives of (\S+:\d+) \([^)]*\)(?:(?!ERROR:).)*?Its next reset boots "
+    r"the \S+ image staged on it\.")
+
+
+def told_staged(run):
+    """The places of the modules whose staged image an ERROR line of the
+    console announces for their next reset."""
+    serials = {enclosure["serialNumber"]: e for e, enclosure in enumerate(lab.state()["enclosures"])}
+    shown = re.sub(r"\s+", " ", " ".join(lab.shown_lines(run.output)))
+    places = []
+    for found in NEXT_RESET_BOOTS_STAGED.finditer(shown):
+        serial, bay = found.group(1).rsplit(":", 1)
+        if serial in serials:
+            places.append((serials[serial], int(bay)))
+    return places
+
+
 def pending_images(run, tables):
     """Modules reported not updated whose images the run leaves waiting by
     design, as the log or the fault shows: those after the activation
@@ -366,9 +387,11 @@ def pending_images(run, tables):
     staged is unknown to the program, which leaves it alone), and a Fibre
     Channel module whose command failed or never ended (likewise; the
     simulated module sets nothing going on such a command, but an update it
-    was already running goes on). A module reported updated is judged as
-    updated whatever its fault: its order (none of the campaign's is
-    manual) activated it."""
+    was already running goes on), and a module of the pair whose restart
+    the run could not make after its archives' removal, its staged image
+    announced for its next reset in an ERROR line. A module reported
+    updated is judged as updated whatever its fault: its order (none of the
+    campaign's is manual) activated it."""
     log = run.library_log()
     not_updated = tables.get("failed", []) + tables.get("notAttempted", [])
     pending = []
@@ -378,6 +401,7 @@ def pending_images(run, tables):
         pending.append(run.plan["place"])
     if run.plan["fault"] in FIBRE_FAULTS and run.injected:
         pending.append(run.plan["place"])
+    pending += told_staged(run)
     return [place for place in pending if place in not_updated]
 
 
