@@ -10,6 +10,7 @@
 #include "EnclosureRecords.h"
 #include "HigherArchives.h"
 #include "ModuleAccess/CliCommands.h"
+#include "ModuleAccess/TavuSsh.h"
 #include "StoppedRollback.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
@@ -546,17 +547,24 @@ int PairRoles::takeBack(bool stopping)
         const auto hold = readBays(*restored->enclosure);
         lowerStaged = bootsStagedImage(restored->lower);
     }
-    if (restored && lowerStaged) {
-        // The lower module's next restart boots the older image: the
-        // restored archive is the one for it.
-        keepStoppedRestore(*restored, step);
-    } else if (restored && undoRollback(*restored) == 0 && !undoneTold.empty()) {
-        logLines("ERROR: ", undoneTold);
-        addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, undoneTold);
-    } else if (!restored) {
-        settleUnrestored(step);
+    {
+        // Every session and every comeback wait of the archives' settling
+        // ends within the undo's limit, whatever the modules do: what is not
+        // done by then stays as it stands, and is told so.
+        const TavuSsh::ThreadDeadline settling(tavu::platform::clock().now() +
+                                               tavu::platform::peerLimit(undoLimit_));
+        if (restored && lowerStaged) {
+            // The lower module's next restart boots the older image: the
+            // restored archive is the one for it.
+            keepStoppedRestore(*restored, step);
+        } else if (restored && undoRollback(*restored) == 0 && !undoneTold.empty()) {
+            logLines("ERROR: ", undoneTold);
+            addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, undoneTold);
+        } else if (!restored) {
+            settleUnrestored(step);
+        }
+        tellHigherKept();
     }
-    tellHigherKept();
     tellHigherLeft();
     if (!armed) {
         return 0;

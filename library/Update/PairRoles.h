@@ -63,12 +63,12 @@ inline constexpr std::chrono::minutes pairAutoLimit{4};
 // The wait for the module set first to become the primary ends within this
 // much real time, its readings' sessions included.
 inline constexpr std::chrono::minutes pairRoleWaitLimit{5};
-// The undo of a rollback restore that the run did not take up ends within
-// this much real time (and one of the moves' pauses), whatever the lower
-// module does. The whole take-back thus ends within this, twice
-// pairAutoLimit and pairRoleWaitLimit, and the moves that leave a stopped
-// rollback's kept copies active (each module's within the tries of its
-// ArchiveMoves link, which this limit does not yet cut).
+// The settling of the pair's archives at the run's end ends within this much
+// real time (and one of the moves' pauses), whatever the modules do: the
+// undo of a rollback restore that the run did not take up, or the moves
+// that leave a stopped rollback's kept copies active, with the listings
+// told to the operator. The whole take-back thus ends within this, twice
+// pairAutoLimit and pairRoleWaitLimit.
 inline constexpr std::chrono::minutes pairUndoLimit{4};
 
 class PairRoles {
@@ -149,7 +149,7 @@ public:
     // rollback whose higher module the run did not restart leaves its
     // archives as they are, and the operator is told which they are; what
     // clearBeforeRestart could not remove is told as an error of the run.
-    // Then,
+    // All of that ends within the undo's limit (pairUndoLimit). Then,
     // when armed, each module of the pair that was present and powered on
     // when it was armed is set to auto on its own, at the address and with
     // the credentials it had then, tried pairAutoTries times

@@ -6,7 +6,8 @@
 // no longer than the wait's limit; a module whose bay record a later
 // reading emptied is reached all the same. And the higher module of a
 // committed rollback gives up its archives only when the run restarts it;
-// what it refuses to give up stays and is named in an error.
+// what it refuses to give up stays and is named in an error; the moves of a
+// stopped rollback end within the undo's limit.
 #include "EnetLab.h"
 #include "PeerTimeouts.h"
 #include "Update/PairRoles.h"
@@ -327,6 +328,51 @@ TEST_F(PairRolesLab, AHigherModuleThatRefusesTheRemovalIsNamedWithItsFilesInAnEr
         EXPECT_TRUE(roles.runWarnings().empty());
         control({{"command", "clearModuleFaults"}});
         bay(2).imageApplied = false;
+    }
+}
+
+// A rollback stopped before the lowest bay's restart, both modules of the
+// pair with the older image staged and neither answering a handshake: the
+// moves that would leave each its kept copy active hold the take-back no
+// longer than the undo's limit, and what they could not do is told.
+TEST_F(PairRolesLab, AStoppedRollbacksMovesOnSilentModulesHoldTheTakeBackNoLongerThanItsLimit)
+{
+    for (const int number : {1, 2}) {
+        control({{"command", "moduleFault"},
+                 {"kind", "stallHandshake"},
+                 {"address", moduleAddress(number)},
+                 {"holdMs", 600000},
+                 {"count", 100}});
+        bay(number).imageApplied = true;
+    }
+    // Each session gives up on the silent handshake after 4 s: the copy
+    // back on bay 1 and bay 2's lookup and listing would take 12 s; the
+    // undo's limit allows 2 s.
+    const ScopedPeerTimeout handshake(PeerTimeout::SshHandshake, std::chrono::seconds(4));
+    PairRoles roles(std::chrono::seconds(1), std::chrono::seconds(1), std::chrono::seconds(2));
+    RestoredArchive restored;
+    restored.enclosure = enclosure_.get();
+    restored.lower = &bay(1);
+    restored.keptPath = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
+    restored.keptVersion = "4.40";
+    roles.keepRollbackUndo(restored);
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(roles.takeBack(false), 0);
+    const auto took = std::chrono::steady_clock::now() - started;
+
+    // The 2 s and a pause, with room for a loaded machine.
+    EXPECT_LT(took, std::chrono::seconds(8));
+    const std::vector<std::string> errors = roles.runErrors();
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_NE(errors[0].find("SIM10ENC:2 runs"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("4.40 staged, but it keeps archives that could not be listed: its "
+                             "kept configuration could not be made active"),
+              std::string::npos)
+        << errors[0];
+    control({{"command", "clearModuleFaults"}});
+    for (const int number : {1, 2}) {
+        bay(number).imageApplied = false;
     }
 }
 
