@@ -152,7 +152,18 @@ def check_console(output, exit_code, failures, who="the run"):
             failures.append("%s reported bay %s, which it had not selected" %
                             (who, place_text(place)))
     wanted = 1 if results["failed"] or results["notAttempted"] else 0
-    if exit_code != wanted:
+    # What the run could not undo or make true (a module left in slave
+    # mode, a higher module's archives that stay) is an ERROR line after
+    # the tables, and fails a run whose tables say it updated every module:
+    # it ends with that error's code.
+    lines = lab.shown_lines(output)
+    ends = [i for i, line in enumerate(lines) if line.startswith("Firmware update completed")]
+    told = ends and any(line.startswith("ERROR:") for line in lines[ends[-1]:])
+    if wanted == 0 and told:
+        if exit_code in (0, 1):
+            failures.append("%s ended %d, but its tables say 0 and an ERROR line follows them" %
+                            (who, exit_code))
+    elif exit_code != wanted:
         failures.append("%s ended %d, but its tables say %d" % (who, exit_code, wanted))
     return tables, completed
 
