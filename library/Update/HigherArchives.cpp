@@ -36,6 +36,11 @@ std::string higherArchivesText(const HigherArchivesLeft& left)
                "it may still keep " +
                files + ".";
         break;
+    case HigherArchivesLeft::Seen::removedNotRestarted:
+        text = "The configuration archives of " + module +
+               " were removed for its restart into the restored configuration, but the run "
+               "could not restart it: it keeps no configuration archive.";
+        break;
     case HigherArchivesLeft::Seen::notListed:
         text = "The configuration archives of " + module +
                " could not be listed before its restart into the restored configuration, and "

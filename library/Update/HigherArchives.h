@@ -21,6 +21,9 @@ struct HigherArchivesLeft {
         unconfirmed,
         // Not even listed before: nothing was removed, `files` is empty.
         notListed,
+        // All removed, and then the restart did not take place: `files`
+        // is empty.
+        removedNotRestarted,
     };
     Seen seen = Seen::kept;
     // The archive files (listConfigArchives' list), empty when none.

@@ -251,6 +251,10 @@ void PairRoles::clearBeforeRestart(const BayInfo_t& bay)
         std::string higherKept;
         bool activeRemoved = false;
         if (clearHigherArchives(*higher, higherKept, &activeRemoved) == 0) {
+            // Told only when the restart it was cleared for never came.
+            left.told.seen = HigherArchivesLeft::Seen::removedNotRestarted;
+            const std::lock_guard<std::mutex> hold(mutex_);
+            higherLeft_ = std::move(left);
             return;
         }
         // A removal may have taken effect although its answer was lost:
@@ -286,8 +290,10 @@ void PairRoles::tellHigherLeft()
     }
     // Told once the run is over: its restart either took the staged image
     // up or left it for the next reset.
-    const auto readRecord = [&left] {
-        if (bootsStagedImage(left->record)) {
+    bool staged = false;
+    const auto readRecord = [&left, &staged] {
+        staged = bootsStagedImage(left->record);
+        if (staged) {
             left->told.stagedVersion = left->version;
         }
         left->told.running = left->record->firmwareVersion.empty() ? left->record->firmwareRevision
@@ -298,6 +304,9 @@ void PairRoles::tellHigherLeft()
         readRecord();
     } else {
         readRecord();
+    }
+    if (left->told.seen == HigherArchivesLeft::Seen::removedNotRestarted && !staged) {
+        return;
     }
     const std::string text = higherArchivesText(left->told);
     TAVU_LOG("ERROR: %s", text.c_str());

@@ -38,6 +38,12 @@ TEST(HigherArchives, NamesTheModuleItsFilesAndWhatItsNextResetBoots)
          "into the restored configuration could not be confirmed: it may still keep "
          "/images/archives/zvmConfig-4.40-ENC1.tgz, /images/archives/zvmConfig.tgz. Its next "
          "reset boots the 4.40 image staged on it."},
+        // Its archives went, then it was away for the restart.
+        {"all removed, the restart not made",
+         {"ENC1:2", "127.0.10.12", Seen::removedNotRestarted, "", "4.40", "4.45 2026-01-05"},
+         "The configuration archives of ENC1:2 (127.0.10.12) were removed for its restart into "
+         "the restored configuration, but the run could not restart it: it keeps no "
+         "configuration archive. Its next reset boots the 4.40 image staged on it."},
         {"not listed, restarted but not read",
          {"ENC1:2", "127.0.10.12", Seen::notListed, "", "", ""},
          "The configuration archives of ENC1:2 (127.0.10.12) could not be listed before its "
