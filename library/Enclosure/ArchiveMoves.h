@@ -15,6 +15,7 @@
 #include "ModuleAccess/ModuleSftpSession.h"
 #include "Platform/Clock.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,7 +44,15 @@ inline constexpr int moduleComebackPauseSeconds = 10;
 // account; the module's records must outlive the link.
 class ModuleSftpLink {
 public:
-    explicit ModuleSftpLink(const BayInfo_t& bay) : bay_(bay) {}
+    // A deadline of the thread (TavuSsh::ThreadDeadline) is the link's
+    // limit from the start.
+    explicit ModuleSftpLink(const BayInfo_t& bay) : bay_(bay)
+    {
+        if (const auto limit = TavuSsh::ThreadDeadline::current();
+            limit != tavu::platform::Clock::TimePoint::max()) {
+            deadline_ = limit;
+        }
+    }
 
     // A session, one try. 0 or the session's code (logged).
     [[nodiscard]] int open();
@@ -53,8 +62,12 @@ public:
     // pause may end one pause after it). 0 or the last session's code.
     [[nodiscard]] int reopen();
     // From now on no session of the link, nor any wait of it, runs past
-    // `deadline`: for a caller whose moves have a bound of their own.
-    void limitTo(tavu::platform::Clock::TimePoint deadline) { deadline_ = deadline; }
+    // `deadline` (nor past an earlier limit): for a caller whose moves have
+    // a bound of their own.
+    void limitTo(tavu::platform::Clock::TimePoint deadline)
+    {
+        deadline_ = deadline_ ? std::min(*deadline_, deadline) : deadline;
+    }
     [[nodiscard]] bool isOpen() const { return session_.has_value(); }
     // The open session (fatal assertion without one).
     [[nodiscard]] TavuSftp& sftp();

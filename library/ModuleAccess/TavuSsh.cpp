@@ -25,7 +25,19 @@ namespace {
 // SSH_DISCONNECT_BY_APPLICATION
 constexpr int disconnectByApplication = 11;
 
+// The calling thread's ThreadDeadline (max() without one).
+thread_local Clock::TimePoint threadDeadline = Clock::TimePoint::max();
+
 } // namespace
+
+TavuSsh::ThreadDeadline::ThreadDeadline(Clock::TimePoint deadline) : previous_(threadDeadline)
+{
+    threadDeadline = std::min(previous_, deadline);
+}
+
+TavuSsh::ThreadDeadline::~ThreadDeadline() { threadDeadline = previous_; }
+
+Clock::TimePoint TavuSsh::ThreadDeadline::current() { return threadDeadline; }
 
 TavuSsh::~TavuSsh() { closeSession(); }
 

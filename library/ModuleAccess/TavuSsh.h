@@ -30,7 +30,24 @@ public:
     // not be read to its end.
     static constexpr int kOutputUnreadable = 51;
 
-    TavuSsh() = default;
+    // While one lives, every session object that its thread makes is
+    // limited to its deadline from the start (limitTo; nested ones keep the
+    // earliest): for a caller whose several single-call module operations,
+    // each opening sessions of its own, share one bound.
+    class ThreadDeadline {
+    public:
+        explicit ThreadDeadline(tavu::platform::Clock::TimePoint deadline);
+        ~ThreadDeadline();
+        ThreadDeadline(const ThreadDeadline&) = delete;
+        ThreadDeadline& operator=(const ThreadDeadline&) = delete;
+        // The deadline in force on the calling thread; max() without one.
+        [[nodiscard]] static tavu::platform::Clock::TimePoint current();
+
+    private:
+        tavu::platform::Clock::TimePoint previous_;
+    };
+
+    TavuSsh() : callDeadline_(ThreadDeadline::current()) {}
     virtual ~TavuSsh();
     TavuSsh(const TavuSsh&) = delete;
     TavuSsh& operator=(const TavuSsh&) = delete;
@@ -219,7 +236,7 @@ private:
     int exitStatus_ = 0;
     int socket_ = -1;
     // While set, no wait or retry runs past it (the start-up's time-out).
-    tavu::platform::Clock::TimePoint callDeadline_ = tavu::platform::Clock::TimePoint::max();
+    tavu::platform::Clock::TimePoint callDeadline_;
 };
 
 // Runs `command` through `ssh` and hands back its standard output up to the

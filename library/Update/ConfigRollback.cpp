@@ -303,11 +303,14 @@ int dropRestoredAside(const RestoredArchive& restored)
     return restored.hadActive ? dropAsideArchive(*restored.lower) : 0;
 }
 
-int clearHigherArchives(const ModuleLogin& higher, std::string& higherKept)
+int clearHigherArchives(const ModuleLogin& higher, std::string& higherKept, bool* activeRemoved)
 {
     higherKept.clear();
     int result =
         deleteRemoteFile("zvmConfig.tgz", zvmArchivesDirectory, higher.address, higher.password);
+    if (activeRemoved != nullptr) {
+        *activeRemoved = result == 0;
+    }
     if (result != 0) {
         TAVU_LOG("Failed to deleted the old Zevrin configuration on Backup module");
     } else {
@@ -328,20 +331,41 @@ int clearHigherArchives(const ModuleLogin& higher, std::string& higherKept)
     return result;
 }
 
-std::string listConfigArchives(const ModuleLogin& module)
+int readConfigArchives(const ModuleLogin& module, std::vector<std::string>& paths)
 {
+    paths.clear();
     ModuleSftpSession session;
+    if (const int result = session.open(module.address, module.password); result != 0) {
+        return result;
+    }
     std::vector<std::string> names;
-    if (session.open(module.address, module.password) != 0 ||
-        session->listNamesStarting(names, zvmArchivesDirectory, "zvmConfig") != 0) {
-        return "archives that could not be listed";
+    if (const int result = session->listNamesStarting(names, zvmArchivesDirectory, "zvmConfig");
+        result != 0) {
+        return result;
     }
     std::sort(names.begin(), names.end());
-    std::string list;
     for (const std::string& name : names) {
-        list += (list.empty() ? "" : ", ") + std::string(zvmArchivesDirectory) + name;
+        paths.push_back(std::string(zvmArchivesDirectory) + name);
+    }
+    return 0;
+}
+
+std::string joinArchivePaths(const std::vector<std::string>& paths)
+{
+    std::string list;
+    for (const std::string& path : paths) {
+        list += (list.empty() ? "" : ", ") + path;
     }
     return list;
+}
+
+std::string listConfigArchives(const ModuleLogin& module)
+{
+    std::vector<std::string> paths;
+    if (readConfigArchives(module, paths) != 0) {
+        return "archives that could not be listed";
+    }
+    return joinArchivePaths(paths);
 }
 
 int undoRollbackRestore(const RestoredArchive& restored, std::string& told,

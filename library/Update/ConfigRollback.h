@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct BayInfo_t;
 struct EnclosureInfo_t;
@@ -111,8 +112,11 @@ struct ModuleLogin {
 // to the firmware it ran before the rollback, which it no longer boots once
 // the run restarts it into the restored configuration. 0, or the first
 // failing step's code (logged; what could not be removed stays, and
-// `higherKept` names it for the operator; empty otherwise).
-[[nodiscard]] int clearHigherArchives(const ModuleLogin& higher, std::string& higherKept);
+// `higherKept` names it for the operator; empty otherwise). With
+// `activeRemoved`: whether the module answered that the active archive is
+// gone (the kept copies go only after that).
+[[nodiscard]] int clearHigherArchives(const ModuleLogin& higher, std::string& higherKept,
+                                      bool* activeRemoved = nullptr);
 
 // A rollback that stopped before the lowest bay's restart, with the older
 // image staged on the lower module: the kept archive stays active there for
@@ -139,6 +143,11 @@ struct ModuleLogin {
 // copies) as a list for the log and the console, in name order; empty when
 // it holds none, a text saying so when they cannot be listed.
 [[nodiscard]] std::string listConfigArchives(const ModuleLogin& module);
+// The same files' paths into `paths`, in name order (empty when it holds
+// none): 0, or the session's or the listing's code (`paths` empty).
+[[nodiscard]] int readConfigArchives(const ModuleLogin& module, std::vector<std::string>& paths);
+// `paths` as listConfigArchives lists them (", " between them).
+[[nodiscard]] std::string joinArchivePaths(const std::vector<std::string>& paths);
 
 // The activation stopped before the restored configuration was taken up:
 // the kept archive goes back under its kept name and the pre-run archive

@@ -6,11 +6,16 @@
 #include "Enclosure/ModuleInformation.h"
 #include "Enclosure/ModuleLog.h"
 #include "Enclosure/ModuleRoles.h"
+#include "Enclosure/ZvmConfigArchive.h"
 #include "EnclosureRecords.h"
+#include "HigherArchives.h"
 #include "ModuleAccess/CliCommands.h"
+#include "ModuleAccess/TavuSsh.h"
 #include "StoppedRollback.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -203,6 +208,8 @@ int PairRoles::commitRollback()
         const std::lock_guard<std::mutex> hold(mutex_);
         higherRecord_ = restored->higher;
         higherAwaiting_ = std::move(higher);
+        higherEnclosure_ = restored->enclosure;
+        higherVersion_ = restored->keptVersion;
     }
     return result;
 }
@@ -210,6 +217,7 @@ int PairRoles::commitRollback()
 void PairRoles::clearBeforeRestart(const BayInfo_t& bay)
 {
     std::optional<ModuleLogin> higher;
+    HigherLeft left;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         if (higherRecord_ != &bay) {
@@ -217,18 +225,92 @@ void PairRoles::clearBeforeRestart(const BayInfo_t& bay)
         }
         higherRecord_ = nullptr;
         higher.swap(higherAwaiting_);
+        left.enclosure = higherEnclosure_;
+        left.version = higherVersion_;
     }
     if (!higher) {
         return;
     }
-    TAVU_LOG("Removing the configuration archives of %s before its restart into the restored "
-             "configuration",
-             higher->address.c_str());
-    std::string higherKept;
-    if (clearHigherArchives(*higher, higherKept) != 0 && !higherKept.empty()) {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        warnings_.push_back(std::move(higherKept));
+    left.record = &bay;
+    left.told.moduleId = left.enclosure != nullptr
+                             ? makeModuleId(left.enclosure->serialNumber, higher->bayNumber)
+                             : "bay " + std::to_string(higher->bayNumber);
+    left.told.address = higher->address;
+    // What it holds before anything goes is what the operator is told when
+    // the removal's outcome is never answered; a module that cannot even be
+    // listed is left as it is.
+    std::vector<std::string> held;
+    if (readConfigArchives(*higher, held) != 0) {
+        TAVU_LOG("The configuration archives of %s could not be listed: none is removed",
+                 higher->address.c_str());
+        left.told.seen = HigherArchivesLeft::Seen::notListed;
+    } else {
+        TAVU_LOG("Removing the configuration archives of %s before its restart into the "
+                 "restored configuration",
+                 higher->address.c_str());
+        std::string higherKept;
+        bool activeRemoved = false;
+        if (clearHigherArchives(*higher, higherKept, &activeRemoved) == 0) {
+            // Told only when the restart it was cleared for never came.
+            left.told.seen = HigherArchivesLeft::Seen::removedNotRestarted;
+            const std::lock_guard<std::mutex> hold(mutex_);
+            higherLeft_ = std::move(left);
+            return;
+        }
+        // A removal may have taken effect although its answer was lost:
+        // only a new listing tells what stays. Without one, what it held
+        // stays named, but for the active archive that it answered gone.
+        std::vector<std::string> now;
+        if (readConfigArchives(*higher, now) != 0) {
+            left.told.seen = HigherArchivesLeft::Seen::unconfirmed;
+            if (activeRemoved) {
+                held.erase(std::remove(held.begin(), held.end(), zvmConfigArchivePath), held.end());
+            }
+            left.told.files = joinArchivePaths(held);
+        } else if (now.empty()) {
+            return;
+        } else {
+            left.told.seen = HigherArchivesLeft::Seen::kept;
+            left.told.files = joinArchivePaths(now);
+        }
     }
+    const std::lock_guard<std::mutex> hold(mutex_);
+    higherLeft_ = std::move(left);
+}
+
+void PairRoles::tellHigherLeft()
+{
+    std::optional<HigherLeft> left;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        left.swap(higherLeft_);
+    }
+    if (!left) {
+        return;
+    }
+    // Told once the run is over: its restart either took the staged image
+    // up or left it for the next reset.
+    bool staged = false;
+    const auto readRecord = [&left, &staged] {
+        staged = bootsStagedImage(left->record);
+        if (staged) {
+            left->told.stagedVersion = left->version;
+        }
+        left->told.running = left->record->firmwareVersion.empty() ? left->record->firmwareRevision
+                                                                   : left->record->firmwareVersion;
+    };
+    if (left->enclosure != nullptr) {
+        const auto hold = readBays(*left->enclosure);
+        readRecord();
+    } else {
+        readRecord();
+    }
+    if (left->told.seen == HigherArchivesLeft::Seen::removedNotRestarted && !staged) {
+        return;
+    }
+    const std::string text = higherArchivesText(left->told);
+    TAVU_LOG("ERROR: %s", text.c_str());
+    addError(TAVU_CHECKPOINT_RENAME_FAILED, text);
 }
 
 void PairRoles::tellHigherKept()
@@ -474,17 +556,25 @@ int PairRoles::takeBack(bool stopping)
         const auto hold = readBays(*restored->enclosure);
         lowerStaged = bootsStagedImage(restored->lower);
     }
-    if (restored && lowerStaged) {
-        // The lower module's next restart boots the older image: the
-        // restored archive is the one for it.
-        keepStoppedRestore(*restored, step);
-    } else if (restored && undoRollback(*restored) == 0 && !undoneTold.empty()) {
-        logLines("ERROR: ", undoneTold);
-        addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, undoneTold);
-    } else if (!restored) {
-        settleUnrestored(step);
+    {
+        // Every session and every comeback wait of the archives' settling
+        // ends within the undo's limit, whatever the modules do: what is not
+        // done by then stays as it stands, and is told so.
+        const TavuSsh::ThreadDeadline settling(tavu::platform::clock().now() +
+                                               tavu::platform::peerLimit(undoLimit_));
+        if (restored && lowerStaged) {
+            // The lower module's next restart boots the older image: the
+            // restored archive is the one for it.
+            keepStoppedRestore(*restored, step);
+        } else if (restored && undoRollback(*restored) == 0 && !undoneTold.empty()) {
+            logLines("ERROR: ", undoneTold);
+            addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, undoneTold);
+        } else if (!restored) {
+            settleUnrestored(step);
+        }
+        tellHigherKept();
     }
-    tellHigherKept();
+    tellHigherLeft();
     if (!armed) {
         return 0;
     }

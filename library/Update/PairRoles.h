@@ -27,7 +27,9 @@
 // The higher module's archives belong to the firmware it runs until the
 // run restarts it into the restored configuration: they go right before
 // that restart, and stay (the operator is told) when the run does not
-// restart it.
+// restart it. Once one of them could not be removed, or its removal was
+// never answered, the rest stay too: an error of the run names the module,
+// the files it keeps (or may keep) and what its next reset boots.
 //
 // Whom the take-back reaches is fixed when it is armed: the modules of the
 // pair as the run knew them then, with their addresses and credentials. A
@@ -38,6 +40,7 @@
 #pragma once
 
 #include "ConfigRollback.h"
+#include "HigherArchives.h"
 #include "Platform/Clock.h"
 
 #include <chrono>
@@ -60,12 +63,12 @@ inline constexpr std::chrono::minutes pairAutoLimit{4};
 // The wait for the module set first to become the primary ends within this
 // much real time, its readings' sessions included.
 inline constexpr std::chrono::minutes pairRoleWaitLimit{5};
-// The undo of a rollback restore that the run did not take up ends within
-// this much real time (and one of the moves' pauses), whatever the lower
-// module does. The whole take-back thus ends within this, twice
-// pairAutoLimit and pairRoleWaitLimit, and the moves that leave a stopped
-// rollback's kept copies active (each module's within the tries of its
-// ArchiveMoves link, which this limit does not yet cut).
+// The settling of the pair's archives at the run's end ends within this much
+// real time (and one of the moves' pauses), whatever the modules do: the
+// undo of a rollback restore that the run did not take up, or the moves
+// that leave a stopped rollback's kept copies active, with the listings
+// told to the operator. The whole take-back thus ends within this, twice
+// pairAutoLimit and pairRoleWaitLimit.
 inline constexpr std::chrono::minutes pairUndoLimit{4};
 
 class PairRoles {
@@ -104,8 +107,11 @@ public:
     // The run is about to restart the module of `bay`. When it is the higher
     // module of a committed rollback, its archives go first
     // (clearHigherArchives): it boots the older firmware into the restored
-    // configuration. What it could not remove is told to the operator as a
-    // warning; the restart goes on. Nothing for any other module.
+    // configuration. Nothing more is removed once a removal failed or its
+    // answer was lost, nor anything at all when the archives cannot be
+    // listed first; what stays (or may stay) is told at takeBack as an
+    // error of the run (code 123) with what the module's next reset boots.
+    // The restart goes on. Nothing for any other module.
     void clearBeforeRestart(const BayInfo_t& bay);
 
     // The run takes the rollback road with the pair at `firstPosition` and
@@ -141,7 +147,9 @@ public:
     // archive goes back first; a rollback road without a restore is settled
     // as rollbackRoad says; a committed
     // rollback whose higher module the run did not restart leaves its
-    // archives as they are, and the operator is told which they are. Then,
+    // archives as they are, and the operator is told which they are; what
+    // clearBeforeRestart could not remove is told as an error of the run.
+    // All of that ends within the undo's limit (pairUndoLimit). Then,
     // when armed, each module of the pair that was present and powered on
     // when it was armed is set to auto on its own, at the address and with
     // the credentials it had then, tried pairAutoTries times
@@ -156,8 +164,9 @@ public:
     // without its "ERROR: " prefix; empty when nothing remained.
     [[nodiscard]] std::vector<std::string> runErrors() const;
     // The result code of the first of them (0 when there is none): 139 a
-    // module left in slave mode, 123 a restore that could not be undone, 203
-    // a rollback that stopped after the lowest bay's restart.
+    // module left in slave mode, 123 a restore that could not be undone or a
+    // higher module's archives that stay (clearBeforeRestart), 203 a
+    // rollback that stopped after the lowest bay's restart.
     [[nodiscard]] int runErrorResult() const;
     // What the operator is told without failing the run, each without its
     // "WARNING: " prefix.
@@ -179,6 +188,18 @@ private:
     // Tells the operator what the higher module of a committed rollback
     // keeps when the run did not restart it.
     void tellHigherKept();
+    // Tells the operator what clearBeforeRestart could not remove.
+    void tellHigherLeft();
+
+    // The higher module whose archives clearBeforeRestart could not remove
+    // or could not confirm removed.
+    struct HigherLeft {
+        const EnclosureInfo_t* enclosure = nullptr;
+        const BayInfo_t* record = nullptr;
+        // The older firmware the rollback staged on it.
+        std::string version;
+        HigherArchivesLeft told;
+    };
 
     const tavu::platform::Clock::Duration moduleLimit_;
     const tavu::platform::Clock::Duration roleWaitLimit_;
@@ -200,6 +221,9 @@ private:
     // its record (which module it is) and how to reach it.
     const BayInfo_t* higherRecord_ = nullptr;
     std::optional<ModuleLogin> higherAwaiting_;
+    const EnclosureInfo_t* higherEnclosure_ = nullptr;
+    std::string higherVersion_;
+    std::optional<HigherLeft> higherLeft_;
     std::string undoneTold_;
     std::vector<std::string> errors_;
     int errorResult_ = 0;

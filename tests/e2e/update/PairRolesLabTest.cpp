@@ -5,7 +5,9 @@
 // answers the set and then holds every session holds the wait for its role
 // no longer than the wait's limit; a module whose bay record a later
 // reading emptied is reached all the same. And the higher module of a
-// committed rollback gives up its archives only when the run restarts it.
+// committed rollback gives up its archives only when the run restarts it;
+// what it refuses to give up stays and is named in an error; the moves of a
+// stopped rollback end within the undo's limit.
 #include "EnetLab.h"
 #include "PeerTimeouts.h"
 #include "Update/PairRoles.h"
@@ -270,6 +272,107 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyWhenTheRunRestartsIt)
                                        ", " + active + ".");
         }
         EXPECT_TRUE(roles.runErrors().empty());
+    }
+}
+
+// The higher module of a committed rollback refuses every removal before
+// its restart: both files stay, and the run's error names the module, the
+// files and what its next reset boots (the staged older image, or the
+// firmware the restart took up).
+TEST_F(PairRolesLab, AHigherModuleThatRefusesTheRemovalIsNamedWithItsFilesInAnError)
+{
+    const std::string active = "/images/archives/zvmConfig.tgz";
+    const std::string kept = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
+    struct Case {
+        bool staged;
+        const char* boots;
+    };
+    const Case cases[] = {
+        {true, "the 4.40 image staged on it"},
+        {false, "4.40 B4.40, the firmware it runs"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.boots);
+        plantFile(2, active, "pre-run archive");
+        plantFile(2, kept, "kept for 4.40");
+        control({{"command", "moduleFault"},
+                 {"kind", "sftpDeny"},
+                 {"address", moduleAddress(2)},
+                 {"requests", "remove"},
+                 {"count", 100}});
+        bay(2).imageApplied = each.staged;
+        bay(2).firmwareVersion = "4.40 B4.40";
+        RestoredArchive restored;
+        restored.enclosure = enclosure_.get();
+        restored.lower = &bay(1);
+        restored.higher = &bay(2);
+        restored.keptPath = kept;
+        restored.keptVersion = "4.40";
+        PairRoles roles;
+        roles.keepRollbackUndo(restored);
+        ASSERT_EQ(roles.commitRollback(), 0);
+        roles.clearBeforeRestart(bay(2));
+
+        EXPECT_EQ(roles.takeBack(false), 0);
+
+        EXPECT_TRUE(existsOnModule(2, active));
+        EXPECT_TRUE(existsOnModule(2, kept));
+        const std::vector<std::string> errors = roles.runErrors();
+        ASSERT_EQ(errors.size(), 1U);
+        EXPECT_EQ(errors[0], "The configuration archives of SIM10ENC:2 (" + moduleAddress(2) +
+                                 ") could not be removed before its restart into the restored "
+                                 "configuration: it keeps " +
+                                 kept + ", " + active + ". Its next reset boots " + each.boots +
+                                 ".");
+        EXPECT_EQ(roles.runErrorResult(), 123);
+        EXPECT_TRUE(roles.runWarnings().empty());
+        control({{"command", "clearModuleFaults"}});
+        bay(2).imageApplied = false;
+    }
+}
+
+// A rollback stopped before the lowest bay's restart, both modules of the
+// pair with the older image staged and neither answering a handshake: the
+// moves that would leave each its kept copy active hold the take-back no
+// longer than the undo's limit, and what they could not do is told.
+TEST_F(PairRolesLab, AStoppedRollbacksMovesOnSilentModulesHoldTheTakeBackNoLongerThanItsLimit)
+{
+    for (const int number : {1, 2}) {
+        control({{"command", "moduleFault"},
+                 {"kind", "stallHandshake"},
+                 {"address", moduleAddress(number)},
+                 {"holdMs", 600000},
+                 {"count", 100}});
+        bay(number).imageApplied = true;
+    }
+    // Each session gives up on the silent handshake after 4 s: the copy
+    // back on bay 1 and bay 2's lookup and listing would take 12 s; the
+    // undo's limit allows 2 s.
+    const ScopedPeerTimeout handshake(PeerTimeout::SshHandshake, std::chrono::seconds(4));
+    PairRoles roles(std::chrono::seconds(1), std::chrono::seconds(1), std::chrono::seconds(2));
+    RestoredArchive restored;
+    restored.enclosure = enclosure_.get();
+    restored.lower = &bay(1);
+    restored.keptPath = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
+    restored.keptVersion = "4.40";
+    roles.keepRollbackUndo(restored);
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(roles.takeBack(false), 0);
+    const auto took = std::chrono::steady_clock::now() - started;
+
+    // The 2 s and a pause, with room for a loaded machine.
+    EXPECT_LT(took, std::chrono::seconds(8));
+    const std::vector<std::string> errors = roles.runErrors();
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_NE(errors[0].find("SIM10ENC:2 runs"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("4.40 staged, but it keeps archives that could not be listed: its "
+                             "kept configuration could not be made active"),
+              std::string::npos)
+        << errors[0];
+    control({{"command", "clearModuleFaults"}});
+    for (const int number : {1, 2}) {
+        bay(number).imageApplied = false;
     }
 }
 

@@ -152,7 +152,18 @@ def check_console(output, exit_code, failures, who="the run"):
             failures.append("%s reported bay %s, which it had not selected" %
                             (who, place_text(place)))
     wanted = 1 if results["failed"] or results["notAttempted"] else 0
-    if exit_code != wanted:
+    # What the run could not undo or make true (a module left in slave
+    # mode, a higher module's archives that stay) is an ERROR line after
+    # the tables, and fails a run whose tables say it updated every module:
+    # it ends with that error's code.
+    lines = lab.shown_lines(output)
+    ends = [i for i, line in enumerate(lines) if line.startswith("Firmware update completed")]
+    told = ends and any(line.startswith("ERROR:") for line in lines[ends[-1]:])
+    if wanted == 0 and told:
+        if exit_code in (0, 1):
+            failures.append("%s ended %d, but its tables say 0 and an ERROR line follows them" %
+                            (who, exit_code))
+    elif exit_code != wanted:
         failures.append("%s ended %d, but its tables say %d" % (who, exit_code, wanted))
     return tables, completed
 
@@ -358,6 +369,27 @@ ACTIVATION_STOPPED = ("Aborting further activations", "aborting further activati
                       "Failed to activate Lowest bay module")
 
 
+# An ERROR line that tells the operator a pair module keeps the image the
+# run staged for its next reset (the run could not restart it), by the
+# module's id.
+NEXT_RESET_BOOTS_STAGED = re.compile(
+    r"ERROR: [^:]*? archives of (\S+:\d+) \([^)]*\)(?:(?!ERROR:).)*?Its next reset boots "
+    r"the \S+ image staged on it\.")
+
+
+def told_staged(run):
+    """The places of the modules whose staged image an ERROR line of the
+    console announces for their next reset."""
+    serials = {enclosure["serialNumber"]: e for e, enclosure in enumerate(lab.state()["enclosures"])}
+    shown = re.sub(r"\s+", " ", " ".join(lab.shown_lines(run.output)))
+    places = []
+    for found in NEXT_RESET_BOOTS_STAGED.finditer(shown):
+        serial, bay = found.group(1).rsplit(":", 1)
+        if serial in serials:
+            places.append((serials[serial], int(bay)))
+    return places
+
+
 def pending_images(run, tables):
     """Modules reported not updated whose images the run leaves waiting by
     design, as the log or the fault shows: those after the activation
@@ -366,9 +398,11 @@ def pending_images(run, tables):
     staged is unknown to the program, which leaves it alone), and a Fibre
     Channel module whose command failed or never ended (likewise; the
     simulated module sets nothing going on such a command, but an update it
-    was already running goes on). A module reported updated is judged as
-    updated whatever its fault: its order (none of the campaign's is
-    manual) activated it."""
+    was already running goes on), and a module of the pair whose restart
+    the run could not make after its archives' removal, its staged image
+    announced for its next reset in an ERROR line. A module reported
+    updated is judged as updated whatever its fault: its order (none of the
+    campaign's is manual) activated it."""
     log = run.library_log()
     not_updated = tables.get("failed", []) + tables.get("notAttempted", [])
     pending = []
@@ -378,6 +412,7 @@ def pending_images(run, tables):
         pending.append(run.plan["place"])
     if run.plan["fault"] in FIBRE_FAULTS and run.injected:
         pending.append(run.plan["place"])
+    pending += told_staged(run)
     return [place for place in pending if place in not_updated]
 
 

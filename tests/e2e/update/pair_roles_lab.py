@@ -44,7 +44,13 @@ step:
 - "pair-module-refuses-auto": bay 1 refuses the auto role every time;
 - "rollback-higher-refuses-removal": on the rollback road bay 2 refuses to
   remove files once bay 1's kept copy was renamed in: the rollback goes on,
-  and the console says which archives bay 2 keeps;
+  and an ERROR line names bay 2, the archives it keeps and what its next
+  reset boots;
+- "rollback-higher-away-after-removal": on the rollback road bay 2 goes
+  away for a while once it removed its kept copy before its restart into
+  the restored configuration, the answer lost: nothing more is removed,
+  the restart does not reach it, and an ERROR line names bay 2, the file
+  it may still keep and the 4.40 image its next reset boots;
 - "rollback-higher-not-staged": on the rollback road bay 2's image does not
   apply, so the run never restarts it: it keeps the archives of the
   firmware it runs, and the console says so;
@@ -323,6 +329,30 @@ def away_at_store(process, since):
                      "awayMs": 4 * lab.AWAY_MOMENT_MS})
 
 
+def higher_keeps_kept_copy(before, start, failures):
+    """Bay 2 still holds its copy kept for 4.40, byte for byte: once a
+    removal failed or was not answered, nothing more was removed."""
+    kept = "zvmConfig-4.40-%s.tgz" % lab.state()["enclosures"][0]["serialNumber"]
+    if archive_files(2).get(kept) != EARLIER.files[2].get(kept):
+        failures.append("bay 2 no longer holds its copy kept for 4.40 as before (%s)" %
+                        {k: len(v) for k, v in archive_files(2).items()})
+
+
+def nothing_removed_once_away(bay):
+    """Once the module went away after a removal, the run removed nothing
+    more from it: what it could not confirm stays."""
+    def check(before, start, failures):
+        entries = [entry for entry in lab.journal() if entry["seq"] > before["seq"] and
+                   entry.get("address") == lab.address(0, bay)]
+        away = [entry["seq"] for entry in entries if lab.fault_acted_on(bay, "away")(entry)]
+        later = [entry.get("path") for entry in entries
+                 if away and entry["seq"] > away[0] and entry.get("event") == "sftp" and
+                 entry.get("operation") == "remove"]
+        if later:
+            failures.append("bay %d had %s removed after it went away" % (bay, later))
+    return check
+
+
 def stays_down(bay):
     """The module's next restart does not come back by itself: it is still
     away when its verification gives up, and until the run has ended."""
@@ -448,11 +478,29 @@ ROWS = {
         "setup": ROLLBACK + [EARLIER.take],
         "during": [higher_refuses_removal, lab.lowest_bay_takes_the_kept_configuration],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
-        "golden": "update-rollback-higher-kept", "exit": 0,
+        "golden": "update-rollback-higher-kept", "exit": 123,
         "restarts": [5, 1, {2, 6}],
         "versions": lab.updated("4.40", *ENET_BAYS),
         "fired": [matrix.journal_shows("a refused removal on bay 2", lab.sftp_refused(2, "remove")),
-                  pair_back_in_auto, version_works],
+                  higher_keeps_kept_copy, pair_back_in_auto, version_works],
+    },
+    # Away four moments: the program's steps from the removal to the
+    # restart take real time that no scale shortens, and the set back to
+    # auto at the end, its tries and pauses scaled, spans more than that.
+    "rollback-higher-away-after-removal": {
+        "setup": ROLLBACK + [lab.module_fault(2, kind="afterSftp", operation="remove",
+                                              match="zvmConfig-4.40", then="away",
+                                              awayMs=4 * lab.AWAY_MOMENT_MS),
+                             EARLIER.take],
+        "during": [lab.lowest_bay_takes_the_kept_configuration],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-rollback-higher-away-after-removal", "exit": 1,
+        "restarts": [5, 1, 6],
+        "versions": lab.updated("4.40", 1, 5, 6),
+        "pending": {(0, 2)},
+        "fired": [matrix.journal_shows("bay 2 taken away after the removal",
+                                       lab.fault_acted_on(2, "away")),
+                  nothing_removed_once_away(2), pair_back_in_auto, version_works],
     },
     # Bay 2's image does not apply: the rollback restarts bay 1 into the
     # kept configuration and bay 6 onto 4.40, never bay 2, which runs 4.45
