@@ -110,6 +110,11 @@ struct TavuContext {
     // did not finish beside an active archive of another content: no
     // rollback can tell which of the two the domain must run.
     std::vector<std::string> asideBesideActive;
+    // The domain pair stands as an upgrade leaves it between the backup's
+    // restart and the failover, and its modules show that the run made that
+    // split (readUpgradeSplitProof): read once, before the decision, where
+    // the pair stands split so.
+    bool upgradeSplitProven = false;
     bool fipsMode = false;
     bool zvm430Issue = false;
     int networkFixMode = 0;

@@ -121,6 +121,11 @@ void removeZvmConfigWorkingFiles()
     }
 }
 
+std::string rollbackConfigName(const std::string& firmwareVersion, const std::string& serialNumber)
+{
+    return std::string(keptArchivePrefix) + firmwareVersion + "-" + serialNumber + ".tgz";
+}
+
 int checkZvmConfigArchive(TavuContext& context)
 {
     // A tree left by a run that was cut off must not mix with this archive.

@@ -30,6 +30,11 @@ inline constexpr const char* keptArchivePrefix = "zvmConfig-";
 inline constexpr const char* zvmConfigFipsArchivePath = "/tmp/zvmConfig.tgz";
 inline constexpr const char* zvmModuleUser = "zvmadm_";
 
+// The name under which the active archive is kept for a rollback:
+// "zvmConfig-" version "-" serial ".tgz".
+[[nodiscard]] std::string rollbackConfigName(const std::string& firmwareVersion,
+                                             const std::string& serialNumber);
+
 // Reads the archive from the primary enclosure's primary module into the
 // enclosure model: the domain's generation numbers into the primary
 // enclosure, each module's discovery number into its bay, and the network

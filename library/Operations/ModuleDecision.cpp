@@ -6,6 +6,7 @@
 #include "Enclosure/EnclosureInventory.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/BayAddressing.h"
+#include "FirmwareVersion.h"
 #include "ModuleModels.h"
 #include "Package/PackagePolicy.h"
 #include "StringUtil.h"
@@ -169,14 +170,28 @@ bool unintegratedOr(int mode, int other) { return mode == ZVM_MODE_UNINTEGRATED 
 // for that type. The package's own text names its ZV-ENET image only, and
 // is empty without one; a domain of other Ethernet types compares with
 // their image. The package's text when it has no image for the type.
-std::string packageVersionFor(const Decision& d, const BayInfo_t& bay)
+std::string packageVersionFor(const TavuContext& context, const BayInfo_t& bay)
 {
-    if (!d.context.package) {
+    if (!context.package) {
         return {};
     }
     const ImageInfo* image = nullptr;
-    (void)getPackageImage(image, d.context.package->components, bay.moduleType);
-    return image != nullptr ? image->version : d.context.package->versionText;
+    (void)getPackageImage(image, context.package->components, bay.moduleType);
+    return image != nullptr ? image->version : context.package->versionText;
+}
+
+// The backup already on the version the package brings it to, beside a
+// primary that the package upgrades: where an upgrade of the pair stands
+// between the backup's restart and the failover. A backup on the package's
+// older version beside a newer primary is no such split: a rollback
+// restarts the lowest bay first, and the primary's configuration would be
+// taken up by firmware it was never kept for.
+bool upgradeSplit(const TavuContext& context, const BayInfo_t& p, const BayInfo_t& b)
+{
+    const std::string primaryTarget = packageVersionFor(context, p);
+    return !primaryTarget.empty() && p.firmwareRevision != b.firmwareRevision &&
+           b.firmwareRevision == packageVersionFor(context, b) &&
+           FirmwareVersion(p.firmwareRevision) < FirmwareVersion(primaryTarget);
 }
 
 // The rules that the primary enclosure of a domain applies to the module
@@ -202,16 +217,17 @@ void applyPairRules(const Decision& d, Current& c, const BayInfo_t& p, const Bay
     if (isB && unintegratedOr(b->zvmMode, ZVM_MODE_SLAVE)) {
         c.bay.checkpointValid = 1;
     }
-    // A backup on the package's version beside a primary that is not is
-    // where every update of the pair stands between the backup's restart and
-    // the failover, and where a run stopped there leaves it: the pair's
+    // An upgrade stopped between the backup's restart and the failover
+    // leaves the pair on two versions, and the advice to reset the backup
+    // changes neither: the update may finish what it began, as the pair's
     // activation validates the checkpoint between the two before the
-    // primary hands over, so a valid one lets the update finish. Any other
-    // split keeps the pair out of sync.
-    const bool backupAhead =
-        bPresent && !pairReportsInvalid && b->firmwareRevision == packageVersionFor(d, *b);
+    // primary hands over. Only where the modules show that split was the
+    // run's own (upgradeSplitProven) and both report a valid checkpoint:
+    // flags alone trust a backup whose configuration may be another's.
+    const bool ownUpgradeSplit = bPresent && !pairReportsInvalid &&
+                                 d.context.upgradeSplitProven && upgradeSplit(d.context, p, *b);
     if ((isP || isB) && bPresent && p.firmwareRevision != b->firmwareRevision &&
-        p.firmwareRevision != packageVersionFor(d, p) && !backupAhead) {
+        p.firmwareRevision != packageVersionFor(d.context, p) && !ownUpgradeSplit) {
         c.bay.checkpointValid = 0;
     }
     if (c.bay.zvmMode == ZVM_MODE_PRIMARY && !isP && c.bay.checkpointValid == 0) {
@@ -398,6 +414,18 @@ int decideOne(Decision& d, ModuleInfo& module)
 }
 
 } // namespace
+
+bool pairSplitByUpgrade(const TavuContext& context)
+{
+    const EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
+    if (primary == nullptr || primary->zvMode == 0) {
+        return false;
+    }
+    const BayInfo_t* p = bayAt(*primary, primary->primaryModuleIndex);
+    const BayInfo_t* b = bayAt(*primary, primary->backupModuleIndex);
+    return p != nullptr && b != nullptr && p != b && p->presence == presencePresent &&
+           b->presence == presencePresent && upgradeSplit(context, *p, *b);
+}
 
 int decideModuleUpdates(std::vector<ModuleInfo>& modules, TavuContext& context, int forceFlags,
                         int activationOrder, bool ftpRequired, int provisional)

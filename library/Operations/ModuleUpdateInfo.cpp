@@ -7,6 +7,7 @@
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/PreviousUpdate.h"
 #include "Enclosure/UpgradeChecks.h"
+#include "Enclosure/UpgradeSplit.h"
 #include "Enclosure/ZvmConfigArchive.h"
 #include "FirmwareVersion.h"
 #include "ModuleModels.h"
@@ -202,6 +203,13 @@ int GetModuleUpdateInfo(std::vector<ModuleInfo>& modules, TavuInterface& iface,
     if (const int r = wholeListChecks(modules, *context, forceFlags, ftpRequired, provisional);
         r != 0) {
         return r;
+    }
+    // The modules are read for the split's proof once, before the decision,
+    // and only when the pair stands split so: no other run reads them more.
+    context->upgradeSplitProven = false;
+    if (EnclosureInfo_t* primary = getPrimaryEnclosure(context->enclosures);
+        primary != nullptr && pairSplitByUpgrade(*context)) {
+        context->upgradeSplitProven = readUpgradeSplitProof(*primary);
     }
     return decideModuleUpdates(modules, *context, forceFlags, activationOrder, ftpRequired,
                                provisional);

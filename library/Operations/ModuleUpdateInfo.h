@@ -52,6 +52,14 @@ struct UpdateEngineServices {
                                       int forceFlags, int activationOrder, bool ftpRequired,
                                       int provisional);
 
+// Whether the domain pair of the primary enclosure stands as an upgrade to
+// the context's package leaves it between the backup's restart and the
+// failover: both present, the backup on the version the package brings it
+// to, the primary on a lower one. Only then are the modules read for the
+// proof that the decision's checkpoint rules ask of such a split
+// (upgradeSplitProven).
+[[nodiscard]] bool pairSplitByUpgrade(const TavuContext& context);
+
 // Whether a downgrade to `targetVersion` may go on, and whether it is a
 // rollback: 0, 197, 234 or 200.
 [[nodiscard]] int checkRollbackDowngrade(TavuContext& context, std::string targetVersion,

@@ -156,11 +156,6 @@ ModuleLogin loginOf(const BayInfo_t& bay)
     return login;
 }
 
-std::string rollbackConfigName(const std::string& firmwareVersion, const std::string& serialNumber)
-{
-    return std::string(keptArchivePrefix) + firmwareVersion + "-" + serialNumber + ".tgz";
-}
-
 int restoreStaleConfig(const BayInfo_t& primaryBay)
 {
     const std::int64_t staleTime =

@@ -10,6 +10,7 @@
 // library's error table.
 #pragma once
 
+#include "Enclosure/ZvmConfigArchive.h"
 #include "Platform/Clock.h"
 #include "SecureBuffer.h"
 
@@ -20,11 +21,6 @@
 struct BayInfo_t;
 struct EnclosureInfo_t;
 struct UpdateMonitorContext;
-
-// The name under which the active archive is kept for a rollback:
-// "zvmConfig-" version "-" serial ".tgz".
-[[nodiscard]] std::string rollbackConfigName(const std::string& firmwareVersion,
-                                             const std::string& serialNumber);
 
 // Puts "/images/archives/stale_zvmConfig.tgz" back as the active archive of
 // the primary module when its time stamp equals the one the active archive

@@ -1,11 +1,13 @@
 // The copies of the domain configuration archive around an Ethernet
 // activation, against the module farm's primary (bay 1) and backup (bay 2):
 // the stale copy put back or left, the archive kept for a rollback under its
-// version and serial (also in FIPS mode and without a partner), and the kept
-// archive made active again on a rollback, with the failure codes and lines.
+// version and serial (also in FIPS mode and without a partner), the kept
+// archive made active again on a rollback, and what the store leaves that
+// shows an upgrade's split, with the failure codes and lines.
 #include "ArchiveFixture.h"
 #include "ConfigRollback.h"
 #include "Enclosure/ArchiveMoves.h"
+#include "Enclosure/UpgradeSplit.h"
 #include "FarmControl.h"
 #include "ModuleAccess/CliCommands.h"
 #include "ModuleAccess/ModuleSftpSession.h"
@@ -1067,4 +1069,96 @@ TEST_F(ConfigRollbackLab, RestoreBesideAnArchiveLeftAsideMovesNothing)
                           "rollback beside its active archive"),
               1)
         << log_->text();
+}
+
+// An upgrade stopped between the backup's restart and the failover: only
+// the pair as the run's store left it, each module keeping the copy of the
+// primary's active archive under the primary's version and on those very
+// bytes, shows that split; every other state of the two modules does not.
+TEST_F(ConfigRollbackLab, AnUpgradesSplitIsShownOnlyByWhatItsStoreLeft)
+{
+    enum class Change {
+        none,
+        backupActiveOlder,
+        primaryActiveChanged,
+        backupCopyMissing,
+        primaryCopyMissing,
+        copiesCutShort,
+        primaryOnAnotherVersion,
+        backupPoweredOff,
+    };
+    struct Case {
+        const char* name;
+        Change change;
+        bool proven;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"as the store left it", Change::none, true, "the split of an upgrade from 4.30"},
+        {"the backup on an older configuration", Change::backupActiveOlder, false,
+         "differ from 127.0.10.11's active archive"},
+        {"the primary's configuration changed since", Change::primaryActiveChanged, false,
+         "differ from 127.0.10.11's active archive"},
+        {"no copy on the backup", Change::backupCopyMissing, false,
+         "/images/archives/zvmConfig-4.30-ABC1234.tgz could not be read on 127.0.10.12"},
+        {"no copy on the primary", Change::primaryCopyMissing, false,
+         "/images/archives/zvmConfig-4.30-ABC1234.tgz could not be read on 127.0.10.11"},
+        {"both copies cut short alike", Change::copiesCutShort, false,
+         "is no whole configuration archive"},
+        {"the copies kept for another version", Change::primaryOnAnotherVersion, false,
+         "/images/archives/zvmConfig-4.31-ABC1234.tgz could not be read on 127.0.10.11"},
+        {"the backup powered off", Change::backupPoweredOff, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
+        writeBytes(archiveFile(backupAddress, "zvmConfig.tgz"), active);
+        bay(0).firmwareRevision = "4.30";
+        bay(1).powerState = powerOn;
+        enclosure().serialNumber = "ABC1234";
+        ASSERT_EQ(storeRollbackConfig(monitor_, enclosure(), 0, 1), 0) << log_->text();
+        std::vector<char> cut(active.begin(), active.begin() + active.size() / 2);
+        switch (c.change) {
+        case Change::none:
+            break;
+        case Change::backupActiveOlder:
+            (void)plantArchive(backupAddress, "zvmConfig.tgz");
+            break;
+        case Change::primaryActiveChanged:
+            (void)plantArchive(primaryAddress, "zvmConfig.tgz");
+            break;
+        case Change::backupCopyMissing:
+            fs::remove(archiveFile(backupAddress, keptName));
+            break;
+        case Change::primaryCopyMissing:
+            fs::remove(archiveFile(primaryAddress, keptName));
+            break;
+        case Change::copiesCutShort:
+            for (const char* address : {primaryAddress, backupAddress}) {
+                writeBytes(archiveFile(address, keptName), cut);
+                writeBytes(archiveFile(address, "zvmConfig.tgz"), cut);
+            }
+            break;
+        case Change::primaryOnAnotherVersion:
+            bay(0).firmwareRevision = "4.31";
+            break;
+        case Change::backupPoweredOff:
+            bay(1).powerState = 1;
+            break;
+        }
+        const auto before = archiveNames(primaryAddress);
+        const auto backupBefore = archiveNames(backupAddress);
+        freshLog();
+
+        EXPECT_EQ(readUpgradeSplitProof(enclosure()), c.proven) << log_->text();
+        if (c.line != nullptr) {
+            EXPECT_EQ(log_->count(c.line), 1) << log_->text();
+        }
+        // Only read: both modules keep what they held, and nothing local stays.
+        EXPECT_EQ(archiveNames(primaryAddress), before);
+        EXPECT_EQ(archiveNames(backupAddress), backupBefore);
+        EXPECT_TRUE(work_.leftovers().empty());
+    }
 }

@@ -130,8 +130,10 @@ to 162800 (their plans were drawn by earlier versions of campaign_plan.py);
 683001 to 683400 are taken for the first campaigns of these plans,
 990001 to 990400 for trying them out, and 760001, 760007, 760079 and 760220
 (re-runs that name modules unfinished beside a Fibre Channel module or one
-the faulted run updated) for the check of what the console names so. A new
-campaign takes seeds none of those used.
+the faulted run updated) for the check of what the console names so, and
+741007, 741023, 741117, 741233, 741288 and 741326 (upgrades stopped between
+the backup's restart and the failover, and their re-runs) for the pair on
+two versions. A new campaign takes seeds none of those used.
 """
 import argparse
 import collections

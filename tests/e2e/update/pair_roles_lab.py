@@ -63,11 +63,22 @@ step:
   pair's modules with a version that could not be read. On the upgrade
   (bay 2, the backup restarted first) the pair was back in auto before any
   restart, and stays so.
+- "rollback-backup-already-older", "upgrade-split-backup-archive-older"
+  and "upgrade-split-goes-on": the pair on two versions before the run.
+  Only the split that an upgrade stopped between the backup's restart and
+  the failover leaves, with both modules keeping the copy of the primary's
+  active archive that the run stored and the backup's active archive the
+  same, goes on (and finishes the upgrade); the backup already on the
+  rollback's older version, or the backup on an older configuration than
+  that copy, leaves the pair out of sync ("ZVM configuration out of sync",
+  which the health check shows as both modules' "Domain Configuration: Not
+  in sync") and the run changes nothing.
 
 Besides what update_lab.py checks of every run (the console against a
 golden file, the exit code, the restarts, the modules' firmware, the pair's
 archives), each row checks that both modules of the pair were set back to
-automatic roles after the fault or the rollback, that "tavu -a version" ends
+automatic roles after the fault or the rollback (a row whose run is refused
+before it changes anything checks that nothing was sent instead), that "tavu -a version" ends
 with 0 afterwards (also where one module stays in slave mode: its partner
 takes the primary role), that the archive files of every pair module that was not
 restarted are byte for byte those before the run, and, from the journal,
@@ -359,6 +370,48 @@ def stays_down(bay):
     return lab.module_fault(bay, kind="stayDown")
 
 
+def pair_module_runs(bay, version, alternate):
+    """The pair module runs `version` (the build its package image names),
+    `alternate` its alternate image, as an earlier update left it."""
+    def step():
+        index = lab.index_of(0, bay)
+        lab.set_state("/enclosures/0/modules/%d/firmwareVersion" % index, version)
+        lab.set_state("/enclosures/0/modules/%d/cli/build" % index, "B" + version)
+        lab.set_state("/enclosures/0/modules/%d/cli/altFirmwareVersion" % index, alternate)
+    return step
+
+
+def upgrade_stopped_before_failover(backup_active):
+    """The pair as an upgrade from 4.45 to 4.50 leaves it when it stops
+    between the backup's restart and the failover: both modules keep the
+    copy of bay 1's active archive that the run stored for 4.45 just before
+    the backup's restart, and bay 2 runs 4.50. `backup_active`: bay 2's own
+    active archive, "same" as bay 1's (as a real pair holds it) or "older",
+    a configuration from before bay 1's."""
+    def step():
+        pair_module_runs(2, "4.50", "4.45")()
+        serial = lab.state()["enclosures"][0]["serialNumber"]
+        with open(os.path.join(lab.archives_directory(1), lab.ACTIVE_ARCHIVE), "rb") as active:
+            primary_active = active.read()
+        older = dict(lab.state()["domain"]["configArchive"])
+        older["ZvDomain/Physical/config.dat"] = "EnetModuleGenNumber=0\nEnetModuleRandNumber=0\n"
+        for bay in PAIR:
+            directory = lab.archives_directory(bay)
+            os.makedirs(directory, exist_ok=True)
+            with open(os.path.join(directory, "zvmConfig-4.45-%s.tgz" % serial), "wb") as kept:
+                kept.write(primary_active)
+        with open(os.path.join(lab.archives_directory(2), lab.ACTIVE_ARCHIVE), "wb") as active:
+            active.write(primary_active if backup_active == "same" else lab.whole_archive(older))
+    return step
+
+
+def read_on(bay, path):
+    """A journal predicate: the bay's module was read the file `path`."""
+    return lambda entry: (entry.get("address") == lab.address(0, bay) and
+                          entry.get("event") == "sftp" and entry.get("operation") == "read" and
+                          entry.get("path") == path)
+
+
 ROLLBACK = [lab.keep_bays(*ENET_BAYS), lab.kept_archive("4.40")]
 UPGRADE = [lab.keep_bays(*ENET_BAYS)]
 ALL_PENDING = {(0, bay) for bay in ENET_BAYS}
@@ -544,6 +597,39 @@ ROWS = {
         "pending": {(0, 2), (0, 6)},
         "fired": [matrix.stays_away(1), auto_refused_on(1), bay_back_in_auto(2),
                   lowest_keeps_the_restored_archive, archives_as_before, version_works],
+    },
+    # The backup already runs 4.40 beside a 4.45 primary: no split that a
+    # rollback to 4.40 leaves (it restarts the lowest bay first), so the
+    # pair's configuration is out of sync and nothing is changed.
+    "rollback-backup-already-older": {
+        "setup": ROLLBACK + [pair_module_runs(2, "4.40", "4.45"), EARLIER.take],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-pair-out-of-sync-downgrade", "exit": 1, "restarts": [],
+        "fired": [lab.nothing_sent, archives_as_before, version_works],
+    },
+    # The split an upgrade stopped before the failover leaves, but bay 2's
+    # active archive is an older configuration than the copy the run kept:
+    # nothing shows that bay 2 would take the domain over on bay 1's
+    # configuration, so the pair is out of sync and nothing is changed.
+    "upgrade-split-backup-archive-older": {
+        "setup": UPGRADE + [upgrade_stopped_before_failover("older"), EARLIER.take],
+        "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-pair-out-of-sync-upgrade", "exit": 1, "restarts": [],
+        "fired": [matrix.journal_shows("bay 2's active archive read",
+                                       read_on(2, "/images/archives/zvmConfig.tgz")),
+                  lab.nothing_sent, archives_as_before, version_works],
+    },
+    # The same split with bay 2 on bay 1's configuration: the update
+    # finishes what the stopped one began, the failover first.
+    "upgrade-split-goes-on": {
+        "setup": UPGRADE + [upgrade_stopped_before_failover("same"), EARLIER.take],
+        "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-pair-split-goes-on", "exit": 0,
+        "restarts": ["failover", 1, 5, 6],
+        "versions": lab.updated("4.50", *ENET_BAYS),
+        "fired": [matrix.journal_shows("bay 2's active archive read",
+                                       read_on(2, "/images/archives/zvmConfig.tgz")),
+                  pair_back_in_auto, version_works],
     },
     # On the upgrade the backup, restarted first, is still away when its
     # verification gives up: the pair's activation stops. The pair was set

@@ -276,10 +276,12 @@ TEST(ModuleDecision, TableRows)
 }
 
 // The domain pair of bays 1 (primary) and 2 (backup) on two firmware
-// versions, as a run stopped between the backup's restart and the failover
-// leaves it: the checkpoint rules hold the pair out of sync unless the
-// backup already runs the package's version on a checkpoint both modules
-// report valid.
+// versions. An upgrade stopped between the backup's restart and the
+// failover leaves the backup on the package's version beside an older
+// primary: only that split goes on, and only with the modules' proof that
+// the run made it (upgradeSplitProven) and a checkpoint both report valid.
+// The rollback's mirror image (the backup already on the package's older
+// version), a third version and a split without proof stay out of sync.
 TEST(ModuleDecision, PairOnTwoVersions)
 {
     struct PairCase {
@@ -287,37 +289,54 @@ TEST(ModuleDecision, PairOnTwoVersions)
         std::string primaryVersion;
         std::string backupVersion;
         bool backupCheckpointValid;
+        bool proven;
         // The package's own text, its ZV-ENET image's version ("" without
         // one: the pair's type has an image of its own).
         std::string packageText;
+        // The package's image for the pair's type.
+        std::string imageVersion;
         int primaryDecision;
         std::string primaryStatus;
         int backupDecision;
         std::string backupStatus;
+        // The pair stands as an upgrade's split, which is when the modules
+        // are read for the proof.
+        bool splitByUpgrade;
     };
     const std::string outOfSync = "ZVM configuration out of sync";
     const std::vector<PairCase> cases = {
-        {"backup on the package's version", "4.10", "4.20", true, "4.20", 0, "Update needed", 1,
-         "No update needed"},
-        {"backup ahead, its checkpoint invalid", "4.10", "4.20", false, "4.20", 5, outOfSync, 5,
-         outOfSync},
-        {"backup on a third version", "4.10", "4.15", true, "4.20", 5, outOfSync, 5, outOfSync},
-        {"primary on the package's version", "4.20", "4.10", true, "4.20", 1, "No update needed",
-         0, "Update needed"},
-        {"both on the old version", "4.10", "4.10", true, "4.20", 0, "Update needed", 0,
-         "Update needed"},
-        {"primary on the image's version, no ZV-ENET text", "4.20", "4.10", true, "", 1,
-         "No update needed", 0, "Update needed"},
-        {"backup on the image's version, no ZV-ENET text", "4.10", "4.20", true, "", 0,
-         "Update needed", 1, "No update needed"},
-        {"third version, no ZV-ENET text", "4.10", "4.15", true, "", 5, outOfSync, 5,
-         outOfSync},
+        {"upgrade split, proven", "4.10", "4.20", true, true, "4.20", "4.20", 0, "Update needed",
+         1, "No update needed", true},
+        {"upgrade split, no proof", "4.10", "4.20", true, false, "4.20", "4.20", 5, outOfSync, 5,
+         outOfSync, true},
+        {"upgrade split, proven, its checkpoint invalid", "4.10", "4.20", false, true, "4.20",
+         "4.20", 5, outOfSync, 5, outOfSync, true},
+        {"backup on the older package's version", "4.45", "4.40", true, true, "4.40", "4.40", 5,
+         outOfSync, 5, outOfSync, false},
+        {"backup on the older package's version, no proof", "4.45", "4.40", true, false, "4.40",
+         "4.40", 5, outOfSync, 5, outOfSync, false},
+        {"backup on a third version", "4.10", "4.15", true, true, "4.20", "4.20", 5, outOfSync,
+         5, outOfSync, false},
+        {"primary on the package's version", "4.20", "4.10", true, false, "4.20", "4.20", 1,
+         "No update needed", 0, "Update needed", false},
+        {"both on the old version", "4.10", "4.10", true, false, "4.20", "4.20", 0,
+         "Update needed", 0, "Update needed", false},
+        {"primary on the image's version, no ZV-ENET text", "4.20", "4.10", true, false, "",
+         "4.20", 1, "No update needed", 0, "Update needed", false},
+        {"upgrade split on the image's version, proven", "4.10", "4.20", true, true, "", "4.20",
+         0, "Update needed", 1, "No update needed", true},
+        {"upgrade split on the image's version, no proof", "4.10", "4.20", true, false, "",
+         "4.20", 5, outOfSync, 5, outOfSync, true},
+        {"third version, no ZV-ENET text", "4.10", "4.15", true, true, "", "4.20", 5, outOfSync,
+         5, outOfSync, false},
     };
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.name);
         CapturedLog log;
         Farm farm;
         farm.context.package->versionText = c.packageText;
+        farm.context.package->components[0].version = c.imageVersion;
+        farm.context.upgradeSplitProven = c.proven;
         EnclosureInfo_t& e = farm.enclosure();
         e.zvMode = 1;
         BayInfo_t& primary = farm.bay1();
@@ -334,6 +353,7 @@ TEST(ModuleDecision, PairOnTwoVersions)
         backup.firmwareVersion = c.backupVersion + " 9";
         farm.modules[1].presence = 3;
         farm.modules[1].zvmRole = 1;
+        EXPECT_EQ(pairSplitByUpgrade(farm.context), c.splitByUpgrade);
         std::vector<ModuleInfo> pair = {farm.modules[0], farm.modules[1]};
         EXPECT_EQ(decideModuleUpdates(pair, farm.context, 0, 0, false, 0), 0);
         EXPECT_EQ(pair[0].updateDecision, c.primaryDecision);
@@ -342,6 +362,9 @@ TEST(ModuleDecision, PairOnTwoVersions)
         EXPECT_EQ(pair[1].statusText, c.backupStatus);
         EXPECT_EQ(primary.checkpointValid == 0, c.primaryStatus == outOfSync);
         EXPECT_EQ(backup.checkpointValid == 0, c.backupStatus == outOfSync);
+        // An out-of-sync pair stops the whole update; neither is selected.
+        EXPECT_EQ(pair[0].blockingLevel == 1, c.primaryStatus == outOfSync);
+        EXPECT_EQ(pair[1].selected, c.backupStatus == "Update needed");
     }
 }
 
