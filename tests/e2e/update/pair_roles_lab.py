@@ -48,9 +48,11 @@ step:
   reset boots;
 - "rollback-higher-away-after-removal": on the rollback road bay 2 goes
   away for a while once it removed its kept copy before its restart into
-  the restored configuration, the answer lost: nothing more is removed,
-  the restart does not reach it, and an ERROR line names bay 2, the file
-  it may still keep and the 4.40 image its next reset boots;
+  the restored configuration: nothing more is removed, the restart does
+  not reach it, and an ERROR line names bay 2 and the 4.40 image its next
+  reset boots, with the file it may still keep when the removal's answer
+  was lost, or with none when the answer left before the module went (the
+  moment decides which; either console passes);
 - "rollback-higher-not-staged": on the rollback road bay 2's image does not
   apply, so the run never restarts it: it keeps the archives of the
   firmware it runs, and the console says so;
@@ -547,7 +549,12 @@ ROWS = {
                              EARLIER.take],
         "during": [lab.lowest_bay_takes_the_kept_configuration],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
-        "golden": "update-rollback-higher-away-after-removal", "exit": 1,
+        # The removal is done before the module goes; whether its answer
+        # left first is the moment's: without it the removal is told as
+        # unconfirmed, with it as done, and the restart that follows does
+        # not reach bay 2 either way.
+        "golden": ["update-rollback-higher-away-after-removal",
+                   "update-rollback-higher-away-after-removal-answered"], "exit": 1,
         "restarts": [5, 1, 6],
         "versions": lab.updated("4.40", 1, 5, 6),
         "pending": {(0, 2)},

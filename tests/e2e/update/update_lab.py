@@ -1038,13 +1038,20 @@ def run_once(tavu, run, package, scratch, failures):
             player.join()
     output = stdout.decode("utf-8", "replace")
     shown = mask_progress(action_lines(shown_lines(output)), failures)
-    with open(os.path.join(GOLDEN_DIR, run["golden"] + ".txt")) as golden_file:
-        golden = golden_file.read().split("\n")
-    if golden and golden[-1] == "":
-        golden.pop()
-    if shown != golden:
+    # A list names the consoles of a fault whose moment races the module's
+    # answer (the module gone before or after its answer left): each is a
+    # right outcome, and the console must be one of them.
+    names = run["golden"] if isinstance(run["golden"], list) else [run["golden"]]
+    goldens = []
+    for name in names:
+        with open(os.path.join(GOLDEN_DIR, name + ".txt")) as golden_file:
+            golden = golden_file.read().split("\n")
+        if golden and golden[-1] == "":
+            golden.pop()
+        goldens.append(golden)
+    if shown not in goldens:
         failures.append("console differs from %s.txt\n--- shown\n%s\n--- golden\n%s" %
-                        (run["golden"], "\n".join(shown), "\n".join(golden)))
+                        (" and ".join(names), "\n".join(shown), "\n".join(goldens[0])))
     if process.returncode != run["exit"]:
         failures.append("exit code %d, not %d; stderr:\n%s" %
                         (process.returncode, run["exit"], stderr.decode("utf-8", "replace")))
