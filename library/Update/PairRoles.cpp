@@ -347,9 +347,11 @@ int PairRoles::keptCopyBeforeRestart(const EnclosureInfo_t& enclosure, const Bay
         ranBefore = bay.firmwareRevision;
         address = bay.moduleAddress;
     }
-    // Only a module that keeps a copy for the firmware it is about to boot
-    // has a configuration of that firmware to boot with.
-    if (bootsVersion.empty() || ranBefore == bootsVersion || keptVersionOn(bay) != bootsVersion) {
+    // Only a module going back to older firmware can keep a copy for it
+    // (versions compared as texts, as the downgrade decision does), and
+    // only one that keeps it has a configuration of that firmware to boot
+    // with.
+    if (bootsVersion.empty() || !(bootsVersion < ranBefore) || keptVersionOn(bay) != bootsVersion) {
         return 0;
     }
     const std::string moduleId = makeModuleId(enclosure.serialNumber, bay.bayNumber);

@@ -116,7 +116,7 @@ public:
     // The run is about to restart the module of `bay` of `enclosure` into
     // the firmware `bootsVersion`. Off the rollback road (whose restore
     // settles the pair's archives), a module of the domain pair that runs
-    // another firmware and keeps the copy kept for `bootsVersion` gets that
+    // newer firmware and keeps the copy kept for `bootsVersion` gets that
     // copy active first (makeKeptActive: its active archive aside, the copy
     // kept again under its name), as the rollback's restore does for the
     // lowest bay: an operator's run after a rollback that left this module
