@@ -258,7 +258,7 @@ std::string keptVersionOn(const BayInfo_t& bay)
     return version;
 }
 
-int makeKeptActive(const BayInfo_t& bay, std::string& version)
+int makeKeptActive(const BayInfo_t& bay, std::string& version, RestoredArchive* made)
 {
     std::string keptPath;
     std::string keptVersion;
@@ -276,7 +276,61 @@ int makeKeptActive(const BayInfo_t& bay, std::string& version)
     if (const int result = swapInKeptArchive(bay, keptPath, hadActive); result != 0) {
         return result;
     }
+    if (made != nullptr) {
+        *made = RestoredArchive{};
+        made->lower = &bay;
+        made->keptPath = keptPath;
+        made->hadActive = hadActive;
+        made->keptVersion = keptVersion;
+    }
     return keepRestoredCopy(bay, keptPath);
+}
+
+int undoKeptActive(const RestoredArchive& made, std::string& told)
+{
+    TAVU_ASSERT(made.lower != nullptr);
+    const BayInfo_t& bay = *made.lower;
+    told.clear();
+    bool keptThere = false;
+    if (const int result = checkRemoteFile(bay, made.keptPath, keptThere); result != 0) {
+        told = "The configuration archive of " + bay.moduleAddress +
+               " could not be put back as it was before the run: the module could not be "
+               "reached; its active archive " +
+               zvmConfigArchivePath + " is its copy kept as " + made.keptPath +
+               (made.hadActive ? std::string(", and its earlier one stays at ") + asideArchivePath
+                               : std::string()) +
+               ".";
+        return result;
+    }
+    // Without its copy under the kept name the active archive goes back
+    // there, as after a restore.
+    if (!keptThere) {
+        return swapOutKeptArchive(bay, made.keptPath, made.hadActive, told);
+    }
+    // The active archive is a copy of the one kept under its name: only the
+    // copy goes.
+    if (const int result = deleteRemoteFile("zvmConfig.tgz", zvmArchivesDirectory,
+                                            bay.moduleAddress, bay.modulePassword);
+        result != 0) {
+        told = "The configuration archive of " + bay.moduleAddress +
+               " could not be put back as it was before the run: its active archive " +
+               zvmConfigArchivePath + " is still its copy kept as " + made.keptPath +
+               (made.hadActive ? std::string(", and its earlier one stays at ") + asideArchivePath
+                               : std::string()) +
+               ".";
+        return result;
+    }
+    if (!made.hadActive) {
+        return 0;
+    }
+    if (const int result = renameArchive(bay, asideArchivePath); result != 0) {
+        told = "The configuration archive of " + bay.moduleAddress +
+               " could not be put back as it was before the run: it stays at " + asideArchivePath +
+               ", and the module has no active archive " + zvmConfigArchivePath +
+               " (the next update puts it back).";
+        return result;
+    }
+    return 0;
 }
 
 int finishRollbackRestore(const RestoredArchive& restored, std::string& higherKept)

@@ -126,10 +126,21 @@ struct ModuleLogin {
 // copy is made its active archive (its active one stands aside, as a
 // restore leaves it) and a copy goes back under the kept name. Nothing is
 // removed. `version`: the version the copy must be kept for; empty, the
-// version of the copy found, answered. 0; 7 or 123 no such kept copy on
-// it; otherwise the failing step's code (the archives as they were, or the
-// kept copy active when only the copy back failed; logged).
-[[nodiscard]] int makeKeptActive(const BayInfo_t& bay, std::string& version);
+// version of the copy found, answered. With `made`, what was moved, for
+// dropRestoredAside or undoRollbackRestore once the restart that boots the
+// staged image shows how it went (filled once the copy is active). 0; 7 or
+// 123 no such kept copy on it; otherwise the failing step's code (the
+// archives as they were, or the kept copy active when only the copy back
+// failed; logged).
+[[nodiscard]] int makeKeptActive(const BayInfo_t& bay, std::string& version,
+                                 RestoredArchive* made = nullptr);
+
+// Undoes makeKeptActive (`made`) for a module whose restart came back on
+// the firmware it ran: the copy active goes where a copy stands under the
+// kept name (else it goes back under that name), and the archive aside
+// comes back as the active one. 0; otherwise the failing step's code, with
+// `told` saying for the operator what stands where (logged by the caller).
+[[nodiscard]] int undoKeptActive(const RestoredArchive& made, std::string& told);
 
 // The version of the module's kept copy (its name's), or empty when none
 // could be read.

@@ -107,8 +107,21 @@ int activateEnetModule(ModuleUpdateContext& context)
     // configuration.
     if (context.pairRoles != nullptr) {
         context.pairRoles->clearBeforeRestart(*bay);
+        // A module of the pair about to boot the firmware it keeps a copy
+        // for boots it on that copy, not on the newer configuration.
+        const ImageInfo* image = enetPackageImageOf(context, bay->moduleType);
+        if (image != nullptr) {
+            if (const int result =
+                    context.pairRoles->keptCopyBeforeRestart(enclosure, *bay, image->version);
+                result != 0) {
+                return result;
+            }
+        }
     }
     if (const int result = rebootEnetModule(enclosure, *bay); result != 0) {
+        if (context.pairRoles != nullptr) {
+            context.pairRoles->afterRestart(*bay, false);
+        }
         if (const char* build = enetPackageBuildOf(context, bay->moduleType); build != nullptr) {
             logBay(enclosure, bayNumber,
                    formatText("Firmware activation failed (FW Version: %s)", build));
@@ -118,6 +131,9 @@ int activateEnetModule(ModuleUpdateContext& context)
     pauseForEnetRestart(enclosure);
     const int result =
         verifyEnetActivation(&enclosure, bayNumber, enetPackageImageOf(context, bay->moduleType));
+    if (context.pairRoles != nullptr) {
+        context.pairRoles->afterRestart(*bay, result == 0);
+    }
     if (result != 0) {
         const int moduleType = bay->moduleType;
         if (!isEnetModuleType(moduleType)) {

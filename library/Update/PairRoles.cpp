@@ -1,5 +1,6 @@
 #include "PairRoles.h"
 
+#include "Enclosure/ArchiveMoves.h"
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleIdentity.h"
@@ -402,6 +403,125 @@ void PairRoles::rollbackRoad(const EnclosureInfo_t& enclosure, int firstPosition
     const std::lock_guard<std::mutex> hold(mutex_);
     rollbackEnclosure_ = &enclosure;
     rollbackLower_ = lower;
+    onRollbackRoad_ = true;
+}
+
+int PairRoles::keptCopyBeforeRestart(const EnclosureInfo_t& enclosure, const BayInfo_t& bay,
+                                     const std::string& bootsVersion)
+{
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        if (onRollbackRoad_) {
+            return 0;
+        }
+    }
+    std::string ranBefore;
+    std::string address;
+    {
+        const auto hold = readBays(enclosure);
+        const int position = bay.bayNumber - 1;
+        const bool pairModule =
+            enclosure.zvMode == 1 &&
+            (position == enclosure.primaryModuleIndex || position == enclosure.backupModuleIndex);
+        if (!pairModule) {
+            return 0;
+        }
+        ranBefore = bay.firmwareRevision;
+        address = bay.moduleAddress;
+    }
+    // Only a module going back to older firmware can keep a copy for it
+    // (versions compared as texts, as the downgrade decision does), and
+    // only one that keeps it has a configuration of that firmware to boot
+    // with.
+    if (bootsVersion.empty() || !(bootsVersion < ranBefore) || keptVersionOn(bay) != bootsVersion) {
+        return 0;
+    }
+    const std::string moduleId = makeModuleId(enclosure.serialNumber, bay.bayNumber);
+    TAVU_LOG("Making the configuration kept for %s active on %s before its restart",
+             bootsVersion.c_str(), address.c_str());
+    std::string version = bootsVersion;
+    KeptForRestart kept;
+    // A failure after the copy came in (only its copy back under the kept
+    // name) still leaves the archive for the firmware the restart boots.
+    (void)makeKeptActive(bay, version, &kept.moved);
+    if (kept.moved.lower == nullptr) {
+        const std::string line =
+            "The module " + moduleId + " (" + address + ") was not restarted: it would boot " +
+            bootsVersion + " on the configuration archive of " + ranBefore +
+            ", and its copy kept for " + bootsVersion +
+            " could not be made its active archive (it keeps " + listConfigArchives(loginOf(bay)) +
+            "). Before its next reset, which boots " + bootsVersion + ", make that copy its " +
+            zvmConfigArchivePath + ".";
+        TAVU_LOG("ERROR: %s", line.c_str());
+        addError(TAVU_CHECKPOINT_RENAME_FAILED, line);
+        return TAVU_CHECKPOINT_RENAME_FAILED;
+    }
+    kept.moved.enclosure = &enclosure;
+    kept.moduleId = moduleId;
+    kept.address = address;
+    kept.ranBefore = ranBefore;
+    const std::lock_guard<std::mutex> hold(mutex_);
+    keptForRestart_.push_back(std::move(kept));
+    return 0;
+}
+
+void PairRoles::afterRestart(const BayInfo_t& bay, bool verified)
+{
+    std::optional<KeptForRestart> kept;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        for (auto each = keptForRestart_.begin(); each != keptForRestart_.end(); ++each) {
+            if (each->moved.lower == &bay) {
+                kept = std::move(*each);
+                keptForRestart_.erase(each);
+                break;
+            }
+        }
+    }
+    if (!kept) {
+        return;
+    }
+    if (verified) {
+        // It runs the firmware the copy was kept for, on that copy.
+        (void)dropRestoredAside(kept->moved);
+        return;
+    }
+    std::string runs;
+    {
+        const auto hold = readBays(*kept->moved.enclosure);
+        runs = bay.presence == presencePresent ? bay.firmwareRevision : std::string();
+    }
+    if (runs == kept->ranBefore) {
+        // Back on the firmware it ran: its archive from before the run
+        // belongs to it again.
+        std::string told;
+        if (undoKeptActive(kept->moved, told) != 0) {
+            TAVU_LOG("ERROR: %s", told.c_str());
+            addError(TAVU_CHECKPOINT_RENAME_FAILED, told);
+        }
+        return;
+    }
+    tellUnconfirmed(*kept);
+}
+
+void PairRoles::tellUnconfirmed(const KeptForRestart& kept)
+{
+    const std::string& version = kept.moved.keptVersion;
+    std::string line = "The restart of the module " + kept.moduleId + " (" + kept.address +
+                       ") into " + version + " could not be confirmed: its active archive " +
+                       zvmConfigArchivePath + " is its copy kept for " + version;
+    if (kept.moved.hadActive) {
+        line += ", and its archive of " + kept.ranBefore + " stays at " + asideArchivePath;
+    }
+    line += "; nothing was removed. On " + version +
+            " (its next reset boots it while the image stays staged) it keeps that copy";
+    if (kept.moved.hadActive) {
+        line += "; back on " + kept.ranBefore + " it needs " + asideArchivePath + " back as " +
+                zvmConfigArchivePath;
+    }
+    line += ".";
+    TAVU_LOG("ERROR: %s", line.c_str());
+    addError(TAVU_CHECKPOINT_RENAME_FAILED, line);
 }
 
 void PairRoles::settleUnrestored(const std::string& step)
@@ -575,6 +695,15 @@ int PairRoles::takeBack(bool stopping)
         tellHigherKept();
     }
     tellHigherLeft();
+    // A restart whose end no activation saw (its thread was given up).
+    std::vector<KeptForRestart> unsettled;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        unsettled.swap(keptForRestart_);
+    }
+    for (const KeptForRestart& kept : unsettled) {
+        tellUnconfirmed(kept);
+    }
     if (!armed) {
         return 0;
     }

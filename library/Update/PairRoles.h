@@ -30,6 +30,12 @@
 // restart it. Once one of them could not be removed, or its removal was
 // never answered, the rest stay too: an error of the run names the module,
 // the files it keeps (or may keep) and what its next reset boots.
+// Off the rollback road, a module of the pair that the run
+// restarts into the firmware it keeps a copy for (the operator's run after
+// a rollback that left it behind) gets that copy active right before its
+// restart, as the lowest bay's restore does; its earlier archive goes only
+// once the restart is verified, goes back when the module came back on the
+// firmware it ran, and otherwise stays beside it with an ERROR line.
 //
 // Whom the take-back reaches is fixed when it is armed: the modules of the
 // pair as the run knew them then, with their addresses and credentials. A
@@ -114,6 +120,29 @@ public:
     // The restart goes on. Nothing for any other module.
     void clearBeforeRestart(const BayInfo_t& bay);
 
+    // The run is about to restart the module of `bay` of `enclosure` into
+    // the firmware `bootsVersion`. Off the rollback road (whose restore
+    // settles the pair's archives), a module of the domain pair that runs
+    // newer firmware and keeps the copy kept for `bootsVersion` gets that
+    // copy active first (makeKeptActive: its active archive aside, the copy
+    // kept again under its name), as the rollback's restore does for the
+    // lowest bay: an operator's run after a rollback that left this module
+    // behind would otherwise boot the older firmware on the newer
+    // configuration. afterRestart settles what stands aside. 0 the restart
+    // may go on; 123 the copy could not be made active: the module must not
+    // be restarted, and the operator is told (an error of the run).
+    [[nodiscard]] int keptCopyBeforeRestart(const EnclosureInfo_t& enclosure, const BayInfo_t& bay,
+                                            const std::string& bootsVersion);
+
+    // The restart of `bay` that keptCopyBeforeRestart prepared ended,
+    // verified on the new firmware or not. Verified: the archive set aside
+    // goes (the module runs on the copy made active). Back on the firmware
+    // it ran: the archives go back as they were. Otherwise (not confirmed)
+    // both stay, nothing is removed, and the operator is told which files
+    // stand where and what the module's next reset boots. Nothing for a
+    // module that keptCopyBeforeRestart left alone.
+    void afterRestart(const BayInfo_t& bay, bool verified);
+
     // The run takes the rollback road with the pair at `firstPosition` and
     // `secondPosition` (bay number - 1) of `enclosure`, which must outlive
     // the run: at its end, when neither a restore was kept nor the lowest
@@ -183,6 +212,10 @@ private:
     // rollbackRoad says.
     void settleUnrestored(const std::string& step);
     void addError(int code, std::string line);
+    struct KeptForRestart;
+    // A module whose copy was made active for its restart, which no one
+    // saw end well: both archives stay, and the operator is told.
+    void tellUnconfirmed(const KeptForRestart& kept);
     // Sets the modules to auto; the ModuleIds of those left in slave mode.
     std::vector<std::string> setPairAuto(bool stopping);
     // Tells the operator what the higher module of a committed rollback
@@ -225,6 +258,19 @@ private:
     std::string higherVersion_;
     std::optional<HigherLeft> higherLeft_;
     std::string undoneTold_;
+    // The rollback road was taken: its restore owns the pair's archives.
+    bool onRollbackRoad_ = false;
+    // A module whose copy kept for the firmware its restart boots was made
+    // active (keptCopyBeforeRestart), until afterRestart: what was moved,
+    // its module id, its address then (a later reading may empty the
+    // record) and the firmware it ran before.
+    struct KeptForRestart {
+        RestoredArchive moved;
+        std::string moduleId;
+        std::string address;
+        std::string ranBefore;
+    };
+    std::vector<KeptForRestart> keptForRestart_;
     std::vector<std::string> errors_;
     int errorResult_ = 0;
     std::vector<std::string> warnings_;

@@ -13,6 +13,9 @@
 #include "Update/PairRoles.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -374,6 +377,124 @@ TEST_F(PairRolesLab, AStoppedRollbacksMovesOnSilentModulesHoldTheTakeBackNoLonge
     for (const int number : {1, 2}) {
         bay(number).imageApplied = false;
     }
+}
+
+// A whole configuration archive (the only kind the program moves) with one
+// record holding `text`, put on the module in `bay` at `remotePath`; its
+// bytes are answered.
+std::string plantWholeArchive(int bay, const std::string& remotePath, const std::string& text)
+{
+    const std::filesystem::path tree = treePath(bay, "/tmp/archive-tree");
+    std::filesystem::remove_all(tree);
+    std::filesystem::create_directories(tree / "ZvDomain");
+    std::ofstream(tree / "ZvDomain" / "record.dat") << text << "\n";
+    const std::filesystem::path path = treePath(bay, remotePath);
+    std::filesystem::create_directories(path.parent_path());
+    const std::string command = "tar -czf '" + path.string() + "' -C '" + tree.string() + "' .";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::filesystem::remove_all(tree);
+    return fileText(path.string());
+}
+
+// An operator's run after a rollback that left bay 2 on 4.45 restarts it
+// into 4.40, for which it keeps a copy: the copy is made active before the
+// restart, and how the restart ended settles what stands aside.
+TEST_F(PairRolesLab, APairModuleRestartedIntoTheFirmwareOfItsKeptCopyBootsOnThatCopy)
+{
+    const std::string active = "/images/archives/zvmConfig.tgz";
+    const std::string aside = "/images/archives/rollback_aside.tgz";
+    enum class Restart { verified, backOnEarlier, notConfirmed };
+    struct Case {
+        const char* name;
+        const char* keptFor; // the version of bay 2's kept copy
+        bool keptWhole;      // that copy is a whole archive
+        Restart restart;
+        int result;        // of keptCopyBeforeRestart
+        bool keptActive;   // bay 2's active archive is the kept copy after the restart
+        bool asideLeft;    // the pre-run archive stays aside
+        const char* error; // the run's error line ("" none)
+    };
+    const std::string unconfirmed =
+        "The restart of the module SIM10ENC:2 (" + moduleAddress(2) +
+        ") into 4.40 could not be confirmed: its active archive /images/archives/zvmConfig.tgz "
+        "is its copy kept for 4.40, and its archive of 4.45 stays at "
+        "/images/archives/rollback_aside.tgz; nothing was removed. On 4.40 (its next reset "
+        "boots it while the image stays staged) it keeps that copy; back on 4.45 it needs "
+        "/images/archives/rollback_aside.tgz back as /images/archives/zvmConfig.tgz.";
+    const std::string refused =
+        "The module SIM10ENC:2 (" + moduleAddress(2) +
+        ") was not restarted: it would boot 4.40 on the configuration archive of 4.45, and its "
+        "copy kept for 4.40 could not be made its active archive (it keeps "
+        "/images/archives/zvmConfig-4.40-SIM10ENC.tgz, /images/archives/zvmConfig.tgz). Before "
+        "its next reset, which boots 4.40, make that copy its /images/archives/zvmConfig.tgz.";
+    const Case cases[] = {
+        {"verified", "4.40", true, Restart::verified, 0, true, false, ""},
+        {"back on 4.45", "4.40", true, Restart::backOnEarlier, 0, false, false, ""},
+        {"not confirmed", "4.40", true, Restart::notConfirmed, 0, true, true, unconfirmed.c_str()},
+        {"copy not whole", "4.40", false, Restart::verified, 123, false, false, refused.c_str()},
+        {"copy for another firmware", "4.30", true, Restart::verified, 0, false, false, ""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::filesystem::remove_all(treePath(2, "/images/archives"));
+        const std::string kept =
+            std::string("/images/archives/zvmConfig-") + each.keptFor + "-SIM10ENC.tgz";
+        const std::string preRun = plantWholeArchive(2, active, "the domain on 4.45");
+        std::string keptBytes = "kept, cut off";
+        if (each.keptWhole) {
+            keptBytes = plantWholeArchive(2, kept, std::string("kept for ") + each.keptFor);
+        } else {
+            plantFile(2, kept, keptBytes);
+        }
+        PairRoles roles;
+
+        EXPECT_EQ(roles.keptCopyBeforeRestart(*enclosure_, bay(2), "4.40"), each.result);
+        if (each.result == 0) {
+            if (each.restart == Restart::notConfirmed) {
+                emptyAsAFreshReading(bay(2));
+            }
+            roles.afterRestart(bay(2), each.restart == Restart::verified);
+        }
+
+        EXPECT_EQ(fileText(treePath(2, active)), each.keptActive ? keptBytes : preRun);
+        // The copy stays kept under its name whatever happened.
+        EXPECT_EQ(fileText(treePath(2, kept)), keptBytes);
+        EXPECT_EQ(existsOnModule(2, aside), each.asideLeft);
+        if (each.asideLeft) {
+            EXPECT_EQ(fileText(treePath(2, aside)), preRun);
+        }
+        const std::vector<std::string> errors = roles.runErrors();
+        if (*each.error == '\0') {
+            EXPECT_TRUE(errors.empty());
+        } else {
+            ASSERT_EQ(errors.size(), 1U);
+            EXPECT_EQ(errors[0], each.error);
+            EXPECT_EQ(roles.runErrorResult(), 123);
+        }
+        // The bay's record as the run read it at its start, for the next
+        // case.
+        const auto fresh = makeEnclosure();
+        static_cast<BayModuleState&>(bay(2)) = static_cast<const BayModuleState&>(*fresh->bays[1]);
+    }
+}
+
+// On the rollback road the restore owns the pair's archives: nothing is
+// made active before a restart.
+TEST_F(PairRolesLab, OnTheRollbackRoadNoKeptCopyIsMadeActiveBeforeARestart)
+{
+    const std::string active = "/images/archives/zvmConfig.tgz";
+    const std::string kept = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
+    std::filesystem::remove_all(treePath(2, "/images/archives"));
+    const std::string preRun = plantWholeArchive(2, active, "the domain on 4.45");
+    const std::string keptBytes = plantWholeArchive(2, kept, "kept for 4.40");
+    PairRoles roles;
+    roles.rollbackRoad(*enclosure_, 0, 1);
+
+    EXPECT_EQ(roles.keptCopyBeforeRestart(*enclosure_, bay(2), "4.40"), 0);
+    roles.afterRestart(bay(2), true);
+
+    EXPECT_EQ(fileText(treePath(2, active)), preRun);
+    EXPECT_EQ(fileText(treePath(2, kept)), keptBytes);
 }
 
 } // namespace

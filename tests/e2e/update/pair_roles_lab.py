@@ -56,6 +56,13 @@ step:
 - "rollback-higher-not-staged": on the rollback road bay 2's image does not
   apply, so the run never restarts it: it keeps the archives of the
   firmware it runs, and the console says so;
+- "rollback-higher-not-staged-operator-way-on": bay 2, which keeps a copy
+  of the active archive beside its copy kept for 4.40 as a real pair does,
+  is left on 4.45 by the same fault; the operator's way on then updates bay
+  2 alone (the same update again, refused: bay 2's update was not
+  completed; its reset; the update once more, which ends with 0): bay 2
+  boots 4.40 on its copy kept for 4.40, made active before its restart,
+  and keeps no archive aside;
 - "rollback-higher-stays-down", "rollback-lowest-bay-stays-down" and
   "upgrade-backup-stays-down": a module of the pair does not come back from
   its restart before its verification gives up. On the rollback road (bay 2,
@@ -261,6 +268,30 @@ def primary_on_kept_copy(before, start, failures):
     for bay in PAIR:
         if lab.ASIDE_ARCHIVE in archive_files(bay):
             failures.append("bay %d keeps an archive aside after the operator's way on" % bay)
+
+
+def pair_on_kept_copies(before, start, failures):
+    """After the operator's way on: each module of the pair runs 4.40 with
+    its copy kept for 4.40 as its active archive (the one it boots on), and
+    keeps no archive aside."""
+    kept = "zvmConfig-4.40-%s.tgz" % lab.state()["enclosures"][0]["serialNumber"]
+    for bay in PAIR:
+        now = archive_files(bay)
+        if now.get(lab.ACTIVE_ARCHIVE) != EARLIER.files[bay].get(kept):
+            failures.append("bay %d runs %s, but its active archive is not its copy kept for "
+                            "4.40 (%s)" % (bay, lab.firmware(0, bay),
+                                           {k: len(v) for k, v in now.items()}))
+        if lab.ASIDE_ARCHIVE in now:
+            failures.append("bay %d keeps an archive aside after the operator's way on" % bay)
+
+
+def backup_keeps_the_active_archive():
+    """Bay 2 holds a copy of the domain's active archive, as the backup of a
+    real pair does."""
+    with open(os.path.join(lab.archives_directory(1), lab.ACTIVE_ARCHIVE), "rb") as active:
+        data = active.read()
+    with open(os.path.join(lab.archives_directory(2), lab.ACTIVE_ARCHIVE), "wb") as copy:
+        copy.write(data)
 
 
 def operator_resets(*bays):
@@ -577,6 +608,32 @@ ROWS = {
         "fired": [matrix.journal_shows("bay 2's image refused",
                                        matrix.command_on(2, "apply.update", exitStatus=3))] +
                  CHECKS,
+    },
+    # The same fault, with bay 2 holding the active archive too; then the
+    # operator's way on: bay 2, reset, is updated alone by the next run and
+    # boots 4.40 on its copy kept for it, not on the 4.45 archive.
+    "rollback-higher-not-staged-operator-way-on": {
+        "setup": ROLLBACK + [backup_keeps_the_active_archive,
+                             lab.module_fault(2, kind="exitStatus", match="apply.update",
+                                              exitStatus=3),
+                             EARLIER.take],
+        "images": lab.OLDER_IMAGES,
+        "runs": [{"args": lab.update(["-q"]),
+                  "during": [lab.lowest_bay_takes_the_kept_configuration],
+                  "golden": "update-rollback-higher-not-staged-active-kept", "exit": 1,
+                  "fired": [matrix.journal_shows("bay 2's image refused",
+                                                 matrix.command_on(2, "apply.update",
+                                                                   exitStatus=3))]},
+                 {"args": lab.update(["-q"]),
+                  "golden": "update-rollback-higher-rerun-not-completed",
+                  "exit": 210},
+                 {"before": [operator_resets(2)],
+                  "args": lab.update(["-q"]), "golden": "update-rollback-higher-way-on-finished",
+                  "exit": 0,
+                  "fired": [bay_back_in_auto(1), bay_back_in_auto(2), version_works,
+                            primary_on_kept_copy, pair_on_kept_copies]}],
+        "restarts": [5, 1, 6, 2, 2],
+        "versions": lab.updated("4.40", *ENET_BAYS),
     },
     # Bay 2 is still away when its verification gives up, on a rollback
     # that otherwise goes through: bay 1 is set back to auto, bay 2 is tried
