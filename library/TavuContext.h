@@ -110,11 +110,11 @@ struct TavuContext {
     // did not finish beside an active archive of another content: no
     // rollback can tell which of the two the domain must run.
     std::vector<std::string> asideBesideActive;
-    // The domain pair stands as an upgrade leaves it between the backup's
-    // restart and the failover, and its modules show that the run made that
-    // split (readUpgradeSplitProof): read once, before the decision, where
-    // the pair stands split so.
-    bool upgradeSplitProven = false;
+    // The domain pair stands split as a stopped upgrade or rollback leaves
+    // it (pairSplitOf), and its modules show that a run of ours made that
+    // split (readPairSplitProof): read once, before the decision, where the
+    // pair stands split so.
+    bool pairSplitProven = false;
     bool fipsMode = false;
     bool zvm430Issue = false;
     int networkFixMode = 0;

@@ -180,18 +180,27 @@ std::string packageVersionFor(const TavuContext& context, const BayInfo_t& bay)
     return image != nullptr ? image->version : context.package->versionText;
 }
 
-// The backup already on the version the package brings it to, beside a
-// primary that the package upgrades: where an upgrade of the pair stands
-// between the backup's restart and the failover. A backup on the package's
-// older version beside a newer primary is no such split: a rollback
-// restarts the lowest bay first, and the primary's configuration would be
-// taken up by firmware it was never kept for.
-bool upgradeSplit(const TavuContext& context, const BayInfo_t& p, const BayInfo_t& b)
+// The split the pair of primary `p` and backup `b` stands in: the backup
+// already on the version the package brings it to, beside a primary that
+// the package upgrades (where an upgrade of the pair stands between the
+// backup's restart and the failover) or takes back to older firmware
+// (where a rollback stands once its older firmware runs on the backup: the
+// lowest bay restarted while the primary role moved, or the partner reset
+// into the image the rollback staged). Which of the two a run of ours
+// made, only the modules' archives show (readPairSplitProof).
+PairSplit splitOf(const TavuContext& context, const BayInfo_t& p, const BayInfo_t& b)
 {
     const std::string primaryTarget = packageVersionFor(context, p);
-    return !primaryTarget.empty() && p.firmwareRevision != b.firmwareRevision &&
-           b.firmwareRevision == packageVersionFor(context, b) &&
-           FirmwareVersion(p.firmwareRevision) < FirmwareVersion(primaryTarget);
+    if (primaryTarget.empty() || p.firmwareRevision == b.firmwareRevision ||
+        b.firmwareRevision != packageVersionFor(context, b)) {
+        return PairSplit::none;
+    }
+    const FirmwareVersion primaryRuns(p.firmwareRevision);
+    const FirmwareVersion target(primaryTarget);
+    if (primaryRuns < target) {
+        return PairSplit::upgrade;
+    }
+    return target < primaryRuns ? PairSplit::rollback : PairSplit::none;
 }
 
 // The rules that the primary enclosure of a domain applies to the module
@@ -217,17 +226,19 @@ void applyPairRules(const Decision& d, Current& c, const BayInfo_t& p, const Bay
     if (isB && unintegratedOr(b->zvmMode, ZVM_MODE_SLAVE)) {
         c.bay.checkpointValid = 1;
     }
-    // An upgrade stopped between the backup's restart and the failover
-    // leaves the pair on two versions, and the advice to reset the backup
-    // changes neither: the update may finish what it began, as the pair's
+    // An upgrade stopped between the backup's restart and the failover, or
+    // a rollback stopped once its older firmware runs on the backup, leaves
+    // the pair on two versions, and the advice to reset the backup changes
+    // neither: the update may finish what it began, as the pair's
     // activation validates the checkpoint between the two before the
-    // primary hands over. Only where the modules show that split was the
-    // run's own (upgradeSplitProven) and both report a valid checkpoint:
-    // flags alone trust a backup whose configuration may be another's.
-    const bool ownUpgradeSplit = bPresent && !pairReportsInvalid &&
-                                 d.context.upgradeSplitProven && upgradeSplit(d.context, p, *b);
+    // primary hands over. Only where the modules show that split was a run
+    // of ours (pairSplitProven, read for the split splitOf names) and both
+    // report a valid checkpoint: flags alone trust a backup whose
+    // configuration may be another's.
+    const bool ownSplit = bPresent && !pairReportsInvalid && d.context.pairSplitProven &&
+                          splitOf(d.context, p, *b) != PairSplit::none;
     if ((isP || isB) && bPresent && p.firmwareRevision != b->firmwareRevision &&
-        p.firmwareRevision != packageVersionFor(d.context, p) && !ownUpgradeSplit) {
+        p.firmwareRevision != packageVersionFor(d.context, p) && !ownSplit) {
         c.bay.checkpointValid = 0;
     }
     if (c.bay.zvmMode == ZVM_MODE_PRIMARY && !isP && c.bay.checkpointValid == 0) {
@@ -415,16 +426,19 @@ int decideOne(Decision& d, ModuleInfo& module)
 
 } // namespace
 
-bool pairSplitByUpgrade(const TavuContext& context)
+PairSplit pairSplitOf(const TavuContext& context)
 {
     const EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
     if (primary == nullptr || primary->zvMode == 0) {
-        return false;
+        return PairSplit::none;
     }
     const BayInfo_t* p = bayAt(*primary, primary->primaryModuleIndex);
     const BayInfo_t* b = bayAt(*primary, primary->backupModuleIndex);
-    return p != nullptr && b != nullptr && p != b && p->presence == presencePresent &&
-           b->presence == presencePresent && upgradeSplit(context, *p, *b);
+    if (p == nullptr || b == nullptr || p == b || p->presence != presencePresent ||
+        b->presence != presencePresent) {
+        return PairSplit::none;
+    }
+    return splitOf(context, *p, *b);
 }
 
 int decideModuleUpdates(std::vector<ModuleInfo>& modules, TavuContext& context, int forceFlags,

@@ -5,10 +5,11 @@
 #include "Enclosure/ArchiveMoves.h"
 #include "Enclosure/DomainChecks.h"
 #include "Enclosure/ModuleIdentity.h"
+#include "Enclosure/PairSplitProof.h"
 #include "Enclosure/PreviousUpdate.h"
 #include "Enclosure/UpgradeChecks.h"
-#include "Enclosure/UpgradeSplit.h"
 #include "Enclosure/ZvmConfigArchive.h"
+#include "EnclosureRecords.h"
 #include "FirmwareVersion.h"
 #include "ModuleModels.h"
 #include "StringUtil.h"
@@ -18,7 +19,6 @@
 #include "TavuLog.h"
 #include "TavuNotice.h"
 #include "UpdateDeciders.h"
-#include "EnclosureRecords.h"
 
 namespace {
 
@@ -206,10 +206,11 @@ int GetModuleUpdateInfo(std::vector<ModuleInfo>& modules, TavuInterface& iface,
     }
     // The modules are read for the split's proof once, before the decision,
     // and only when the pair stands split so: no other run reads them more.
-    context->upgradeSplitProven = false;
-    if (EnclosureInfo_t* primary = getPrimaryEnclosure(context->enclosures);
-        primary != nullptr && pairSplitByUpgrade(*context)) {
-        context->upgradeSplitProven = readUpgradeSplitProof(*primary);
+    context->pairSplitProven = false;
+    if (EnclosureInfo_t* primary = getPrimaryEnclosure(context->enclosures); primary != nullptr) {
+        if (const PairSplit split = pairSplitOf(*context); split != PairSplit::none) {
+            context->pairSplitProven = readPairSplitProof(*primary, split);
+        }
     }
     return decideModuleUpdates(modules, *context, forceFlags, activationOrder, ftpRequired,
                                provisional);

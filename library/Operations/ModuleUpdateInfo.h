@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ApiRecords.h"
+#include "Enclosure/PairSplitProof.h"
 #include "SecureBuffer.h"
 
 #include <functional>
@@ -52,13 +53,15 @@ struct UpdateEngineServices {
                                       int forceFlags, int activationOrder, bool ftpRequired,
                                       int provisional);
 
-// Whether the domain pair of the primary enclosure stands as an upgrade to
-// the context's package leaves it between the backup's restart and the
-// failover: both present, the backup on the version the package brings it
-// to, the primary on a lower one. Only then are the modules read for the
-// proof that the decision's checkpoint rules ask of such a split
-// (upgradeSplitProven).
-[[nodiscard]] bool pairSplitByUpgrade(const TavuContext& context);
+// The split the domain pair of the primary enclosure stands in beside the
+// context's package: both present, the backup on the version the package
+// brings it to, the primary on a lower one (PairSplit::upgrade: an upgrade
+// stopped between the backup's restart and the failover) or a higher one
+// (PairSplit::rollback: a rollback stopped once the backup runs its older
+// firmware); PairSplit::none otherwise. Only in a split are the modules
+// read for the proof that the decision's checkpoint rules ask of it
+// (pairSplitProven).
+[[nodiscard]] PairSplit pairSplitOf(const TavuContext& context);
 
 // Whether a downgrade to `targetVersion` may go on, and whether it is a
 // rollback: 0, 197, 234 or 200.

@@ -7,7 +7,7 @@
 #include "ArchiveFixture.h"
 #include "ConfigRollback.h"
 #include "Enclosure/ArchiveMoves.h"
-#include "Enclosure/UpgradeSplit.h"
+#include "Enclosure/PairSplitProof.h"
 #include "FarmControl.h"
 #include "ModuleAccess/CliCommands.h"
 #include "ModuleAccess/ModuleSftpSession.h"
@@ -1152,7 +1152,96 @@ TEST_F(ConfigRollbackLab, AnUpgradesSplitIsShownOnlyByWhatItsStoreLeft)
         const auto backupBefore = archiveNames(backupAddress);
         freshLog();
 
-        EXPECT_EQ(readUpgradeSplitProof(enclosure()), c.proven) << log_->text();
+        EXPECT_EQ(readPairSplitProof(enclosure(), PairSplit::upgrade), c.proven) << log_->text();
+        if (c.line != nullptr) {
+            EXPECT_EQ(log_->count(c.line), 1) << log_->text();
+        }
+        // Only read: both modules keep what they held, and nothing local stays.
+        EXPECT_EQ(archiveNames(primaryAddress), before);
+        EXPECT_EQ(archiveNames(backupAddress), backupBefore);
+        EXPECT_TRUE(work_.leftovers().empty());
+    }
+}
+
+// A rollback stopped once its older firmware runs on the backup: only a
+// backup whose active archive holds the very bytes the primary keeps for
+// the backup's firmware shows that split. A backup that reached the older
+// version with a configuration of its own (the primary's archive, any
+// other) does not, nor a copy that is missing, not whole, or kept for
+// another version.
+TEST_F(ConfigRollbackLab, ARollbacksSplitIsShownOnlyByTheBackupOnTheKeptCopy)
+{
+    enum class Change {
+        none,
+        backupOnPrimarysArchive,
+        primaryCopyMissing,
+        backupActiveMissing,
+        bothCutShort,
+        backupOnAnotherVersion,
+        backupPoweredOff,
+    };
+    struct Case {
+        const char* name;
+        Change change;
+        bool proven;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the backup on the kept copy", Change::none, true, "the split of a rollback to 4.30"},
+        {"the backup on the primary's archive", Change::backupOnPrimarysArchive, false,
+         "The active archive of 127.0.10.12 differs from "
+         "/images/archives/zvmConfig-4.30-ABC1234.tgz on 127.0.10.11"},
+        {"no kept copy on the primary", Change::primaryCopyMissing, false,
+         "/images/archives/zvmConfig-4.30-ABC1234.tgz could not be read on 127.0.10.11"},
+        {"no active archive on the backup", Change::backupActiveMissing, false,
+         "/images/archives/zvmConfig.tgz could not be read on 127.0.10.12"},
+        {"both cut short alike", Change::bothCutShort, false, "is no whole configuration archive"},
+        {"the backup on another older version", Change::backupOnAnotherVersion, false,
+         "/images/archives/zvmConfig-4.31-ABC1234.tgz could not be read on 127.0.10.11"},
+        {"the backup powered off", Change::backupPoweredOff, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        const std::vector<char> primaryActive = plantArchive(primaryAddress, "zvmConfig.tgz");
+        const std::vector<char> kept = plantArchive(primaryAddress, keptName);
+        writeBytes(archiveFile(backupAddress, "zvmConfig.tgz"), kept);
+        writeBytes(archiveFile(backupAddress, keptName), kept);
+        bay(0).firmwareRevision = "4.45";
+        bay(1).firmwareRevision = "4.30";
+        bay(1).powerState = powerOn;
+        enclosure().serialNumber = "ABC1234";
+        switch (c.change) {
+        case Change::none:
+            break;
+        case Change::backupOnPrimarysArchive:
+            writeBytes(archiveFile(backupAddress, "zvmConfig.tgz"), primaryActive);
+            break;
+        case Change::primaryCopyMissing:
+            fs::remove(archiveFile(primaryAddress, keptName));
+            break;
+        case Change::backupActiveMissing:
+            fs::remove(archiveFile(backupAddress, "zvmConfig.tgz"));
+            break;
+        case Change::bothCutShort: {
+            const std::vector<char> cut(kept.begin(), kept.begin() + kept.size() / 2);
+            writeBytes(archiveFile(primaryAddress, keptName), cut);
+            writeBytes(archiveFile(backupAddress, "zvmConfig.tgz"), cut);
+            break;
+        }
+        case Change::backupOnAnotherVersion:
+            bay(1).firmwareRevision = "4.31";
+            break;
+        case Change::backupPoweredOff:
+            bay(1).powerState = 1;
+            break;
+        }
+        const auto before = archiveNames(primaryAddress);
+        const auto backupBefore = archiveNames(backupAddress);
+        freshLog();
+
+        EXPECT_EQ(readPairSplitProof(enclosure(), PairSplit::rollback), c.proven) << log_->text();
         if (c.line != nullptr) {
             EXPECT_EQ(log_->count(c.line), 1) << log_->text();
         }

@@ -278,10 +278,11 @@ TEST(ModuleDecision, TableRows)
 // The domain pair of bays 1 (primary) and 2 (backup) on two firmware
 // versions. An upgrade stopped between the backup's restart and the
 // failover leaves the backup on the package's version beside an older
-// primary: only that split goes on, and only with the modules' proof that
-// the run made it (upgradeSplitProven) and a checkpoint both report valid.
-// The rollback's mirror image (the backup already on the package's older
-// version), a third version and a split without proof stay out of sync.
+// primary; a rollback stopped once its older firmware runs on the backup
+// leaves the backup on the package's older version beside a newer primary.
+// Only those splits go on, and only with the modules' proof that a run of
+// ours made them (pairSplitProven) and a checkpoint both report valid. A
+// third version and a split without proof stay out of sync.
 TEST(ModuleDecision, PairOnTwoVersions)
 {
     struct PairCase {
@@ -299,36 +300,45 @@ TEST(ModuleDecision, PairOnTwoVersions)
         std::string primaryStatus;
         int backupDecision;
         std::string backupStatus;
-        // The pair stands as an upgrade's split, which is when the modules
-        // are read for the proof.
-        bool splitByUpgrade;
+        // The split the pair stands in, which is when the modules are read
+        // for the proof.
+        PairSplit split;
     };
     const std::string outOfSync = "ZVM configuration out of sync";
+    const auto up = PairSplit::upgrade;
+    const auto back = PairSplit::rollback;
+    const auto none = PairSplit::none;
     const std::vector<PairCase> cases = {
-        {"upgrade split, proven", "4.10", "4.20", true, true, "4.20", "4.20", 0, "Update needed",
-         1, "No update needed", true},
+        {"upgrade split, proven", "4.10", "4.20", true, true, "4.20", "4.20", 0, "Update needed", 1,
+         "No update needed", up},
         {"upgrade split, no proof", "4.10", "4.20", true, false, "4.20", "4.20", 5, outOfSync, 5,
-         outOfSync, true},
+         outOfSync, up},
         {"upgrade split, proven, its checkpoint invalid", "4.10", "4.20", false, true, "4.20",
-         "4.20", 5, outOfSync, 5, outOfSync, true},
-        {"backup on the older package's version", "4.45", "4.40", true, true, "4.40", "4.40", 5,
-         outOfSync, 5, outOfSync, false},
-        {"backup on the older package's version, no proof", "4.45", "4.40", true, false, "4.40",
-         "4.40", 5, outOfSync, 5, outOfSync, false},
-        {"backup on a third version", "4.10", "4.15", true, true, "4.20", "4.20", 5, outOfSync,
-         5, outOfSync, false},
+         "4.20", 5, outOfSync, 5, outOfSync, up},
+        {"rollback split, proven", "4.45", "4.40", true, true, "4.40", "4.40", 2, "Downgrade", 1,
+         "No update needed", back},
+        {"rollback split, no proof", "4.45", "4.40", true, false, "4.40", "4.40", 5, outOfSync, 5,
+         outOfSync, back},
+        {"rollback split, proven, its checkpoint invalid", "4.45", "4.40", false, true, "4.40",
+         "4.40", 5, outOfSync, 5, outOfSync, back},
+        {"rollback split on the image's version, proven", "4.45", "4.40", true, true, "", "4.40", 2,
+         "Downgrade", 1, "No update needed", back},
+        {"backup on a third version", "4.10", "4.15", true, true, "4.20", "4.20", 5, outOfSync, 5,
+         outOfSync, none},
+        {"backup on a version older than the package's", "4.45", "4.30", true, true, "4.40", "4.40",
+         5, outOfSync, 5, outOfSync, none},
         {"primary on the package's version", "4.20", "4.10", true, false, "4.20", "4.20", 1,
-         "No update needed", 0, "Update needed", false},
-        {"both on the old version", "4.10", "4.10", true, false, "4.20", "4.20", 0,
-         "Update needed", 0, "Update needed", false},
-        {"primary on the image's version, no ZV-ENET text", "4.20", "4.10", true, false, "",
-         "4.20", 1, "No update needed", 0, "Update needed", false},
-        {"upgrade split on the image's version, proven", "4.10", "4.20", true, true, "", "4.20",
-         0, "Update needed", 1, "No update needed", true},
-        {"upgrade split on the image's version, no proof", "4.10", "4.20", true, false, "",
-         "4.20", 5, outOfSync, 5, outOfSync, true},
-        {"third version, no ZV-ENET text", "4.10", "4.15", true, true, "", "4.20", 5, outOfSync,
-         5, outOfSync, false},
+         "No update needed", 0, "Update needed", none},
+        {"both on the old version", "4.10", "4.10", true, false, "4.20", "4.20", 0, "Update needed",
+         0, "Update needed", none},
+        {"primary on the image's version, no ZV-ENET text", "4.20", "4.10", true, false, "", "4.20",
+         1, "No update needed", 0, "Update needed", none},
+        {"upgrade split on the image's version, proven", "4.10", "4.20", true, true, "", "4.20", 0,
+         "Update needed", 1, "No update needed", up},
+        {"upgrade split on the image's version, no proof", "4.10", "4.20", true, false, "", "4.20",
+         5, outOfSync, 5, outOfSync, up},
+        {"third version, no ZV-ENET text", "4.10", "4.15", true, true, "", "4.20", 5, outOfSync, 5,
+         outOfSync, none},
     };
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,7 +346,7 @@ TEST(ModuleDecision, PairOnTwoVersions)
         Farm farm;
         farm.context.package->versionText = c.packageText;
         farm.context.package->components[0].version = c.imageVersion;
-        farm.context.upgradeSplitProven = c.proven;
+        farm.context.pairSplitProven = c.proven;
         EnclosureInfo_t& e = farm.enclosure();
         e.zvMode = 1;
         BayInfo_t& primary = farm.bay1();
@@ -353,7 +363,7 @@ TEST(ModuleDecision, PairOnTwoVersions)
         backup.firmwareVersion = c.backupVersion + " 9";
         farm.modules[1].presence = 3;
         farm.modules[1].zvmRole = 1;
-        EXPECT_EQ(pairSplitByUpgrade(farm.context), c.splitByUpgrade);
+        EXPECT_EQ(pairSplitOf(farm.context), c.split);
         std::vector<ModuleInfo> pair = {farm.modules[0], farm.modules[1]};
         EXPECT_EQ(decideModuleUpdates(pair, farm.context, 0, 0, false, 0), 0);
         EXPECT_EQ(pair[0].updateDecision, c.primaryDecision);
