@@ -2,6 +2,7 @@
 
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/ModuleRoles.h"
+#include "Enclosure/UpdateMarkers.h"
 #include "Enclosure/ZvmConfigArchive.h"
 #include "ModuleAccess/OutputBuffer.h"
 #include "Package/TarArchive.h"
@@ -10,6 +11,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -302,13 +304,11 @@ AsideCopy judgeAsideCopy(ModuleSftpLink& link, std::string& twin)
 }
 
 // Whether the module's active archive holds the same bytes as a copy it
-// keeps for the firmware it runs (a kept name of its version and the
-// enclosure's serial): a restore that stopped before the module's restart
-// left it so for the restart that boots that firmware. `kept` names that
-// copy.
-bool activeKeptForRunning(ModuleSftpLink& link, const std::string& serial, std::string& kept)
+// keeps for `version` (a kept name of that version and the enclosure's
+// serial). `kept` names that copy.
+bool activeKeptFor(ModuleSftpLink& link, const std::string& version, const std::string& serial,
+                   std::string& kept)
 {
-    const std::string& version = link.bay().firmwareRevision;
     std::vector<std::string> names;
     OutputBuffer active;
     if (version.empty() ||
@@ -325,6 +325,27 @@ bool activeKeptForRunning(ModuleSftpLink& link, const std::string& serial, std::
         }
     }
     return false;
+}
+
+// Whether the module has an update that did not finish (one of its markers)
+// and its active archive is its copy kept for its alternate image: what a
+// rollback that stopped leaves for the reset that boots that image. The
+// aside archive is then the configuration of the firmware it runs, for a
+// reset that comes back on it: which is which is known, and the module's
+// unfinished update stops any run at it until the operator resets it.
+bool activeKeptForStaged(ModuleSftpLink& link, const std::string& serial, std::string& kept)
+{
+    bool marked = false;
+    for (const std::string_view word : updateMarkerProbeOrder) {
+        bool exists = false;
+        if (lookUpUpdateMarker(link.sftp(), std::string(word), exists) != 0) {
+            return false;
+        }
+        marked = marked || exists;
+    }
+    const BayInfo_t& bay = link.bay();
+    return marked && bay.altFirmwareRevision != bay.firmwareRevision &&
+           activeKeptFor(link, bay.altFirmwareRevision, serial, kept);
 }
 
 } // namespace
@@ -362,7 +383,7 @@ std::vector<std::string> putBackAsideArchives(EnclosureInfo_t& primaryEnclosure)
         // the firmware it ran before goes, as once a rollback is committed.
         std::string kept;
         if (copy == AsideCopy::ownConfiguration &&
-            activeKeptForRunning(link, primaryEnclosure.serialNumber, kept) &&
+            activeKeptFor(link, bay->firmwareRevision, primaryEnclosure.serialNumber, kept) &&
             link->removeFile(asideArchivePath) == 0) {
             TAVU_LOG("%s runs %s on its active archive, the copy kept for it as %s: %s, the "
                      "archive from before the rollback, removed",
@@ -372,11 +393,21 @@ std::vector<std::string> putBackAsideArchives(EnclosureInfo_t& primaryEnclosure)
         }
         TAVU_LOG("%s keeps %s beside its active archive; both stay", bay->moduleAddress.c_str(),
                  asideArchivePath);
+        const bool known = copy == AsideCopy::ownConfiguration &&
+                           activeKeptForStaged(link, primaryEnclosure.serialNumber, kept);
+        if (known) {
+            TAVU_LOG("%s has %s staged by an update that did not finish, with %s, the copy kept "
+                     "for it, active: %s is the archive of %s, the firmware it runs",
+                     bay->moduleAddress.c_str(), bay->altFirmwareRevision.c_str(), kept.c_str(),
+                     asideArchivePath, bay->firmwareRevision.c_str());
+        }
         tavuNotice("WARNING: The module " + bay->moduleAddress +
                    " keeps the configuration archive it had before a rollback that did not "
                    "finish as " +
                    asideArchivePath + " beside its active archive; both are kept.");
-        unsettled.push_back(bay->moduleAddress);
+        if (!known) {
+            unsettled.push_back(bay->moduleAddress);
+        }
     }
     return unsettled;
 }

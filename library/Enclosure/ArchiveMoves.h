@@ -109,10 +109,13 @@ private:
 // is removed, and so is one beside an active archive that holds the same
 // bytes as the module's copy kept for the firmware it runs now (the module
 // took up the configuration kept for it). Any other may be the only
-// configuration from before a
-// rollback that did not finish: both stay, the operator is told on the
-// console, and the module's address is answered (a rollback cannot tell
-// which of the two the domain must run). A module that cannot be reached or
+// configuration from before a rollback that did not finish: both stay, and
+// the operator is told on the console. Unless the module has an update
+// that did not finish and its active archive is its copy kept for its
+// alternate image (a stopped rollback left it so for the reset that boots
+// that image, and the module's unfinished update stops every run at it
+// until then), the module's address is answered: a rollback cannot tell
+// which of the two the domain must run. A module that cannot be reached or
 // whose archive cannot go back is logged and left; the update goes on.
 // Main thread only (it gives a console notice).
 [[nodiscard]] std::vector<std::string> putBackAsideArchives(EnclosureInfo_t& primaryEnclosure);

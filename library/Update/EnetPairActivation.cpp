@@ -89,34 +89,14 @@ int findPrimaryAgain(EnclosureInfo_t& enclosure)
     return 0;
 }
 
-// Which module of the pair runs which firmware now, a line each after the
-// text: a version text holds a blank, and on a line of its own it stays
-// whole on the console. A module that the run restarted and that was not
-// read since (still away when its verification ended) is named too: its
-// record then shows it as not present.
-std::string withPairVersions(std::string text, const EnclosureInfo_t& enclosure,
-                             BayPosition lowest)
-{
-    const auto hold = readBays(enclosure);
-    for (const BayPosition position : {lowest, lowest.partner()}) {
-        const BayInfo_t* bay = bayAt(enclosure, position);
-        if (bay == nullptr || (bay->presence != presencePresent && !bay->rebooted.load())) {
-            continue;
-        }
-        const std::string version =
-            bay->firmwareVersion.empty() ? bay->firmwareRevision : bay->firmwareVersion;
-        text += "\n" + makeModuleId(enclosure.serialNumber, position.bayNumber()) +
-                (version.empty() ? " runs a version that could not be read" : " runs " + version);
-    }
-    return text;
-}
-
 // The rollback stopped at the lowest bay. Once its restart was asked for,
 // the module runs the older firmware on the restored archive, which stays;
 // unless it came back on the firmware it ran before (its older image did
 // not boot, or the restart was never done): the restored archive belongs
 // to no firmware it runs, and the restore is undone at the run's end as
-// for a module that was not restarted. Both are told to the operator.
+// for a module that was not restarted. Both are told to the operator, with
+// what the partner runs and has staged and the step that finishes the
+// rollback (PairRoles).
 void settleStoppedRollback(const EnclosureInfo_t& enclosure, BayPosition lowest,
                            PairRoles& roles)
 {
@@ -132,21 +112,11 @@ void settleStoppedRollback(const EnclosureInfo_t& enclosure, BayPosition lowest,
     if (!restarted) {
         return;
     }
-    const std::string lowestId = makeModuleId(enclosure.serialNumber, lowest.bayNumber());
     if (onPreviousFirmware) {
-        roles.undoAfterRestart(withPairVersions(
-            "The rollback stopped: " + lowestId +
-                " came back from its restart on the firmware it ran before, with the kept "
-                "configuration active; its configuration archive from before the rollback is "
-                "back in place for its next restart to load, and the kept one is back under its "
-                "name:",
-            enclosure, lowest));
+        roles.undoAfterRestart();
         return;
     }
-    roles.keepRestoredArchive(withPairVersions("The rollback stopped after the restart of " +
-                                                   lowestId +
-                                                   ", which keeps the restored configuration:",
-                                               enclosure, lowest));
+    roles.keepRestoredArchive();
 }
 
 // The first position, ascending, with a present Ethernet module; none when

@@ -333,14 +333,20 @@ void PairRoles::tellHigherKept()
     warnings_.push_back(std::move(line));
 }
 
-void PairRoles::keepRestoredArchive(const std::string& stopped)
+void PairRoles::keepRestoredArchive()
 {
-    {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        undo_.reset();
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (undo_) {
+        keptAfterRestart_ = *undo_;
+    } else if (rollbackEnclosure_ != nullptr && rollbackLower_ != nullptr) {
+        RestoredArchive lowest;
+        lowest.enclosure = rollbackEnclosure_;
+        lowest.lower = rollbackLower_;
+        keptAfterRestart_ = lowest;
     }
-    logLines("ERROR: ", stopped);
-    addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, stopped);
+    undo_.reset();
+    rollbackEnclosure_ = nullptr;
+    rollbackLower_ = nullptr;
 }
 
 void PairRoles::rollbackReached(std::string step)
@@ -385,11 +391,10 @@ void PairRoles::keepStoppedRestore(const RestoredArchive& restored, const std::s
     (void)keepRestoredCopy(*restored.lower, restored.keptPath);
     std::string version = restored.keptVersion;
     makeStagedKeptActive(modules, bays, restored.lower, version);
-    const std::string text = stoppedRollbackText(
-        version, step, makeModuleId(restored.enclosure->serialNumber, restored.lower->bayNumber),
-        modules);
-    logLines("ERROR: ", text);
-    addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, text);
+    accountStopped(stoppedBeforeRestartHeadline(
+                       version, step,
+                       makeModuleId(restored.enclosure->serialNumber, restored.lower->bayNumber)),
+                   version, std::move(modules));
 }
 
 void PairRoles::rollbackRoad(const EnclosureInfo_t& enclosure, int firstPosition,
@@ -566,17 +571,66 @@ void PairRoles::settleUnrestored(const std::string& step)
     } else {
         makeStagedKeptActive(modules, bays, nullptr, version);
     }
-    const std::string text =
-        stoppedRollbackText(version.empty() ? "the older firmware" : version, step,
-                            makeModuleId(enclosure->serialNumber, lower->bayNumber), modules);
-    logLines("ERROR: ", text);
-    addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, text);
+    if (version.empty()) {
+        version = "the older firmware";
+    }
+    accountStopped(stoppedBeforeRestartHeadline(
+                       version, step, makeModuleId(enclosure->serialNumber, lower->bayNumber)),
+                   version, std::move(modules));
 }
 
-void PairRoles::undoAfterRestart(std::string stopped)
+void PairRoles::settleAfterRestart(const EnclosureInfo_t& enclosure, const BayInfo_t& lower,
+                                   std::string version, bool backOnPrevious)
+{
+    std::vector<const BayInfo_t*> bays;
+    std::vector<StoppedPairModule> modules = stoppedPairModules(enclosure, lower, bays);
+    // The lowest bay was restarted, so nothing of it is staged; the partner
+    // with the older image staged boots it at its next reset (the
+    // operator's step), and must find the configuration kept for it: on
+    // that firmware beside the newer primary, it is what a failover lands
+    // on.
+    makeStagedKeptActive(modules, bays, nullptr, version);
+    if (version.empty()) {
+        version = "the older firmware";
+    }
+    accountStopped(stoppedAfterRestartHeadline(
+                       makeModuleId(enclosure.serialNumber, lower.bayNumber), backOnPrevious),
+                   version, std::move(modules));
+}
+
+void PairRoles::accountStopped(std::string headline, std::string version,
+                               std::vector<StoppedPairModule> modules)
 {
     const std::lock_guard<std::mutex> hold(mutex_);
-    undoneTold_ = std::move(stopped);
+    stopped_ =
+        StoppedAccount{std::move(headline), std::move(version), std::move(modules), errors_.size()};
+}
+
+void PairRoles::tellStopped(const std::vector<std::string>& leftInSlave)
+{
+    std::optional<StoppedAccount> account;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        account.swap(stopped_);
+    }
+    if (!account) {
+        return;
+    }
+    const std::string text =
+        stoppedRollbackText(account->headline, account->version, account->modules, leftInSlave);
+    logLines("ERROR: ", text);
+    const std::lock_guard<std::mutex> hold(mutex_);
+    const std::size_t slot = std::min(account->slot, errors_.size());
+    if (slot == 0) {
+        errorResult_ = TAVU_ROLLBACK_LOWEST_BAY_FAILED;
+    }
+    errors_.insert(errors_.begin() + static_cast<std::ptrdiff_t>(slot), text);
+}
+
+void PairRoles::undoAfterRestart()
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    undoAfterRestart_ = true;
 }
 
 void PairRoles::addError(int code, std::string line)
@@ -660,13 +714,16 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
 int PairRoles::takeBack(bool stopping)
 {
     std::optional<RestoredArchive> restored;
-    std::string undoneTold;
+    std::optional<RestoredArchive> keptAfterRestart;
+    bool undoAfterRestart = false;
     std::string step;
     bool armed = false;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         restored.swap(undo_);
-        undoneTold.swap(undoneTold_);
+        keptAfterRestart.swap(keptAfterRestart_);
+        undoAfterRestart = undoAfterRestart_;
+        undoAfterRestart_ = false;
         step = rollbackStep_;
         armed = armed_;
         armed_ = false;
@@ -686,9 +743,11 @@ int PairRoles::takeBack(bool stopping)
             // The lower module's next restart boots the older image: the
             // restored archive is the one for it.
             keepStoppedRestore(*restored, step);
-        } else if (restored && undoRollback(*restored) == 0 && !undoneTold.empty()) {
-            logLines("ERROR: ", undoneTold);
-            addError(TAVU_ROLLBACK_LOWEST_BAY_FAILED, undoneTold);
+        } else if (restored && undoRollback(*restored) == 0 && undoAfterRestart) {
+            settleAfterRestart(*restored->enclosure, *restored->lower, restored->keptVersion, true);
+        } else if (!restored && keptAfterRestart) {
+            settleAfterRestart(*keptAfterRestart->enclosure, *keptAfterRestart->lower,
+                               keptAfterRestart->keptVersion, false);
         } else if (!restored) {
             settleUnrestored(step);
         }
@@ -705,10 +764,12 @@ int PairRoles::takeBack(bool stopping)
         tellUnconfirmed(kept);
     }
     if (!armed) {
+        tellStopped({});
         return 0;
     }
     TAVU_LOG("Setting Primary and Backup module to auto state");
     const std::vector<std::string> leftInSlave = setPairAuto(stopping);
+    tellStopped(leftInSlave);
     if (leftInSlave.empty()) {
         return 0;
     }

@@ -23,7 +23,14 @@
 // that ends before any restore was made (it failed, or the lowest bay did
 // not wait for activation) gives each module with the older image staged
 // its kept copy active the same way. Once the restart was asked for, the
-// restored archive belongs to the firmware the module then runs and stays.
+// restored archive belongs to the firmware the module then runs and stays
+// (undone only when it came back on the firmware it ran before), and a
+// rollback that stops there gives the partner with the older image staged
+// its kept copy active the same way: its reset, the operator's next step,
+// boots that image beside a primary that may still run the newer firmware.
+// Every stopped rollback tells the operator, once the pair's roles are
+// settled, which modules run and have staged what, and the step that
+// finishes it (which module to set to auto first, which to reset).
 // The higher module's archives belong to the firmware it runs until the
 // run restarts it into the restored configuration: they go right before
 // that restart, and stay (the operator is told) when the run does not
@@ -48,6 +55,7 @@
 #include "ConfigRollback.h"
 #include "HigherArchives.h"
 #include "Platform/Clock.h"
+#include "StoppedRollback.h"
 
 #include <chrono>
 #include <mutex>
@@ -157,17 +165,19 @@ public:
     void rollbackReached(std::string step);
 
     // The lowest bay's restart was asked for but the rollback stops there:
-    // its restored archive stays (nothing undoes it), and `stopped` is told
-    // to the operator as an error of the run (runErrors, code 203). Each
-    // line of `stopped` ("\n" between them) is a console line of its own.
-    void keepRestoredArchive(const std::string& stopped);
+    // its restored archive stays (nothing undoes it). At takeBack the
+    // partner with the older image staged gets its copy kept for it made
+    // active (makeKeptActive), and the operator is told what each module of
+    // the pair runs, has staged and loads next, and the step that finishes
+    // the rollback, as an error of the run (runErrors, code 203).
+    void keepRestoredArchive();
 
     // The lowest bay's restart was asked for, but it came back on the
     // firmware it ran before: the restore is undone at takeBack as for a
-    // module not restarted, and once it is, `stopped` (lines as above) is
-    // told to the operator as an error of the run (code 203). A failed undo
+    // module not restarted, and once it is, the partner and the operator
+    // are dealt with as keepRestoredArchive says (code 203). A failed undo
     // is told instead (code 123).
-    void undoAfterRestart(std::string stopped);
+    void undoAfterRestart();
 
     // Every way out of the run: when a rollback restore was neither
     // committed nor kept, it stays for the restart that boots the staged
@@ -211,6 +221,23 @@ private:
     // The rollback road ended before a restore was made or kept: what
     // rollbackRoad says.
     void settleUnrestored(const std::string& step);
+    // The rollback stopped after the restart of `lower`, the lowest bay of
+    // `enclosure`: the partner with `version` staged gets its kept copy
+    // active, and the account waits for tellStopped.
+    void settleAfterRestart(const EnclosureInfo_t& enclosure, const BayInfo_t& lower,
+                            std::string version, bool backOnPrevious);
+    // What a stopped rollback tells the operator, told once the take-back
+    // knows which modules are left in slave mode (the operator's first
+    // step), in the place among the run's errors where it stopped.
+    struct StoppedAccount {
+        std::string headline;
+        std::string version;
+        std::vector<StoppedPairModule> modules;
+        std::size_t slot = 0;
+    };
+    void accountStopped(std::string headline, std::string version,
+                        std::vector<StoppedPairModule> modules);
+    void tellStopped(const std::vector<std::string>& leftInSlave);
     void addError(int code, std::string line);
     struct KeptForRestart;
     // A module whose copy was made active for its restart, which no one
@@ -257,7 +284,12 @@ private:
     const EnclosureInfo_t* higherEnclosure_ = nullptr;
     std::string higherVersion_;
     std::optional<HigherLeft> higherLeft_;
-    std::string undoneTold_;
+    // The rollback stopped after the lowest bay's restart: it came back on
+    // its previous firmware (the restore is undone first), or it keeps the
+    // restored configuration (`keptAfterRestart_`, what was restored).
+    bool undoAfterRestart_ = false;
+    std::optional<RestoredArchive> keptAfterRestart_;
+    std::optional<StoppedAccount> stopped_;
     // The rollback road was taken: its restore owns the pair's archives.
     bool onRollbackRoad_ = false;
     // A module whose copy kept for the firmware its restart boots was made

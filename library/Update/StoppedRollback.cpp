@@ -23,31 +23,63 @@ std::string moduleLine(const std::string& version, const StoppedPairModule& modu
            ": its kept configuration could not be made active";
 }
 
+std::string joined(const std::vector<std::string>& ids)
+{
+    std::string text;
+    for (const std::string& id : ids) {
+        text += (text.empty() ? "" : " and ") + id;
+    }
+    return text;
+}
+
 } // namespace
 
-std::string stoppedRollbackText(const std::string& version, const std::string& step,
-                                const std::string& lowestId,
-                                const std::vector<StoppedPairModule>& modules)
+std::string stoppedBeforeRestartHeadline(const std::string& version, const std::string& step,
+                                         const std::string& lowestId)
 {
-    std::string text = "The rollback to " + version + " stopped at " + step +
-                       ", before the restart of " + lowestId + ":";
-    std::string reset;
-    std::string notYet;
+    return "The rollback to " + version + " stopped at " + step + ", before the restart of " +
+           lowestId + ":";
+}
+
+std::string stoppedAfterRestartHeadline(const std::string& lowestId, bool backOnPrevious)
+{
+    if (backOnPrevious) {
+        return "The rollback stopped: " + lowestId +
+               " came back from its restart on the firmware it ran before, with the kept "
+               "configuration active; its configuration archive from before the rollback is "
+               "back in place for its next restart to load, and the kept one is back under its "
+               "name:";
+    }
+    return "The rollback stopped after the restart of " + lowestId +
+           ", which keeps the restored configuration:";
+}
+
+std::string stoppedRollbackText(const std::string& headline, const std::string& version,
+                                const std::vector<StoppedPairModule>& modules,
+                                const std::vector<std::string>& leftInSlave)
+{
+    std::string text = headline;
+    std::vector<std::string> reset;
+    std::vector<std::string> notYet;
     for (const StoppedPairModule& module : modules) {
         text += "\n" + moduleLine(version, module);
         if (module.staged) {
             // A reset before its kept configuration is active would boot
             // the older firmware on the newer configuration.
-            std::string& list = module.keptActive ? reset : notYet;
-            list += (list.empty() ? "" : " and ") + module.moduleId;
+            (module.keptActive ? reset : notYet).push_back(module.moduleId);
         }
     }
+    if (!leftInSlave.empty()) {
+        text += "\nSet " + joined(leftInSlave) + " to auto first.";
+    }
     if (!notYet.empty()) {
-        text += "\nBefore " + notYet + " is reset, make its copy kept for " + version +
+        text += "\nBefore " + joined(notYet) + " is reset, make its copy kept for " + version +
                 " its active archive.";
     }
-    text += "\nReset " +
-            (reset.empty() ? notYet : reset + (notYet.empty() ? "" : " and " + notYet)) +
-            ", then run the update to " + version + " again.";
-    return text;
+    reset.insert(reset.end(), notYet.begin(), notYet.end());
+    if (reset.empty()) {
+        return text + (leftInSlave.empty() ? "\nRun" : "\nThen run") + " the update to " + version +
+               " again.";
+    }
+    return text + "\nReset " + joined(reset) + ", then run the update to " + version + " again.";
 }

@@ -1,9 +1,12 @@
-// What the operator is told when a rollback stops before the lowest bay's
-// restart while the pair's modules have the older image staged: the run
-// leaves each of them the configuration kept for that image active, so that
-// the restart the operator asks for boots the older firmware on it. A pure
-// function of what the run knows, so that its text can be checked without
-// modules.
+// What the operator is told when a rollback stops while the pair's modules
+// run different firmware or have the older image staged: what each module
+// runs, has staged and will load, and the step that finishes the rollback.
+// Before the lowest bay's restart, the run leaves each module with the
+// older image staged the configuration kept for that image active, so that
+// the reset the operator asks for boots the older firmware on it; after
+// that restart, the partner with the older image staged gets the same. A
+// pure function of what the run knows, so that its text can be checked
+// without modules.
 #pragma once
 
 #include <string>
@@ -27,13 +30,29 @@ struct StoppedPairModule {
     bool leftAsIs = false;
 };
 
-// The ERROR text (without its "ERROR: " prefix), a console line each,
-// "\n" between them: the rollback to `version` stopped at `step` before
-// the restart of the lowest bay `lowestId`; what each module in `modules`
-// runs, has staged and will load; and the operator's next step: reset the
-// modules that have the image staged (one whose kept configuration could
-// not be made active only once the operator made it so), then run the
-// update to `version` again.
-[[nodiscard]] std::string stoppedRollbackText(const std::string& version, const std::string& step,
-                                              const std::string& lowestId,
-                                              const std::vector<StoppedPairModule>& modules);
+// The first line of the account of a rollback to `version` that stopped at
+// `step`, before the restart of the lowest bay `lowestId`.
+[[nodiscard]] std::string stoppedBeforeRestartHeadline(const std::string& version,
+                                                       const std::string& step,
+                                                       const std::string& lowestId);
+
+// The first line of the account of a rollback that stopped after the
+// restart of the lowest bay `lowestId`: it keeps the restored configuration
+// (it was restarted into the older firmware, whether or not it was back
+// when the verification ended), or, `backOnPrevious`, it came back on the
+// firmware it ran before and its pre-run archive is back for its next
+// restart.
+[[nodiscard]] std::string stoppedAfterRestartHeadline(const std::string& lowestId,
+                                                      bool backOnPrevious);
+
+// The ERROR text (without its "ERROR: " prefix), a console line each, "\n"
+// between them: `headline`; what each module in `modules` runs, has staged
+// and will load; and the operator's next step: set to auto the pair's
+// modules `leftInSlave` (first: a reset of its partner would leave the
+// domain without a manager), reset the modules that have `version` staged
+// (one whose kept configuration could not be made active only once the
+// operator made it so), then run the update to `version` again.
+[[nodiscard]] std::string stoppedRollbackText(const std::string& headline,
+                                              const std::string& version,
+                                              const std::vector<StoppedPairModule>& modules,
+                                              const std::vector<std::string>& leftInSlave);

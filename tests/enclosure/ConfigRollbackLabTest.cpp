@@ -967,8 +967,11 @@ TEST_F(ConfigRollbackLab, ArchiveLeftAsideIsPutBackAtTheNextUpdatesStart)
 // of the pair: it goes back where the module has no active archive; beside
 // one, a copy of the active archive or of a kept copy goes, and any other
 // stays (it may be the only configuration from before a rollback that
-// stopped), which the operator is told and a rollback is refused for; a
-// module that does not take part is not touched.
+// stopped), which the operator is told and a rollback is refused for,
+// unless the module has an update that did not finish and its active
+// archive is its copy kept for its alternate image (what a stopped
+// rollback leaves for the reset that boots it); a module that does not
+// take part is not touched.
 TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
 {
     // What the aside copy holds beside the active archive; with
@@ -985,6 +988,9 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
         // The firmware the module runs now.
         const char* runs = "4.45";
         bool asideRemoved = false;
+        // Its alternate image, and whether an update marker stands.
+        const char* alternate = "";
+        bool marked = false;
     };
     const Case cases[] = {
         {"aside on the backup, no active archive", backupAddress, Aside::alone, 2, true},
@@ -998,6 +1004,14 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
          false, true, "4.30", true},
         {"the active archive is the copy kept for another firmware", primaryAddress, Aside::own, 2,
          false, true, "4.45", false},
+        // A rollback that stopped after the lowest bay's restart left the
+        // copy kept for 4.30 active on the partner with 4.30 staged.
+        {"the copy kept for the staged image active, its update not finished", primaryAddress,
+         Aside::own, 2, false, true, "4.45", false, "4.30", true},
+        {"the copy kept for the alternate image active, no update marker", primaryAddress,
+         Aside::own, 2, false, true, "4.45", false, "4.30", false},
+        {"an update not finished, the copy kept for another image active", primaryAddress,
+         Aside::own, 2, false, true, "4.45", false, "4.31", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1007,6 +1021,11 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
         bay(1).powerState = c.backupPower;
         enclosure().serialNumber = "ABC1234";
         bay(0).firmwareRevision = c.runs;
+        bay(0).altFirmwareRevision = c.alternate;
+        const std::string marker = farmTreeFile(c.address, "/tmp/fwupdate-staged");
+        if (c.marked) {
+            writeBytes(marker, std::vector<char>(256, 0));
+        }
         const std::vector<char> kept = plantArchive(c.address, keptName);
         std::vector<char> active;
         if (c.activeKept) {
@@ -1042,8 +1061,11 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
                             "/images/archives/rollback_aside.tgz beside its active "
                             "archive; both are kept."}
                       : std::vector<std::string>{});
-        EXPECT_EQ(unsettled,
-                  own ? std::vector<std::string>{c.address} : std::vector<std::string>{});
+        const bool knownStaged = own && c.marked && std::string(c.alternate) == "4.30";
+        EXPECT_EQ(unsettled, own && !knownStaged ? std::vector<std::string>{c.address}
+                                                 : std::vector<std::string>{});
+        std::error_code ignored;
+        fs::remove(marker, ignored);
     }
 }
 

@@ -28,8 +28,16 @@ step:
 - "rollback-lowest-bay-boots-previous-image": on the same road the lowest
   bay's restart brings up its previous image (4.45) again: the restored
   configuration belongs to no firmware it runs, so its archives go back
-  to what they were before the run, and the console says where the
-  rollback stopped;
+  to what they were before the run; bay 2, which boots 4.40 at its next
+  reset, gets its copy kept for 4.40 active; and the console says where the
+  rollback stopped and which module the operator resets;
+- "rollback-lowest-bay-boots-previous-image-operator-way-on": the same
+  fault, then the operator's way on: the same update again (refused: bays 2
+  and 6 have an update that was not completed), their resets (bay 2 then
+  runs 4.40 on its copy kept for it beside bay 1 on 4.45: the split the
+  rollback's own stop leaves, shown by the modules' archives), and the
+  update once more, which ends with 0: every module on 4.40, each pair
+  module on its copy kept for 4.40 and nothing aside;
 - "rollback-primary-silent-at-slave": on the same road bay 1 hangs on the
   command that sets it to slave and is back once the program gave up on
   it: its update stopped, so the rollback restores and restarts nothing;
@@ -77,11 +85,13 @@ step:
   Only the split that an upgrade stopped between the backup's restart and
   the failover leaves, with both modules keeping the copy of the primary's
   active archive that the run stored and the backup's active archive the
-  same, goes on (and finishes the upgrade); the backup already on the
-  rollback's older version, or the backup on an older configuration than
-  that copy, leaves the pair out of sync ("ZVM configuration out of sync",
-  which the health check shows as both modules' "Domain Configuration: Not
-  in sync") and the run changes nothing.
+  same, goes on (and finishes the upgrade), and, on the rollback road, the
+  split its own stop leaves (the row above); the backup already on the
+  rollback's older version on a configuration of its own, or the backup on
+  an older configuration than that copy, leaves the pair out of sync ("ZVM
+  configuration out of sync", which the health check shows as both
+  modules' "Domain Configuration: Not in sync") and the run changes
+  nothing.
 
 Besides what update_lab.py checks of every run (the console against a
 golden file, the exit code, the restarts, the modules' firmware, the pair's
@@ -90,7 +100,9 @@ automatic roles after the fault or the rollback (a row whose run is refused
 before it changes anything checks that nothing was sent instead), that "tavu -a version" ends
 with 0 afterwards (also where one module stays in slave mode: its partner
 takes the primary role), that the archive files of every pair module that was not
-restarted are byte for byte those before the run, and, from the journal,
+restarted are byte for byte those before the run (or, where the rollback
+stopped with 4.40 staged on it, its copy kept for 4.40 active and its
+earlier archive aside), and, from the journal,
 that its fault struck.
 
 Usage: pair_roles_lab.py TAVU ROW (inside a lab: tests/sim/lab), with
@@ -239,19 +251,32 @@ def lowest_archives_as_before(before, start, failures):
                          {k: len(v) for k, v in EARLIER.files[1].items()}))
 
 
+def on_its_kept_copy(bay, failures):
+    """The module with 4.40 staged has its copy kept for 4.40 active and
+    kept, and the archive it had before the run (if any) aside."""
+    kept = "zvmConfig-4.40-%s.tgz" % lab.state()["enclosures"][0]["serialNumber"]
+    now = archive_files(bay)
+    earlier = EARLIER.files[bay]
+    if now.get(lab.ACTIVE_ARCHIVE) != earlier.get(kept) or now.get(kept) != earlier.get(kept):
+        failures.append("bay %d does not keep its copy kept for 4.40 active and kept (%s)" %
+                        (bay, {k: len(v) for k, v in now.items()}))
+    if now.get(lab.ASIDE_ARCHIVE) != earlier.get(lab.ACTIVE_ARCHIVE):
+        failures.append("bay %d does not keep its archive from before the run aside" % bay)
+
+
 def pair_keeps_the_restored_archives(before, start, failures):
     """The rollback stopped before any module of the pair restarted, both
-    with 4.40 staged: each has its copy kept for 4.40 active and kept, and
-    the archive it had before the run (bay 2 held none) aside."""
-    kept = "zvmConfig-4.40-%s.tgz" % lab.state()["enclosures"][0]["serialNumber"]
+    with 4.40 staged: each is on its kept copy (bay 2 held no archive
+    before)."""
     for bay in PAIR:
-        now = archive_files(bay)
-        earlier = EARLIER.files[bay]
-        if now.get(lab.ACTIVE_ARCHIVE) != earlier.get(kept) or now.get(kept) != earlier.get(kept):
-            failures.append("bay %d does not keep its copy kept for 4.40 active and kept (%s)" %
-                            (bay, {k: len(v) for k, v in now.items()}))
-        if now.get(lab.ASIDE_ARCHIVE) != earlier.get(lab.ACTIVE_ARCHIVE):
-            failures.append("bay %d does not keep its archive from before the run aside" % bay)
+        on_its_kept_copy(bay, failures)
+
+
+def partner_on_its_kept_copy(before, start, failures):
+    """The rollback stopped after bay 1's restart, with 4.40 staged on bay
+    2, which was not restarted: the reset that boots 4.40 on it must find
+    the configuration kept for 4.40 active."""
+    on_its_kept_copy(2, failures)
 
 
 def primary_on_kept_copy(before, start, failures):
@@ -490,7 +515,8 @@ ROWS = {
     },
     # Nobody clears the restarted lowest bay's slave role: it never comes
     # up as the primary. It runs 4.40 on the configuration kept for it,
-    # which stays; bay 2 keeps 4.45 and its archives.
+    # which stays; bay 2 keeps 4.45 with 4.40 staged, its copy kept for
+    # 4.40 made active for the reset the console asks for.
     "rollback-lowest-bay-not-primary": {
         "setup": ROLLBACK + [EARLIER.take],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
@@ -498,11 +524,13 @@ ROWS = {
         "versions": lab.updated("4.40", 1, 5),
         "pending": {(0, 2), (0, 6)},
         "fired": [matrix.log_shows("Lowest Enet bay did not come up as PRIMARY"),
-                  lowest_keeps_the_restored_archive] + CHECKS,
+                  lowest_keeps_the_restored_archive, partner_on_its_kept_copy,
+                  pair_back_in_auto, version_works],
     },
     # Bay 1's restart brings up 4.45 again: the configuration kept for
     # 4.40 goes back to its kept name and the archive bay 1 ran on is
-    # active again; bay 2 and bay 6 are not restarted.
+    # active again; bay 2 and bay 6 are not restarted, and bay 2, which
+    # boots 4.40 at its next reset, gets its copy kept for 4.40 active.
     "rollback-lowest-bay-boots-previous-image": {
         "setup": ROLLBACK + [lab.module_fault(1, kind="previousImage"), EARLIER.take],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
@@ -511,7 +539,36 @@ ROWS = {
         "pending": {(0, 2), (0, 6)},
         "fired": [matrix.journal_shows("bay 1 back on its previous image",
                                        previous_image_on(1)),
-                  lowest_archives_as_before] + CHECKS,
+                  lowest_archives_as_before, partner_on_its_kept_copy, pair_back_in_auto,
+                  version_works],
+    },
+    # The same fault, with bay 2 holding the active archive too, then the
+    # operator's way on: the same update again (refused: bays 2 and 6 have
+    # an update that was not completed), their resets, which boot 4.40 on
+    # bay 2 on its copy kept for 4.40 beside bay 1 still on 4.45 (the split
+    # the rollback's own stop leaves, which the modules' archives prove), and
+    # the update once more, which takes bay 1 back to 4.40 and ends with 0.
+    "rollback-lowest-bay-boots-previous-image-operator-way-on": {
+        "setup": ROLLBACK + [backup_keeps_the_active_archive,
+                             lab.module_fault(1, kind="previousImage"), EARLIER.take],
+        "images": lab.OLDER_IMAGES,
+        "runs": [{"args": lab.update(["-q"]), "golden": "update-rollback-lowest-back-on-previous",
+                  "exit": 1, "pending": {(0, 2), (0, 6)},
+                  "fired": [matrix.journal_shows("bay 1 back on its previous image",
+                                                 previous_image_on(1)),
+                            lowest_archives_as_before, partner_on_its_kept_copy,
+                            pair_back_in_auto]},
+                 {"args": lab.update(["-q"]),
+                  "golden": "update-rollback-lowest-back-rerun-not-completed",
+                  "exit": 210, "pending": {(0, 2), (0, 6)}},
+                 {"before": [operator_resets(2, 6)],
+                  "args": lab.update(["-q"]),
+                  "during": [lab.lowest_bay_takes_the_kept_configuration],
+                  "golden": "update-rollback-lowest-back-way-on-finished", "exit": 0,
+                  "fired": [bay_back_in_auto(1), bay_back_in_auto(2), version_works,
+                            primary_on_kept_copy, pair_on_kept_copies]}],
+        "restarts": [5, 1, 2, 6, 1],
+        "versions": lab.updated("4.40", *ENET_BAYS),
     },
     # Bay 1's update thread is stopped: bay 1 does not wait for activation,
     # so the rollback has no lowest bay to restart into the kept
@@ -660,16 +717,19 @@ ROWS = {
         "versions": lab.updated("4.40", 5),
         "pending": {(0, 2), (0, 6)},
         "fired": [matrix.stays_away(1), auto_refused_on(1), bay_back_in_auto(2),
-                  lowest_keeps_the_restored_archive, archives_as_before, version_works],
+                  lowest_keeps_the_restored_archive, partner_on_its_kept_copy, version_works],
     },
-    # The backup already runs 4.40 beside a 4.45 primary: no split that a
-    # rollback to 4.40 leaves (it restarts the lowest bay first), so the
-    # pair's configuration is out of sync and nothing is changed.
+    # The backup already runs 4.40 beside a 4.45 primary, on the domain's
+    # active archive as a real backup holds it, not on the copy kept for
+    # 4.40: no split that a rollback to 4.40 leaves, so the pair's
+    # configuration is out of sync and nothing is changed.
     "rollback-backup-already-older": {
-        "setup": ROLLBACK + [pair_module_runs(2, "4.40", "4.45"), EARLIER.take],
+        "setup": ROLLBACK + [backup_keeps_the_active_archive, pair_module_runs(2, "4.40", "4.45"),
+                             EARLIER.take],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-pair-out-of-sync-downgrade", "exit": 1, "restarts": [],
-        "fired": [lab.nothing_sent, archives_as_before, version_works],
+        "fired": [matrix.log_shows("not the split of a rollback to 4.40"),
+                  lab.nothing_sent, archives_as_before, version_works],
     },
     # The split an upgrade stopped before the failover leaves, but bay 2's
     # active archive is an older configuration than the copy the run kept:
