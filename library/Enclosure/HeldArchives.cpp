@@ -1,5 +1,6 @@
 #include "Enclosure/HeldArchives.h"
 
+#include "Enclosure/UpdateMarkers.h"
 #include "Enclosure/ZvmConfigArchive.h"
 #include "ModuleAccess/OutputBuffer.h"
 #include "TavuLog.h"
@@ -167,12 +168,26 @@ void settleHeldArchives(ModuleSftpLink& link)
                  link.bay().moduleAddress.c_str());
         return;
     }
+    if (names.empty()) {
+        return;
+    }
+    // An image applied and not yet booted (its markers live until the
+    // module's next reset) is what that reset boots: the archives of the
+    // firmware it runs now are not the ones for it, so they stay aside.
+    bool staged = true;
+    bool applying = true;
+    if (lookUpUpdateMarker(link.sftp(), "updated", staged) != 0 ||
+        lookUpUpdateMarker(link.sftp(), "updating", applying) != 0) {
+        staged = true;
+    }
+    const bool bootsWhatItRuns = !staged && !applying;
     for (const std::string& name : names) {
         std::string origin;
         std::string version;
         const std::string held = zvmArchivesDirectory + name;
         if (heldArchiveOrigin(name, origin, version) &&
-            settleHeld(link, held, origin, link.bay().firmwareRevision == version) == 0) {
+            settleHeld(link, held, origin,
+                       bootsWhatItRuns && link.bay().firmwareRevision == version) == 0) {
             continue;
         }
         TAVU_LOG("%s keeps %s beside its archives; it stays", link.bay().moduleAddress.c_str(),

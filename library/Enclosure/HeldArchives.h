@@ -51,7 +51,8 @@ inline constexpr const char* heldArchivePrefix = "rollback_held_";
 
 // The start of an update, on the module of `link`: each held file that a
 // run cut off left goes back under its name when the module runs the
-// firmware it was set aside from and that name is free; one with the same
+// firmware it was set aside from, has no image applied since its last reset
+// (the update markers say so) and that name is free; one with the same
 // bytes as the file under its name is removed; any other stays, and the
 // operator is told on the console (the run goes on: no reader takes it
 // for an archive). Main thread only (it gives a console notice).

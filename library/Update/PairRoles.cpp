@@ -389,9 +389,7 @@ void PairRoles::settleHeldAfterRestart(HeldForRestart& held, bool verified)
         }
     }
     told.aside = heldArchivesList(aside, held.ranVersion);
-    std::vector<std::string> now;
-    told.files = readConfigArchives(held.login, now) == 0 ? joinArchivePaths(now)
-                                                     : joinArchivePaths(back);
+    told.files = listConfigArchives(held.login);
     const std::string text = higherArchivesText(told);
     TAVU_LOG("ERROR: %s", text.c_str());
     addError(TAVU_CHECKPOINT_RENAME_FAILED, text);

@@ -188,7 +188,8 @@ public:
     // as rollbackRoad says; a committed
     // rollback whose higher module the run did not restart leaves its
     // archives as they are, and the operator is told which they are; what
-    // clearBeforeRestart could not remove is told as an error of the run.
+    // clearBeforeRestart could not set aside, or holds aside for a restart
+    // the run did not see end, is told as an error of the run.
     // All of that ends within the undo's limit (pairUndoLimit). Then,
     // when armed, each module of the pair that was present and powered on
     // when it was armed is set to auto on its own, at the address and with
@@ -240,8 +241,8 @@ private:
     // (afterRestart): as afterRestart says.
     void settleHeldAfterRestart(HeldForRestart& held, bool verified);
 
-    // The higher module whose archives clearBeforeRestart could not remove
-    // or could not confirm removed.
+    // The higher module whose archives clearBeforeRestart could not set aside
+    // or could not confirm set aside.
     struct HigherLeft {
         const EnclosureInfo_t* enclosure = nullptr;
         const BayInfo_t* record = nullptr;

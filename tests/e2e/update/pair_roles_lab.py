@@ -686,7 +686,8 @@ ROWS = {
     },
     # Bay 2 is still away when its verification gives up, on a rollback
     # that otherwise goes through: bay 1 is set back to auto, bay 2 is tried
-    # and named left in slave mode.
+    # and named left in slave mode; the archives it held aside for the
+    # restart cannot go back while it is away, and an ERROR line names them.
     "rollback-higher-stays-down": {
         "setup": ROLLBACK + [stays_down(2), EARLIER.take],
         "during": [lab.lowest_bay_takes_the_kept_configuration],
