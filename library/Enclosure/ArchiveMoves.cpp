@@ -1,6 +1,7 @@
 #include "Enclosure/ArchiveMoves.h"
 
 #include "Enclosure/BayPosition.h"
+#include "Enclosure/HeldArchives.h"
 #include "Enclosure/ModuleRoles.h"
 #include "Enclosure/UpdateMarkers.h"
 #include "Enclosure/ZvmConfigArchive.h"
@@ -365,6 +366,8 @@ std::vector<std::string> putBackAsideArchives(EnclosureInfo_t& primaryEnclosure)
                      bay->moduleAddress.c_str());
             continue;
         }
+        // Held copies of a higher module's restart that no run saw end.
+        settleHeldArchives(link);
         if (!asideBesideActive(link)) {
             (void)putBackAsideArchive(link);
             continue;

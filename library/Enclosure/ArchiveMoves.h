@@ -115,7 +115,9 @@ private:
 // alternate image (a stopped rollback left it so for the reset that boots
 // that image, and the module's unfinished update stops every run at it
 // until then), the module's address is answered: a rollback cannot tell
-// which of the two the domain must run. A module that cannot be reached or
+// which of the two the domain must run. Archives a higher module held
+// aside for a restart that no run saw end are settled as
+// settleHeldArchives says. A module that cannot be reached or
 // whose archive cannot go back is logged and left; the update goes on.
 // Main thread only (it gives a console notice).
 [[nodiscard]] std::vector<std::string> putBackAsideArchives(EnclosureInfo_t& primaryEnclosure);

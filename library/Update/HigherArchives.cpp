@@ -13,6 +13,18 @@ std::string nextBoot(const HigherArchivesLeft& left)
     return left.running + ", the firmware it runs";
 }
 
+// How the module came back from its restart, for the lines that put its
+// archives back.
+std::string cameBack(const HigherArchivesLeft& left, const std::string& module)
+{
+    if (left.running.empty()) {
+        return "The firmware of " + module +
+               " could not be read after its restart into the restored configuration";
+    }
+    return "The module " + module + " came back on " + left.running +
+           ", the firmware it ran, from its restart into the restored configuration";
+}
+
 } // namespace
 
 std::string higherArchivesText(const HigherArchivesLeft& left)
@@ -24,28 +36,41 @@ std::string higherArchivesText(const HigherArchivesLeft& left)
     switch (left.seen) {
     case HigherArchivesLeft::Seen::kept:
         text = "The configuration archives of " + module +
-               " could not be removed before its restart into the restored configuration: it "
-               "keeps " +
+               " could not be set aside before its restart into the restored configuration: "
+               "it keeps " +
                files + ".";
         break;
     case HigherArchivesLeft::Seen::unconfirmed:
-        // A lost answer says nothing of what the module did: both files
-        // may still be there.
-        text = "The removal of the configuration archives of " + module +
+        // A lost answer says nothing of what the module did: the file may
+        // still be under its name.
+        text = "Setting aside the configuration archives of " + module +
                " before its restart into the restored configuration could not be confirmed: "
                "it may still keep " +
                files + ".";
         break;
-    case HigherArchivesLeft::Seen::removedNotRestarted:
+    case HigherArchivesLeft::Seen::asideNotRestarted:
         text = "The configuration archives of " + module +
-               " were removed for its restart into the restored configuration, but the run "
-               "could not restart it: it keeps no configuration archive.";
+               " were set aside for its restart into the restored configuration, but the run "
+               "did not see that restart end: none was removed.";
         break;
     case HigherArchivesLeft::Seen::notListed:
         text = "The configuration archives of " + module +
                " could not be listed before its restart into the restored configuration, and "
                "none was removed.";
         break;
+    case HigherArchivesLeft::Seen::putBack:
+        text = cameBack(left, module) + ": its configuration archives are back under their " +
+               "names, none removed (it keeps " + files + ").";
+        break;
+    case HigherArchivesLeft::Seen::notPutBack:
+        text = cameBack(left, module) +
+               ": its configuration archives could not all be put back under their names (it "
+               "keeps " +
+               files + ").";
+        break;
+    }
+    if (!left.aside.empty()) {
+        text += " It holds aside " + left.aside + ".";
     }
     return text + " Its next reset boots " + nextBoot(left) + ".";
 }

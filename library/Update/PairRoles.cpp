@@ -2,6 +2,7 @@
 
 #include "Enclosure/ArchiveMoves.h"
 #include "Enclosure/BayPosition.h"
+#include "Enclosure/HeldArchives.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/ModuleInformation.h"
@@ -215,6 +216,28 @@ int PairRoles::commitRollback()
     return result;
 }
 
+namespace {
+
+// A record that reaches the module as `login` does, for the moves that
+// take a bay record.
+void reachOf(const ModuleLogin& login, BayInfo_t& reach)
+{
+    reach.bayNumber = login.bayNumber;
+    reach.moduleAddress = login.address;
+    reach.modulePassword.assign(login.password.c_str());
+}
+
+// The active archive first, as the module's configuration; then the kept
+// copies.
+std::vector<std::string> activeFirst(std::vector<std::string> paths)
+{
+    std::stable_partition(paths.begin(), paths.end(),
+                          [](const std::string& path) { return path == zvmConfigArchivePath; });
+    return paths;
+}
+
+} // namespace
+
 void PairRoles::clearBeforeRestart(const BayInfo_t& bay)
 {
     std::optional<ModuleLogin> higher;
@@ -237,64 +260,173 @@ void PairRoles::clearBeforeRestart(const BayInfo_t& bay)
                              ? makeModuleId(left.enclosure->serialNumber, higher->bayNumber)
                              : "bay " + std::to_string(higher->bayNumber);
     left.told.address = higher->address;
-    // What it holds before anything goes is what the operator is told when
-    // the removal's outcome is never answered; a module that cannot even be
-    // listed is left as it is.
-    std::vector<std::string> held;
-    if (readConfigArchives(*higher, held) != 0) {
-        TAVU_LOG("The configuration archives of %s could not be listed: none is removed",
+    HeldForRestart held;
+    held.login.bayNumber = higher->bayNumber;
+    held.login.address = higher->address;
+    held.login.password.assign(higher->password.c_str());
+    held.record = &bay;
+    held.enclosure = left.enclosure;
+    held.olderVersion = left.version;
+    if (left.enclosure != nullptr) {
+        const auto hold = readBays(*left.enclosure);
+        held.ranVersion = bay.firmwareRevision;
+    } else {
+        held.ranVersion = bay.firmwareRevision;
+    }
+    // The moves end within the undo's limit, whatever the module does: the
+    // restart waits for them.
+    const TavuSsh::ThreadDeadline moving(tavu::platform::clock().now() +
+                                         tavu::platform::peerLimit(undoLimit_));
+    // What it holds before anything moves is what the operator is told
+    // when a move's outcome is never answered; a module that cannot even
+    // be listed is left as it is.
+    std::vector<std::string> listed;
+    if (readConfigArchives(*higher, listed) != 0) {
+        TAVU_LOG("The configuration archives of %s could not be listed: none is set aside",
                  higher->address.c_str());
         left.told.seen = HigherArchivesLeft::Seen::notListed;
+        const std::lock_guard<std::mutex> hold(mutex_);
+        higherLeft_ = std::move(left);
+        return;
+    }
+    TAVU_LOG("Setting aside the configuration archives of %s before its restart into the "
+             "restored configuration",
+             higher->address.c_str());
+    BayInfo_t reach;
+    reachOf(*higher, reach);
+    const int result = setArchivesAside(reach, activeFirst(listed), held.ranVersion, held.moved);
+    const std::vector<std::string> moved = held.moved;
+    if (!held.moved.empty()) {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        held_ = std::move(held);
+    }
+    if (result == 0) {
+        return;
+    }
+    // A move may have taken effect although its answer was lost: only a
+    // new listing tells what stays. Without one, what it held stays named,
+    // but for what it answered moved.
+    std::vector<std::string> now;
+    if (readConfigArchives(*higher, now) != 0) {
+        left.told.seen = HigherArchivesLeft::Seen::unconfirmed;
+        for (const std::string& path : moved) {
+            listed.erase(std::remove(listed.begin(), listed.end(), path), listed.end());
+        }
+        left.told.files = joinArchivePaths(listed);
+    } else if (now.empty()) {
+        return;
     } else {
-        TAVU_LOG("Removing the configuration archives of %s before its restart into the "
-                 "restored configuration",
-                 higher->address.c_str());
-        std::string higherKept;
-        bool activeRemoved = false;
-        if (clearHigherArchives(*higher, higherKept, &activeRemoved) == 0) {
-            // Told only when the restart it was cleared for never came.
-            left.told.seen = HigherArchivesLeft::Seen::removedNotRestarted;
-            const std::lock_guard<std::mutex> hold(mutex_);
-            higherLeft_ = std::move(left);
-            return;
-        }
-        // A removal may have taken effect although its answer was lost:
-        // only a new listing tells what stays. Without one, what it held
-        // stays named, but for the active archive that it answered gone.
-        std::vector<std::string> now;
-        if (readConfigArchives(*higher, now) != 0) {
-            left.told.seen = HigherArchivesLeft::Seen::unconfirmed;
-            if (activeRemoved) {
-                held.erase(std::remove(held.begin(), held.end(), zvmConfigArchivePath), held.end());
-            }
-            left.told.files = joinArchivePaths(held);
-        } else if (now.empty()) {
-            return;
-        } else {
-            left.told.seen = HigherArchivesLeft::Seen::kept;
-            left.told.files = joinArchivePaths(now);
-        }
+        left.told.seen = HigherArchivesLeft::Seen::kept;
+        left.told.files = joinArchivePaths(now);
     }
     const std::lock_guard<std::mutex> hold(mutex_);
     higherLeft_ = std::move(left);
 }
 
+void PairRoles::settleHeldAfterRestart(HeldForRestart& held, bool verified)
+{
+    bool staged = false;
+    std::string runs;
+    std::string running;
+    const auto readRecord = [&held, &staged, &runs, &running] {
+        const BayInfo_t& bay = *held.record;
+        staged = bootsStagedImage(&bay);
+        if (bay.presence == presencePresent) {
+            runs = bay.firmwareRevision;
+            running = bay.firmwareVersion.empty() ? bay.firmwareRevision : bay.firmwareVersion;
+        }
+    };
+    if (held.enclosure != nullptr) {
+        const auto hold = readBays(*held.enclosure);
+        readRecord();
+    } else {
+        readRecord();
+    }
+    if (staged) {
+        // Not restarted: its next reset boots the older image, which takes
+        // the restored configuration from its partner; the archives stay
+        // aside, and the run's end tells so.
+        const std::lock_guard<std::mutex> hold(mutex_);
+        held_ = std::move(held);
+        return;
+    }
+    const TavuSsh::ThreadDeadline settling(tavu::platform::clock().now() +
+                                           tavu::platform::peerLimit(undoLimit_));
+    BayInfo_t reach;
+    reachOf(held.login, reach);
+    if (verified || (!runs.empty() && runs == held.olderVersion)) {
+        // It runs the older firmware on the restored configuration: the
+        // archives of the firmware it ran go for good.
+        (void)dropHeldArchives(reach, held.moved, held.ranVersion);
+        return;
+    }
+    // Back on the firmware it ran, or not read: what it boots next is not
+    // shown to be the older firmware, so its archives go back under their
+    // names.
+    std::vector<std::string> back;
+    const int result = putBackHeldArchives(reach, held.moved, held.ranVersion, back);
+    HigherArchivesLeft told;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        if (higherLeft_) {
+            told = higherLeft_->told;
+        }
+        // This line tells what the module holds now.
+        higherLeft_.reset();
+    }
+    told.moduleId = held.enclosure != nullptr
+                        ? makeModuleId(held.enclosure->serialNumber, held.login.bayNumber)
+                        : "bay " + std::to_string(held.login.bayNumber);
+    told.address = held.login.address;
+    told.running = running;
+    told.stagedVersion.clear();
+    told.seen = result == 0 ? HigherArchivesLeft::Seen::putBack
+                            : HigherArchivesLeft::Seen::notPutBack;
+    std::vector<std::string> aside;
+    for (const std::string& path : held.moved) {
+        if (std::find(back.begin(), back.end(), path) == back.end()) {
+            aside.push_back(path);
+        }
+    }
+    told.aside = heldArchivesList(aside, held.ranVersion);
+    told.files = listConfigArchives(held.login);
+    const std::string text = higherArchivesText(told);
+    TAVU_LOG("ERROR: %s", text.c_str());
+    addError(TAVU_CHECKPOINT_RENAME_FAILED, text);
+}
+
 void PairRoles::tellHigherLeft()
 {
     std::optional<HigherLeft> left;
+    std::optional<HeldForRestart> held;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         left.swap(higherLeft_);
+        held.swap(held_);
+    }
+    if (!left && !held) {
+        return;
     }
     if (!left) {
-        return;
+        // Everything was set aside; the run did not see the restart end.
+        left = HigherLeft{};
+        left->enclosure = held->enclosure;
+        left->record = held->record;
+        left->version = held->olderVersion;
+        left->told.moduleId = held->enclosure != nullptr
+                                  ? makeModuleId(held->enclosure->serialNumber,
+                                                 held->login.bayNumber)
+                                  : "bay " + std::to_string(held->login.bayNumber);
+        left->told.address = held->login.address;
+        left->told.seen = HigherArchivesLeft::Seen::asideNotRestarted;
+    }
+    if (held) {
+        left->told.aside = heldArchivesList(held->moved, held->ranVersion);
     }
     // Told once the run is over: its restart either took the staged image
     // up or left it for the next reset.
-    bool staged = false;
-    const auto readRecord = [&left, &staged] {
-        staged = bootsStagedImage(left->record);
-        if (staged) {
+    const auto readRecord = [&left] {
+        if (bootsStagedImage(left->record)) {
             left->told.stagedVersion = left->version;
         }
         left->told.running = left->record->firmwareVersion.empty() ? left->record->firmwareRevision
@@ -305,9 +437,6 @@ void PairRoles::tellHigherLeft()
         readRecord();
     } else {
         readRecord();
-    }
-    if (left->told.seen == HigherArchivesLeft::Seen::removedNotRestarted && !staged) {
-        return;
     }
     const std::string text = higherArchivesText(left->told);
     TAVU_LOG("ERROR: %s", text.c_str());
@@ -473,8 +602,12 @@ int PairRoles::keptCopyBeforeRestart(const EnclosureInfo_t& enclosure, const Bay
 void PairRoles::afterRestart(const BayInfo_t& bay, bool verified)
 {
     std::optional<KeptForRestart> kept;
+    std::optional<HeldForRestart> held;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
+        if (held_ && held_->record == &bay) {
+            held.swap(held_);
+        }
         for (auto each = keptForRestart_.begin(); each != keptForRestart_.end(); ++each) {
             if (each->moved.lower == &bay) {
                 kept = std::move(*each);
@@ -482,6 +615,9 @@ void PairRoles::afterRestart(const BayInfo_t& bay, bool verified)
                 break;
             }
         }
+    }
+    if (held) {
+        settleHeldAfterRestart(*held, verified);
     }
     if (!kept) {
         return;

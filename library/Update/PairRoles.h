@@ -32,11 +32,14 @@
 // settled, which modules run and have staged what, and the step that
 // finishes it (which module to set to auto first, which to reset).
 // The higher module's archives belong to the firmware it runs until the
-// run restarts it into the restored configuration: they go right before
-// that restart, and stay (the operator is told) when the run does not
-// restart it. Once one of them could not be removed, or its removal was
-// never answered, the rest stay too: an error of the run names the module,
-// the files it keeps (or may keep) and what its next reset boots.
+// run restarts it into the restored configuration: they are set aside
+// (HeldArchives.h) right before that restart, go once it is verified on
+// the older firmware, come back under their names when it came back on the
+// firmware it ran or its firmware cannot be read, and stay (the operator
+// is told) when the run does not restart it. Once one of them could not be
+// set aside, or its move was never answered, the rest stay too: an error
+// of the run names the module, the files it keeps (or may keep) and what
+// its next reset boots.
 // Off the rollback road, a module of the pair that the run
 // restarts into the firmware it keeps a copy for (the operator's run after
 // a rollback that left it behind) gets that copy active right before its
@@ -119,13 +122,14 @@ public:
     [[nodiscard]] int commitRollback();
 
     // The run is about to restart the module of `bay`. When it is the higher
-    // module of a committed rollback, its archives go first
-    // (clearHigherArchives): it boots the older firmware into the restored
-    // configuration. Nothing more is removed once a removal failed or its
-    // answer was lost, nor anything at all when the archives cannot be
-    // listed first; what stays (or may stay) is told at takeBack as an
-    // error of the run (code 123) with what the module's next reset boots.
-    // The restart goes on. Nothing for any other module.
+    // module of a committed rollback, its archives are set aside first
+    // (setArchivesAside, the active one first), for afterRestart to settle:
+    // it boots the older firmware into the restored configuration. Nothing
+    // more is moved once a move was refused or its answer was lost, nor
+    // anything at all when the archives cannot be listed first; what stays
+    // (or may stay) is told at takeBack as an error of the run (code 123)
+    // with what the module's next reset boots. The moves end within the
+    // undo's limit. The restart goes on. Nothing for any other module.
     void clearBeforeRestart(const BayInfo_t& bay);
 
     // The run is about to restart the module of `bay` of `enclosure` into
@@ -149,6 +153,13 @@ public:
     // both stay, nothing is removed, and the operator is told which files
     // stand where and what the module's next reset boots. Nothing for a
     // module that keptCopyBeforeRestart left alone.
+    // For the higher module whose archives clearBeforeRestart set aside:
+    // verified, or running the older firmware, they are removed; still
+    // with the older image staged (not restarted), they stay aside for
+    // takeBack to tell; otherwise (back on the firmware it ran, or its
+    // firmware not read) they go back under their names, and an error of
+    // the run (code 123) names the module, its files and what its next
+    // reset boots. Within the undo's limit.
     void afterRestart(const BayInfo_t& bay, bool verified);
 
     // The run takes the rollback road with the pair at `firstPosition` and
@@ -187,7 +198,8 @@ public:
     // as rollbackRoad says; a committed
     // rollback whose higher module the run did not restart leaves its
     // archives as they are, and the operator is told which they are; what
-    // clearBeforeRestart could not remove is told as an error of the run.
+    // clearBeforeRestart could not set aside, or holds aside for a restart
+    // the run did not see end, is told as an error of the run.
     // All of that ends within the undo's limit (pairUndoLimit). Then,
     // when armed, each module of the pair that was present and powered on
     // when it was armed is set to auto on its own, at the address and with
@@ -248,11 +260,16 @@ private:
     // Tells the operator what the higher module of a committed rollback
     // keeps when the run did not restart it.
     void tellHigherKept();
-    // Tells the operator what clearBeforeRestart could not remove.
+    // Tells the operator what clearBeforeRestart could not set aside, and
+    // what stays aside from a restart the run did not see end.
     void tellHigherLeft();
+    struct HeldForRestart;
+    // The restart that clearBeforeRestart set `held` aside for ended
+    // (afterRestart): as afterRestart says.
+    void settleHeldAfterRestart(HeldForRestart& held, bool verified);
 
-    // The higher module whose archives clearBeforeRestart could not remove
-    // or could not confirm removed.
+    // The higher module whose archives clearBeforeRestart could not set aside
+    // or could not confirm set aside.
     struct HigherLeft {
         const EnclosureInfo_t* enclosure = nullptr;
         const BayInfo_t* record = nullptr;
@@ -290,6 +307,20 @@ private:
     bool undoAfterRestart_ = false;
     std::optional<RestoredArchive> keptAfterRestart_;
     std::optional<StoppedAccount> stopped_;
+    // The higher module's archives that clearBeforeRestart set aside, until
+    // afterRestart settles them (or, not restarted, takeBack tells them):
+    // its record, how to reach it, the firmware it ran (the held names
+    // carry it), the older firmware of the rollback and the archive paths
+    // moved.
+    struct HeldForRestart {
+        const EnclosureInfo_t* enclosure = nullptr;
+        const BayInfo_t* record = nullptr;
+        ModuleLogin login;
+        std::string ranVersion;
+        std::string olderVersion;
+        std::vector<std::string> moved;
+    };
+    std::optional<HeldForRestart> held_;
     // The rollback road was taken: its restore owns the pair's archives.
     bool onRollbackRoad_ = false;
     // A module whose copy kept for the firmware its restart boots was made

@@ -5,8 +5,9 @@
 // answers the set and then holds every session holds the wait for its role
 // no longer than the wait's limit; a module whose bay record a later
 // reading emptied is reached all the same. And the higher module of a
-// committed rollback gives up its archives only when the run restarts it;
-// what it refuses to give up stays and is named in an error; the moves of a
+// committed rollback gives up its archives only once the run restarted it
+// onto the older firmware; what it refuses to set aside stays and is named
+// in an error; the moves of a
 // stopped rollback end within the undo's limit.
 #include "EnetLab.h"
 #include "PeerTimeouts.h"
@@ -235,54 +236,136 @@ TEST_F(PairRolesLab, EveryModuleArmedIsTriedWhateverALaterReadingOfItsBayStored)
     }
 }
 
-TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyWhenTheRunRestartsIt)
+// The higher module of a committed rollback holds its archives aside for
+// its restart into the restored configuration: they go only once it is
+// verified there, come back under their names when it came back on the
+// firmware it ran (or its firmware was not read), and stay aside, named,
+// when the restart was not made.
+TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlderFirmware)
 {
     const std::string active = "/images/archives/zvmConfig.tgz";
     const std::string kept = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
-    for (const bool restarted : {false, true}) {
-        SCOPED_TRACE(restarted ? "restarted" : "not restarted");
+    const std::string heldActive = "/images/archives/rollback_held_4.45_active.tgz";
+    const std::string heldKept = "/images/archives/rollback_held_4.45_kept-4.40-SIM10ENC.tgz";
+    const std::string module = "SIM10ENC:2 (" + moduleAddress(2) + ")";
+    enum class Restart { none, verified, backOnEarlier, notRead, notMade };
+    struct Case {
+        const char* name;
+        Restart restart;
+        bool archivesThere; // both under their names afterwards
+        bool heldThere;     // both aside afterwards
+        std::string error;  // the run's error ("" none)
+    };
+    const Case cases[] = {
+        {"not restarted", Restart::none, true, false, ""},
+        {"verified on 4.40", Restart::verified, false, false, ""},
+        {"back on 4.45", Restart::backOnEarlier, true, false,
+         "The module " + module +
+             " came back on 4.45 2026-01-05, the firmware it ran, from its restart into the "
+             "restored configuration: its configuration archives are back under their names, "
+             "none removed (it keeps " +
+             kept + ", " + active + "). Its next reset boots 4.45 2026-01-05, the firmware it runs."},
+        {"firmware not read", Restart::notRead, true, false,
+         "The firmware of " + module +
+             " could not be read after its restart into the restored configuration: its "
+             "configuration archives are back under their names, none removed (it keeps " +
+             kept + ", " + active +
+             "). Its next reset boots the firmware it runs, whose version could not be read."},
+        {"restart not made", Restart::notMade, false, true,
+         "The configuration archives of " + module +
+             " were set aside for its restart into the restored configuration, but the run did "
+             "not see that restart end: none was removed. It holds aside " +
+             active + " as " + heldActive + ", " + kept + " as " + heldKept +
+             ". Its next reset boots the 4.40 image staged on it."},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::filesystem::remove_all(treePath(2, "/images/archives"));
         plantFile(2, active, "pre-run archive");
         plantFile(2, kept, "kept for 4.40");
+        bay(2).firmwareRevision = "4.45";
+        bay(2).firmwareVersion = "4.45 2026-01-05";
         // The lowest bay is the primary on the restored configuration; its
         // own archives are not the point here (nothing was set aside).
         RestoredArchive restored;
+        restored.enclosure = enclosure_.get();
         restored.lower = &bay(1);
         restored.higher = &bay(2);
         restored.keptPath = kept;
+        restored.keptVersion = "4.40";
         PairRoles roles;
         roles.keepRollbackUndo(restored);
         ASSERT_EQ(roles.commitRollback(), 0);
         EXPECT_TRUE(existsOnModule(2, active));
         EXPECT_TRUE(existsOnModule(2, kept));
-        // Only the higher module's own restart clears it.
+        // Only the higher module's own restart moves them.
         roles.clearBeforeRestart(bay(1));
         EXPECT_TRUE(existsOnModule(2, active));
-        if (restarted) {
+        if (each.restart != Restart::none) {
             roles.clearBeforeRestart(bay(2));
+            EXPECT_FALSE(existsOnModule(2, active));
+            EXPECT_FALSE(existsOnModule(2, kept));
+            EXPECT_EQ(fileText(treePath(2, heldActive)), "pre-run archive");
+            EXPECT_EQ(fileText(treePath(2, heldKept)), "kept for 4.40");
+            switch (each.restart) {
+            case Restart::verified:
+                bay(2).firmwareRevision = "4.40";
+                bay(2).rebooted = true;
+                break;
+            case Restart::backOnEarlier:
+                bay(2).rebooted = true;
+                break;
+            case Restart::notRead:
+                emptyAsAFreshReading(bay(2));
+                bay(2).rebooted = true;
+                break;
+            default:
+                bay(2).imageApplied = true;
+                bay(2).rebooted = false;
+                break;
+            }
+            roles.afterRestart(bay(2), each.restart == Restart::verified);
         }
 
         EXPECT_EQ(roles.takeBack(false), 0);
 
-        EXPECT_EQ(existsOnModule(2, active), !restarted);
-        EXPECT_EQ(existsOnModule(2, kept), !restarted);
+        EXPECT_EQ(existsOnModule(2, active), each.archivesThere);
+        EXPECT_EQ(existsOnModule(2, kept), each.archivesThere);
+        if (each.archivesThere) {
+            EXPECT_EQ(fileText(treePath(2, active)), "pre-run archive");
+            EXPECT_EQ(fileText(treePath(2, kept)), "kept for 4.40");
+        }
+        EXPECT_EQ(existsOnModule(2, heldActive), each.heldThere);
+        EXPECT_EQ(existsOnModule(2, heldKept), each.heldThere);
         const std::vector<std::string> warnings = roles.runWarnings();
-        if (restarted) {
-            EXPECT_TRUE(warnings.empty());
-        } else {
+        if (each.restart == Restart::none) {
             ASSERT_EQ(warnings.size(), 1U);
             EXPECT_EQ(warnings[0], "The module " + moduleAddress(2) +
                                        " was not restarted by the rollback and keeps " + kept +
                                        ", " + active + ".");
+        } else {
+            EXPECT_TRUE(warnings.empty());
         }
-        EXPECT_TRUE(roles.runErrors().empty());
+        const std::vector<std::string> errors = roles.runErrors();
+        if (each.error.empty()) {
+            EXPECT_TRUE(errors.empty());
+        } else {
+            ASSERT_EQ(errors.size(), 1U);
+            EXPECT_EQ(errors[0], each.error);
+            EXPECT_EQ(roles.runErrorResult(), 123);
+        }
+        // The bay's record as the run read it at its start, for the next
+        // case.
+        const auto fresh = makeEnclosure();
+        static_cast<BayModuleState&>(bay(2)) = static_cast<const BayModuleState&>(*fresh->bays[1]);
     }
 }
 
-// The higher module of a committed rollback refuses every removal before
-// its restart: both files stay, and the run's error names the module, the
+// The higher module of a committed rollback refuses every move aside before
+// its restart: both files stay under their names, and the run's error names the module, the
 // files and what its next reset boots (the staged older image, or the
 // firmware the restart took up).
-TEST_F(PairRolesLab, AHigherModuleThatRefusesTheRemovalIsNamedWithItsFilesInAnError)
+TEST_F(PairRolesLab, AHigherModuleThatRefusesTheMoveAsideIsNamedWithItsFilesInAnError)
 {
     const std::string active = "/images/archives/zvmConfig.tgz";
     const std::string kept = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
@@ -301,7 +384,7 @@ TEST_F(PairRolesLab, AHigherModuleThatRefusesTheRemovalIsNamedWithItsFilesInAnEr
         control({{"command", "moduleFault"},
                  {"kind", "sftpDeny"},
                  {"address", moduleAddress(2)},
-                 {"requests", "remove"},
+                 {"requests", "rename,posix-rename"},
                  {"count", 100}});
         bay(2).imageApplied = each.staged;
         bay(2).firmwareVersion = "4.40 B4.40";
@@ -323,7 +406,7 @@ TEST_F(PairRolesLab, AHigherModuleThatRefusesTheRemovalIsNamedWithItsFilesInAnEr
         const std::vector<std::string> errors = roles.runErrors();
         ASSERT_EQ(errors.size(), 1U);
         EXPECT_EQ(errors[0], "The configuration archives of SIM10ENC:2 (" + moduleAddress(2) +
-                                 ") could not be removed before its restart into the restored "
+                                 ") could not be set aside before its restart into the restored "
                                  "configuration: it keeps " +
                                  kept + ", " + active + ". Its next reset boots " + each.boots +
                                  ".");

@@ -51,16 +51,24 @@ step:
   away when the pair is set back to auto;
 - "pair-module-refuses-auto": bay 1 refuses the auto role every time;
 - "rollback-higher-refuses-removal": on the rollback road bay 2 refuses to
-  remove files once bay 1's kept copy was renamed in: the rollback goes on,
-  and an ERROR line names bay 2, the archives it keeps and what its next
-  reset boots;
+  rename files once bay 1's kept copy was renamed in, so its archives
+  cannot be set aside before its restart: the rollback goes on, and an
+  ERROR line names bay 2, the archives it keeps and what its next reset
+  boots;
 - "rollback-higher-away-after-removal": on the rollback road bay 2 goes
-  away for a while once it removed its kept copy before its restart into
-  the restored configuration: nothing more is removed, the restart does
-  not reach it, and an ERROR line names bay 2 and the 4.40 image its next
-  reset boots, with the file it may still keep when the removal's answer
-  was lost, or with none when the answer left before the module went (the
-  moment decides which; either console passes);
+  away for a while once it set its kept copy aside before its restart into
+  the restored configuration: nothing more is moved and nothing removed,
+  the restart does not reach it, and an ERROR line names bay 2, what it
+  holds aside and the 4.40 image its next reset boots, with the file it
+  may still keep when the move's answer was lost (the moment decides
+  which; either console passes);
+- "rollback-higher-boots-previous-image": on the rollback road bay 2,
+  holding the active archive too, comes back on its previous image (4.45)
+  from its restart into the restored configuration: the archives it held
+  aside for that restart are back under their names, byte for byte, and
+  an ERROR line names bay 2, its files and the 4.45 its next reset boots;
+  then the operator's way on, the same update again, which updates bay 2
+  alone on its copy kept for 4.40 and ends with 0;
 - "rollback-higher-not-staged": on the rollback road bay 2's image does not
   apply, so the run never restarts it: it keeps the archives of the
   firmware it runs, and the console says so;
@@ -241,6 +249,18 @@ def lowest_keeps_the_restored_archive(before, start, failures):
         failures.append("bay 1 does not keep its archive from before the run aside")
 
 
+def bay_archives_as_before(bay):
+    """The module holds the archive files it held before the run, byte for
+    byte, under their names, and no other (nothing left aside)."""
+    def check(before, start, failures):
+        now = archive_files(bay)
+        if now != EARLIER.files[bay]:
+            failures.append("the archives of bay %d are %s, not as before the run (%s)" %
+                            (bay, {k: len(v) for k, v in now.items()},
+                             {k: len(v) for k, v in EARLIER.files[bay].items()}))
+    return check
+
+
 def lowest_archives_as_before(before, start, failures):
     """Bay 1 came back on the firmware it ran before the run: it holds the
     archive files it held then, byte for byte, and no other."""
@@ -370,13 +390,20 @@ def back_once_given_up(process, since):
 
 def higher_refuses_removal(process, since):
     """A player of the run: once bay 1's kept copy was renamed in, bay 2's
-    next connections refuse every removal."""
+    next connections refuse every rename."""
     renamed = lambda entry: (entry.get("address") == lab.address(0, 1) and
                              entry.get("event") == "sftp" and entry.get("operation") == "rename" and
                              "zvmConfig-4.40" in entry.get("path", ""))
     if lab.await_journal(renamed, since, process) is not None:
-        lab.control({"command": "moduleFault", "address": lab.address(0, 2), "kind": "sftpDeny",
-                     "requests": "remove", "count": 20})
+        lab.control({"command": "moduleFault", "address": lab.address(0, 2),
+                     "kind": "sftpDeny", "requests": "rename,posix-rename", "count": 20})
+
+
+def rename_refused_on(bay):
+    """A journal predicate: the bay's module refused a rename (either of
+    the SFTP requests that make one)."""
+    return lambda entry: (lab.sftp_refused(bay, "rename")(entry) or
+                          lab.sftp_refused(bay, "posix-rename")(entry))
 
 
 def away_at_store(process, since):
@@ -615,8 +642,8 @@ ROWS = {
         "fired": [auto_tried(1, PAIR_AUTO_TRIES), bay_back_in_auto(2), version_works],
     },
     # The restore keeps bay 2's archives until the lowest bay is the
-    # primary on the restored configuration; their removal then fails and
-    # the rollback goes on with the configuration it restored.
+    # primary on the restored configuration; their move aside then fails
+    # and the rollback goes on with the configuration it restored.
     "rollback-higher-refuses-removal": {
         "setup": ROLLBACK + [EARLIER.take],
         "during": [higher_refuses_removal, lab.lowest_bay_takes_the_kept_configuration],
@@ -624,23 +651,23 @@ ROWS = {
         "golden": "update-rollback-higher-kept", "exit": 123,
         "restarts": [5, 1, {2, 6}],
         "versions": lab.updated("4.40", *ENET_BAYS),
-        "fired": [matrix.journal_shows("a refused removal on bay 2", lab.sftp_refused(2, "remove")),
+        "fired": [matrix.journal_shows("a refused move aside on bay 2", rename_refused_on(2)),
                   higher_keeps_kept_copy, pair_back_in_auto, version_works],
     },
     # Away four moments: the program's steps from the removal to the
     # restart take real time that no scale shortens, and the set back to
     # auto at the end, its tries and pauses scaled, spans more than that.
     "rollback-higher-away-after-removal": {
-        "setup": ROLLBACK + [lab.module_fault(2, kind="afterSftp", operation="remove",
+        "setup": ROLLBACK + [lab.module_fault(2, kind="afterSftp", operation="rename",
                                               match="zvmConfig-4.40", then="away",
                                               awayMs=4 * lab.AWAY_MOMENT_MS),
                              EARLIER.take],
         "during": [lab.lowest_bay_takes_the_kept_configuration],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
-        # The removal is done before the module goes; whether its answer
-        # left first is the moment's: without it the removal is told as
+        # The move aside is done before the module goes; whether its
+        # answer left first is the moment's: without it the move is told as
         # unconfirmed, with it as done, and the restart that follows does
-        # not reach bay 2 either way.
+        # not reach bay 2 either way: what it holds aside stays there.
         "golden": ["update-rollback-higher-away-after-removal",
                    "update-rollback-higher-away-after-removal-answered"], "exit": 1,
         "restarts": [5, 1, 6],
@@ -649,6 +676,28 @@ ROWS = {
         "fired": [matrix.journal_shows("bay 2 taken away after the removal",
                                        lab.fault_acted_on(2, "away")),
                   nothing_removed_once_away(2), pair_back_in_auto, version_works],
+    },
+    # Bay 2, holding the active archive too, boots its previous image (4.45)
+    # at its restart into the restored configuration: the archives it held
+    # aside for that restart come back under their names, as before the
+    # run, and an ERROR line says so; then the operator's way on: the same
+    # update again restarts bay 2 alone, on its copy kept for 4.40.
+    "rollback-higher-boots-previous-image": {
+        "setup": ROLLBACK + [backup_keeps_the_active_archive,
+                             lab.module_fault(2, kind="previousImage"), EARLIER.take],
+        "images": lab.OLDER_IMAGES,
+        "runs": [{"args": lab.update(["-q"]),
+                  "during": [lab.lowest_bay_takes_the_kept_configuration],
+                  "golden": "update-rollback-higher-back-on-previous", "exit": 1,
+                  "fired": [matrix.journal_shows("bay 2 back on its previous image",
+                                                 previous_image_on(2)),
+                            bay_archives_as_before(2), pair_back_in_auto, version_works]},
+                 {"args": lab.update(["-q"]),
+                  "golden": "update-rollback-higher-previous-way-on", "exit": 0,
+                  "fired": [bay_back_in_auto(1), bay_back_in_auto(2), version_works,
+                            primary_on_kept_copy, pair_on_kept_copies]}],
+        "restarts": [5, 1, {2, 6}, 2],
+        "versions": lab.updated("4.40", *ENET_BAYS),
     },
     # Bay 2's image does not apply: the rollback restarts bay 1 into the
     # kept configuration and bay 6 onto 4.40, never bay 2, which runs 4.45
@@ -694,7 +743,8 @@ ROWS = {
     },
     # Bay 2 is still away when its verification gives up, on a rollback
     # that otherwise goes through: bay 1 is set back to auto, bay 2 is tried
-    # and named left in slave mode.
+    # and named left in slave mode; the archives it held aside for the
+    # restart cannot go back while it is away, and an ERROR line names them.
     "rollback-higher-stays-down": {
         "setup": ROLLBACK + [stays_down(2), EARLIER.take],
         "during": [lab.lowest_bay_takes_the_kept_configuration],

@@ -1,6 +1,7 @@
 // The operator's account of a higher module whose archives a committed
-// rollback could not remove before its restart: the module, the files and
-// what its next reset boots, as the console shows it.
+// rollback set aside before its restart and could not simply remove once
+// it was verified on the older firmware: the module, the files and what
+// its next reset boots, as the console shows it.
 #include "HigherArchives.h"
 
 #include <gtest/gtest.h>
@@ -15,40 +16,71 @@ struct LeftCase {
     const char* expected;
 };
 
+constexpr const char* heldActive =
+    "/images/archives/zvmConfig.tgz as /images/archives/rollback_held_4.45_active.tgz";
+constexpr const char* heldBoth =
+    "/images/archives/zvmConfig.tgz as /images/archives/rollback_held_4.45_active.tgz, "
+    "/images/archives/zvmConfig-4.40-ENC1.tgz as "
+    "/images/archives/rollback_held_4.45_kept-4.40-ENC1.tgz";
+
 } // namespace
 
 TEST(HigherArchives, NamesTheModuleItsFilesAndWhatItsNextResetBoots)
 {
     const LeftCase cases[] = {
-        // Its removal refused: the restart took 4.40 up, on the kept copy.
-        {"listed after a refused removal, restarted",
+        // Its move refused: the restart took 4.40 up; what it moved aside
+        // before went once it was verified.
+        {"listed after a refused move, restarted",
          {"ENC1:2", "127.0.10.12", Seen::kept, "/images/archives/zvmConfig-4.40-ENC1.tgz", "",
-          "4.40 B4.40"},
-         "The configuration archives of ENC1:2 (127.0.10.12) could not be removed before its "
+          "4.40 B4.40", ""},
+         "The configuration archives of ENC1:2 (127.0.10.12) could not be set aside before its "
          "restart into the restored configuration: it keeps "
          "/images/archives/zvmConfig-4.40-ENC1.tgz. Its next reset boots 4.40 B4.40, the "
          "firmware it runs."},
-        // Away once its active archive went: the answer lost, the restart
-        // not taken, both files named as they were before.
-        {"the removal's answer lost, still staged",
-         {"ENC1:2", "127.0.10.12", Seen::unconfirmed,
-          "/images/archives/zvmConfig-4.40-ENC1.tgz, /images/archives/zvmConfig.tgz", "4.40",
-          "4.45 2026-01-05"},
-         "The removal of the configuration archives of ENC1:2 (127.0.10.12) before its restart "
+        // Away once its active archive was moved: the answer lost, the
+        // restart not taken, the kept copy named as it was before and the
+        // active archive where it stands aside.
+        {"a move's answer lost, still staged",
+         {"ENC1:2", "127.0.10.12", Seen::unconfirmed, "/images/archives/zvmConfig-4.40-ENC1.tgz",
+          "4.40", "4.45 2026-01-05", heldActive},
+         "Setting aside the configuration archives of ENC1:2 (127.0.10.12) before its restart "
          "into the restored configuration could not be confirmed: it may still keep "
-         "/images/archives/zvmConfig-4.40-ENC1.tgz, /images/archives/zvmConfig.tgz. Its next "
-         "reset boots the 4.40 image staged on it."},
-        // Its archives went, then it was away for the restart.
-        {"all removed, the restart not made",
-         {"ENC1:2", "127.0.10.12", Seen::removedNotRestarted, "", "4.40", "4.45 2026-01-05"},
-         "The configuration archives of ENC1:2 (127.0.10.12) were removed for its restart into "
-         "the restored configuration, but the run could not restart it: it keeps no "
-         "configuration archive. Its next reset boots the 4.40 image staged on it."},
+         "/images/archives/zvmConfig-4.40-ENC1.tgz. It holds aside /images/archives/zvmConfig.tgz "
+         "as /images/archives/rollback_held_4.45_active.tgz. Its next reset boots the 4.40 "
+         "image staged on it."},
+        // All aside, then it was away for the restart: none removed.
+        {"all aside, the restart not made",
+         {"ENC1:2", "127.0.10.12", Seen::asideNotRestarted, "", "4.40", "4.45 2026-01-05",
+          heldBoth},
+         "The configuration archives of ENC1:2 (127.0.10.12) were set aside for its restart "
+         "into the restored configuration, but the run did not see that restart end: none was "
+         "removed. It holds aside /images/archives/zvmConfig.tgz as "
+         "/images/archives/rollback_held_4.45_active.tgz, /images/archives/zvmConfig-4.40-ENC1.tgz "
+         "as /images/archives/rollback_held_4.45_kept-4.40-ENC1.tgz. Its next reset boots the "
+         "4.40 image staged on it."},
         {"not listed, restarted but not read",
-         {"ENC1:2", "127.0.10.12", Seen::notListed, "", "", ""},
+         {"ENC1:2", "127.0.10.12", Seen::notListed, "", "", "", ""},
          "The configuration archives of ENC1:2 (127.0.10.12) could not be listed before its "
          "restart into the restored configuration, and none was removed. Its next reset boots "
          "the firmware it runs, whose version could not be read."},
+        // Its previous image booted: the archives of 4.45 are its again.
+        {"back on its previous image, all back",
+         {"ENC1:2", "127.0.10.12", Seen::putBack,
+          "/images/archives/zvmConfig-4.40-ENC1.tgz, /images/archives/zvmConfig.tgz", "",
+          "4.45 2026-01-05", ""},
+         "The module ENC1:2 (127.0.10.12) came back on 4.45 2026-01-05, the firmware it ran, "
+         "from its restart into the restored configuration: its configuration archives are back "
+         "under their names, none removed (it keeps /images/archives/zvmConfig-4.40-ENC1.tgz, "
+         "/images/archives/zvmConfig.tgz). Its next reset boots 4.45 2026-01-05, the firmware it "
+         "runs."},
+        // Not read after its restart, and away for the put back too.
+        {"firmware not read, nothing back",
+         {"ENC1:2", "127.0.10.12", Seen::notPutBack, "", "", "", heldActive},
+         "The firmware of ENC1:2 (127.0.10.12) could not be read after its restart into the "
+         "restored configuration: its configuration archives could not all be put back under "
+         "their names (it keeps no configuration archive). It holds aside "
+         "/images/archives/zvmConfig.tgz as /images/archives/rollback_held_4.45_active.tgz. Its "
+         "next reset boots the firmware it runs, whose version could not be read."},
     };
     for (const LeftCase& each : cases) {
         SCOPED_TRACE(each.name);
