@@ -458,6 +458,9 @@ def check_run(run):
     check_archive_for_next_boot(run, failures)
     check_roles(run, failures)
     check_domain_manager(run, failures)
+    # Once the fault is over and every module is back, as the next run
+    # finds the domain.
+    check_primary_archive(failures)
     return tables, completed
 
 
@@ -585,6 +588,45 @@ def check_archive_for_next_boot(run, failures):
                             "its archive from before the run" if now == earlier["active"] else
                             "a kept copy" if now in lab.earlier_kept(earlier).values() else
                             "another archive", what))
+
+
+def primary_archive_fault():
+    """What is wrong with the domain primary's active archive, or None: the
+    primary runs a version for which it keeps a copy
+    ("zvmConfig-<version>-<serial>.tgz"), and that copy is not its active
+    archive, byte for byte (or it has none). The domain manager then runs
+    that firmware on a configuration written by another one, and the next
+    rollback from it has nothing sound to keep."""
+    state = lab.state()
+    domain = state.get("domain") or {}
+    where = domain.get("primary")
+    if not where:
+        return None  # judged by check_modules
+    place = (where["enclosure"], where["bay"])
+    primary = modules_by_place(state).get(place)
+    if primary is None or not primary.get("address"):
+        return None
+    version = primary["firmwareVersion"]
+    name = "zvmConfig-%s-%s.tgz" % (version, state["enclosures"][place[0]]["serialNumber"])
+    archives = lab.module_archives(primary["address"])
+    kept = archives["kept"].get(name)
+    if kept is None or archives["active"] == kept:
+        return None
+    return "the domain's primary, bay %s, runs %s and keeps %s, but its active archive is %s" % (
+        place_text(place), version, name, "gone" if archives["active"] is None else "another one")
+
+
+def check_primary_archive(failures, settle_seconds=SETTLE_SECONDS):
+    """The domain's primary boots with the archive kept for the firmware it
+    runs (primary_archive_fault). A role that moves between the pair after
+    a module came back is waited for up to `settle_seconds`."""
+    deadline = time.monotonic() + settle_seconds
+    fault = primary_archive_fault()
+    while fault is not None and time.monotonic() < deadline:
+        time.sleep(0.2)
+        fault = primary_archive_fault()
+    if fault is not None:
+        failures.append(fault)
 
 
 def on(address, entry):
