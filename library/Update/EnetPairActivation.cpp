@@ -1,14 +1,18 @@
 // The modules that the Ethernet orders activate one at a time on the
 // monitor's thread: the domain-manager pair, and on a rollback downgrade the
 // lowest Ethernet bay that must bring the domain back as its primary.
+#include "ConfigRollback.h"
+#include "Enclosure/BayRefresh.h"
 #include "Enclosure/Checkpoints.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/ModuleRoles.h"
+#include "Enclosure/UpdateMarkers.h"
 #include "EnclosureRecords.h"
 #include "EnetOrderSteps.h"
 #include "EnetOrders.h"
 #include "EngineLog.h"
+#include "ModuleAccess/ModuleSftpSession.h"
 #include "PairRoles.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
@@ -89,27 +93,57 @@ int findPrimaryAgain(EnclosureInfo_t& enclosure)
     return 0;
 }
 
+// Whether the lowest bay, back on the firmware it ran, never took the
+// restart it answered: the image's "updated" marker, which lives in /tmp
+// until the module's next reset, is still there, so the older image is
+// still staged for that reset. A look that is not answered counts as a
+// restart taken (the verification read the firmware it ran before).
+bool restartNotTaken(const EnclosureInfo_t& enclosure, const BayInfo_t& bay)
+{
+    ModuleLogin login;
+    {
+        const auto hold = readBays(enclosure);
+        login = loginOf(bay);
+    }
+    ModuleSftpSession session;
+    bool marked = false;
+    return session.open(login.address, login.password) == 0 &&
+           lookUpUpdateMarker(session.sftp(), "updated", marked) == 0 && marked;
+}
+
 // The rollback stopped at the lowest bay. Once its restart was asked for,
 // the module runs the older firmware on the restored archive, which stays;
 // unless it came back on the firmware it ran before (its older image did
-// not boot, or the restart was never done): the restored archive belongs
-// to no firmware it runs, and the restore is undone at the run's end as
-// for a module that was not restarted. Both are told to the operator, with
-// what the partner runs and has staged and the step that finishes the
-// rollback (PairRoles).
-void settleStoppedRollback(const EnclosureInfo_t& enclosure, BayPosition lowest,
-                           PairRoles& roles)
+// not boot): the restored archive belongs to no firmware it runs, and the
+// restore is undone at the run's end as for a module that was not
+// restarted. A module that answered its restart but never went down still
+// has the older image staged: its record says so again, and the stop is
+// one before its restart, whose restored archive stays for the reset that
+// boots that image. All are told to the operator, with what the partner
+// runs and has staged and the step that finishes the rollback (PairRoles).
+void settleStoppedRollback(EnclosureInfo_t& enclosure, BayPosition lowest, PairRoles& roles)
 {
     bool restarted = false;
     bool onPreviousFirmware = false;
+    BayInfo_t* bay = nullptr;
     {
         const auto hold = readBays(enclosure);
-        const BayInfo_t* bay = bayAt(enclosure, lowest);
+        bay = bayAt(enclosure, lowest);
         restarted = bay->rebooted.load();
         onPreviousFirmware =
             !bay->firmwareVersion.empty() && bay->firmwareVersion == bay->previousFirmwareVersion;
     }
     if (!restarted) {
+        return;
+    }
+    if (onPreviousFirmware && restartNotTaken(enclosure, *bay)) {
+        logBay(enclosure, lowest.bayNumber(),
+               "The module answered its restart but still has the older image staged: it was "
+               "not restarted");
+        (void)updateBay(enclosure, [bay] {
+            bay->rebooted = false;
+            bay->imageApplied = true;
+        });
         return;
     }
     if (onPreviousFirmware) {
@@ -237,8 +271,7 @@ std::vector<BayPosition> rollbackLowestBay(const EnclosureInfo_t& primary)
     return leftOut;
 }
 
-bool lowestBayAwaitsRollback(const EnclosureInfo_t& primary, int firstPosition,
-                             int secondPosition)
+bool lowestBayAwaitsRollback(const EnclosureInfo_t& primary, int firstPosition, int secondPosition)
 {
     const BayPosition lowest = lowestEnetBay(primary);
     if (!lowest.valid() || lowest.index() != std::min(firstPosition, secondPosition)) {

@@ -2,8 +2,8 @@
 
 #include "Enclosure/ArchiveMoves.h"
 #include "Enclosure/BayPosition.h"
-#include "Enclosure/HeldArchives.h"
 #include "Enclosure/EnclosureLookup.h"
+#include "Enclosure/HeldArchives.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/ModuleInformation.h"
 #include "Enclosure/ModuleLog.h"
@@ -380,8 +380,8 @@ void PairRoles::settleHeldAfterRestart(HeldForRestart& held, bool verified)
     told.address = held.login.address;
     told.running = running;
     told.stagedVersion.clear();
-    told.seen = result == 0 ? HigherArchivesLeft::Seen::putBack
-                            : HigherArchivesLeft::Seen::notPutBack;
+    told.seen =
+        result == 0 ? HigherArchivesLeft::Seen::putBack : HigherArchivesLeft::Seen::notPutBack;
     std::vector<std::string> aside;
     for (const std::string& path : held.moved) {
         if (std::find(back.begin(), back.end(), path) == back.end()) {
@@ -413,10 +413,10 @@ void PairRoles::tellHigherLeft()
         left->enclosure = held->enclosure;
         left->record = held->record;
         left->version = held->olderVersion;
-        left->told.moduleId = held->enclosure != nullptr
-                                  ? makeModuleId(held->enclosure->serialNumber,
-                                                 held->login.bayNumber)
-                                  : "bay " + std::to_string(held->login.bayNumber);
+        left->told.moduleId =
+            held->enclosure != nullptr
+                ? makeModuleId(held->enclosure->serialNumber, held->login.bayNumber)
+                : "bay " + std::to_string(held->login.bayNumber);
         left->told.address = held->login.address;
         left->told.seen = HigherArchivesLeft::Seen::asideNotRestarted;
     }
@@ -676,11 +676,16 @@ void PairRoles::settleUnrestored(const std::string& step)
         rollbackEnclosure_ = nullptr;
         rollbackLower_ = nullptr;
     }
-    if (enclosure == nullptr || lower == nullptr) {
-        return;
+    if (enclosure != nullptr && lower != nullptr) {
+        settleStaged(*enclosure, *lower, std::string(), step);
     }
+}
+
+void PairRoles::settleStaged(const EnclosureInfo_t& enclosure, const BayInfo_t& lower,
+                             std::string version, const std::string& step)
+{
     std::vector<const BayInfo_t*> bays;
-    std::vector<StoppedPairModule> modules = stoppedPairModules(*enclosure, *lower, bays);
+    std::vector<StoppedPairModule> modules = stoppedPairModules(enclosure, lower, bays);
     bool staged = false;
     for (const StoppedPairModule& module : modules) {
         staged = staged || module.staged;
@@ -689,29 +694,16 @@ void PairRoles::settleUnrestored(const std::string& step)
     if (!staged) {
         return;
     }
-    std::string version;
-    // Without the older image staged on the lower module, the next run
-    // meets its rollback check before any unfinished update: an archive
-    // set aside on the higher module would block that rollback. Its
-    // archives stay, and the operator is told.
-    if (!modules.empty() && bays.front() == lower && !modules.front().staged) {
-        for (std::size_t i = 0; i < modules.size(); ++i) {
-            if (modules[i].staged) {
-                modules[i].leftAsIs = true;
-                modules[i].keeps = listConfigArchives(loginOf(*bays[i]));
-                if (version.empty()) {
-                    version = keptVersionOn(*bays[i]);
-                }
-            }
-        }
-    } else {
-        makeStagedKeptActive(modules, bays, nullptr, version);
-    }
+    // Whatever the lower module has staged, each module with the older
+    // image staged boots it at its next reset: its copy kept for that image
+    // is the archive for it. (A later run's start check knows the archive
+    // set aside beside it from the module's unfinished update.)
+    makeStagedKeptActive(modules, bays, nullptr, version);
     if (version.empty()) {
         version = "the older firmware";
     }
     accountStopped(stoppedBeforeRestartHeadline(
-                       version, step, makeModuleId(enclosure->serialNumber, lower->bayNumber)),
+                       version, step, makeModuleId(enclosure.serialNumber, lower.bayNumber)),
                    version, std::move(modules));
 }
 
@@ -879,12 +871,22 @@ int PairRoles::takeBack(bool stopping)
             // The lower module's next restart boots the older image: the
             // restored archive is the one for it.
             keepStoppedRestore(*restored, step);
-        } else if (restored && undoRollback(*restored) == 0 && undoAfterRestart) {
-            settleAfterRestart(*restored->enclosure, *restored->lower, restored->keptVersion, true);
-        } else if (!restored && keptAfterRestart) {
+        } else if (restored) {
+            const bool undone = undoRollback(*restored) == 0;
+            if (undoAfterRestart) {
+                if (undone) {
+                    settleAfterRestart(*restored->enclosure, *restored->lower,
+                                       restored->keptVersion, true);
+                }
+            } else {
+                // The lower module boots what it runs, on its archive from
+                // before; the higher one may still boot the older image.
+                settleStaged(*restored->enclosure, *restored->lower, restored->keptVersion, step);
+            }
+        } else if (keptAfterRestart) {
             settleAfterRestart(*keptAfterRestart->enclosure, *keptAfterRestart->lower,
                                keptAfterRestart->keptVersion, false);
-        } else if (!restored) {
+        } else {
             settleUnrestored(step);
         }
         tellHigherKept();

@@ -19,7 +19,8 @@
 // that boots it (the pre-run archive stays aside, and the higher module,
 // when it has that image staged too, gets its own kept copy active the same
 // way) and tells the operator which modules to reset; only a lower module
-// without the older image staged gets its pre-run archive back. A road
+// without the older image staged gets its pre-run archive back (a higher
+// module with that image staged still gets its kept copy active). A road
 // that ends before any restore was made (it failed, or the lowest bay did
 // not wait for activation) gives each module with the older image staged
 // its kept copy active the same way. Once the restart was asked for, the
@@ -194,7 +195,8 @@ public:
     // committed nor kept, it stays for the restart that boots the staged
     // older image (told to the operator as an error of the run, code 203)
     // or, when the lower module has no such image staged, its pre-run
-    // archive goes back first; a rollback road without a restore is settled
+    // archive goes back first and the higher module is settled as
+    // rollbackRoad says; a rollback road without a restore is settled
     // as rollbackRoad says; a committed
     // rollback whose higher module the run did not restart leaves its
     // archives as they are, and the operator is told which they are; what
@@ -233,6 +235,13 @@ private:
     // The rollback road ended before a restore was made or kept: what
     // rollbackRoad says.
     void settleUnrestored(const std::string& step);
+    // The rollback stopped at `step` with no restore standing on `lower`,
+    // the lower module of `enclosure`'s pair (none was made, or it was
+    // undone): each module with the older image staged gets its copy kept
+    // for `version` (the first found when empty) made active, and the
+    // account waits for tellStopped.
+    void settleStaged(const EnclosureInfo_t& enclosure, const BayInfo_t& lower, std::string version,
+                      const std::string& step);
     // The rollback stopped after the restart of `lower`, the lowest bay of
     // `enclosure`: the partner with `version` staged gets its kept copy
     // active, and the account waits for tellStopped.

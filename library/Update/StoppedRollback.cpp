@@ -14,10 +14,6 @@ std::string moduleLine(const std::string& version, const StoppedPairModule& modu
     if (module.keptActive) {
         return line + ", its kept configuration active";
     }
-    if (module.leftAsIs) {
-        return line + ", its archives left as they were: " +
-               (module.keeps.empty() ? "no configuration archive" : module.keeps);
-    }
     return line + ", but it keeps " +
            (module.keeps.empty() ? "no configuration archive" : module.keeps) +
            ": its kept configuration could not be made active";

@@ -26,8 +26,6 @@ struct StoppedPairModule {
     // What it keeps when the kept configuration is not active
     // (listConfigArchives); empty otherwise.
     std::string keeps;
-    // The program left its archives as they were, not trying.
-    bool leftAsIs = false;
 };
 
 // The first line of the account of a rollback to `version` that stopped at

@@ -607,8 +607,8 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         {"the lower module's image did not apply", false, false, true},
         {"the lower module came back on its previous image", true, true, true},
         {"no restore, both modules staged", true, false, true, false},
-        // The next run meets the rollback's check before any unfinished
-        // update: the higher module's archives stay, and it is named.
+        // The next run's start check knows the archive set aside on the
+        // higher module from its unfinished update.
         {"no restore, only the higher module staged", false, false, true, false},
         {"no restore, nothing staged", false, false, false, false},
     };
@@ -631,16 +631,17 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         }
         bay(0).imageApplied = c.lowerStaged;
         bay(0).rebooted = c.lowerRestarted;
+        if (c.lowerRestarted) {
+            roles.undoAfterRestart();
+        }
         bay(1).imageApplied = c.higherStaged;
 
         EXPECT_EQ(roles.takeBack(false), 0) << log_->text();
 
         const bool kept1 = c.lowerStaged && !c.lowerRestarted;
-        // A restore that is undone leaves the higher module as it was, and
-        // so does a road without a restore whose lower module has nothing
-        // staged (told).
-        const bool kept2 = c.higherStaged && kept1;
-        const bool leftTold = !c.restored && !c.lowerStaged && c.higherStaged;
+        // The higher module boots the older image at its next reset, however
+        // the lower one ends.
+        const bool kept2 = c.higherStaged;
         EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept1 ? kept : active);
         EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
         EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)),
@@ -651,7 +652,7 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         EXPECT_EQ(readBytes(archiveFile(backupAddress, asideName)),
                   kept2 ? backupActive : std::vector<char>{});
         const std::vector<std::string> errors = roles.runErrors();
-        if (!kept1 && !leftTold) {
+        if (!kept1 && !kept2) {
             EXPECT_TRUE(errors.empty());
             continue;
         }
@@ -670,21 +671,13 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         if (kept2) {
             reset += (reset.empty() ? "" : " and ") + std::string("ABC1234:2");
         }
-        if (leftTold) {
-            EXPECT_EQ(errors[0], "The rollback to 4.30 stopped at the preparation of the "
-                                 "activations, before the restart of ABC1234:1:\nABC1234:1" +
-                                     runs(bay(0)) + "; nothing staged\nABC1234:2" + runs(bay(1)) +
-                                     "; 4.30 staged, its archives left as they were: "
-                                     "/images/archives/zvmConfig-4.30-ABC1234.tgz, "
-                                     "/images/archives/zvmConfig.tgz\nBefore ABC1234:2 is reset, "
-                                     "make its copy kept for 4.30 its active archive.\nReset "
-                                     "ABC1234:2, then run the update to 4.30 again.");
-            continue;
-        }
-        EXPECT_EQ(errors[0], "The rollback to 4.30 stopped at the preparation of the activations, "
-                             "before the restart of ABC1234:1:\nABC1234:1" +
-                                 runs(bay(0)) + told(kept1) + "\nABC1234:2" + runs(bay(1)) +
-                                 told(kept2) + "\nReset " + reset +
+        const std::string headline =
+            c.lowerRestarted
+                ? stoppedAfterRestartHeadline("ABC1234:1", true)
+                : "The rollback to 4.30 stopped at the preparation of the activations, before the "
+                  "restart of ABC1234:1:";
+        EXPECT_EQ(errors[0], headline + "\nABC1234:1" + runs(bay(0)) + told(kept1) + "\nABC1234:2" +
+                                 runs(bay(1)) + told(kept2) + "\nReset " + reset +
                                  ", then run the update to 4.30 again.");
     }
 }
@@ -1055,11 +1048,11 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
         EXPECT_EQ(readBytes(archiveFile(c.address, keptName)), kept);
         const bool own = c.aside == Aside::own && !c.asideRemoved;
         EXPECT_EQ(notices.lines(),
-                  own ? std::vector<std::string>{
-                            "WARNING: The module 127.0.10.11 keeps the configuration "
-                            "archive it had before a rollback that did not finish as "
-                            "/images/archives/rollback_aside.tgz beside its active "
-                            "archive; both are kept."}
+                  own ? std::vector<
+                            std::string>{"WARNING: The module 127.0.10.11 keeps the configuration "
+                                         "archive it had before a rollback that did not finish as "
+                                         "/images/archives/rollback_aside.tgz beside its active "
+                                         "archive; both are kept."}
                       : std::vector<std::string>{});
         const bool knownStaged = own && c.marked && std::string(c.alternate) == "4.30";
         EXPECT_EQ(unsettled, own && !knownStaged ? std::vector<std::string>{c.address}

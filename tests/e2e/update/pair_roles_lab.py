@@ -38,12 +38,15 @@ step:
   rollback's own stop leaves, shown by the modules' archives), and the
   update once more, which ends with 0: every module on 4.40, each pair
   module on its copy kept for 4.40 and nothing aside;
+- "rollback-lowest-bay-restart-not-done": on the same road the lowest bay
+  answers its restart and never goes down: it still has 4.40 staged, so it
+  keeps the configuration restored for it, bay 2 gets its copy kept for
+  4.40 active, and the console asks for both resets;
 - "rollback-primary-silent-at-slave": on the same road bay 1 hangs on the
   command that sets it to slave and is back once the program gave up on
   it: its update stopped, so the rollback restores and restarts nothing;
-  bay 2 has 4.40 staged: its archives stay as they were (an archive set
-  aside there would block the next run's rollback), and the console names
-  it and what it keeps;
+  bay 2 has 4.40 staged: its copy kept for 4.40 is made active for the
+  reset that boots it, and the console names it;
 - "rollback-completes": the same road to its end: the pair ends in
   automatic roles;
 - "pair-module-away-at-auto": bay 1 goes away for a moment once the
@@ -569,6 +572,23 @@ ROWS = {
                   lowest_archives_as_before, partner_on_its_kept_copy, pair_back_in_auto,
                   version_works],
     },
+    # Bay 1 answers its restart as a real restart does and stays up on
+    # 4.45, its 4.40 image still staged: it was never restarted, so the
+    # configuration kept for 4.40 stays active for the reset that boots
+    # that image, and bay 2 gets its own kept copy active the same way.
+    "rollback-lowest-bay-restart-not-done": {
+        "setup": ROLLBACK + [lab.module_fault(1, kind="exitStatus", match="restart_system",
+                                              exitStatus=0,
+                                              output="The system is going down for restart\n"),
+                             EARLIER.take],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-rollback-lowest-restart-not-done", "exit": 1, "restarts": [5, 1],
+        "versions": lab.updated("4.40", 5),
+        "pending": {(0, 1), (0, 2), (0, 6)},
+        "fired": [matrix.journal_shows("bay 1's restart answered and not done",
+                                       matrix.command_on(1, "restart_system", outcome="fault")),
+                  pair_keeps_the_restored_archives, pair_back_in_auto, version_works],
+    },
     # The same fault, with bay 2 holding the active archive too, then the
     # operator's way on: the same update again (refused: bays 2 and 6 have
     # an update that was not completed), their resets, which boot 4.40 on
@@ -609,7 +629,8 @@ ROWS = {
         "restarts": [],
         "pending": ALL_PENDING - {(0, 1)},
         "fired": [matrix.journal_shows("bay 1 silent at the slave step", silent_on(1)),
-                  matrix.log_shows("Killing thread")] + CHECKS,
+                  matrix.log_shows("Killing thread"), lowest_archives_as_before,
+                  partner_on_its_kept_copy, pair_back_in_auto, version_works],
     },
     "rollback-completes": {
         "setup": ROLLBACK,

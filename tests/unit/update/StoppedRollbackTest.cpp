@@ -49,15 +49,15 @@ TEST(StoppedRollback, TellsEachModuleAndWhomToReset)
          "configuration could not be made active\n"
          "Before ENC1:2 is reset, make its copy kept for 4.40 its active archive.\n"
          "Reset ENC1:1 and ENC1:2, then run the update to 4.40 again."},
-        {"the higher module's archives left as they were",
+        // The lower module's update stopped before its image went on: the
+        // higher one alone boots the older firmware at its reset.
+        {"the lower module has nothing staged",
          {{"ENC1:1", "4.45 2026-01-05", false, false, ""},
-          {"ENC1:2", "4.45 2026-01-05", true, false, "/images/archives/zvmConfig.tgz", true}},
+          {"ENC1:2", "4.45 2026-01-05", true, true, ""}},
          "The rollback to 4.40 stopped at the activation of the odd-side modules, before the "
          "restart of ENC1:1:\n"
          "ENC1:1 runs 4.45 2026-01-05; nothing staged\n"
-         "ENC1:2 runs 4.45 2026-01-05; 4.40 staged, its archives left as they were: "
-         "/images/archives/zvmConfig.tgz\n"
-         "Before ENC1:2 is reset, make its copy kept for 4.40 its active archive.\n"
+         "ENC1:2 runs 4.45 2026-01-05; 4.40 staged, its kept configuration active\n"
          "Reset ENC1:2, then run the update to 4.40 again."},
     };
     for (const StoppedCase& each : cases) {
