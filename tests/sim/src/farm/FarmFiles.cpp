@@ -114,6 +114,15 @@ const std::string& smallModuli()
     return groups;
 }
 
+// The accounts of a module are its files' alone: a host that also asks
+// systemd for them (Debian's default) would have every sshd of every
+// connection load that library and its dependencies for each lookup.
+constexpr const char* kModuleNsswitch = "passwd: files\n"
+                                        "group: files\n"
+                                        "shadow: files\n"
+                                        "gshadow: files\n"
+                                        "hosts: files\n";
+
 std::string sshdConfig(const std::string& address, const std::string& hostKey,
                        const std::string& moduli)
 {
@@ -295,6 +304,7 @@ int writePeerFiles(const std::string& directory, const PeerSpec& peer, const std
     const bool written =
         writeText(base / "etc/passwd", accounts + hostPasswd, fs::perms(0644), error) &&
         writeText(base / "etc/shadow", shadow + hostShadow, fs::perms(0600), error) &&
+        writeText(base / "etc/nsswitch.conf", kModuleNsswitch, fs::perms(0644), error) &&
         writeText(root / "etc/passwd", accounts + "root:x:0:0:root:/:/bin/sh\n", fs::perms(0644),
                   error) &&
         writeText(root / "etc/group", "root:x:0:\n", fs::perms(0644), error) &&
