@@ -66,11 +66,6 @@ int settleReplaced(TavuSftp& session, const std::string& replaced, const std::st
     return session.renameFile(replaced, kept) == 0 ? 0 : stepFailed;
 }
 
-bool takesPart(const BayInfo_t* bay)
-{
-    return bay != nullptr && bay->presence == presencePresent && bay->powerState == powerOn;
-}
-
 // True when the link's module holds an archive aside beside an active one
 // (false also when it cannot be told).
 bool asideBesideActive(ModuleSftpLink& link)
@@ -273,8 +268,8 @@ enum class AsideCopy {
 bool sameBytes(const OutputBuffer& one, const OutputBuffer& other)
 {
     return one.size() == other.size() &&
-           (one.size() == 0 || std::memcmp(one.data(), other.data(),
-                                           static_cast<std::size_t>(one.size())) == 0);
+           (one.size() == 0 ||
+            std::memcmp(one.data(), other.data(), static_cast<std::size_t>(one.size())) == 0);
 }
 
 // Compares the aside copy with the module's active archive and each of its
@@ -350,6 +345,18 @@ bool activeKeptForStaged(ModuleSftpLink& link, const std::string& serial, std::s
 }
 
 } // namespace
+
+bool takesPart(const BayInfo_t* bay)
+{
+    return bay != nullptr && bay->presence == presencePresent && bay->powerState == powerOn;
+}
+
+bool activeIsKeptCopy(const BayInfo_t& bay, const std::string& version, const std::string& serial)
+{
+    ModuleSftpLink link(bay);
+    std::string kept;
+    return link.open() == 0 && activeKeptFor(link, version, serial, kept);
+}
 
 std::vector<std::string> putBackAsideArchives(EnclosureInfo_t& primaryEnclosure)
 {
@@ -488,9 +495,9 @@ int swapOutKeptArchive(const BayInfo_t& bay, const std::string& keptPath, bool h
     } else if (result != 0) {
         // The rename may well have been done: only its answer is missing.
         told = notConfirmed + "the module did not answer after its active archive was renamed to " +
-               keptPath + (hadActive ? "; the one from before the rollback is " +
-                                           std::string(asideArchivePath)
-                                     : std::string()) +
+               keptPath +
+               (hadActive ? "; the one from before the rollback is " + std::string(asideArchivePath)
+                          : std::string()) +
                ".";
     } else if (!hadActive) {
         return 0;

@@ -122,6 +122,15 @@ private:
 // Main thread only (it gives a console notice).
 [[nodiscard]] std::vector<std::string> putBackAsideArchives(EnclosureInfo_t& primaryEnclosure);
 
+// A module that the start of an update looks at: present and powered on.
+[[nodiscard]] bool takesPart(const BayInfo_t* bay);
+
+// Whether the module's active archive holds the same bytes as a copy it
+// keeps for `version` (a kept name of that version and `serial`); false
+// also when it cannot be told.
+[[nodiscard]] bool activeIsKeptCopy(const BayInfo_t& bay, const std::string& version,
+                                    const std::string& serial);
+
 // Makes `keptPath` the module's active archive: the active archive (when
 // there is one, `hadActive`) moved to asideArchivePath and the kept copy
 // renamed in; the aside copy stays until dropAsideArchive or
@@ -146,6 +155,7 @@ private:
 // stands where, or which move's outcome the module never confirmed (logged
 // as an ERROR; empty on success).
 // With `deadline`, the moves end by then, whatever the module does.
-[[nodiscard]] int swapOutKeptArchive(
-    const BayInfo_t& bay, const std::string& keptPath, bool hadActive, std::string& told,
-    std::optional<tavu::platform::Clock::TimePoint> deadline = std::nullopt);
+[[nodiscard]] int
+swapOutKeptArchive(const BayInfo_t& bay, const std::string& keptPath, bool hadActive,
+                   std::string& told,
+                   std::optional<tavu::platform::Clock::TimePoint> deadline = std::nullopt);

@@ -5,10 +5,11 @@
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/PowerReset.h"
 #include "Enclosure/ZvmConfigArchive.h"
-#include "Operations/TavuOperations.h"
 #include "Operations/LibraryStartup.h"
+#include "Operations/TavuOperations.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
+#include "Update/ConfigRollback.h"
 #include "ZvmWrap.h"
 
 namespace {
@@ -78,6 +79,7 @@ int checkDomain(TavuContext& context, const std::string& address, const std::str
         // An update reads the archive, and may restore it, only once the
         // modules hold what an earlier run cut off left aside.
         context.asideBesideActive = putBackAsideArchives(*primary);
+        activateKeptForStagedImages(*primary);
     }
     if (checkZvmConfigArchive(context) != 0) {
         TAVU_LOG("Failed to read generation numbers from ZVM");
@@ -103,7 +105,8 @@ int tavuInitZVM(TavuContext* context, const std::string& address, const std::str
         return TAVU_INVALID_PARAMETER;
     }
     if (checkDomainConfiguration(*enclosure) != 0) {
-        TAVU_LOG("[%s] %s", enclosure->serialNumber.c_str(), "Primary BW is not in this enclosure.");
+        TAVU_LOG("[%s] %s", enclosure->serialNumber.c_str(),
+                 "Primary BW is not in this enclosure.");
         TAVU_LOG("Please provide the IP Address of BW in the Primary Enclosure");
         return TAVU_NOT_PRIMARY_IN_DOMAIN;
     }

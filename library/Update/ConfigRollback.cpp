@@ -1,6 +1,8 @@
 #include "ConfigRollback.h"
 
+#include "Enclosure/ArchiveMoves.h"
 #include "Enclosure/BayPosition.h"
+#include "Enclosure/UpdateMarkers.h"
 #include "Enclosure/ZvmConfigRepair.h"
 #include "EnclosureRecords.h"
 #include "ModuleAccess/ModuleCommands.h"
@@ -8,6 +10,7 @@
 #include "ModuleAccess/ModuleSftpSession.h"
 #include "StringUtil.h"
 #include "TavuLog.h"
+#include "TavuNotice.h"
 #include "Update/KeptArchive.h"
 #include "Update/UpdateContext.h"
 
@@ -284,6 +287,64 @@ int makeKeptActive(const BayInfo_t& bay, std::string& version, RestoredArchive* 
         made->keptVersion = keptVersion;
     }
     return keepRestoredCopy(bay, keptPath);
+}
+
+namespace {
+
+// Whether the module has an update of its own that did not finish (one of
+// its markers stands). 0 with `unfinished`; 1 it could not be told.
+int lookUpUnfinishedUpdate(const BayInfo_t& bay, bool& unfinished)
+{
+    unfinished = false;
+    ModuleSftpSession session;
+    if (session.open(bay.moduleAddress, bay.modulePassword) != 0) {
+        return 1;
+    }
+    for (const std::string_view word : updateMarkerProbeOrder) {
+        bool exists = false;
+        if (lookUpUpdateMarker(session.sftp(), std::string(word), exists) != 0) {
+            return 1;
+        }
+        unfinished = unfinished || exists;
+    }
+    return 0;
+}
+
+} // namespace
+
+void activateKeptForStagedImages(EnclosureInfo_t& primaryEnclosure)
+{
+    BayInfo_t* const primary = primaryModuleBay(primaryEnclosure);
+    BayInfo_t* const backup = backupModuleBay(primaryEnclosure);
+    for (const BayInfo_t* bay : {primary, backup == primary ? nullptr : backup}) {
+        if (!takesPart(bay)) {
+            continue;
+        }
+        // Only a module going back to older firmware boots it on a kept
+        // copy (versions compared as texts, as the downgrade decision does).
+        const std::string staged = bay->altFirmwareRevision;
+        bool unfinished = false;
+        if (staged.empty() || !(staged < bay->firmwareRevision) ||
+            lookUpUnfinishedUpdate(*bay, unfinished) != 0 || !unfinished ||
+            keptVersionOn(*bay) != staged ||
+            activeIsKeptCopy(*bay, staged, primaryEnclosure.serialNumber)) {
+            continue;
+        }
+        TAVU_LOG("%s has %s staged by an update that did not finish, and its active archive is "
+                 "not its copy kept for it",
+                 bay->moduleAddress.c_str(), staged.c_str());
+        std::string version = staged;
+        if (makeKeptActive(*bay, version) != 0) {
+            TAVU_LOG("The copy kept for %s could not be made the active archive of %s",
+                     staged.c_str(), bay->moduleAddress.c_str());
+            continue;
+        }
+        tavuNotice("WARNING: The module " + bay->moduleAddress + " has " + staged +
+                   " staged by an update that did not finish: its copy kept for " + staged +
+                   " is now its active archive, for the reset that boots that firmware, and its "
+                   "earlier archive stays as " +
+                   asideArchivePath + ".");
+    }
 }
 
 int undoKeptActive(const RestoredArchive& made, std::string& told)

@@ -121,6 +121,18 @@ struct ModuleLogin {
 // belongs to. 0, or the copy's code (logged; the active archive stays).
 [[nodiscard]] int keepRestoredCopy(const BayInfo_t& bay, const std::string& keptPath);
 
+// The start of an update, once putBackAsideArchives settled what earlier
+// runs left aside: a module of the domain pair with an update of its own
+// that did not finish and older firmware staged (its alternate image) boots
+// that firmware at its next reset, the operator's next step. When it keeps
+// a copy of the configuration for that firmware and its active archive is
+// not that copy (a rollback stopped before it could make it so: the module
+// was away, or refused, then), the copy is made its active archive now, as
+// the rollback does (makeKeptActive), and the operator is told on the
+// console. A module that cannot be reached, or whose copy cannot be made
+// active, is logged and left as it is. Main thread only.
+void activateKeptForStagedImages(EnclosureInfo_t& primaryEnclosure);
+
 // The same for a module of a stopped rollback that has the older image
 // staged and whose active archive is not yet the copy kept for it: that
 // copy is made its active archive (its active one stands aside, as a
@@ -162,6 +174,6 @@ struct ModuleLogin {
 // operator what stands where or what the module never confirmed
 // (swapOutKeptArchive).
 // With `deadline`, the undo ends by then, whatever the module does.
-[[nodiscard]] int undoRollbackRestore(
-    const RestoredArchive& restored, std::string& told,
-    std::optional<tavu::platform::Clock::TimePoint> deadline = std::nullopt);
+[[nodiscard]] int
+undoRollbackRestore(const RestoredArchive& restored, std::string& told,
+                    std::optional<tavu::platform::Clock::TimePoint> deadline = std::nullopt);

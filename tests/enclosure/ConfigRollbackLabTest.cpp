@@ -1062,6 +1062,69 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
     }
 }
 
+// A rollback that stopped while the lower module could not make its copy
+// kept for the staged older image active (away, or refusing, then) leaves
+// it to boot that image on the newer configuration at the reset the
+// operator is asked for. The next update's start makes that copy active,
+// and only for that: an older image staged by an update that did not
+// finish, a copy kept for it, and an active archive that is not it.
+TEST_F(ConfigRollbackLab, UpdatesStartMakesTheCopyKeptForAStagedOlderImageActive)
+{
+    struct Case {
+        const char* name;
+        const char* runs;
+        const char* alternate;
+        bool marked;
+        bool activeKept;
+        bool made;
+    };
+    const Case cases[] = {
+        {"4.30 staged by a rollback that stopped", "4.45", "4.30", true, false, true},
+        {"no update marker: nothing staged", "4.45", "4.30", false, false, false},
+        {"the copy kept for 4.30 already active", "4.45", "4.30", true, true, false},
+        {"an upgrade to 4.30 staged", "4.20", "4.30", true, false, false},
+        {"no copy kept for the staged 4.31", "4.45", "4.31", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        context_ = makeDomainContext();
+        enclosure().serialNumber = "ABC1234";
+        bay(0).firmwareRevision = c.runs;
+        bay(0).altFirmwareRevision = c.alternate;
+        const std::string marker = farmTreeFile(primaryAddress, "/tmp/fwupdate-updated");
+        if (c.marked) {
+            writeBytes(marker, std::vector<char>(256, 0));
+        }
+        const std::vector<char> kept = plantArchive(primaryAddress, keptName);
+        std::vector<char> active = kept;
+        if (c.activeKept) {
+            writeBytes(farmTreeFile(primaryAddress, activePath), active);
+        } else {
+            active = plantArchive(primaryAddress, "zvmConfig.tgz");
+        }
+
+        const NoticeCapture notices;
+        activateKeptForStagedImages(enclosure());
+        EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), c.made ? kept : active)
+            << log_->text();
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)),
+                  c.made ? active : std::vector<char>{});
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
+        EXPECT_EQ(notices.lines(),
+                  c.made ? std::vector<std::string>{"WARNING: The module 127.0.10.11 has 4.30 "
+                                                    "staged by an update that did not finish: its "
+                                                    "copy kept for 4.30 is now its active archive, "
+                                                    "for the reset that boots that firmware, and "
+                                                    "its earlier archive stays as "
+                                                    "/images/archives/rollback_aside.tgz."}
+                         : std::vector<std::string>{});
+        std::error_code ignored;
+        fs::remove(marker, ignored);
+    }
+}
+
 // A run stopped after the lowest bay's restart leaves that module with the
 // restored archive active and its archive from before aside, which may be
 // the only configuration of that firmware. A later restore keeps both and
