@@ -54,6 +54,9 @@
 // module still away) does not drop a module from it.
 //
 // Every member may be called from any thread of the run.
+//
+// The archive steps around a module's restart are in PairRestartArchives.cpp,
+// a stopped rollback's settling and account in PairStoppedRollback.cpp.
 #pragma once
 
 #include "ConfigRollback.h"

@@ -1,0 +1,193 @@
+// A stopped rollback (PairRoles.h): each module of the pair with the older
+// image staged gets its copy kept for that image active, and the operator is
+// told what each module runs, has staged and loads next, and the step that
+// finishes the rollback.
+#include "Enclosure/BayPosition.h"
+#include "Enclosure/EnclosureLookup.h"
+#include "Enclosure/ModuleIdentity.h"
+#include "EnclosureRecords.h"
+#include "PairModuleState.h"
+#include "PairRoles.h"
+#include "StoppedRollback.h"
+#include "TavuErrors.h"
+#include "TavuLog.h"
+
+#include <algorithm>
+
+namespace {
+
+// A text of several lines, each logged on its own behind `prefix` on the
+// first.
+void logLines(const char* prefix, const std::string& text)
+{
+    std::size_t start = 0;
+    for (const char* lead = prefix;; lead = "") {
+        const std::size_t end = text.find('\n', start);
+        TAVU_LOG("%s%s", lead, text.substr(start, end - start).c_str());
+        if (end == std::string::npos) {
+            return;
+        }
+        start = end + 1;
+    }
+}
+
+// The pair's modules as the stopped rollback found them, lower first, with
+// their records (`bays`); a module that was not present when last read and
+// that the run did not restart is left out.
+std::vector<StoppedPairModule> stoppedPairModules(const EnclosureInfo_t& enclosure,
+                                                  const BayInfo_t& lowerBay,
+                                                  std::vector<const BayInfo_t*>& bays)
+{
+    std::vector<StoppedPairModule> modules;
+    bays.clear();
+    const auto hold = readBays(enclosure);
+    const BayPosition lower = BayPosition::fromBayNumber(lowerBay.bayNumber);
+    for (const BayPosition position : {lower, lower.partner()}) {
+        const BayInfo_t* bay = bayAt(enclosure, position);
+        if (bay == nullptr || (bay->presence != presencePresent && !bay->rebooted.load())) {
+            continue;
+        }
+        StoppedPairModule module;
+        module.moduleId = makeModuleId(enclosure.serialNumber, position.bayNumber());
+        module.running =
+            bay->firmwareVersion.empty() ? bay->firmwareRevision : bay->firmwareVersion;
+        module.staged = bootsStagedImage(bay);
+        modules.push_back(std::move(module));
+        bays.push_back(bay);
+    }
+    return modules;
+}
+
+// Each staged module of `modules` (records in `bays`) but `restoredBay`,
+// whose restored archive is active already, gets its copy kept for
+// `version` made active; what one keeps where that fails is told.
+// `version` empty: the first copy found sets it.
+void makeStagedKeptActive(std::vector<StoppedPairModule>& modules,
+                          const std::vector<const BayInfo_t*>& bays, const BayInfo_t* restoredBay,
+                          std::string& version)
+{
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        StoppedPairModule& module = modules[i];
+        if (!module.staged) {
+            continue;
+        }
+        if (bays[i] == restoredBay) {
+            module.keptActive = true;
+            continue;
+        }
+        TAVU_LOG("Making the kept configuration active on %s for its next restart",
+                 bays[i]->moduleAddress.c_str());
+        module.keptActive = makeKeptActive(*bays[i], version) == 0;
+        if (!module.keptActive) {
+            module.keeps = listConfigArchives(loginOf(*bays[i]));
+        }
+    }
+}
+
+} // namespace
+
+void PairRoles::keepStoppedRestore(const RestoredArchive& restored, const std::string& step)
+{
+    std::vector<const BayInfo_t*> bays;
+    std::vector<StoppedPairModule> modules =
+        stoppedPairModules(*restored.enclosure, *restored.lower, bays);
+    // A later run tells by this copy which firmware the active archive is
+    // for; without it the active archive still serves the restart.
+    (void)keepRestoredCopy(*restored.lower, restored.keptPath);
+    std::string version = restored.keptVersion;
+    makeStagedKeptActive(modules, bays, restored.lower, version);
+    accountStopped(stoppedBeforeRestartHeadline(
+                       version, step,
+                       makeModuleId(restored.enclosure->serialNumber, restored.lower->bayNumber)),
+                   version, std::move(modules));
+}
+
+void PairRoles::settleUnrestored(const std::string& step)
+{
+    const EnclosureInfo_t* enclosure = nullptr;
+    const BayInfo_t* lower = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        enclosure = rollbackEnclosure_;
+        lower = rollbackLower_;
+        rollbackEnclosure_ = nullptr;
+        rollbackLower_ = nullptr;
+    }
+    if (enclosure != nullptr && lower != nullptr) {
+        settleStaged(*enclosure, *lower, std::string(), step);
+    }
+}
+
+void PairRoles::settleStaged(const EnclosureInfo_t& enclosure, const BayInfo_t& lower,
+                             std::string version, const std::string& step)
+{
+    std::vector<const BayInfo_t*> bays;
+    std::vector<StoppedPairModule> modules = stoppedPairModules(enclosure, lower, bays);
+    bool staged = false;
+    for (const StoppedPairModule& module : modules) {
+        staged = staged || module.staged;
+    }
+    // Nothing staged: each module boots what it runs, on the archive it had.
+    if (!staged) {
+        return;
+    }
+    // Whatever the lower module has staged, each module with the older
+    // image staged boots it at its next reset: its copy kept for that image
+    // is the archive for it. (A later run's start check knows the archive
+    // set aside beside it from the module's unfinished update.)
+    makeStagedKeptActive(modules, bays, nullptr, version);
+    if (version.empty()) {
+        version = "the older firmware";
+    }
+    accountStopped(stoppedBeforeRestartHeadline(
+                       version, step, makeModuleId(enclosure.serialNumber, lower.bayNumber)),
+                   version, std::move(modules));
+}
+
+void PairRoles::settleAfterRestart(const EnclosureInfo_t& enclosure, const BayInfo_t& lower,
+                                   std::string version, bool backOnPrevious)
+{
+    std::vector<const BayInfo_t*> bays;
+    std::vector<StoppedPairModule> modules = stoppedPairModules(enclosure, lower, bays);
+    // The lowest bay was restarted, so nothing of it is staged; the partner
+    // with the older image staged boots it at its next reset (the
+    // operator's step), and must find the configuration kept for it: on
+    // that firmware beside the newer primary, it is what a failover lands
+    // on.
+    makeStagedKeptActive(modules, bays, nullptr, version);
+    if (version.empty()) {
+        version = "the older firmware";
+    }
+    accountStopped(stoppedAfterRestartHeadline(
+                       makeModuleId(enclosure.serialNumber, lower.bayNumber), backOnPrevious),
+                   version, std::move(modules));
+}
+
+void PairRoles::accountStopped(std::string headline, std::string version,
+                               std::vector<StoppedPairModule> modules)
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    stopped_ =
+        StoppedAccount{std::move(headline), std::move(version), std::move(modules), errors_.size()};
+}
+
+void PairRoles::tellStopped(const std::vector<std::string>& leftInSlave)
+{
+    std::optional<StoppedAccount> account;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        account.swap(stopped_);
+    }
+    if (!account) {
+        return;
+    }
+    const std::string text =
+        stoppedRollbackText(account->headline, account->version, account->modules, leftInSlave);
+    logLines("ERROR: ", text);
+    const std::lock_guard<std::mutex> hold(mutex_);
+    const std::size_t slot = std::min(account->slot, errors_.size());
+    if (slot == 0) {
+        errorResult_ = TAVU_ROLLBACK_LOWEST_BAY_FAILED;
+    }
+    errors_.insert(errors_.begin() + static_cast<std::ptrdiff_t>(slot), text);
+}
