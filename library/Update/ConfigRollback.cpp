@@ -291,21 +291,24 @@ int makeKeptActive(const BayInfo_t& bay, std::string& version, RestoredArchive* 
 
 namespace {
 
-// Whether the module has an update of its own that did not finish (one of
-// its markers stands). 0 with `unfinished`; 1 it could not be told.
-int lookUpUnfinishedUpdate(const BayInfo_t& bay, bool& unfinished)
+// Whether the module has an image of an update of its own in place for its
+// next reset: the update's marker after the apply (or after the checkpoint
+// that follows it) stands; the alternate image is then that image. An
+// update cut before (its earlier markers) leaves the module booting the
+// firmware it runs. 0 with `inPlace`; 1 it could not be told.
+int lookUpImageInPlace(const BayInfo_t& bay, bool& inPlace)
 {
-    unfinished = false;
+    inPlace = false;
     ModuleSftpSession session;
     if (session.open(bay.moduleAddress, bay.modulePassword) != 0) {
         return 1;
     }
-    for (const std::string_view word : updateMarkerProbeOrder) {
+    for (const char* word : {"updated", "checkpoint"}) {
         bool exists = false;
-        if (lookUpUpdateMarker(session.sftp(), std::string(word), exists) != 0) {
+        if (lookUpUpdateMarker(session.sftp(), word, exists) != 0) {
             return 1;
         }
-        unfinished = unfinished || exists;
+        inPlace = inPlace || exists;
     }
     return 0;
 }
@@ -323,10 +326,9 @@ void activateKeptForStagedImages(EnclosureInfo_t& primaryEnclosure)
         // Only a module going back to older firmware boots it on a kept
         // copy (versions compared as texts, as the downgrade decision does).
         const std::string staged = bay->altFirmwareRevision;
-        bool unfinished = false;
+        bool inPlace = false;
         if (staged.empty() || !(staged < bay->firmwareRevision) ||
-            lookUpUnfinishedUpdate(*bay, unfinished) != 0 || !unfinished ||
-            keptVersionOn(*bay) != staged ||
+            lookUpImageInPlace(*bay, inPlace) != 0 || !inPlace || keptVersionOn(*bay) != staged ||
             activeIsKeptCopy(*bay, staged, primaryEnclosure.serialNumber)) {
             continue;
         }

@@ -122,9 +122,12 @@ struct ModuleLogin {
 [[nodiscard]] int keepRestoredCopy(const BayInfo_t& bay, const std::string& keptPath);
 
 // The start of an update, once putBackAsideArchives settled what earlier
-// runs left aside: a module of the domain pair with an update of its own
-// that did not finish and older firmware staged (its alternate image) boots
-// that firmware at its next reset, the operator's next step. When it keeps
+// runs left aside: a module of the domain pair whose own update that did
+// not finish left older firmware in place for its next reset (the update's
+// marker after the apply stands, and its alternate image is older than the
+// firmware it runs) boots that firmware at that reset, the operator's next
+// step; an update cut before its apply leaves the firmware it runs, whatever
+// its alternate image holds. When it keeps
 // a copy of the configuration for that firmware and its active archive is
 // not that copy (a rollback stopped before it could make it so: the module
 // was away, or refused, then), the copy is made its active archive now, as

@@ -1074,16 +1074,22 @@ TEST_F(ConfigRollbackLab, UpdatesStartMakesTheCopyKeptForAStagedOlderImageActive
         const char* name;
         const char* runs;
         const char* alternate;
-        bool marked;
+        // The update's marker that stands, if any.
+        const char* marker;
         bool activeKept;
         bool made;
     };
     const Case cases[] = {
-        {"4.30 staged by a rollback that stopped", "4.45", "4.30", true, false, true},
-        {"no update marker: nothing staged", "4.45", "4.30", false, false, false},
-        {"the copy kept for 4.30 already active", "4.45", "4.30", true, true, false},
-        {"an upgrade to 4.30 staged", "4.20", "4.30", true, false, false},
-        {"no copy kept for the staged 4.31", "4.45", "4.31", true, false, false},
+        {"4.30 staged by a rollback that stopped", "4.45", "4.30", "updated", false, true},
+        {"4.30 staged, the checkpoint marker after the apply", "4.45", "4.30", "checkpoint", false,
+         true},
+        {"no update marker: nothing staged", "4.45", "4.30", nullptr, false, false},
+        // The alternate image is the one the module ran before; the update
+        // that was cut never applied, so a reset boots 4.45 again.
+        {"an update cut before its apply", "4.45", "4.30", "staged", false, false},
+        {"the copy kept for 4.30 already active", "4.45", "4.30", "updated", true, false},
+        {"an upgrade to 4.30 staged", "4.20", "4.30", "updated", false, false},
+        {"no copy kept for the staged 4.31", "4.45", "4.31", "updated", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1093,8 +1099,9 @@ TEST_F(ConfigRollbackLab, UpdatesStartMakesTheCopyKeptForAStagedOlderImageActive
         enclosure().serialNumber = "ABC1234";
         bay(0).firmwareRevision = c.runs;
         bay(0).altFirmwareRevision = c.alternate;
-        const std::string marker = farmTreeFile(primaryAddress, "/tmp/fwupdate-updated");
-        if (c.marked) {
+        const std::string marker = farmTreeFile(
+            primaryAddress, "/tmp/fwupdate-" + std::string(c.marker ? c.marker : "none"));
+        if (c.marker != nullptr) {
             writeBytes(marker, std::vector<char>(256, 0));
         }
         const std::vector<char> kept = plantArchive(primaryAddress, keptName);
