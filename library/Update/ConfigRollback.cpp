@@ -292,23 +292,18 @@ int makeKeptActive(const BayInfo_t& bay, std::string& version, RestoredArchive* 
 namespace {
 
 // Whether the module has an image of an update of its own in place for its
-// next reset: the update's marker after the apply (or after the checkpoint
-// that follows it) stands; the alternate image is then that image. An
-// update cut before (its earlier markers) leaves the module booting the
-// firmware it runs. 0 with `inPlace`; 1 it could not be told.
+// next reset: the update's marker after the apply stands, and the
+// alternate image is then that image. An update cut before (its earlier
+// markers, the checkpoint's among them, which is written before the
+// image goes on) leaves the module booting the firmware it runs. 0 with
+// `inPlace`; 1 it could not be told.
 int lookUpImageInPlace(const BayInfo_t& bay, bool& inPlace)
 {
     inPlace = false;
     ModuleSftpSession session;
-    if (session.open(bay.moduleAddress, bay.modulePassword) != 0) {
+    if (session.open(bay.moduleAddress, bay.modulePassword) != 0 ||
+        lookUpUpdateMarker(session.sftp(), "updated", inPlace) != 0) {
         return 1;
-    }
-    for (const char* word : {"updated", "checkpoint"}) {
-        bool exists = false;
-        if (lookUpUpdateMarker(session.sftp(), word, exists) != 0) {
-            return 1;
-        }
-        inPlace = inPlace || exists;
     }
     return 0;
 }

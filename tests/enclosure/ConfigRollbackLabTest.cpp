@@ -1081,8 +1081,8 @@ TEST_F(ConfigRollbackLab, UpdatesStartMakesTheCopyKeptForAStagedOlderImageActive
     };
     const Case cases[] = {
         {"4.30 staged by a rollback that stopped", "4.45", "4.30", "updated", false, true},
-        {"4.30 staged, the checkpoint marker after the apply", "4.45", "4.30", "checkpoint", false,
-         true},
+        // The checkpoint's marker is written before the image goes on.
+        {"an update cut at its checkpoint", "4.45", "4.30", "checkpoint", false, false},
         {"no update marker: nothing staged", "4.45", "4.30", nullptr, false, false},
         // The alternate image is the one the module ran before; the update
         // that was cut never applied, so a reset boots 4.45 again.
