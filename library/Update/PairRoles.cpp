@@ -331,9 +331,10 @@ int PairRoles::takeBack(bool stopping)
                     settleAfterRestart(*restored->enclosure, *restored->lower,
                                        restored->keptVersion, true);
                 }
-            } else {
+            } else if (restored->enclosure != nullptr && restored->lower != nullptr) {
                 // The lower module boots what it runs, on its archive from
-                // before; the higher one may still boot the older image.
+                // before; the higher one may still boot the older image. (A
+                // restore known only by its module has no pair to settle.)
                 settleStaged(*restored->enclosure, *restored->lower, restored->keptVersion, step);
             }
         } else if (keptAfterRestart) {
