@@ -1,24 +1,36 @@
-// One SSH connection to a module: its own sshd in inetd mode, in a mount
-// namespace whose /etc shows the module's account files; the journal lines
-// of its logins and file transfers, read from the sshd's log when it ends.
+// One SSH connection to a module, carried to the module's own sshd (or, for
+// a connection whose faults need an sshd set up for it alone, served by one
+// in inetd mode), in a mount namespace whose /etc shows the module's account
+// files; the journal line of its login, read from the sshd's log once the
+// connection has ended.
 #include "ModuleFarm.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <dlfcn.h>
+#include <cctype>
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <limits>
 #include <poll.h>
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sstream>
+#include <string_view>
+#include <thread>
 #include <unistd.h>
 
 namespace tavu::sim {
@@ -102,7 +114,7 @@ namespace {
 
 // What the child of spawn() needs, all of it made before the child starts.
 struct SpawnPlan {
-    int socket;
+    int socket; // -1: a daemon
     int devNull;
     const char* overlay;
     char* const* argv;
@@ -117,7 +129,13 @@ __attribute__((no_sanitize("address", "thread", "undefined"))) int spawnedSshd(v
     const auto* plan = static_cast<const SpawnPlan*>(argument);
     // Its own process group, so the farm can end the whole connection.
     ::syscall(SYS_setpgid, 0, 0);
-    if (::syscall(SYS_dup2, plan->socket, 0) < 0 || ::syscall(SYS_dup2, plan->socket, 1) < 0 ||
+    // A daemon ends with the simulator's thread that started it, however
+    // the simulator ends.
+    if (plan->socket < 0 && ::syscall(SYS_prctl, PR_SET_PDEATHSIG, SIGTERM, 0, 0, 0) != 0) {
+        ::syscall(SYS_exit_group, 126);
+    }
+    const int stream = plan->socket < 0 ? plan->devNull : plan->socket;
+    if (::syscall(SYS_dup2, stream, 0) < 0 || ::syscall(SYS_dup2, stream, 1) < 0 ||
         ::syscall(SYS_dup2, plan->devNull, 2) < 0) {
         ::syscall(SYS_exit_group, 126);
     }
@@ -169,7 +187,7 @@ pid_t ModuleFarm::spawnOn(const std::string& etcDirectory, int socket,
     const std::string overlay = "lowerdir=" + etcDirectory + ":/etc";
     argv.push_back(nullptr);
     const CloneFunction clone = libcClone();
-    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     // The child shares this process's memory and waits for nothing but its
     // own exec, while this thread waits for that exec (a vfork). A fork
     // would copy the page tables of the whole simulator for every
@@ -194,51 +212,74 @@ pid_t ModuleFarm::spawnOn(const std::string& etcDirectory, int socket,
     return pid;
 }
 
-void ModuleFarm::pump(int client, int server, long long limit, bool firstPast,
-                      Connection& connection)
+bool ModuleFarm::pump(int client, int server, long long limit, bool firstPast,
+                      Connection& connection, long long& fromClient)
 {
-    long long fromClient = 0;
-    bool cut = false;
+    // Once the client has gone, how long the server has to end the
+    // connection on its own.
+    constexpr auto kServerEnd = std::chrono::seconds(10);
+    fromClient = 0;
+    bool clientOpen = true;
+    std::chrono::steady_clock::time_point serverDeadline{};
     char buffer[16384];
     for (;;) {
-        pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+        pollfd fds[2] = {{clientOpen ? client : -1, POLLIN, 0}, {server, POLLIN, 0}};
+        int timeout = -1;
+        if (!clientOpen) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                serverDeadline - std::chrono::steady_clock::now());
+            timeout = static_cast<int>(std::max<long long>(left.count(), 0));
+        }
+        const int ready = ::poll(fds, 2, timeout);
+        if (ready == 0 || (ready < 0 && errno != EINTR)) {
             break;
         }
-        const auto move = [&buffer](int from, int to) {
-            const ssize_t n = ::recv(from, buffer, sizeof(buffer), 0);
-            return n > 0 && ::send(to, buffer, static_cast<std::size_t>(n), MSG_NOSIGNAL) == n
-                       ? n
-                       : -1;
-        };
+        if (ready < 0) {
+            continue;
+        }
         if (fds[0].revents != 0) {
-            const ssize_t n = move(client, server);
-            fromClient += n > 0 ? n : 0;
-            if (n < 0) {
+            const ssize_t n = ::recv(client, buffer, sizeof(buffer), 0);
+            if (n <= 0) {
+                // The client has gone: the server sees the end of what it
+                // sent, and its last log lines come before its own end.
+                clientOpen = false;
+                ::shutdown(server, SHUT_WR);
+                serverDeadline = std::chrono::steady_clock::now() + kServerEnd;
+            } else if (::send(server, buffer, static_cast<std::size_t>(n), MSG_NOSIGNAL) != n) {
                 break;
-            }
-            if (fromClient > limit) {
+            } else if ((fromClient += n) > limit) {
                 // A fault that waits for a connection past its size cuts
                 // only the first that gets there; the others go on.
                 if (!firstPast ||
                     faults_.take(ModuleFaultKind::Drop, connection.address,
                                  [](const ModuleFault& f) { return f.firstPast; })) {
-                    cut = true;
-                    break;
+                    return true;
                 }
                 limit = std::numeric_limits<long long>::max();
             }
         }
-        if (fds[1].revents != 0 && move(server, client) < 0) {
-            break;
+        if (fds[1].revents != 0) {
+            const ssize_t n = ::recv(server, buffer, sizeof(buffer), 0);
+            if (n <= 0) {
+                break;
+            }
+            if (clientOpen &&
+                ::send(client, buffer, static_cast<std::size_t>(n), MSG_NOSIGNAL) != n) {
+                clientOpen = false;
+                ::shutdown(server, SHUT_WR);
+                serverDeadline = std::chrono::steady_clock::now() + kServerEnd;
+            }
         }
     }
-    if (cut || !firstPast) {
-        journal_.record({{"service", "ssh"},
-                         {"address", connection.address},
-                         {"event", "dropped"},
-                         {"bytesFromClient", fromClient}});
-    }
+    return false;
+}
+
+void ModuleFarm::journalDrop(const std::string& address, long long fromClient)
+{
+    journal_.record({{"service", "ssh"},
+                     {"address", address},
+                     {"event", "dropped"},
+                     {"bytesFromClient", fromClient}});
 }
 
 bool ModuleFarm::holdHandshake(const std::string& address, int client, int holdMs)
@@ -266,7 +307,7 @@ bool ModuleFarm::holdHandshake(const std::string& address, int client, int holdM
     return !left && !stopping_;
 }
 
-void ModuleFarm::serve(Connection& connection, UniqueFd client, const std::string& directory)
+void ModuleFarm::serve(Connection& connection, UniqueFd client, const Peer& peer)
 {
     const std::string& address = connection.address;
     if (const auto stall = faults_.take(ModuleFaultKind::StallHandshake, address);
@@ -285,6 +326,11 @@ void ModuleFarm::serve(Connection& connection, UniqueFd client, const std::strin
                             [](const ModuleFault& f) { return f.firstPast; });
     }
     const auto deny = faults_.take(ModuleFaultKind::SftpDeny, address);
+    if (!refuse && !deny) {
+        carry(connection, std::move(client), peer, drop);
+        return;
+    }
+    const std::string& directory = peer.directory;
     const std::string connectionName = std::to_string(++serial_);
     const std::string log = directory + "/sshd-" + connectionName + ".log";
     // A connection with refused SFTP requests gets a configuration of its own.
@@ -312,7 +358,12 @@ void ModuleFarm::serve(Connection& connection, UniqueFd client, const std::strin
         connection.pid = pid;
     }
     if (pid > 0 && drop) {
-        pump(client.get(), near.get(), drop->afterBytes, drop->firstPast, connection);
+        long long fromClient = 0;
+        if (pump(client.get(), near.get(), drop->afterBytes, drop->firstPast, connection,
+                 fromClient) ||
+            !drop->firstPast) {
+            journalDrop(address, fromClient);
+        }
         ::kill(-pid, SIGKILL);
     }
     int status = 0;
@@ -329,13 +380,209 @@ void ModuleFarm::serve(Connection& connection, UniqueFd client, const std::strin
     journalLog(address, log);
 }
 
-void ModuleFarm::journalLog(const std::string& address, const std::string& log)
+namespace {
+
+// The port every module's own sshd listens on, at the module's address:
+// only the farm connects to it.
+constexpr std::uint16_t kModuleSshdPort = 22022;
+
+// How long the farm tries to reach a module's sshd that has not started
+// listening yet (it starts with the farm).
+constexpr auto kModuleSshdStart = std::chrono::seconds(10);
+
+std::uint64_t fileSize(const std::string& path)
+{
+    struct stat status{};
+    return ::stat(path.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+}
+
+// What the farm carries, it sends at once: each side's small messages
+// would otherwise wait for the other side's acknowledgement, some tens of
+// milliseconds at each turn of a handshake.
+void noDelay(int socket)
+{
+    const int on = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+}
+
+// A connection from the farm to the module's sshd, and its local port.
+UniqueFd connectModuleSshd(const std::string& address, const std::atomic<bool>& stopping,
+                           std::uint16_t& localPort)
+{
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(kModuleSshdPort);
+    if (::inet_pton(AF_INET, address.c_str(), &where.sin_addr) != 1) {
+        return UniqueFd();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kModuleSshdStart;
+    for (;;) {
+        UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (!fd.valid()) {
+            return fd;
+        }
+        if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&where), sizeof(where)) == 0) {
+            noDelay(fd.get());
+            sockaddr_in local{};
+            socklen_t length = sizeof(local);
+            if (::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+                return UniqueFd();
+            }
+            localPort = ntohs(local.sin_port);
+            return fd;
+        }
+        if (errno != ECONNREFUSED || stopping || std::chrono::steady_clock::now() >= deadline) {
+            return UniqueFd();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+} // namespace
+
+pid_t sshdServing(pid_t daemon, const std::string& address, std::uint16_t carrierPort)
+{
+    in_addr module{};
+    if (daemon <= 0 || ::inet_pton(AF_INET, address.c_str(), &module) != 1) {
+        return -1;
+    }
+    // The server's end of the connection: local address and port the
+    // module sshd's, remote port the carrier's ("0100007F:561E", as the
+    // kernel prints an address in memory order).
+    char local[16];
+    char remote[8];
+    std::snprintf(local, sizeof(local), "%08X:%04X", module.s_addr, kModuleSshdPort);
+    std::snprintf(remote, sizeof(remote), ":%04X", carrierPort);
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::string inode;
+    while (inode.empty() && std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, from, to, state, queues, timer, retransmits, uid, timeout;
+        if (fields >> slot >> from >> to >> state >> queues >> timer >> retransmits >> uid >>
+                timeout >> inode &&
+            !(from == local && to.size() > 5 && to.compare(to.size() - 5, 5, remote) == 0)) {
+            inode.clear();
+        }
+    }
+    if (inode.empty() || inode == "0") {
+        return -1;
+    }
+    const std::string socket = "socket:[" + inode + "]";
+    const std::string pid = std::to_string(daemon);
+    std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+    pid_t child = 0;
+    while (children >> child) {
+        const std::string fds = "/proc/" + std::to_string(child) + "/fd";
+        DIR* directory = ::opendir(fds.c_str());
+        bool serves = false;
+        for (dirent* entry = directory == nullptr ? nullptr : ::readdir(directory);
+             entry != nullptr && !serves; entry = ::readdir(directory)) {
+            char target[64];
+            const std::string path = fds + "/" + entry->d_name;
+            const ssize_t n = ::readlink(path.c_str(), target, sizeof(target) - 1);
+            serves = n > 0 && socket == std::string_view(target, static_cast<std::size_t>(n));
+        }
+        if (directory != nullptr) {
+            ::closedir(directory);
+        }
+        if (serves) {
+            return child;
+        }
+    }
+    return -1;
+}
+
+int ModuleFarm::startModuleSshd(Peer& peer, std::string& error)
+{
+    peer.sshdLog = peer.directory + "/sshd.log";
+    const std::string config = peer.directory + "/sshd_config";
+    const std::string listen = "ListenAddress=" + peer.address + ":" +
+                               std::to_string(kModuleSshdPort);
+    // One sshd serves every connection to the module: started once, it
+    // forks for each without starting a program again ("-r"), which halves
+    // what a connection costs.
+    peer.sshd = spawnOn(peer.directory + "/etc", -1,
+                        {"/usr/sbin/sshd", "-D", "-r", "-f", config.c_str(), "-E",
+                         peer.sshdLog.c_str(), "-o", listen.c_str(),
+                         // As many unauthenticated connections at once as
+                         // the farm carries, never one dropped at random.
+                         "-o", "MaxStartups=1000"});
+    if (peer.sshd <= 0) {
+        error = "cannot start the sshd of " + peer.address;
+        return 1;
+    }
+    return 0;
+}
+
+void ModuleFarm::carry(Connection& connection, UniqueFd client, const Peer& peer,
+                       const std::optional<ModuleFault>& drop)
+{
+    const std::string& address = connection.address;
+    // Every line of this connection is logged after it is made.
+    const std::uint64_t from = fileSize(peer.sshdLog);
+    std::uint16_t carrierPort = 0;
+    UniqueFd server = connectModuleSshd(address, stopping_, carrierPort);
+    noDelay(client.get());
+    bool cut = false;
+    long long fromClient = 0;
+    if (server.valid()) {
+        {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            connection.moduleSshd = peer.sshd;
+            connection.carrierPort = carrierPort;
+        }
+        cut = pump(client.get(), server.get(),
+                   drop ? drop->afterBytes : std::numeric_limits<long long>::max(),
+                   drop && drop->firstPast, connection, fromClient);
+    }
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        if (cut) {
+            endConnection(connection);
+        }
+        connection.moduleSshd = -1;
+        connection.socket = -1;
+    }
+    if (drop && (cut || !drop->firstPast)) {
+        journalDrop(address, fromClient);
+    }
+    if (server.valid()) {
+        journalLog(address, peer.sshdLog, from, carrierPort);
+    }
+}
+
+namespace {
+
+// Whether an sshd log line names the client's port `port` ("from 127.0.0.5
+// port 40214 ssh2", "user root 127.0.0.5 port 40214 [preauth]").
+bool namesPort(const std::string& line, std::uint16_t port)
+{
+    const std::string word = " port " + std::to_string(port);
+    for (std::size_t at = line.find(word); at != std::string::npos;
+         at = line.find(word, at + 1)) {
+        const std::size_t after = at + word.size();
+        if (after == line.size() || !std::isdigit(static_cast<unsigned char>(line[after]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void ModuleFarm::journalLog(const std::string& address, const std::string& log,
+                            std::uint64_t from, std::uint16_t carrierPort)
 {
     std::ifstream file(log);
+    file.seekg(static_cast<std::streamoff>(from));
     std::string line;
     std::string user;
     std::string outcome;
     while (std::getline(file, line)) {
+        if (carrierPort != 0 && !namesPort(line, carrierPort)) {
+            continue;
+        }
         if (line.find("Accepted password for ") != std::string::npos) {
             user = line.substr(line.find(" for ") + 5);
             user = user.substr(0, user.find(' '));
@@ -347,8 +594,8 @@ void ModuleFarm::journalLog(const std::string& address, const std::string& log)
                                        "by authenticating user ", "User "}) {
                 const std::size_t at = line.find(marker);
                 if (at != std::string::npos && (std::string(marker) != "User " || at == 0)) {
-                    const std::size_t from = at + std::strlen(marker);
-                    user = line.substr(from, line.find(' ', from) - from);
+                    const std::size_t name = at + std::strlen(marker);
+                    user = line.substr(name, line.find(' ', name) - name);
                     outcome = "refused";
                     break;
                 }
@@ -356,7 +603,9 @@ void ModuleFarm::journalLog(const std::string& address, const std::string& log)
         }
     }
     file.close();
-    ::unlink(log.c_str());
+    if (carrierPort == 0) {
+        ::unlink(log.c_str()); // the connection's own
+    }
     if (!outcome.empty()) {
         journal_.record({{"service", "ssh"},
                          {"address", address},

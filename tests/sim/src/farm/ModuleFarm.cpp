@@ -108,7 +108,7 @@ int ModuleFarm::preparePeer(Peer& peer, const PeerSpec& spec, std::string& error
         !bindMount(std::string(kFarmRun) + "/.sim", mountPoint + "/sim", true, error)) {
         return 1;
     }
-    if (!bindSyslog(root + "/dev/log", peer.syslog, error)) {
+    if (!bindSyslog(root + "/dev/log", peer.syslog, error) || startModuleSshd(peer, error) != 0) {
         return 1;
     }
     int failed = 0;
@@ -197,6 +197,14 @@ void ModuleFarm::stop()
         channel_->stop();
     }
     const std::lock_guard<std::mutex> hold(mutex_);
+    for (Peer& peer : peers_) {
+        if (peer.sshd > 0) {
+            ::kill(peer.sshd, SIGTERM);
+            int status = 0;
+            while (::waitpid(peer.sshd, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
     peers_.clear();
 }
 
@@ -264,11 +272,11 @@ void ModuleFarm::accept(Peer& peer)
     }
     Connection record{peer.address, -1, client.get()};
     record.id = ++connectionIds_;
-    connections_.start(std::move(record),
-                       [this, owned = std::move(client),
-                        directory = peer.directory](Connection& connection) mutable {
-                           serve(connection, std::move(owned), directory);
-                       });
+    // The peer outlives every connection (stop() ends them first).
+    connections_.start(std::move(record), [this, owned = std::move(client),
+                                           &peer](Connection& connection) mutable {
+        serve(connection, std::move(owned), peer);
+    });
 }
 
 bool ModuleFarm::bringBack(const std::string& address)
@@ -296,6 +304,13 @@ void ModuleFarm::endConnection(Connection& connection)
 {
     if (connection.pid > 0) {
         ::kill(-connection.pid, SIGKILL);
+    }
+    if (connection.moduleSshd > 0) {
+        if (const pid_t serving =
+                sshdServing(connection.moduleSshd, connection.address, connection.carrierPort);
+            serving > 0) {
+            ::kill(-serving, SIGKILL);
+        }
     }
     if (connection.socket >= 0) {
         ::shutdown(connection.socket, SHUT_RDWR);

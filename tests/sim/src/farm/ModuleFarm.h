@@ -1,14 +1,17 @@
 // The module farm: every Ethernet module of the scenario answers SSH on port
-// 22 of its address with a real OpenSSH sshd ("sshd -i", one per
-// connection), in its own file tree and with its own account files, so a
-// module's files and password are its own and the host's account files are
-// never touched.
+// 22 of its address with a real OpenSSH sshd, in its own file tree and with
+// its own account files, so a module's files and password are its own and
+// the host's account files are never touched.
 //
-// Each connection's sshd runs in a mount namespace of its own whose /etc
-// shows the module's account files over the host's; the module's tree is the
-// chroot of the session (internal SFTP, a real "scp -t"), and the account's
-// login shell is the module shell, which hands every command to the module
-// command line (ModuleCli) through the farm channel.
+// Each module has one sshd of its own, started with the farm, which the farm
+// carries every connection to (FarmConnection.cpp); a connection whose
+// faults need an sshd set up for it alone (a refused login, refused SFTP
+// requests) gets one ("sshd -i"). Each module's sshd runs in a mount
+// namespace of its own whose /etc shows the module's account files over the
+// host's; the module's tree is the chroot of the session (internal SFTP, a
+// real "scp -t"), and the account's login shell is the module shell, which
+// hands every command to the module command line (ModuleCli) through the
+// farm channel.
 #pragma once
 
 #include "FarmChannel.h"
@@ -26,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,6 +119,8 @@ private:
         std::string sftpUser; // guarded by syslogMutex_
         bool ftpService = false;
         UniqueFd ftpListener; // valid while the module's FTP service runs
+        pid_t sshd = -1;      // the module's own sshd, for the farm's life
+        std::string sshdLog;  // what it logs, every connection's lines
     };
     struct Connection {
         std::string address;
@@ -122,6 +128,11 @@ private:
         int socket = -1; // guarded by mutex_
         bool ftp = false;
         long id = 0; // for settle(): a record's address may be used again
+        // A connection carried to the module's own sshd: that sshd, and the
+        // local port of the farm's connection to it, which names the
+        // process serving this connection. Guarded by mutex_.
+        pid_t moduleSshd = -1;
+        std::uint16_t carrierPort = 0;
     };
     // Ends an SSH connection: its sshd and what it runs, and the socket.
     static void endConnection(Connection& connection); // mutex_ held
@@ -129,11 +140,17 @@ private:
     int preparePeer(Peer& peer, const PeerSpec& spec, std::string& error);
     void acceptLoop();
     void accept(Peer& peer);
-    void serve(Connection& connection, UniqueFd client, const std::string& directory);
+    void serve(Connection& connection, UniqueFd client, const Peer& peer);
+    // Carries the connection to the module's own sshd.
+    void carry(Connection& connection, UniqueFd client, const Peer& peer,
+               const std::optional<ModuleFault>& drop);
+    // Starts the module's own sshd. Returns 0, or 1 with `error` set.
+    int startModuleSshd(Peer& peer, std::string& error);
     pid_t spawn(const std::string& directory, int socket, bool refuseLogin, const std::string& log,
                 const std::string& config);
-    // Runs `argv` on the connection's socket in a mount namespace of its own
-    // whose /etc shows the files of `etcDirectory` over the host's.
+    // Runs `argv` on the connection's socket (none: a daemon, which ends
+    // with the thread that started it) in a mount namespace of its own whose
+    // /etc shows the files of `etcDirectory` over the host's.
     static pid_t spawnOn(const std::string& etcDirectory, int socket,
                          std::vector<const char*> argv);
     void acceptFtp(Peer& peer); // mutex_ held
@@ -143,15 +160,23 @@ private:
     // refuses `requests`. False when it could not be written.
     static bool writeSftpDenyConfig(const std::string& directory, const std::string& requests,
                                     const std::string& config);
-    // Carries the connection until either side ends it, or cuts it once the
-    // client sent more than `limit` bytes (with `firstPast`, only when it
-    // is the first connection to get there while the fault is planned).
-    void pump(int client, int server, long long limit, bool firstPast, Connection& connection);
+    // Carries the connection until the server ends it, or the client and
+    // then the server (bounded), or cuts it once the client sent more than
+    // `limit` bytes (with `firstPast`, only when it is the first connection
+    // to get there while the fault is planned). True when it cut it;
+    // `fromClient` is what the client sent.
+    bool pump(int client, int server, long long limit, bool firstPast, Connection& connection,
+              long long& fromClient);
+    void journalDrop(const std::string& address, long long fromClient);
     // Holds a new connection for `holdMs` before its sshd starts: the client
     // hears nothing, its handshake waits. Journals the hold; false when the
     // client left (or the farm cut the connection) meanwhile.
     bool holdHandshake(const std::string& address, int client, int holdMs);
-    void journalLog(const std::string& address, const std::string& log);
+    // Journals the login of the connection whose lines `log` holds from
+    // byte `from` on (with a carrier port: only the lines of that
+    // connection, which name it).
+    void journalLog(const std::string& address, const std::string& log, std::uint64_t from = 0,
+                    std::uint16_t carrierPort = 0);
     // An "afterSftp" fault planned for the module's file operation `event`
     // (SftpFaults.cpp): cut its connections, or take it away for a while.
     void actAfterSftp(const std::string& address, const nlohmann::json& event);
@@ -182,6 +207,12 @@ private:
     std::mutex syslogMutex_;
     long connectionIds_ = 0; // guarded by mutex_
 };
+
+// The process of a module's own sshd `daemon` (at `address`) that serves the
+// farm's connection from local port `carrierPort`, or -1. Each such process
+// is a process group of its own.
+[[nodiscard]] pid_t sshdServing(pid_t daemon, const std::string& address,
+                                std::uint16_t carrierPort);
 
 // The peers of a scenario as it stands.
 [[nodiscard]] std::vector<PeerSpec> farmPeers(const Scenario& scenario);
