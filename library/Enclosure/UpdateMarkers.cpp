@@ -47,6 +47,16 @@ int lookUpUpdateMarker(TavuSftp& sftp, const std::string& word, bool& exists)
     return sftp.lookUpFile(markerPath(word), exists);
 }
 
+int lookUpImageInPlace(const std::string& address, const SecureBuffer& password, bool& inPlace)
+{
+    inPlace = false;
+    ModuleSftpSession session;
+    return session.open(address, password) != 0 ||
+                   lookUpUpdateMarker(session.sftp(), "updated", inPlace) != 0
+               ? 1
+               : 0;
+}
+
 int writeUpdateMarker(const BayInfo_t& bay, const std::string& word)
 {
     return writeOnModule(bay, markerPath(word), "Failed to check for previous firmware updates.");

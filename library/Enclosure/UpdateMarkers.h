@@ -32,6 +32,16 @@ inline constexpr std::string_view ftpCredentialFile = "/var/zvm/cred/ckpt";
 // 1 when it is not known whether the marker is there.
 [[nodiscard]] int lookUpUpdateMarker(TavuSftp& sftp, const std::string& word, bool& exists);
 
+// Whether the module at `address` has the image of an update of its own in
+// place for its next reset: the "updated" marker, written once the image is
+// applied, lives in /tmp until that reset, and the alternate image is then
+// that image. An update cut before (its earlier markers, the checkpoint's
+// among them, are written before the image goes on) leaves the module
+// booting the firmware it runs. 0 with `inPlace`; 1 when it could not be
+// told (no session, or the look was not answered).
+[[nodiscard]] int lookUpImageInPlace(const std::string& address, const SecureBuffer& password,
+                                     bool& inPlace);
+
 // Creates or empties the marker and fills it with 256 zero bytes. 0 (also,
 // without a session, for a bay that is not an Ethernet kind); 52 no session;
 // otherwise writeFile's result.

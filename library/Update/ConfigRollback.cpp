@@ -289,27 +289,6 @@ int makeKeptActive(const BayInfo_t& bay, std::string& version, RestoredArchive* 
     return keepRestoredCopy(bay, keptPath);
 }
 
-namespace {
-
-// Whether the module has an image of an update of its own in place for its
-// next reset: the update's marker after the apply stands, and the
-// alternate image is then that image. An update cut before (its earlier
-// markers, the checkpoint's among them, which is written before the
-// image goes on) leaves the module booting the firmware it runs. 0 with
-// `inPlace`; 1 it could not be told.
-int lookUpImageInPlace(const BayInfo_t& bay, bool& inPlace)
-{
-    inPlace = false;
-    ModuleSftpSession session;
-    if (session.open(bay.moduleAddress, bay.modulePassword) != 0 ||
-        lookUpUpdateMarker(session.sftp(), "updated", inPlace) != 0) {
-        return 1;
-    }
-    return 0;
-}
-
-} // namespace
-
 void activateKeptForStagedImages(EnclosureInfo_t& primaryEnclosure)
 {
     BayInfo_t* const primary = primaryModuleBay(primaryEnclosure);
@@ -323,7 +302,8 @@ void activateKeptForStagedImages(EnclosureInfo_t& primaryEnclosure)
         const std::string staged = bay->altFirmwareRevision;
         bool inPlace = false;
         if (staged.empty() || !(staged < bay->firmwareRevision) ||
-            lookUpImageInPlace(*bay, inPlace) != 0 || !inPlace || keptVersionOn(*bay) != staged ||
+            lookUpImageInPlace(bay->moduleAddress, bay->modulePassword, inPlace) != 0 ||
+            !inPlace || keptVersionOn(*bay) != staged ||
             activeIsKeptCopy(*bay, staged, primaryEnclosure.serialNumber)) {
             continue;
         }

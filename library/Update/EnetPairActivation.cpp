@@ -12,7 +12,6 @@
 #include "EnetOrderSteps.h"
 #include "EnetOrders.h"
 #include "EngineLog.h"
-#include "ModuleAccess/ModuleSftpSession.h"
 #include "PairRoles.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
@@ -94,10 +93,9 @@ int findPrimaryAgain(EnclosureInfo_t& enclosure)
 }
 
 // Whether the lowest bay, back on the firmware it ran, never took the
-// restart it answered: the image's "updated" marker, which lives in /tmp
-// until the module's next reset, is still there, so the older image is
-// still staged for that reset. A look that is not answered counts as a
-// restart taken (the verification read the firmware it ran before).
+// restart it answered: the older image is still in place for its next
+// reset. A look that is not answered counts as a restart taken (the
+// verification read the firmware it ran before).
 bool restartNotTaken(const EnclosureInfo_t& enclosure, const BayInfo_t& bay)
 {
     ModuleLogin login;
@@ -105,10 +103,8 @@ bool restartNotTaken(const EnclosureInfo_t& enclosure, const BayInfo_t& bay)
         const auto hold = readBays(enclosure);
         login = loginOf(bay);
     }
-    ModuleSftpSession session;
-    bool marked = false;
-    return session.open(login.address, login.password) == 0 &&
-           lookUpUpdateMarker(session.sftp(), "updated", marked) == 0 && marked;
+    bool inPlace = false;
+    return lookUpImageInPlace(login.address, login.password, inPlace) == 0 && inPlace;
 }
 
 // The rollback stopped at the lowest bay. Once its restart was asked for,
