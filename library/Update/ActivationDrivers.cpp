@@ -53,7 +53,7 @@ enum class Road { goOn, stopAll, noEnetActivation };
 // The configuration archive before any module restarts: the kept archive
 // restored on a rollback downgrade, the current one kept for a later
 // rollback, or, outside a domain, the old kept ones removed.
-Road prepareArchives(const UpdateMonitorContext& monitor, EnclosureInfo_t& primary,
+Road prepareArchives(UpdateMonitorContext& monitor, EnclosureInfo_t& primary,
                      const BayInfo_t& primaryBay, const BayInfo_t* backupBay)
 {
     const int primaryIndex = primary.primaryModuleIndex;
@@ -92,6 +92,7 @@ Road prepareArchives(const UpdateMonitorContext& monitor, EnclosureInfo_t& prima
                 TAVU_LOG("Error in Storing zvmConfig for Rollback");
                 return Road::noEnetActivation;
             }
+            monitor.rollbackCopyKept = true;
         }
         return Road::goOn;
     }

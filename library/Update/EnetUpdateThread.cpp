@@ -12,6 +12,7 @@
 #include "ModuleAccess/ModuleFiles.h"
 #include "ModuleAccess/TavuSsh.h"
 #include "Package/PackageImages.h"
+#include "PairImageGate.h"
 #include "PairRoles.h"
 #include "TavuErrors.h"
 #include "TavuInterface.h"
@@ -155,7 +156,8 @@ int runEnetUpdate(ModuleUpdateContext& context)
     }
     const EnclosureInfo_t& enclosure = *context.enclosure;
     logBay(enclosure, bay->bayNumber, "Started firmware update");
-    const int result = updateEnetModule(*context.enclosure, *bay, context.enclosures);
+    const int result =
+        updateEnetModule(*context.enclosure, *bay, context.enclosures, context.pairImages.get());
     logBay(enclosure, bay->bayNumber, "Firmware update completed");
     if (result != 0) {
         reportFailure(*bay, enclosure, images, result);
@@ -217,6 +219,10 @@ int zvenetUpdateFwThread(ModuleUpdateContext* context)
         tavuFatalAssert(sourceBaseName(__FILE__), __LINE__);
     }
     const int result = runEnetUpdate(*context);
+    if (context->pairImages != nullptr && context->enclosure != nullptr) {
+        context->pairImages->ended(
+            makeModuleId(context->enclosure->serialNumber, context->bayNumber));
+    }
     storeThreadResult(*context, result);
     // Last: a waiter that gets the lock must find the result and the bay
     // fields final.
@@ -227,7 +233,7 @@ int zvenetUpdateFwThread(ModuleUpdateContext* context)
 }
 
 int updateEnetModule(const EnclosureInfo_t& enclosure, BayInfo_t& bay,
-                     const EnclosureList& enclosures)
+                     const EnclosureList& enclosures, PairImageGate* pairImages)
 {
     const EnclosureInfo_t* primary = getPrimaryEnclosure(enclosures);
     if (primary == nullptr) {
@@ -247,6 +253,13 @@ int updateEnetModule(const EnclosureInfo_t& enclosure, BayInfo_t& bay,
     }
     unmark(bay, "staging");
     mark(bay, "staged");
+    if (pairImages != nullptr &&
+        !pairImages->arrived(makeModuleId(enclosure.serialNumber, bay.bayNumber))) {
+        logBay(enclosure, bay.bayNumber,
+               "The image is not applied: the other module of the domain pair did not get its "
+               "image, and one module of the pair must not boot the new firmware alone");
+        return TAVU_FAILED;
+    }
     if (const int result = applyImage(enclosure, bay); result != 0) {
         return result;
     }

@@ -8,6 +8,7 @@
 #include "TavuLog.h"
 #include "Update/EngineHooks.h"
 #include "Update/EngineLog.h"
+#include "Update/PairImageGate.h"
 #include "Update/PairRoles.h"
 #include "Update/UpdateMonitor.h"
 #include "Update/UpdateRunStart.h"
@@ -37,6 +38,7 @@ std::shared_ptr<UpdateRunData> makeRunData(const TavuContext& context, const Upd
     run->options.forceFlags = options.forceFlags;
     run->options.backupPassword.assign(options.backupPassword.c_str());
     run->pairRoles = std::make_shared<PairRoles>();
+    run->pairImages = std::make_shared<PairImageGate>();
     return run;
 }
 
@@ -74,6 +76,7 @@ void fillRecord(ModuleUpdateContext& record, const TavuContext& context, Enclosu
     record.ftpPort = context.ftpServerPort;
     record.ftpServer = context.ftpRunServer;
     record.pairRoles = run.pairRoles;
+    record.pairImages = run.pairImages;
     record.zvFcSelected = context.fcStagingSetting;
     record.zvFc2Selected = context.fc2ModuleSelected;
 }
@@ -113,8 +116,25 @@ void startModuleThread(const std::shared_ptr<ModuleUpdateContext>& record,
     record->threadId = record->threadHandle.threadId();
 }
 
-void startEnclosureThreads(const std::vector<std::string>& moduleIds, TavuContext& context,
-                           EnclosureInfo_t& enclosure, const std::shared_ptr<UpdateRunData>& run)
+// A module thread that the run starts once every module's is known.
+struct ThreadToStart {
+    std::shared_ptr<ModuleUpdateContext> record;
+    EnclosureInfo_t* enclosure = nullptr;
+    bool fibreChannel = false;
+};
+
+// Whether bay `bayNumber` of `enclosure` holds a module of the domain's
+// primary and backup pair.
+bool isDomainPairBay(const EnclosureInfo_t& enclosure, int bayNumber)
+{
+    return enclosure.primary && enclosure.zvMode == 1 &&
+           (bayNumber - 1 == enclosure.primaryModuleIndex ||
+            bayNumber - 1 == enclosure.backupModuleIndex);
+}
+
+void collectEnclosureThreads(const std::vector<std::string>& moduleIds, TavuContext& context,
+                             EnclosureInfo_t& enclosure, const std::shared_ptr<UpdateRunData>& run,
+                             std::vector<ThreadToStart>& starts)
 {
     const int forceFlags = run->options.forceFlags;
     const int bayCount = std::min(enclosure.bayCount, maxInterconnectBays);
@@ -147,7 +167,7 @@ void startEnclosureThreads(const std::vector<std::string>& moduleIds, TavuContex
             continue;
         }
         context.startedModules.push_back(id);
-        startModuleThread(record, run, enclosure, fibreChannel);
+        starts.push_back(ThreadToStart{record, &enclosure, fibreChannel});
     }
 }
 
@@ -256,10 +276,22 @@ int startModuleUpdates(const std::vector<std::string>& moduleIds, TavuContext* c
     const std::shared_ptr<UpdateRunData> run = makeRunData(*context, options);
     // The image-staging locks are process-wide and always exist; the module
     // lock cannot fail to be created, so no bay ends with 141 here.
+    std::vector<ThreadToStart> starts;
     for (const auto& enclosure : context->enclosures) {
         if (enclosure != nullptr) {
-            startEnclosureThreads(moduleIds, *context, *enclosure, run);
+            collectEnclosureThreads(moduleIds, *context, *enclosure, run, starts);
         }
+    }
+    // Each module of the pair that takes an image waits for the other's
+    // before applying its own: both are known before either thread starts.
+    for (const ThreadToStart& start : starts) {
+        if (!start.fibreChannel && isDomainPairBay(*start.enclosure, start.record->bayNumber)) {
+            run->pairImages->expect(
+                makeModuleId(start.enclosure->serialNumber, start.record->bayNumber));
+        }
+    }
+    for (const ThreadToStart& start : starts) {
+        startModuleThread(start.record, run, *start.enclosure, start.fibreChannel);
     }
     context->updatePhase = 2;
     startMonitor(*context, moduleIds, run);

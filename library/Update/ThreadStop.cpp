@@ -23,6 +23,11 @@ void markModuleLost(const EnclosureInfo_t& enclosure, BayInfo_t& bay, ModuleUpda
     bay.imageApplied = false;
     bay.resultText.set(lostModuleText);
     record.lock.releaseThread();
+    // A thread given up never says that its update ended: its partner in
+    // the domain pair must not wait for an image that will not come.
+    if (record.pairImages != nullptr) {
+        record.pairImages->ended(makeModuleId(enclosure.serialNumber, bay.bayNumber));
+    }
 }
 
 void storeThreadResult(ModuleUpdateContext& record, int result)

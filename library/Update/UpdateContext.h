@@ -20,6 +20,7 @@
 struct BayInfo_t;
 struct EnclosureInfo_t;
 class FtpRunServer;
+class PairImageGate;
 class PairRoles;
 struct ModuleUpdateContext;
 
@@ -42,6 +43,8 @@ struct UpdateRunData {
     UpdateOptions options;
     // The domain-manager pair's way back to automatic roles (PairRoles.h).
     std::shared_ptr<PairRoles> pairRoles;
+    // The pair's images applied together or not at all (PairImageGate.h).
+    std::shared_ptr<PairImageGate> pairImages;
 };
 
 // Tells whether a module's thread still runs. It is taken on the thread's
@@ -146,6 +149,9 @@ struct ModuleUpdateContext {
     // that sets the pair to slave; shared with the run. Null in a record
     // that no run filled.
     std::shared_ptr<PairRoles> pairRoles;
+    // The run's gate of the pair's images, shared with the run; null in a
+    // record that no run filled.
+    std::shared_ptr<PairImageGate> pairImages;
     // A ZV-FC module, a ZV-FC2 module takes part in the run.
     bool zvFcSelected = false;
     bool zvFc2Selected = false;
@@ -201,6 +207,10 @@ struct UpdateMonitorContext {
     bool rollbackDowngrade = false;
     bool zvDomain = false;
     bool storeForRollback = false;
+    // The run kept the pair's configuration for a later rollback
+    // (storeRollbackConfig): the copies that also show the split an
+    // upgrade leaves when one module of the pair restarts alone.
+    bool rollbackCopyKept = false;
     // The primary and the backup domain-manager module stage Fibre Channel
     // images and must keep their FTP service on.
     bool fcStagingOnPrimary = false;

@@ -7,6 +7,7 @@
 #include "Platform/Clock.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
+#include "Update/ConfigRollback.h"
 #include "Update/EngineHooks.h"
 #include "Update/EngineLog.h"
 #include "Update/ModuleThreads.h"
@@ -223,11 +224,54 @@ void markWaitingForActivation(const UpdateMonitorContext& monitor, const char* t
     }
 }
 
+// An upgrade that ends with the new image staged on one module of the
+// domain pair and not on the other (the other's apply failed, or the run
+// stopped in between) leaves a split for that module's next reset, the
+// operator's: it boots the new firmware beside a partner on the old one.
+// A later run goes on from such a split only where the pair keeps the copy
+// of the configuration that this run keeps for a rollback (PairSplitProof.h),
+// so the copy is kept now when the run had not kept it yet.
+void keepCopyForLoneStagedImage(UpdateMonitorContext& monitor, EnclosureInfo_t& primary)
+{
+    if (!monitor.zvDomain || !monitor.storeForRollback || monitor.rollbackDowngrade ||
+        monitor.rollbackCopyKept) {
+        return;
+    }
+    const int primaryIndex = primary.primaryModuleIndex;
+    const int backupIndex = primary.backupModuleIndex;
+    bool primaryStaged = false;
+    bool backupStaged = false;
+    {
+        const auto hold = readBays(primary);
+        const BayInfo_t* primaryBay = bayAt(primary, BayPosition::fromIndex(primaryIndex));
+        const BayInfo_t* backupBay = bayAt(primary, BayPosition::fromIndex(backupIndex));
+        if (primaryBay == nullptr || backupBay == nullptr) {
+            return;
+        }
+        primaryStaged = primaryBay->imageApplied;
+        backupStaged = backupBay->imageApplied;
+    }
+    if (primaryStaged == backupStaged) {
+        return;
+    }
+    TAVU_LOG("Only bay %d of the domain pair has the new image staged: keeping the "
+             "configuration copy that a later run needs beside the split its reset leaves",
+             (primaryStaged ? primaryIndex : backupIndex) + 1);
+    if (storeRollbackConfig(monitor, primary, primaryIndex, backupIndex) != 0) {
+        TAVU_LOG("Error in Storing zvmConfig for Rollback");
+        return;
+    }
+    monitor.rollbackCopyKept = true;
+}
+
 // The pair back to automatic roles, and a rollback restore that was not
 // taken up undone, once nothing of the run's Ethernet side is left to do
 // (PairRoles.h): after the Ethernet activation, and on every end of the run.
 void takePairRolesBack(const Run& run, bool stopping)
 {
+    if (run.primary != nullptr && run.primary->primaryModuleIndex >= 0) {
+        keepCopyForLoneStagedImage(run.monitor, *run.primary);
+    }
     if (run.monitor.run != nullptr && run.monitor.run->pairRoles != nullptr) {
         (void)run.monitor.run->pairRoles->takeBack(stopping);
     }

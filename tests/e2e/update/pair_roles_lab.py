@@ -428,6 +428,26 @@ def away_at_store(process, since):
                      "awayMs": 4 * lab.AWAY_MOMENT_MS})
 
 
+def primary_refuses_writes(process, since):
+    """A player of the run: once bay 1 was set to slave (the run's checks,
+    which write nothing there, are over), its SFTP server refuses every
+    write, so its image never arrives."""
+    if lab.await_journal(matrix.command_on(1, "config_zvm_mode=slave"), since,
+                         process) is not None:
+        lab.control({"command": "moduleFault", "address": lab.address(0, 1),
+                     "kind": "sftpDeny", "requests": "write", "count": 1000})
+
+
+def never_applied(bay):
+    """The module was never asked to apply an image: it keeps none staged
+    for a reset to boot alone."""
+    def check(before, start, failures):
+        if any(entry["seq"] > before["seq"] and matrix.command_on(bay, "apply.update")(entry)
+               for entry in lab.journal()):
+            failures.append("bay %d applied its image although its partner's never arrived" % bay)
+    return check
+
+
 def higher_keeps_kept_copy(before, start, failures):
     """Bay 2 still holds its copy kept for 4.40, byte for byte: once a
     removal failed or was not answered, nothing more was removed."""
@@ -837,6 +857,21 @@ ROWS = {
         "restarts": [2],
         "pending": ALL_PENDING - {(0, 2)},
         "fired": [matrix.stays_away(2), pair_back_in_auto, version_works],
+    },
+    # On the upgrade bay 1's image never arrives: bay 2 does not apply its
+    # own, which its next reset (the operator's, as the re-run asks) would
+    # boot beside bay 1 on the old firmware, a split no run could go on
+    # from. Bay 1's refused writes also fail the store of its configuration,
+    # so no module is restarted; the console is that of any run whose four
+    # modules failed.
+    "upgrade-primary-image-refused": {
+        "setup": UPGRADE + [EARLIER.take],
+        "during": [primary_refuses_writes],
+        "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-backup-stays-down", "exit": 1, "restarts": [],
+        "pending": {(0, 5), (0, 6)},
+        "fired": [matrix.journal_shows("a refused write on bay 1", lab.sftp_refused(1, "write")),
+                  never_applied(2)] + CHECKS,
     },
 }
 
