@@ -222,6 +222,10 @@ def check_modules(run, tables, completed, failures):
         rollback = old.get("cli", {}).get("altFirmwareVersion")
         allowed = (old["firmwareVersion"], rollback) if completed else (
             old["firmwareVersion"], wanted)
+        if place in run.fault_restarts and is_enet(plan, place):
+            # The fault's end of its hang restarted it onto what it had
+            # staged, which the program cannot know.
+            allowed += (wanted,)
         if now.get("address") in restarted or fibre_reset(place):
             # The program restarted it and reports that it could not see it
             # come back on the new firmware in time (or, a Fibre Channel
@@ -266,14 +270,46 @@ def lowest_restart_asked(run):
     return now["firmwareVersion"] != run.modules_before[PAIR[0]]["firmwareVersion"]
 
 
+LEFT_IN_SLAVE = re.compile(r"ERROR: Modules left in slave mode: ((?:\S+:\d+)(?:, \S+:\d+)*)")
+
+
+def left_in_slave(output):
+    """The places of the modules that the console's ERROR line names as
+    left in slave mode."""
+    serials = {enclosure["serialNumber"]: e for e, enclosure in enumerate(lab.state()["enclosures"])}
+    found = LEFT_IN_SLAVE.search(re.sub(r"\s+", " ", " ".join(lab.shown_lines(output))))
+    places = []
+    for name in found.group(1).split(", ") if found else []:
+        serial, bay = name.rsplit(":", 1)
+        if serial in serials:
+            places.append((serials[serial], int(bay)))
+    return places
+
+
+def never_set_auto(run, place):
+    """Whether no set of `place` to automatic roles was answered in the
+    run: the module could not be reached for it (a hang that outlasted the
+    take-back's tries)."""
+    address = lab.address(*place)
+    return not any(entry.get("address") == address and entry.get("event") == "command" and
+                   "config_zvm_mode=auto" in entry.get("command", "") and
+                   entry.get("outcome") == "ok"
+                   for entry in lab.journal() if entry["seq"] > run.journal_before)
+
+
 def check_roles(run, failures):
     """The domain keeps its manager: every Ethernet module of the run is
     configured for automatic roles, as before the run (the update sets the
     pair to slave; every road, a rollback that went through included, sets
     it back), and none keeps the slave role it was set to; a module that
-    the fault keeps down cannot be set."""
+    the fault keeps down cannot be set, nor one that never answered a set
+    to auto, which the console must then name left in slave mode."""
     places = [place for place in run.plan["bays"] if is_enet(run.plan, place)]
     places = [place for place in places if place != held_away(run)]
+    # One the console names left in slave mode, which never answered a set
+    # to auto, is the operator's to set (the way on does).
+    places = [place for place in places
+              if not (place in left_in_slave(run.output) and never_set_auto(run, place))]
     deadline = time.monotonic() + SETTLE_SECONDS
     while True:
         modules = modules_by_place(lab.state())

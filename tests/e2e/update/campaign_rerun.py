@@ -23,16 +23,14 @@ automatic roles again. Every run of the operator's is judged as the
 campaign judges any run (campaign_checks.check_run), without a fault.
 """
 import os
-import re
 import time
 
 import update_lab as lab
 from campaign_checks import (NOT_COMPLETED, SETTLE_SECONDS, check_domain_manager, check_run,
-                             not_updated_statuses)
+                             left_in_slave, not_updated_statuses)
 from campaign_plan import is_enet, place_text
 from campaign_ssh import answers_ssh, module_command
 
-LEFT_IN_SLAVE = re.compile(r"ERROR: Modules left in slave mode: ((?:\S+:\d+)(?:, \S+:\d+)*)")
 MODULES_BLOCK = 210
 # The refusals of an update that an operator can act on after a single
 # fault, as the console says them: the exit code, a status the console shows
@@ -63,19 +61,6 @@ def actionable(exit_code, output):
         if exit_code == code and (status is None or status in statuses):
             return row
     return None
-
-
-def left_in_slave(output):
-    """The places of the modules that the console's ERROR line names as
-    left in slave mode."""
-    serials = {enclosure["serialNumber"]: e for e, enclosure in enumerate(lab.state()["enclosures"])}
-    found = LEFT_IN_SLAVE.search(re.sub(r"\s+", " ", " ".join(lab.shown_lines(output))))
-    places = []
-    for name in found.group(1).split(", ") if found else []:
-        serial, bay = name.rsplit(":", 1)
-        if serial in serials:
-            places.append((serials[serial], int(bay)))
-    return places
 
 
 def set_auto(run, place, failures):

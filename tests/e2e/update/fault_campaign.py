@@ -193,6 +193,9 @@ class Run:
         self.lowest_stays_slave = threading.Event()
         # Threads and clients of the faults that play a part during the run.
         self.fault_players = []
+        # The places that the fault brought back from a hang: as from a
+        # restart, onto the image each has staged (the program's doing or not).
+        self.fault_restarts = set()
         self.lost_link = None
         self.state_before = []
         self.reruns = []
@@ -353,6 +356,7 @@ class Run:
             return
         hang_ms = lab.AWAY_MOMENT_MS if self.plan["hang"] == "moment" else LONG_HANG_MS
         time.sleep(hang_ms / 1000.0 / float(os.environ.get("TAVU_TEST_TIME_SCALE", "1")))
+        self.fault_restarts.add(self.plan["place"])
         lab.control({"command": "moduleBack", "address": address})
 
     def archive_fault(self, kind):

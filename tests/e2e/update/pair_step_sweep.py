@@ -341,6 +341,7 @@ class SweepRun(Run):
             return
         hang_ms = SILENT[self.plan["fault"]]
         time.sleep(hang_ms / 1000.0 / float(os.environ.get("TAVU_TEST_TIME_SCALE", "1")))
+        self.fault_restarts.add(self.plan["place"])
         lab.control({"command": "moduleBack", "address": address})
 
 
