@@ -44,9 +44,15 @@ step:
   4.40 active, and the console asks for both resets;
 - "rollback-primary-silent-at-slave": on the same road bay 1 hangs on the
   command that sets it to slave and is back once the program gave up on
-  it: its update stopped, so the rollback restores and restarts nothing;
-  bay 2 has 4.40 staged: its copy kept for 4.40 is made active for the
-  reset that boots it, and the console names it;
+  it: its update stopped, so the rollback restores and restarts nothing,
+  and bay 2 does not apply the image it received (its partner's never
+  arrived): the pair keeps its archives as they were;
+- "rollback-primary-apply-refused": on the same road both images arrive
+  but bay 1's apply fails: bay 2 has 4.40 staged, its copy kept for 4.40
+  is made active for the reset that boots it, and the console names it;
+- "upgrade-primary-image-refused": on the upgrade bay 1 refuses every
+  write once set to slave, so its image never arrives: bay 2 applies none
+  either, and nothing is restarted;
 - "rollback-completes": the same road to its end: the pair ends in
   automatic roles;
 - "pair-module-away-at-auto": bay 1 goes away for a moment once the
@@ -639,18 +645,36 @@ ROWS = {
     },
     # Bay 1's update thread is stopped: bay 1 does not wait for activation,
     # so the rollback has no lowest bay to restart into the kept
-    # configuration. Nothing is restored, nothing restarted.
+    # configuration, and bay 2, whose partner's image never arrived, applies
+    # none. Nothing is restored, nothing restarted, the pair as before.
     "rollback-primary-silent-at-slave": {
         "setup": ROLLBACK + [lab.module_fault(1, kind="silent", match="config_zvm_mode=slave"),
                              EARLIER.take],
         "during": [back_once_given_up],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-archive-not-restored", "exit": 1,
+        "restarts": [],
+        "pending": ALL_PENDING - {(0, 1), (0, 2)},
+        "fired": [matrix.journal_shows("bay 1 silent at the slave step", silent_on(1)),
+                  matrix.log_shows("Killing thread"), never_applied(2), archives_as_before,
+                  pair_back_in_auto, version_works],
+    },
+    # Both images arrived, but bay 1's apply fails: bay 2 has 4.40 staged
+    # and bay 1 does not wait for activation, so nothing is restored or
+    # restarted; bay 2's copy kept for 4.40 is made active for the reset
+    # that boots it, and the console names it.
+    "rollback-primary-apply-refused": {
+        "setup": ROLLBACK + [lab.module_fault(1, kind="exitStatus", match="apply.update",
+                                              exitStatus=1),
+                             EARLIER.take],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-rollback-stopped-at-restore-higher-staged", "exit": 1,
         "restarts": [],
         "pending": ALL_PENDING - {(0, 1)},
-        "fired": [matrix.journal_shows("bay 1 silent at the slave step", silent_on(1)),
-                  matrix.log_shows("Killing thread"), lowest_archives_as_before,
-                  partner_on_its_kept_copy, pair_back_in_auto, version_works],
+        "fired": [matrix.journal_shows("a failed apply on bay 1",
+                                       matrix.command_on(1, "apply.update", exitStatus=1)),
+                  lowest_archives_as_before, partner_on_its_kept_copy, pair_back_in_auto,
+                  version_works],
     },
     "rollback-completes": {
         "setup": ROLLBACK,
