@@ -145,6 +145,23 @@ protected:
     EnclosureInfo_t& enclosure() { return *context_->enclosures[0]; }
     BayInfo_t& bay(int position) { return *enclosure().bays[static_cast<std::size_t>(position)]; }
 
+    // Reads the pair's proof of `split`: `proven` as expected, `line` (when
+    // given) logged once, and the proof only reads: both modules keep what
+    // they held, and nothing local stays.
+    void expectSplitProof(PairSplit split, bool proven, const char* line)
+    {
+        const auto before = archiveNames(primaryAddress);
+        const auto backupBefore = archiveNames(backupAddress);
+        freshLog();
+        EXPECT_EQ(readPairSplitProof(enclosure(), split), proven) << log_->text();
+        if (line != nullptr) {
+            EXPECT_EQ(log_->count(line), 1) << log_->text();
+        }
+        EXPECT_EQ(archiveNames(primaryAddress), before);
+        EXPECT_EQ(archiveNames(backupAddress), backupBefore);
+        EXPECT_TRUE(work_.leftovers().empty());
+    }
+
     WorkDirectory work_;
     std::unique_ptr<LogCapture> log_ = std::make_unique<LogCapture>();
     std::unique_ptr<TavuContext> context_ = makeDomainContext();
@@ -1233,18 +1250,7 @@ TEST_F(ConfigRollbackLab, AnUpgradesSplitIsShownOnlyByWhatItsStoreLeft)
             bay(1).powerState = 1;
             break;
         }
-        const auto before = archiveNames(primaryAddress);
-        const auto backupBefore = archiveNames(backupAddress);
-        freshLog();
-
-        EXPECT_EQ(readPairSplitProof(enclosure(), PairSplit::upgrade), c.proven) << log_->text();
-        if (c.line != nullptr) {
-            EXPECT_EQ(log_->count(c.line), 1) << log_->text();
-        }
-        // Only read: both modules keep what they held, and nothing local stays.
-        EXPECT_EQ(archiveNames(primaryAddress), before);
-        EXPECT_EQ(archiveNames(backupAddress), backupBefore);
-        EXPECT_TRUE(work_.leftovers().empty());
+        expectSplitProof(PairSplit::upgrade, c.proven, c.line);
     }
 }
 
@@ -1322,17 +1328,6 @@ TEST_F(ConfigRollbackLab, ARollbacksSplitIsShownOnlyByTheBackupOnTheKeptCopy)
             bay(1).powerState = 1;
             break;
         }
-        const auto before = archiveNames(primaryAddress);
-        const auto backupBefore = archiveNames(backupAddress);
-        freshLog();
-
-        EXPECT_EQ(readPairSplitProof(enclosure(), PairSplit::rollback), c.proven) << log_->text();
-        if (c.line != nullptr) {
-            EXPECT_EQ(log_->count(c.line), 1) << log_->text();
-        }
-        // Only read: both modules keep what they held, and nothing local stays.
-        EXPECT_EQ(archiveNames(primaryAddress), before);
-        EXPECT_EQ(archiveNames(backupAddress), backupBefore);
-        EXPECT_TRUE(work_.leftovers().empty());
+        expectSplitProof(PairSplit::rollback, c.proven, c.line);
     }
 }
