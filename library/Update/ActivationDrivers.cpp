@@ -11,12 +11,14 @@
 #include "EnetOrders.h"
 #include "KeptArchive.h"
 #include "ModuleAccess/ModuleFiles.h"
+#include "Package/PackageImages.h"
 #include "PairRoles.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
 #include "Transfers/FormPost.h"
 #include "Update/EngineHooks.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -53,6 +55,28 @@ enum class Road { goOn, stopAll, noEnetActivation };
 // The configuration archive before any module restarts: the kept archive
 // restored on a rollback downgrade, the current one kept for a later
 // rollback, or, outside a domain, the old kept ones removed.
+// The firmware the rollback brings the lower module of the pair to: the
+// package's image for its type; empty when the run knows none.
+std::string olderFirmwareOf(const UpdateMonitorContext& monitor, const EnclosureInfo_t& primary,
+                            int firstIndex, int secondIndex)
+{
+    if (monitor.run == nullptr) {
+        return {};
+    }
+    int moduleType = -1;
+    {
+        const auto hold = readBays(primary);
+        const BayInfo_t* lower =
+            bayAt(primary, BayPosition::fromIndex(std::min(firstIndex, secondIndex)));
+        if (lower == nullptr) {
+            return {};
+        }
+        moduleType = lower->moduleType;
+    }
+    const ImageInfo* image = getImageInfo(monitor.run->packageImages, moduleType);
+    return image != nullptr ? image->version : std::string();
+}
+
 Road prepareArchives(UpdateMonitorContext& monitor, EnclosureInfo_t& primary,
                      const BayInfo_t& primaryBay, const BayInfo_t* backupBay)
 {
@@ -63,7 +87,8 @@ Road prepareArchives(UpdateMonitorContext& monitor, EnclosureInfo_t& primary,
         // A road that ends before a restore is kept still leaves each
         // module with an image staged the archive for it.
         if (PairRoles* roles = pairRolesOf(monitor); roles != nullptr) {
-            roles->rollbackRoad(primary, primaryIndex, backupIndex);
+            roles->rollbackRoad(primary, primaryIndex, backupIndex,
+                                olderFirmwareOf(monitor, primary, primaryIndex, backupIndex));
             roles->rollbackReached("the restore of the kept configuration");
         }
         // The kept configuration is for a lowest bay that the run restarts

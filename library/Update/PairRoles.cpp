@@ -195,7 +195,7 @@ void PairRoles::rollbackReached(std::string step)
 }
 
 void PairRoles::rollbackRoad(const EnclosureInfo_t& enclosure, int firstPosition,
-                             int secondPosition)
+                             int secondPosition, std::string olderVersion)
 {
     const BayInfo_t* lower = nullptr;
     {
@@ -205,6 +205,7 @@ void PairRoles::rollbackRoad(const EnclosureInfo_t& enclosure, int firstPosition
     const std::lock_guard<std::mutex> hold(mutex_);
     rollbackEnclosure_ = &enclosure;
     rollbackLower_ = lower;
+    rollbackVersion_ = std::move(olderVersion);
     onRollbackRoad_ = true;
 }
 

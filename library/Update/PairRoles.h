@@ -166,13 +166,16 @@ public:
     // reset boots. Within the undo's limit.
     void afterRestart(const BayInfo_t& bay, bool verified);
 
-    // The run takes the rollback road with the pair at `firstPosition` and
-    // `secondPosition` (bay number - 1) of `enclosure`, which must outlive
-    // the run: at its end, when neither a restore was kept nor the lowest
-    // bay restarted, each module of the pair with the older image staged
-    // gets its copy kept for it made active for the restart that boots it
-    // (makeKeptActive), and the operator is told (code 203).
-    void rollbackRoad(const EnclosureInfo_t& enclosure, int firstPosition, int secondPosition);
+    // The run takes the rollback road to `olderVersion` (the package's
+    // firmware for the lower module; empty when not known) with the pair at
+    // `firstPosition` and `secondPosition` (bay number - 1) of `enclosure`,
+    // which must outlive the run: at its end, when neither a restore was
+    // kept nor the lowest bay restarted, each module of the pair with the
+    // older image staged gets its copy kept for it made active for the
+    // restart that boots it (makeKeptActive), and the operator is told
+    // (code 203), also when no module of the pair has it staged.
+    void rollbackRoad(const EnclosureInfo_t& enclosure, int firstPosition, int secondPosition,
+                      std::string olderVersion = {});
 
     // Where the rollback road is now, for the operator when it stops
     // before the lowest bay's restart ("the activation of the odd-side
@@ -306,6 +309,9 @@ private:
     // restore is kept, committed or the lowest bay restarted.
     const EnclosureInfo_t* rollbackEnclosure_ = nullptr;
     const BayInfo_t* rollbackLower_ = nullptr;
+    // The firmware the rollback road goes to (rollbackRoad), for the
+    // account of one that stops with nothing staged.
+    std::string rollbackVersion_;
     // The higher module of a committed rollback until the run restarts it:
     // its record (which module it is) and how to reach it.
     const BayInfo_t* higherRecord_ = nullptr;

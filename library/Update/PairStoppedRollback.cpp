@@ -106,15 +106,17 @@ void PairRoles::settleUnrestored(const std::string& step)
 {
     const EnclosureInfo_t* enclosure = nullptr;
     const BayInfo_t* lower = nullptr;
+    std::string version;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         enclosure = rollbackEnclosure_;
         lower = rollbackLower_;
+        version = rollbackVersion_;
         rollbackEnclosure_ = nullptr;
         rollbackLower_ = nullptr;
     }
     if (enclosure != nullptr && lower != nullptr) {
-        settleStaged(*enclosure, *lower, std::string(), step);
+        settleStaged(*enclosure, *lower, std::move(version), step);
     }
 }
 
@@ -127,15 +129,15 @@ void PairRoles::settleStaged(const EnclosureInfo_t& enclosure, const BayInfo_t& 
     for (const StoppedPairModule& module : modules) {
         staged = staged || module.staged;
     }
-    // Nothing staged: each module boots what it runs, on the archive it had.
-    if (!staged) {
-        return;
-    }
     // Whatever the lower module has staged, each module with the older
     // image staged boots it at its next reset: its copy kept for that image
     // is the archive for it. (A later run's start check knows the archive
-    // set aside beside it from the module's unfinished update.)
-    makeStagedKeptActive(modules, bays, nullptr, version);
+    // set aside beside it from the module's unfinished update.) With
+    // nothing staged each module boots what it runs, on the archive it had,
+    // and the operator is still told that the rollback stopped.
+    if (staged) {
+        makeStagedKeptActive(modules, bays, nullptr, version);
+    }
     if (version.empty()) {
         version = "the older firmware";
     }

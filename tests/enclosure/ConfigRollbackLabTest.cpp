@@ -606,9 +606,9 @@ TEST_F(ConfigRollbackLab, RestoreUndoneLeavesBothModulesAsBefore)
 // kept for the staged older image where one is staged (the archive from
 // before aside, the kept copy kept), the archive from before otherwise.
 // Only a lower module without the older image staged gets its archive from
-// before back, and only a kept restore is told as a stopped rollback. A
-// road that stopped before any restore (it failed, or was never tried)
-// makes each staged module's kept copy active the same way.
+// before back. A road that stopped before any restore (it failed, or was
+// never tried) makes each staged module's kept copy active the same way.
+// Every stopped rollback is told, one with nothing staged too.
 TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBootsNext)
 {
     struct Case {
@@ -640,7 +640,7 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
         const std::vector<char> backupKept = plantArchive(backupAddress, keptName);
         PairRoles roles;
-        roles.rollbackRoad(enclosure(), 0, 1);
+        roles.rollbackRoad(enclosure(), 0, 1, "4.30");
         if (c.restored) {
             RestoredArchive restored;
             ASSERT_EQ(restoreRollbackConfig(enclosure(), 0, 1, restored), 0) << log_->text();
@@ -669,10 +669,6 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         EXPECT_EQ(readBytes(archiveFile(backupAddress, asideName)),
                   kept2 ? backupActive : std::vector<char>{});
         const std::vector<std::string> errors = roles.runErrors();
-        if (!kept1 && !kept2) {
-            EXPECT_TRUE(errors.empty());
-            continue;
-        }
         EXPECT_EQ(roles.runErrorResult(), 203);
         ASSERT_EQ(errors.size(), 1U);
         const auto runs = [](const BayInfo_t& bay) {
@@ -693,9 +689,13 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
                 ? stoppedAfterRestartHeadline("ABC1234:1", true)
                 : "The rollback to 4.30 stopped at the preparation of the activations, before the "
                   "restart of ABC1234:1:";
+        // With nothing staged there is no one to reset: the run again is
+        // the whole step.
+        const std::string next = reset.empty()
+                                     ? "\nRun the update to 4.30 again."
+                                     : "\nReset " + reset + ", then run the update to 4.30 again.";
         EXPECT_EQ(errors[0], headline + "\nABC1234:1" + runs(bay(0)) + told(kept1) + "\nABC1234:2" +
-                                 runs(bay(1)) + told(kept2) + "\nReset " + reset +
-                                 ", then run the update to 4.30 again.");
+                                 runs(bay(1)) + told(kept2) + next);
     }
 }
 

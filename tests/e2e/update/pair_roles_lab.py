@@ -46,7 +46,8 @@ step:
   command that sets it to slave and is back once the program gave up on
   it: its update stopped, so the rollback restores and restarts nothing,
   and bay 2 does not apply the image it received (its partner's never
-  arrived): the pair keeps its archives as they were;
+  arrived): the pair keeps its archives as they were, and the console says
+  that the rollback stopped with nothing staged on the pair;
 - "rollback-primary-apply-refused": on the same road both images arrive
   but bay 1's apply fails: bay 2 has 4.40 staged, its copy kept for 4.40
   is made active for the reset that boots it, and the console names it;
@@ -646,13 +647,14 @@ ROWS = {
     # Bay 1's update thread is stopped: bay 1 does not wait for activation,
     # so the rollback has no lowest bay to restart into the kept
     # configuration, and bay 2, whose partner's image never arrived, applies
-    # none. Nothing is restored, nothing restarted, the pair as before.
+    # none. Nothing is restored, nothing restarted, the pair as before; the
+    # console still tells the stopped rollback.
     "rollback-primary-silent-at-slave": {
         "setup": ROLLBACK + [lab.module_fault(1, kind="silent", match="config_zvm_mode=slave"),
                              EARLIER.take],
         "during": [back_once_given_up],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
-        "golden": "update-archive-not-restored", "exit": 1,
+        "golden": "update-rollback-stopped-at-restore-nothing-staged", "exit": 1,
         "restarts": [],
         "pending": ALL_PENDING - {(0, 1), (0, 2)},
         "fired": [matrix.journal_shows("bay 1 silent at the slave step", silent_on(1)),
