@@ -52,9 +52,6 @@ PairRoles* pairRolesOf(const UpdateMonitorContext& monitor)
 // What a preparing step leaves the Ethernet activation to do.
 enum class Road { goOn, stopAll, noEnetActivation };
 
-// The configuration archive before any module restarts: the kept archive
-// restored on a rollback downgrade, the current one kept for a later
-// rollback, or, outside a domain, the old kept ones removed.
 // The firmware the rollback brings the lower module of the pair to: the
 // package's image for its type; empty when the run knows none.
 std::string olderFirmwareOf(const UpdateMonitorContext& monitor, const EnclosureInfo_t& primary,
@@ -77,6 +74,9 @@ std::string olderFirmwareOf(const UpdateMonitorContext& monitor, const Enclosure
     return image != nullptr ? image->version : std::string();
 }
 
+// The configuration archive before any module restarts: the kept archive
+// restored on a rollback downgrade, the current one kept for a later
+// rollback, or, outside a domain, the old kept ones removed.
 Road prepareArchives(UpdateMonitorContext& monitor, EnclosureInfo_t& primary,
                      const BayInfo_t& primaryBay, const BayInfo_t* backupBay)
 {
