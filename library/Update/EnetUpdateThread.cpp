@@ -14,6 +14,8 @@
 #include "Package/PackageImages.h"
 #include "PairImageGate.h"
 #include "PairRoles.h"
+#include "Platform/Clock.h"
+#include "Platform/WorkerThread.h"
 #include "TavuErrors.h"
 #include "TavuInterface.h"
 #include "TavuLog.h"
@@ -32,6 +34,12 @@ constexpr int resultNotUpgradable = 129;
 
 const char* const checkpointArchive = "/images/archives/zvmConfig.tgz";
 const char* const progressComplete = "100";
+const char* const stateUpdating = "updating";
+// After the answer of "apply.update" was lost, how often and how far apart
+// the module is asked whether it applied the image all the same: its own
+// apply may still be running (five minutes in all).
+constexpr int lostApplyReads = 60;
+constexpr std::uint32_t lostApplyPauseMs = 5000;
 
 // Marker writes and removals only record how far the update got; their
 // failure must not stop it.
@@ -167,6 +175,46 @@ int runEnetUpdate(ModuleUpdateContext& context)
     return result;
 }
 
+// The session that ran "apply.update" failed before its answer came: the
+// module may have run the command all the same, and an image it applied is
+// booted at its next reset whatever this run believes. It is asked on
+// sessions of its own until its own apply is over; true when it reports the
+// whole image applied, the same proof an answered apply gives.
+bool appliedDespiteLostAnswer(const EnclosureInfo_t& enclosure, const BayInfo_t& bay)
+{
+    for (int read = 0; read < lostApplyReads && !tavu::platform::currentThreadStopRequested();
+         ++read) {
+        if (read > 0) {
+            tavu::platform::sleepMs(lostApplyPauseMs);
+        }
+        TavuSsh ssh;
+        std::string state;
+        std::string progress;
+        if (ssh.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword) != 0 ||
+            fw_get_cli_update_state(ssh, bay.moduleAddress, bay.modulePassword, state) != 0 ||
+            fw_get_cli_update_progress(ssh, bay.moduleAddress, bay.modulePassword, progress) !=
+                0) {
+            continue; // not reachable yet: asked again
+        }
+        if (state == stateUpdating) {
+            continue;
+        }
+        if (progress == progressComplete) {
+            logBay(enclosure, bay.bayNumber,
+                   "The answer of apply.update was lost, but the module reports the image "
+                   "applied");
+            return true;
+        }
+        logBay(enclosure, bay.bayNumber,
+               "The answer of apply.update was lost, and the module reports no image applied");
+        return false;
+    }
+    logBay(enclosure, bay.bayNumber,
+           "The answer of apply.update was lost, and whether the module applied the image could "
+           "not be confirmed");
+    return false;
+}
+
 // Runs "apply.update" and checks what the module reports after it; 0 when
 // the image waits for activation. A failure of the apply or of its check
 // clears imageApplied.
@@ -177,6 +225,12 @@ int applyImage(const EnclosureInfo_t& enclosure, BayInfo_t& bay)
         TAVU_LOG("command session could not be established");
         return TAVU_NO_SSH_SESSION;
     }
+    // A module whose last apply is complete (and never restarted into)
+    // reports so still: after a lost answer that proves nothing of this one.
+    std::string progressBefore;
+    const bool completeBefore = fw_get_cli_update_progress(ssh, bay.moduleAddress,
+                                                           bay.modulePassword, progressBefore) != 0 ||
+                                progressBefore == progressComplete;
     updateBay(enclosure, [&bay] { bay.updateState = UPDATE_STATE_UPDATING; });
     mark(bay, "updating");
     const auto notApplied = [&enclosure, &bay](int result) {
@@ -186,7 +240,14 @@ int applyImage(const EnclosureInfo_t& enclosure, BayInfo_t& bay)
     // The session's reads wait for the module's own end of the apply.
     if (const int result = fw_exec_applyUpdate(ssh, bay.packageImageName); result != 0) {
         TAVU_LOG("fw_exec_applyUpdate failed");
-        return notApplied(result);
+        if (completeBefore) {
+            logBay(enclosure, bay.bayNumber,
+                   "The answer of apply.update was lost, and what the module reported before it "
+                   "cannot tell this apply from an earlier one: whether the module applied the "
+                   "image could not be confirmed");
+            return notApplied(result);
+        }
+        return appliedDespiteLostAnswer(enclosure, bay) ? 0 : notApplied(result);
     }
     if (const int status = ssh.exitStatus(); status != 0) {
         TAVU_LOG("apply.update failed with return code %d", status);

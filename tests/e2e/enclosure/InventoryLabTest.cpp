@@ -51,13 +51,17 @@ void expectEnetBay(const BayInfo_t& bay, const nlohmann::json& module, int zvmMo
 
 TEST_F(Inventory, ModelFieldByField)
 {
-    // The primary's archive, with a time stamp the reading must bring back.
-    const std::string archive = farmTreeFile("127.0.10.11", zvmConfigArchivePath);
-    std::filesystem::create_directories(std::filesystem::path(archive).parent_path());
-    std::ofstream(archive) << "archive";
-    const auto stamp = std::filesystem::file_time_type::clock::from_sys(
-        std::chrono::system_clock::from_time_t(kArchiveTime));
-    std::filesystem::last_write_time(archive, stamp);
+    // The pair's archives, each with a time stamp of its own that the
+    // reading must bring back.
+    for (const auto& [address, time] : {std::pair{"127.0.10.11", kArchiveTime},
+                                        std::pair{"127.0.10.12", kArchiveTime + 60}}) {
+        const std::string archive = farmTreeFile(address, zvmConfigArchivePath);
+        std::filesystem::create_directories(std::filesystem::path(archive).parent_path());
+        std::ofstream(archive) << "archive";
+        const auto stamp = std::filesystem::file_time_type::clock::from_sys(
+            std::chrono::system_clock::from_time_t(time));
+        std::filesystem::last_write_time(archive, stamp);
+    }
 
     // Bay 8's module gets no IPv4 address from the Bayward here, so the
     // reading must try its IPv6 address, which does not answer.
@@ -85,7 +89,7 @@ TEST_F(Inventory, ModelFieldByField)
     EXPECT_TRUE(checkEnclosurePartNumber(*enclosure));
 
     expectEnetBay(*enclosure->bays[0], scenarioModule(1), ZVM_MODE_PRIMARY, kArchiveTime);
-    expectEnetBay(*enclosure->bays[1], scenarioModule(2), ZVM_MODE_BACKUP, 0);
+    expectEnetBay(*enclosure->bays[1], scenarioModule(2), ZVM_MODE_BACKUP, kArchiveTime + 60);
     expectEnetBay(*enclosure->bays[4], scenarioModule(5), ZVM_MODE_SLAVE, 0);
     expectEnetBay(*enclosure->bays[5], scenarioModule(6), ZVM_MODE_SLAVE, 0);
 

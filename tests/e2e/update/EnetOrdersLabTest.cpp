@@ -606,15 +606,22 @@ protected:
     // The module threads of the run: each stages the package's version on
     // its simulated module, as apply.update does, and leaves its image
     // waiting for activation.
-    void plugStagingThreads()
+    // On the rollback road each module is also left in the slave role that
+    // the real thread sets before its transfer, and that the domain's pair
+    // keeps through the road's restarts.
+    void plugStagingThreads(bool rollback)
     {
         UpdateEngineHooks& hooks = updateEngineHooks();
         plugEnetUpdateSteps(hooks);
-        hooks.zvenetUpdateFwThread = [this](ModuleUpdateContext& module,
-                                            const platform::WorkerThread&) {
+        hooks.zvenetUpdateFwThread = [this, rollback](ModuleUpdateContext& module,
+                                                      const platform::WorkerThread&) {
             const std::string id = makeModuleId(module.enclosure->serialNumber, module.bayNumber);
             setState(modulePointer(id) + "/cli/stagedVersion", kNewVersion);
             setState(modulePointer(id) + "/cli/stagedBuild", kNewBuild);
+            if (rollback) {
+                setState(modulePointer(id) + "/cli/configZvmMode", "slave");
+                setState(modulePointer(id) + "/cli/zvmMode", "slave");
+            }
             BayInfo_t& bay =
                 *module.enclosure->bays[static_cast<std::size_t>(module.bayNumber - 1)];
             (void)updateBay(*module.enclosure, [&bay] {
@@ -712,7 +719,7 @@ TEST_P(EnetOrdersLab, Run)
     plantArchives(c.archives);
     const std::vector<std::string> ids = selectModules(context);
     context.selectedModuleIds = ids;
-    plugStagingThreads();
+    plugStagingThreads(c.rollback);
     UpdateOptions options;
     options.enetOrderOption = c.enetOrderOption;
     if (c.repaired) {

@@ -323,7 +323,7 @@ TEST_F(EnetUpdateLab, FailuresOnTheModule)
                       {"address", moduleAddress(6)},
                       {"property", "update_progress"},
                       {"value", "99"},
-                      {"count", 1}});
+                      {"count", 2}}); // the reads before and after the apply
          },
          1,
          "UPDATE_PROGRESS(99). It should be 100%",
@@ -337,7 +337,7 @@ TEST_F(EnetUpdateLab, FailuresOnTheModule)
                       {"address", moduleAddress(6)},
                       {"property", "update_progress"},
                       {"reply", "garbage\n"},
-                      {"count", 1}});
+                      {"count", 2}}); // the reads before and after the apply
          },
          47,
          "fw_get_cli_property failed",

@@ -296,7 +296,6 @@ ROWS = {
         "setup": ROLLBACK + [lab.module_fault(1, kind="afterSftp", operation="rename",
                                               match="zvmConfig-4.40", then="cut")],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
-        "during": [lab.lowest_bay_takes_the_kept_configuration],
         "golden": "update-rollback", "exit": 0,
         "restarts": [5, 1, {2, 6}],
         "versions": lab.updated("4.40", *ENET_BAYS),
@@ -379,7 +378,6 @@ ROWS = {
     "rollback-after-kept-copy-left-aside": {
         "setup": ROLLBACK + [kept_copy_left_aside],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
-        "during": [lab.lowest_bay_takes_the_kept_configuration],
         "golden": "update-rollback", "exit": 0,
         "restarts": [5, 1, {2, 6}],
         "versions": lab.updated("4.40", *ENET_BAYS),
@@ -393,7 +391,6 @@ ROWS = {
     "rollback-after-aside-copy-of-active": {
         "setup": ROLLBACK + [aside_beside_active(True)],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
-        "during": [lab.lowest_bay_takes_the_kept_configuration],
         "golden": "update-rollback", "exit": 0,
         "restarts": [5, 1, {2, 6}],
         "versions": lab.updated("4.40", *ENET_BAYS),

@@ -699,8 +699,8 @@ ACTED = {
     "progress99": lambda e, at, baywards: on(at, e) and ran("update_progress", e),
     "staysDown": lambda e, at, baywards: on(at, e) and ran("restart_system", e),
     "bootsPreviousImage": lambda e, at, baywards: on(at, e) and e.get("event") == "previousImage",
-    # The restart of the lowest bay came without its restored configuration.
-    "lowestNotPrimary": lambda e, at, baywards: on(at, e) and ran("restart_system", e),
+    # The lowest bay came back from its restart without the primary role.
+    "lowestNotPrimary": lambda e, at, baywards: on(at, e) and e.get("event") == "staysSlave",
     "ftpDisableFails": lambda e, at, baywards: (on(at, e) and ran("ftpctl -d", e) and
                                                 e.get("outcome") == "fault" and
                                                 e.get("exitStatus") == 1),

@@ -188,9 +188,6 @@ class Run:
         self.injected_at = None
         self.injected_seq = None
         self.watch_error = None
-        # The lowest bay does not come up as the domain's primary: the lab
-        # withholds what plays the rollback's restored configuration.
-        self.lowest_stays_slave = threading.Event()
         # Threads and clients of the faults that play a part during the run.
         self.fault_players = []
         # The places that the fault brought back from a hang: as from a
@@ -246,7 +243,7 @@ class Run:
         elif kind == "bootsPreviousImage":
             self.module_fault(kind="previousImage")
         elif kind == "lowestNotPrimary":
-            self.lowest_stays_slave.set()
+            self.module_fault(kind="staysSlave")
         elif kind == "ftpDisableFails":
             self.module_fault(kind="exitStatus", match="ftpctl -d", exitStatus=1)
         elif kind == "checkpointNeverValid":
@@ -435,15 +432,6 @@ class Run:
             lab.kept_archive(ROLLBACK_VERSION)()
         if self.plan["fault"] in ("archiveUploadCut", "archiveUploadCutHigher"):
             lab.large_archive(55, ARCHIVE_BULK_BYTES)
-        # The domain keeps its configuration archive on both modules of the
-        # pair (the scenario gives it to the primary only): the restore of
-        # a rollback removes the higher module's, and must give it back
-        # when the rollback stops before the restored configuration runs.
-        archives = [os.path.join(os.environ["TAVU_SIM_FARM"], self.address(place), "root",
-                                 "images", "archives") for place in PAIR]
-        os.makedirs(archives[1], exist_ok=True)
-        shutil.copyfile(os.path.join(archives[0], "zvmConfig.tgz"),
-                        os.path.join(archives[1], "zvmConfig.tgz"))
         for place in self.plan["bays"]:
             if is_enet(self.plan, place):
                 continue
@@ -459,20 +447,6 @@ class Run:
             version, build = self.images[kind]
             lab.control({"command": "ferlo", "enclosure": enclosure, "bay": bay,
                          "newRevision": version, "newBuild": build})
-
-    def play_restored_configuration(self):
-        """What the simulator does not model of a rollback: the lowest bay,
-        restarted onto the older firmware with the domain's kept
-        configuration put back, comes up as the domain's primary, whatever
-        role it was set to before. The lab plays that part once the
-        module's restart was asked for (its configured role cleared),
-        unless the run's fault is that it does not."""
-        lowest = PAIR[0]
-        asked = lab.await_journal(lab.restart_asked(self.address(lowest)), self.journal_before,
-                                  self.process)
-        if asked is not None and not self.lowest_stays_slave.is_set():
-            lab.set_state("/enclosures/%d/modules/%d/cli/zvmMode" %
-                          (lowest[0], lab.index_of(*lowest)), "")
 
     def execute(self, limit):
         self.limit = limit
@@ -502,9 +476,6 @@ class Run:
         self.process = subprocess.Popen([self.tavu] + self.args(), stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, cwd=self.start)
         players = [threading.Thread(target=self.watch, daemon=True)] if watch else []
-        if self.plan["road"] == "rollback":
-            players.append(threading.Thread(target=self.play_restored_configuration,
-                                            daemon=True))
         for player in players:
             player.start()
         try:

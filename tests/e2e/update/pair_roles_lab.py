@@ -56,6 +56,9 @@ step:
   either, and nothing is restarted;
 - "rollback-completes": the same road to its end: the pair ends in
   automatic roles;
+- "rollback-lowest-apply-answer-lost": bay 1 runs apply.update on the
+  rollback road but its answer is lost with the connection; asked again,
+  it reports the image applied, and the rollback goes on to its end;
 - "pair-module-away-at-auto": bay 1 goes away for a moment once the
   upgrade's store read its archive: the store fails, and bay 1 is still
   away when the pair is set back to auto;
@@ -233,6 +236,11 @@ def previous_image_on(bay):
                           entry.get("event") == "previousImage")
 
 
+def stays_slave_on(bay):
+    return lambda entry: (entry.get("address") == lab.address(0, bay) and
+                          entry.get("event") == "staysSlave")
+
+
 def auto_refused_on(bay):
     """A set to auto that did not reach the module (it was away)."""
     def fired(before, start, failures):
@@ -338,15 +346,6 @@ def pair_on_kept_copies(before, start, failures):
                                            {k: len(v) for k, v in now.items()}))
         if lab.ASIDE_ARCHIVE in now:
             failures.append("bay %d keeps an archive aside after the operator's way on" % bay)
-
-
-def backup_keeps_the_active_archive():
-    """Bay 2 holds a copy of the domain's active archive, as the backup of a
-    real pair does."""
-    with open(os.path.join(lab.archives_directory(1), lab.ACTIVE_ARCHIVE), "rb") as active:
-        data = active.read()
-    with open(os.path.join(lab.archives_directory(2), lab.ACTIVE_ARCHIVE), "wb") as copy:
-        copy.write(data)
 
 
 def operator_resets(*bays):
@@ -570,17 +569,19 @@ ROWS = {
         "restarts": [5, 1, 2, 6, 5],
         "versions": lab.updated("4.40", *ENET_BAYS),
     },
-    # Nobody clears the restarted lowest bay's slave role: it never comes
-    # up as the primary. It runs 4.40 on the configuration kept for it,
-    # which stays; bay 2 keeps 4.45 with 4.40 staged, its copy kept for
-    # 4.40 made active for the reset the console asks for.
+    # The restarted lowest bay keeps its slave role: it never comes up as
+    # the primary. It runs 4.40 on the configuration kept for it, which
+    # stays; bay 2 keeps 4.45 with 4.40 staged, its copy kept for 4.40 made
+    # active for the reset the console asks for.
     "rollback-lowest-bay-not-primary": {
-        "setup": ROLLBACK + [EARLIER.take],
+        "setup": ROLLBACK + [lab.module_fault(1, kind="staysSlave"), EARLIER.take],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-rollback-stopped-after-lowest", "exit": 1, "restarts": [5, 1],
         "versions": lab.updated("4.40", 1, 5),
         "pending": {(0, 2), (0, 6)},
-        "fired": [matrix.log_shows("Lowest Enet bay did not come up as PRIMARY"),
+        "fired": [matrix.journal_shows("bay 1 kept out of the primary role",
+                                       stays_slave_on(1)),
+                  matrix.log_shows("Lowest Enet bay did not come up as PRIMARY"),
                   lowest_keeps_the_restored_archive, partner_on_its_kept_copy,
                   pair_back_in_auto, version_works],
     },
@@ -623,8 +624,7 @@ ROWS = {
     # the rollback's own stop leaves, which the modules' archives prove), and
     # the update once more, which takes bay 1 back to 4.40 and ends with 0.
     "rollback-lowest-bay-boots-previous-image-operator-way-on": {
-        "setup": ROLLBACK + [backup_keeps_the_active_archive,
-                             lab.module_fault(1, kind="previousImage"), EARLIER.take],
+        "setup": ROLLBACK + [lab.module_fault(1, kind="previousImage"), EARLIER.take],
         "images": lab.OLDER_IMAGES,
         "runs": [{"args": lab.update(["-q"]), "golden": "update-rollback-lowest-back-on-previous",
                   "exit": 1, "pending": {(0, 2), (0, 6)},
@@ -637,7 +637,6 @@ ROWS = {
                   "exit": 210, "pending": {(0, 2), (0, 6)}},
                  {"before": [operator_resets(2, 6)],
                   "args": lab.update(["-q"]),
-                  "during": [lab.lowest_bay_takes_the_kept_configuration],
                   "golden": "update-rollback-lowest-back-way-on-finished", "exit": 0,
                   "fired": [bay_back_in_auto(1), bay_back_in_auto(2), version_works,
                             primary_on_kept_copy, pair_on_kept_copies]}],
@@ -680,12 +679,28 @@ ROWS = {
     },
     "rollback-completes": {
         "setup": ROLLBACK,
-        "during": [lab.lowest_bay_takes_the_kept_configuration],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-rollback", "exit": 0,
         "restarts": [5, 1, {2, 6}],
         "versions": lab.updated("4.40", *ENET_BAYS),
         "fired": [pair_back_in_auto, version_works],
+    },
+    # Bay 1 runs apply.update but its answer is lost with the connection:
+    # the module, asked again, reports the image applied, and the rollback
+    # goes on to its end as if the answer had come.
+    "rollback-lowest-apply-answer-lost": {
+        "setup": ROLLBACK + [lab.module_fault(1, kind="cut", match="apply.update",
+                                              afterRunning=True)],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-rollback", "exit": 0,
+        "restarts": [5, 1, {2, 6}],
+        "versions": lab.updated("4.40", *ENET_BAYS),
+        "fired": [matrix.journal_shows("bay 1's apply run and its answer cut",
+                                       matrix.command_on(1, "apply.update", outcome="cut",
+                                                         exitStatus=0)),
+                  matrix.log_shows("The answer of apply.update was lost, but the module "
+                                   "reports the image applied"),
+                  pair_back_in_auto, version_works],
     },
     "pair-module-away-at-auto": {
         "setup": UPGRADE + [EARLIER.take],
@@ -713,7 +728,7 @@ ROWS = {
     # and the rollback goes on with the configuration it restored.
     "rollback-higher-refuses-removal": {
         "setup": ROLLBACK + [EARLIER.take],
-        "during": [higher_refuses_removal, lab.lowest_bay_takes_the_kept_configuration],
+        "during": [higher_refuses_removal],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-rollback-higher-kept", "exit": 123,
         "restarts": [5, 1, {2, 6}],
@@ -729,7 +744,6 @@ ROWS = {
                                               match="zvmConfig-4.40", then="away",
                                               awayMs=4 * lab.AWAY_MOMENT_MS),
                              EARLIER.take],
-        "during": [lab.lowest_bay_takes_the_kept_configuration],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
         # The move aside is done before the module goes; whether its
         # answer left first is the moment's: without it the move is told as
@@ -750,11 +764,9 @@ ROWS = {
     # run, and an ERROR line says so; then the operator's way on: the same
     # update again restarts bay 2 alone, on its copy kept for 4.40.
     "rollback-higher-boots-previous-image": {
-        "setup": ROLLBACK + [backup_keeps_the_active_archive,
-                             lab.module_fault(2, kind="previousImage"), EARLIER.take],
+        "setup": ROLLBACK + [lab.module_fault(2, kind="previousImage"), EARLIER.take],
         "images": lab.OLDER_IMAGES,
         "runs": [{"args": lab.update(["-q"]),
-                  "during": [lab.lowest_bay_takes_the_kept_configuration],
                   "golden": "update-rollback-higher-back-on-previous", "exit": 1,
                   "fired": [matrix.journal_shows("bay 2 back on its previous image",
                                                  previous_image_on(2)),
@@ -773,7 +785,6 @@ ROWS = {
         "setup": ROLLBACK + [lab.module_fault(2, kind="exitStatus", match="apply.update",
                                               exitStatus=3),
                              EARLIER.take],
-        "during": [lab.lowest_bay_takes_the_kept_configuration],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-rollback-higher-not-staged", "exit": 1,
         "restarts": [5, 1, 6],
@@ -786,13 +797,11 @@ ROWS = {
     # operator's way on: bay 2, reset, is updated alone by the next run and
     # boots 4.40 on its copy kept for it, not on the 4.45 archive.
     "rollback-higher-not-staged-operator-way-on": {
-        "setup": ROLLBACK + [backup_keeps_the_active_archive,
-                             lab.module_fault(2, kind="exitStatus", match="apply.update",
+        "setup": ROLLBACK + [lab.module_fault(2, kind="exitStatus", match="apply.update",
                                               exitStatus=3),
                              EARLIER.take],
         "images": lab.OLDER_IMAGES,
         "runs": [{"args": lab.update(["-q"]),
-                  "during": [lab.lowest_bay_takes_the_kept_configuration],
                   "golden": "update-rollback-higher-not-staged-active-kept", "exit": 1,
                   "fired": [matrix.journal_shows("bay 2's image refused",
                                                  matrix.command_on(2, "apply.update",
@@ -814,7 +823,6 @@ ROWS = {
     # restart cannot go back while it is away, and an ERROR line names them.
     "rollback-higher-stays-down": {
         "setup": ROLLBACK + [stays_down(2), EARLIER.take],
-        "during": [lab.lowest_bay_takes_the_kept_configuration],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-rollback-higher-stays-down", "exit": 1,
         "restarts": [5, 1, {2, 6}],
@@ -841,7 +849,7 @@ ROWS = {
     # 4.40: no split that a rollback to 4.40 leaves, so the pair's
     # configuration is out of sync and nothing is changed.
     "rollback-backup-already-older": {
-        "setup": ROLLBACK + [backup_keeps_the_active_archive, pair_module_runs(2, "4.40", "4.45"),
+        "setup": ROLLBACK + [pair_module_runs(2, "4.40", "4.45"),
                              EARLIER.take],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-pair-out-of-sync-downgrade", "exit": 1, "restarts": [],

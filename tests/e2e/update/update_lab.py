@@ -266,28 +266,17 @@ def whole_archive(records):
 
 
 def large_archive(seed, size):
-    """The primary's active archive with a record of `size` random hex digits
-    (seeded: the same archive every run), large enough for a cut in its
-    copies' uploads."""
+    """The domain's active archive, on both modules of the pair, with a
+    record of `size` random hex digits (seeded: the same archive every run),
+    large enough for a cut in its copies' uploads."""
     records = dict(state()["domain"]["configArchive"])
     rng = random.Random(seed)
     records["ZvDomain/Logical/ServerProfiles/Profile_1/config.dat"] = "Blob=%s\n" % "".join(
         rng.choice("0123456789abcdef") for _ in range(size))
-    path = os.path.join(os.environ["TAVU_SIM_FARM"], address(0, 1), "root", "images",
-                        "archives", "zvmConfig.tgz")
-    with open(path, "wb") as planted:
-        planted.write(whole_archive(records))
-
-
-def lowest_bay_takes_the_kept_configuration(process, since):
-    """What the simulator does not model of a rollback: the lowest bay,
-    restarted onto the older firmware with the domain's kept configuration
-    put back, comes up as the domain's primary, whatever role it was set to
-    before. The lab plays that part: once the module's restart was asked
-    for, its configured role is cleared."""
-    pointer = "/enclosures/0/modules/%d/cli/zvmMode" % index_of(0, 1)
-    if await_journal(restart_asked(address(0, 1)), since, process) is not None:
-        set_state(pointer, "")
+    data = whole_archive(records)
+    for bay in (1, 2):
+        with open(os.path.join(archives_directory(bay), "zvmConfig.tgz"), "wb") as planted:
+            planted.write(data)
 
 
 def index_of(enclosure, bay):
@@ -537,6 +526,9 @@ KEPT_ARCHIVE = re.compile(r"^zvmConfig-.+\.tgz$")
 # replaces (the rest of the kept copy's name after "zvmConfig-").
 ASIDE_ARCHIVE = "rollback_aside.tgz"
 REPLACED_PREFIX = "rollback_replaced_"
+# The archives a rollback holds aside for a module's restart into the
+# restored configuration ("rollback_held_<version>_active.tgz", ...).
+HELD_PREFIX = "rollback_held_"
 
 
 def journal_mark():
@@ -596,9 +588,10 @@ def module_archives(address):
     """The domain configuration archives in the module's tree: the active
     one (None when there is none), the kept rollback copies by name, the
     active archive an interrupted restore left aside (None when none) and
-    the kept copies an interrupted store left aside, by their kept name."""
+    the kept copies an interrupted store left aside, by their kept name, and
+    the archives held aside for a restart, by their own name."""
     directory = os.path.join(os.environ["TAVU_SIM_FARM"], address, "root", ARCHIVES.lstrip("/"))
-    found = {"active": None, "kept": {}, "aside": None, "replaced": {}}
+    found = {"active": None, "kept": {}, "aside": None, "replaced": {}, "held": {}}
     try:
         names = os.listdir(directory)
     except FileNotFoundError:
@@ -617,6 +610,8 @@ def module_archives(address):
             found["aside"] = content
         elif name.startswith(REPLACED_PREFIX):
             found["replaced"]["zvmConfig-" + name[len(REPLACED_PREFIX):]] = content
+        elif name.startswith(HELD_PREFIX):
+            found["held"][name] = content
     return found
 
 
@@ -675,7 +670,11 @@ def check_archives(before, failures, repaired=None):
     it was before the run: a later rollback would put it back. `repaired`:
     the records of the archive that a repair of the run may have put in
     place of the active one and of the copies the run kept (any whole
-    archive with exactly those records)."""
+    archive with exactly those records). A rollback that went through (a
+    module of the pair now active on a copy it kept before the run) leaves
+    its partner without one when the run restarted that partner: the
+    partner takes the configuration from the restored module. An active
+    archive held aside whole for a restart is kept, not lost."""
     def repaired_archive(content):
         return (content is not None and repaired is not None and
                 archive_records(content) == repaired)
@@ -684,6 +683,9 @@ def check_archives(before, failures, repaired=None):
     originals = [each["active"] if each["active"] is not None else each["aside"]
                  for each in before["archives"].values()]
     originals = [each for each in originals if each is not None]
+    restored = {address for address, earlier in before["archives"].items()
+                if module_archives(address)["active"] in earlier_kept(earlier).values()}
+    restarted = restarted_addresses(before["seq"])
     for address, earlier in before["archives"].items():
         now = module_archives(address)
         kept_before = earlier_kept(earlier)
@@ -696,6 +698,12 @@ def check_archives(before, failures, repaired=None):
         was_active = earlier["active"] if earlier["active"] is not None else earlier["aside"]
         if (now["active"] == was_active or repaired_archive(now["active"]) or
                 (now["active"] is not None and now["active"] in kept_before.values())):
+            continue
+        if now["active"] is None and address in restarted and restored - {address}:
+            continue
+        # Held aside whole for a restart that the run did not see end: kept,
+        # not lost (the console names it).
+        if now["active"] is None and was_active in now["held"].values():
             continue
         if now["active"] is None:
             failures.append("the configuration archive of %s is gone" % address)
@@ -1262,7 +1270,6 @@ CASES = {
     "rollback": {
         "setup": [keep_bays(1, 2, 5, 6), kept_archive("4.40")],
         "images": OLDER_IMAGES, "args": update(["-q"]),
-        "during": [lowest_bay_takes_the_kept_configuration],
         "golden": "update-rollback", "exit": 0,
         "restarts": [5, 1, {2, 6}],
         "versions": updated("4.40", 1, 2, 5, 6),

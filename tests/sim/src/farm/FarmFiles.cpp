@@ -223,10 +223,9 @@ std::vector<PeerSpec> farmPeers(const Scenario& scenario)
             if (scenario.domain &&
                 (runsManager(scenario.domain->primary) || runsManager(scenario.domain->backup))) {
                 peer.accounts.insert(peer.accounts.end(), domainUsers.begin(), domainUsers.end());
-            }
-            // The domain's archive first: a file the module itself names at
-            // the same path replaces it.
-            if (scenario.domain && runsManager(scenario.domain->primary)) {
+                // The domain's archive first, on both modules of the pair as
+                // the domain manager keeps it: a file the module itself names
+                // at the same path replaces it.
                 for (auto& [path, bytes] : domainArchiveFiles(*scenario.domain)) {
                     peer.files.push_back({path, std::move(bytes)});
                 }

@@ -21,6 +21,18 @@ constexpr int kProgressSteps = 10;
 // the client still sees the command end.
 constexpr int kRestartGraceMs = 300;
 
+bool sameModule(const ModuleRef& a, const ModuleRef& b)
+{
+    return a.enclosure == b.enclosure && a.bay == b.bay;
+}
+
+Module* moduleAt(Scenario& scenario, const ModuleRef& ref)
+{
+    auto& modules = scenario.enclosures.at(static_cast<std::size_t>(ref.enclosure)).modules;
+    const auto found = modules.find(ref.bay);
+    return found != modules.end() ? &found->second : nullptr;
+}
+
 bool readInteger(const std::string& text, int& out)
 {
     const char* end = text.data() + text.size();
@@ -191,18 +203,60 @@ CliReply ModuleCli::setRole(const std::string& address, const std::string& value
 bool ModuleCli::takePrimaryFromSlavePartner(const ModuleRef& module)
 {
     auto& domain = state_.scenario.domain;
-    if (!domain || !domain->backup || domain->backup->enclosure != module.enclosure ||
-        domain->backup->bay != module.bay) {
+    if (!domain || !domain->backup || !sameModule(*domain->backup, module)) {
         return false;
     }
-    const auto& modules =
-        state_.scenario.enclosures.at(static_cast<std::size_t>(domain->primary.enclosure)).modules;
-    const auto primary = modules.find(domain->primary.bay);
-    if (primary == modules.end() || primary->second.cli.configZvmMode != "slave") {
+    const Module* primary = moduleAt(state_.scenario, domain->primary);
+    if (primary == nullptr || primary->cli.configZvmMode != "slave") {
         return false;
     }
     std::swap(domain->primary, *domain->backup);
     return true;
+}
+
+bool ModuleCli::handPrimaryToBackup(const ModuleRef& module)
+{
+    auto& domain = state_.scenario.domain;
+    if (!domain || !domain->backup || !sameModule(domain->primary, module)) {
+        return false;
+    }
+    const Module* backup = moduleAt(state_.scenario, *domain->backup);
+    if (backup == nullptr || backup->cli.away || backup->cli.configZvmMode != "auto" ||
+        backup->cli.zvmMode == "slave") {
+        return false;
+    }
+    std::swap(domain->primary, *domain->backup);
+    return true;
+}
+
+bool ModuleCli::takePrimaryBesideSlavePartner(const std::string& address,
+                                              const ModuleRef& module, bool& keptOut)
+{
+    auto& domain = state_.scenario.domain;
+    if (!domain || !domain->backup) {
+        return false;
+    }
+    const bool isPrimary = sameModule(domain->primary, module);
+    if (!isPrimary && !sameModule(*domain->backup, module)) {
+        return false;
+    }
+    const Module* partner = moduleAt(state_.scenario, isPrimary ? *domain->backup : domain->primary);
+    Module* self = moduleAt(state_.scenario, module);
+    if (partner == nullptr || self == nullptr || partner->cli.zvmMode != "slave") {
+        return false;
+    }
+    if (faults_.take(ModuleFaultKind::StaysSlave, address)) {
+        keptOut = true;
+        return false;
+    }
+    const bool wasSlave = self->cli.zvmMode == "slave";
+    if (wasSlave) {
+        self->cli.zvmMode.clear();
+    }
+    if (!isPrimary) {
+        std::swap(domain->primary, *domain->backup);
+    }
+    return wasSlave || !isPrimary;
 }
 
 CliReply ModuleCli::failover(const std::string& address, const std::string& value)
@@ -306,6 +360,7 @@ CliReply ModuleCli::restart(const std::string& address)
 {
     scheduler_.after(kRestartGraceMs, [this, address] {
         int awayMs = 0;
+        bool moved = false;
         {
             const std::lock_guard<std::mutex> hold(state_.mutex);
             int enclosure = 0;
@@ -316,6 +371,10 @@ CliReply ModuleCli::restart(const std::string& address)
             }
             module->cli.away = true;
             awayMs = state_.scenario.moduleTimes.restartAwayMs;
+            moved = handPrimaryToBackup({enclosure, bay});
+        }
+        if (moved) {
+            state_.changed();
         }
         host_.setAway(address, true);
         // Taken at the restart it strikes, so a test sees it acted even when
@@ -372,6 +431,8 @@ void ModuleCli::comeBack(const std::string& address)
     // Booted again: nothing of "/tmp" survives. Emptied while the module
     // still shows away, so that nothing written once it shows back is lost.
     emptyModuleTmp(host_.rootOf(address));
+    bool moved = false;
+    bool keptOut = false; // a "staysSlave" fault kept it from the primary role
     {
         const std::lock_guard<std::mutex> hold(state_.mutex);
         int enclosure = 0;
@@ -394,6 +455,13 @@ void ModuleCli::comeBack(const std::string& address)
         cli.ftpStatus = 0;
         cli.disabledPorts.clear();
         cli.away = false;
+        moved = takePrimaryBesideSlavePartner(address, {enclosure, bay}, keptOut);
+    }
+    if (moved) {
+        state_.changed();
+    }
+    if (keptOut) {
+        journal_.record({{"service", "ssh"}, {"address", address}, {"event", "staysSlave"}});
     }
     host_.setAway(address, false);
 }

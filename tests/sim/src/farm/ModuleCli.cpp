@@ -299,8 +299,12 @@ nlohmann::json ModuleCli::handle(const nlohmann::json& request)
         hang(address);
         return {{"ok", false}, {"error", "the module hung on the command"}};
     }
-    if (faults_.take(ModuleFaultKind::Cut, address, matchesLine)) {
-        // The connection goes before the command is answered.
+    if (const auto cut = faults_.take(ModuleFaultKind::Cut, address, matchesLine)) {
+        // The connection goes before the command is answered; with
+        // afterRunning the command has done its work by then.
+        if (cut->afterRunning) {
+            event["exitStatus"] = run(address, line).exitStatus;
+        }
         event["outcome"] = "cut";
         journal_.record(std::move(event));
         host_.cutConnections(address);

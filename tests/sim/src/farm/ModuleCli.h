@@ -79,6 +79,17 @@ private:
     CliReply setRole(const std::string& address, const std::string& value);
     CliReply failover(const std::string& address, const std::string& value);
     [[nodiscard]] bool takePrimaryFromSlavePartner(const ModuleRef& module);
+    // The domain's primary goes down for a restart: a backup in automatic
+    // roles takes the primary role over. True when the roles swapped.
+    // Called under the state lock.
+    [[nodiscard]] bool handPrimaryToBackup(const ModuleRef& module);
+    // A module of the pair comes back from a restart (or a hang) beside a
+    // partner that shows the slave role, so that no module manages the
+    // domain: it takes the primary role (whatever role it was set to),
+    // unless a "staysSlave" fault keeps it out (`keptOut`). True when a role
+    // changed. Called under the state lock.
+    [[nodiscard]] bool takePrimaryBesideSlavePartner(const std::string& address,
+                                                     const ModuleRef& module, bool& keptOut);
     CliReply applyUpdate(const std::string& address, const std::string& image);
     CliReply restart(const std::string& address);
     CliReply ftpctl(const std::string& address, const std::string& arguments);

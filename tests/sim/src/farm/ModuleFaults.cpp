@@ -30,7 +30,7 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     r.text("command", ignored);
     r.oneOf("kind", kind,
             {"refuseLogin", "drop", "exitStatus", "value", "stayDown", "previousImage", "cut",
-             "sftpDeny", "silent", "stallHandshake", "afterSftp"},
+             "sftpDeny", "silent", "stallHandshake", "afterSftp", "staysSlave"},
             true);
     r.text("address", fault.address);
     r.text("match", fault.command);
@@ -46,6 +46,7 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     r.integer("count", fault.count, 1, 1000);
     r.integer("holdMs", fault.holdMs, 1, 600000);
     r.boolean("firstPast", fault.firstPast);
+    r.boolean("afterRunning", fault.afterRunning);
     const auto has = [&request](const char* key) {
         return request.is_object() && request.contains(key);
     };
@@ -69,7 +70,8 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
         {"cut", ModuleFaultKind::Cut},
         {"sftpDeny", ModuleFaultKind::SftpDeny},       {"silent", ModuleFaultKind::Silent},
         {"stallHandshake", ModuleFaultKind::StallHandshake},
-        {"afterSftp", ModuleFaultKind::AfterSftp}};
+        {"afterSftp", ModuleFaultKind::AfterSftp},
+        {"staysSlave", ModuleFaultKind::StaysSlave}};
     for (const auto& [name, code] : kinds) {
         if (name == kind) {
             fault.kind = code;
@@ -106,6 +108,10 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     }
     if ((fault.kind == ModuleFaultKind::StallHandshake) != (fault.holdMs > 0)) {
         error = "holdMs: a stallHandshake fault, and only it, holds a connection that long";
+        return 1;
+    }
+    if (fault.afterRunning && fault.kind != ModuleFaultKind::Cut) {
+        error = "afterRunning: only a cut fault runs its command before the cut";
         return 1;
     }
     if (fault.firstPast && (fault.kind != ModuleFaultKind::Drop || afterKiB == 0)) {

@@ -3,7 +3,8 @@
 // bytes from the client, fail the next matching command with an exit status,
 // answer a property read with another value or reply, stay away after the
 // next restart, come back from the next restart on the image the module ran
-// before it, cut the connection when a matching command arrives, go silent
+// before it, come back from the next restart without taking the domain's
+// primary role back, cut the connection when a matching command arrives, go silent
 // when a matching command arrives, refuse SFTP requests on the next
 // connections, hold the next connections' handshake for a while, cut the
 // connections or take the module away right after a file operation. Each
@@ -29,7 +30,8 @@ enum class ModuleFaultKind {
     SftpDeny,
     Silent,
     StallHandshake,
-    AfterSftp
+    AfterSftp,
+    StaysSlave
 };
 
 struct ModuleFault {
@@ -45,6 +47,9 @@ struct ModuleFault {
     // Drop: the fault waits for the first connection whose client sends more
     // than afterBytes; a connection that ends before leaves it planned.
     bool firstPast = false;
+    // Cut: the command runs first, and only its answer is lost with the
+    // connections (a module that did the work while its client lost it).
+    bool afterRunning = false;
     // SftpDeny: the SFTP requests (the SFTP server's names, comma-separated,
     // such as "readdir" or "posix-rename") that the connection's server refuses with a permission error.
     std::string sftpRequests;

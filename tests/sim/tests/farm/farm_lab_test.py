@@ -389,6 +389,13 @@ class Files(unittest.TestCase):
         journal_entry(service="ssh", address=BACKUP, event="scp", path="/images/archives/scp.img",
                       bytes=len(content), exitStatus=0)
 
+    def test_both_modules_of_the_pair_hold_the_domain_archive(self):
+        path = "/images/archives/zvmConfig.tgz"
+        with open(module_file(PRIMARY, path), "rb") as primary, \
+                open(module_file(BACKUP, path), "rb") as backup:
+            self.assertEqual(primary.read(), backup.read())
+        self.assertFalse(os.path.exists(module_file(OTHER, path)))
+
     def test_seeded_and_module_paths(self):
         for path in ["/tmp", "/tmp/update.firmware", "/tmp/queued.firmware", "/images/archives",
                      "/var/zvm/cred"]:
@@ -528,6 +535,73 @@ class Failover(unittest.TestCase):
         self.assertEqual(ssh(BACKUP, 'cli "set /vwc zvm_failover_force=yes"\n')[0], 0)
         wait_for(lambda: show(PRIMARY, "/vwc zvm_mode") == "zvm_mode=primary\n", "the way back")
 
+    def test_a_restarting_primary_hands_its_role_over_and_a_slave_partner_gets_it_back(self):
+        set_state("/moduleTimes/roleChangeMs", 200)
+        set_state("/moduleTimes/restartAwayMs", 300)
+        set_state("/moduleTimes/failoverMs", 200)
+
+        def roles():
+            domain = control({"command": "state"})["state"]["domain"]
+            return domain["primary"]["bay"], domain["backup"]["bay"]
+
+        def configure(address, mode):
+            self.assertEqual(ssh(address, f'cli "set /vwc config_zvm_mode={mode}"\n')[0], 0)
+            if mode == "slave":
+                wait_for(lambda: show(address, "/vwc zvm_mode") == "zvm_mode=slave\n",
+                         f"{address} in the slave role")
+
+        def restart(address, back=True):
+            self.assertEqual(ssh(address, "restart_system")[0], 0)
+            wait_for(lambda: module_state(address)["cli"]["away"], "the restart")
+            if back:
+                wait_for(lambda: not module_state(address)["cli"]["away"], "the module back")
+
+        # The backup in automatic roles takes the primary role while the
+        # primary is down ...
+        control({"command": "moduleFault", "kind": "stayDown", "address": PRIMARY})
+        restart(PRIMARY, back=False)
+        self.assertEqual(roles(), (2, 1))
+        self.assertEqual(show(BACKUP, "/vwc zvm_mode"), "zvm_mode=primary\n")
+        # ... and the module that comes back beside a partner in the slave
+        # role takes it.
+        configure(BACKUP, "slave")
+        control({"command": "moduleBack", "address": PRIMARY})
+        self.assertEqual(roles(), (1, 2))
+        self.assertEqual(show(PRIMARY, "/vwc zvm_mode"), "zvm_mode=primary\n")
+
+        # Both set to slave: nothing moves while the primary is down, and it
+        # comes back as the primary although it is configured slave ...
+        configure(PRIMARY, "slave")
+        restart(PRIMARY)
+        self.assertEqual(roles(), (1, 2))
+        self.assertEqual(show(PRIMARY, "/vwc zvm_mode"), "zvm_mode=primary\n")
+        self.assertEqual(show(PRIMARY, "/vwc config_zvm_mode"), "config_zvm_mode=slave\n")
+        # ... so the backup, restarted after it, finds a manager and keeps
+        # its slave role.
+        restart(BACKUP)
+        self.assertEqual(show(BACKUP, "/vwc zvm_mode"), "zvm_mode=slave\n")
+        self.assertEqual(roles(), (1, 2))
+
+        # A "staysSlave" fault keeps the primary out of its role.
+        configure(PRIMARY, "slave")
+        control({"command": "moduleFault", "kind": "staysSlave", "address": PRIMARY})
+        restart(PRIMARY)
+        journal_entry(service="ssh", address=PRIMARY, event="staysSlave")
+        self.assertEqual(show(PRIMARY, "/vwc zvm_mode"), "zvm_mode=slave\n")
+        self.assertEqual(roles(), (1, 2))
+        # With no manager left, the backup that comes back takes the
+        # primary role: the domain manager moves to it.
+        restart(BACKUP)
+        self.assertEqual(roles(), (2, 1))
+        self.assertEqual(show(BACKUP, "/vwc zvm_mode"), "zvm_mode=primary\n")
+
+        # The way back, for the tests after this one.
+        configure(BACKUP, "auto")
+        configure(PRIMARY, "auto")
+        wait_for(lambda: show(PRIMARY, "/vwc zvm_mode") == "zvm_mode=backup\n", "the backup role")
+        self.assertEqual(ssh(BACKUP, 'cli "set /vwc zvm_failover_force=yes"\n')[0], 0)
+        wait_for(lambda: show(PRIMARY, "/vwc zvm_mode") == "zvm_mode=primary\n", "the way back")
+
 
 class Forms(unittest.TestCase):
     def test_backup_and_dump_posts(self):
@@ -622,6 +696,19 @@ class Faults(unittest.TestCase):
         # Spent on the connection it cut.
         self.assertEqual(sftp_put(OTHER, large, "/tmp/large.img"), 0)
         self.assertEqual(drops(), before + 1)
+
+    def test_cut_before_the_answer_with_or_without_the_work_done(self):
+        for after_running, value, expected in ((False, "-5", "-2"), (True, "-6", "-6")):
+            with self.subTest(afterRunning=after_running):
+                self.assertEqual(ssh(OTHER, "cli \"set /vwc model_generation='-2'\"")[0], 0)
+                control({"command": "moduleFault", "kind": "cut", "address": OTHER,
+                         "match": "model_generation='" + value, "afterRunning": after_running})
+                status, _ = ssh(OTHER, f"cli \"set /vwc model_generation='{value}'\"")
+                self.assertEqual(status, 255)
+                self.assertEqual(show(OTHER, "/vwc model_generation"),
+                                 f"model_generation={expected}\n")
+                journal_entry(service="ssh", address=OTHER, event="command", outcome="cut",
+                              command=f"cli \"set /vwc model_generation='{value}'\"")
 
     def test_stays_down_after_restart(self):
         set_state("/moduleTimes/restartAwayMs", 300)
