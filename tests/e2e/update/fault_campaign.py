@@ -382,10 +382,11 @@ class Run:
                               match="/images/archives/zvmConfig.tgz", then="away",
                               awayMs=lab.AWAY_MOMENT_MS)
         elif kind == "archiveKeptRemoveRefusedHigher":
-            # Once the higher module's active archive is removed, its next
-            # connections refuse to remove its kept copies.
+            # Once the commit removed the active archive that the higher
+            # module held aside for its restart, its next connections
+            # refuse to remove its kept copies.
             self.module_fault(kind="afterSftp", operation="remove",
-                              match="/images/archives/zvmConfig.tgz", then="deny",
+                              match="_active.tgz", then="deny",
                               requests="remove", connections=1000)
         else:
             raise ValueError(kind)
