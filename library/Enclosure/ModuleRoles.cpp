@@ -13,6 +13,7 @@
 #include "TavuLog.h"
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -160,6 +161,19 @@ int waitForBackup(EnclosureInfo_t& enclosure, const BayInfo_t& first, const BayI
     return 0;
 }
 
+// The odd bay goes first so that it takes the primary role when the pair
+// leaves the slave role. A pair this run never set to slave (a re-run that
+// updates the backup alone) elects nothing when set to auto: the even bay
+// keeps the role, and waiting for the odd one to take it would only fail. A
+// bay that cannot be read now is left to the order as it stands.
+bool stillPrimary(EnclosureInfo_t& enclosure, BayInfo_t& bay)
+{
+    const int result = refreshBay(enclosure, bay, [&enclosure](BayInfo_t& local) {
+        return fillEnetTrayInfo(enclosure, local, false);
+    });
+    return result == 0 && bay.zvmMode == ZVM_MODE_PRIMARY;
+}
+
 } // namespace
 
 void autoRoleOrder(const EnclosureInfo_t& enclosure, int index, BayPosition& first,
@@ -187,6 +201,9 @@ int setBayAutoAndWaitForRole(EnclosureInfo_t& enclosure, int index)
     BayPosition firstPosition;
     BayPosition secondPosition;
     autoRoleOrder(enclosure, index, firstPosition, secondPosition);
+    if (!(firstPosition == position) && stillPrimary(enclosure, *bay)) {
+        std::swap(firstPosition, secondPosition);
+    }
     const bool oddFirst = !(firstPosition == position);
     BayInfo_t* first = bayAt(enclosure, firstPosition);
     BayInfo_t* second = bayAt(enclosure, secondPosition);

@@ -35,7 +35,8 @@ void autoRoleOrder(const EnclosureInfo_t& enclosure, int index, BayPosition& fir
                    BayPosition& second);
 
 // Sets the pair of bay index `index` back to auto and waits for its primary,
-// then its backup (when the enclosure is domain-managed).
+// then its backup (when the enclosure is domain-managed). Bay `index` goes
+// first in autoRoleOrder's order, or when it reads primary now.
 [[nodiscard]] int setBayAutoAndWaitForRole(EnclosureInfo_t& enclosure, int index);
 
 // Re-reads bay index `index` until its role is `expected`: 0; 4 for a bad

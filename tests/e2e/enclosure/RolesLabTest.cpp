@@ -110,6 +110,33 @@ TEST_F(Roles, RoleThatNeverComesFailsAfterTenReadings)
     EXPECT_EQ(enclosure->primaryModuleIndex, primaryBefore) << "a failed wait records no primary";
 }
 
+TEST_F(Roles, EvenPrimaryNeverSetToSlaveKeepsItsRole)
+{
+    auto enclosure = inventory();
+    enclosure->primary = true;
+    // Bay 2 the primary, bay 1 its backup, both in the auto role: as after
+    // an upgrade whose odd module booted its previous image.
+    ASSERT_EQ(forceFailover(0, enclosure.get()), 0);
+    ASSERT_EQ(state()["domain"]["primary"]["bay"], 2);
+    enclosure->primaryModuleIndex = 1;
+    (void)clock_->take();
+    // The re-run for bay 1 alone never set the pair to slave: set to auto,
+    // the pair elects nothing, so bay 2 goes first and is the primary at
+    // once. Waiting for bay 1 to take the role failed after ten readings.
+    EXPECT_EQ(setBayAutoAndWaitForRole(*enclosure, 1), 0);
+    EXPECT_EQ(pausesOf(clock_->take(), kRolePauseMs), 0U);
+    EXPECT_EQ(enclosure->primaryModuleIndex, 1);
+    EXPECT_TRUE(loggedBefore(log(), "[SIM10ENC:2] Setting bay to auto",
+                             "[SIM10ENC:1] Setting bay to auto"));
+    EXPECT_TRUE(logged("[SIM10ENC:2] Enet module came back as primary"));
+    EXPECT_TRUE(logged("[SIM10ENC:1] Enet module came back as backup"));
+    EXPECT_EQ(state()["domain"]["primary"]["bay"], 2);
+
+    // Bay 1 the primary again, for the tests after this one.
+    EXPECT_EQ(forceFailover(1, enclosure.get()), 0);
+    EXPECT_EQ(state()["domain"]["primary"]["bay"], 1);
+}
+
 TEST_F(Roles, MarkerOrderDecidesTheFinding)
 {
     auto enclosure = inventory();

@@ -454,7 +454,6 @@ void ModuleCli::comeBack(const std::string& address)
         cli.updateProgress = 0;
         cli.ftpStatus = 0;
         cli.disabledPorts.clear();
-        cli.away = false;
         moved = takePrimaryBesideSlavePartner(address, {enclosure, bay}, keptOut);
     }
     if (moved) {
@@ -464,6 +463,14 @@ void ModuleCli::comeBack(const std::string& address)
         journal_.record({{"service", "ssh"}, {"address", address}, {"event", "staysSlave"}});
     }
     host_.setAway(address, false);
+    // Shown back only once it listens again: whoever waits for the state to
+    // show it back may log in at once.
+    const std::lock_guard<std::mutex> hold(state_.mutex);
+    int enclosure = 0;
+    int bay = 0;
+    if (Module* module = findModule(state_.scenario, address, enclosure, bay)) {
+        module->cli.away = false;
+    }
 }
 
 void ModuleCli::journalTransfer(const nlohmann::json& request)
