@@ -156,6 +156,9 @@ struct BayInfo_t : BayModuleState {
     int okToUpgrade = 0;
     bool toBeUpdated = false;
     bool imageApplied = false;
+    // The answer of its apply was lost and the module could not tell
+    // whether it applied the image: its next reset may boot it.
+    bool applyUnconfirmed = false;
     int hardResetRequired = 0;
     // Set by the module's activation while the status poll reads it.
     std::atomic<bool> rebooted = false;      // [progress]

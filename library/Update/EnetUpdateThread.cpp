@@ -178,9 +178,11 @@ int runEnetUpdate(ModuleUpdateContext& context)
 // The session that ran "apply.update" failed before its answer came: the
 // module may have run the command all the same, and an image it applied is
 // booted at its next reset whatever this run believes. It is asked on
-// sessions of its own until its own apply is over; true when it reports the
-// whole image applied, the same proof an answered apply gives.
-bool appliedDespiteLostAnswer(const EnclosureInfo_t& enclosure, const BayInfo_t& bay)
+// sessions of its own until its own apply is over: applied when it reports
+// the whole image applied, the same proof an answered apply gives.
+enum class LostApply { applied, notApplied, unknown };
+
+LostApply appliedDespiteLostAnswer(const EnclosureInfo_t& enclosure, const BayInfo_t& bay)
 {
     for (int read = 0; read < lostApplyReads && !tavu::platform::currentThreadStopRequested();
          ++read) {
@@ -203,16 +205,16 @@ bool appliedDespiteLostAnswer(const EnclosureInfo_t& enclosure, const BayInfo_t&
             logBay(enclosure, bay.bayNumber,
                    "The answer of apply.update was lost, but the module reports the image "
                    "applied");
-            return true;
+            return LostApply::applied;
         }
         logBay(enclosure, bay.bayNumber,
                "The answer of apply.update was lost, and the module reports no image applied");
-        return false;
+        return LostApply::notApplied;
     }
     logBay(enclosure, bay.bayNumber,
            "The answer of apply.update was lost, and whether the module applied the image could "
            "not be confirmed");
-    return false;
+    return LostApply::unknown;
 }
 
 // Runs "apply.update" and checks what the module reports after it; 0 when
@@ -231,10 +233,20 @@ int applyImage(const EnclosureInfo_t& enclosure, BayInfo_t& bay)
     const bool completeBefore = fw_get_cli_update_progress(ssh, bay.moduleAddress,
                                                            bay.modulePassword, progressBefore) != 0 ||
                                 progressBefore == progressComplete;
-    updateBay(enclosure, [&bay] { bay.updateState = UPDATE_STATE_UPDATING; });
+    updateBay(enclosure, [&bay] {
+        bay.updateState = UPDATE_STATE_UPDATING;
+        bay.applyUnconfirmed = false;
+    });
     mark(bay, "updating");
     const auto notApplied = [&enclosure, &bay](int result) {
         updateBay(enclosure, [&bay] { bay.imageApplied = false; });
+        return result;
+    };
+    const auto unconfirmed = [&enclosure, &bay](int result) {
+        updateBay(enclosure, [&bay] {
+            bay.imageApplied = false;
+            bay.applyUnconfirmed = true;
+        });
         return result;
     };
     // The session's reads wait for the module's own end of the apply.
@@ -245,9 +257,17 @@ int applyImage(const EnclosureInfo_t& enclosure, BayInfo_t& bay)
                    "The answer of apply.update was lost, and what the module reported before it "
                    "cannot tell this apply from an earlier one: whether the module applied the "
                    "image could not be confirmed");
-            return notApplied(result);
+            return unconfirmed(result);
         }
-        return appliedDespiteLostAnswer(enclosure, bay) ? 0 : notApplied(result);
+        switch (appliedDespiteLostAnswer(enclosure, bay)) {
+        case LostApply::applied:
+            return 0;
+        case LostApply::notApplied:
+            return notApplied(result);
+        case LostApply::unknown:
+            break;
+        }
+        return unconfirmed(result);
     }
     if (const int status = ssh.exitStatus(); status != 0) {
         TAVU_LOG("apply.update failed with return code %d", status);

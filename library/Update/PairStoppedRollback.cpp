@@ -52,6 +52,7 @@ std::vector<StoppedPairModule> stoppedPairModules(const EnclosureInfo_t& enclosu
         module.running =
             bay->firmwareVersion.empty() ? bay->firmwareRevision : bay->firmwareVersion;
         module.staged = bootsStagedImage(bay);
+        module.stagedUnknown = !module.staged && bay->applyUnconfirmed && !bay->rebooted.load();
         modules.push_back(std::move(module));
         bays.push_back(bay);
     }

@@ -8,7 +8,9 @@ std::string moduleLine(const std::string& version, const StoppedPairModule& modu
         module.moduleId + (module.running.empty() ? " runs a version that could not be read"
                                                   : " runs " + module.running);
     if (!module.staged) {
-        return line + "; nothing staged";
+        return line + (module.stagedUnknown
+                           ? "; whether " + version + " is staged could not be confirmed"
+                           : "; nothing staged");
     }
     line += "; " + version + " staged";
     if (module.keptActive) {

@@ -26,6 +26,9 @@ struct StoppedPairModule {
     // What it keeps when the kept configuration is not active
     // (listConfigArchives); empty otherwise.
     std::string keeps;
+    // Nothing known staged, but the answer of its apply was lost and the
+    // module could not tell whether it applied the image.
+    bool stagedUnknown = false;
 };
 
 // The first line of the account of a rollback to `version` that stopped at

@@ -49,6 +49,17 @@ TEST(StoppedRollback, TellsEachModuleAndWhomToReset)
          "configuration could not be made active\n"
          "Before ENC1:2 is reset, make its copy kept for 4.40 its active archive.\n"
          "Reset ENC1:1 and ENC1:2, then run the update to 4.40 again."},
+        // The answer of the higher module's apply was lost and it could not
+        // tell whether it applied the image: no reset is asked of it, and
+        // it is not said to have nothing staged.
+        {"whether the higher module has the image staged is not known",
+         {{"ENC1:1", "4.45 2026-01-05", true, true, ""},
+          {"ENC1:2", "4.45 2026-01-05", false, false, "", true}},
+         "The rollback to 4.40 stopped at the activation of the odd-side modules, before the "
+         "restart of ENC1:1:\n"
+         "ENC1:1 runs 4.45 2026-01-05; 4.40 staged, its kept configuration active\n"
+         "ENC1:2 runs 4.45 2026-01-05; whether 4.40 is staged could not be confirmed\n"
+         "Reset ENC1:1, then run the update to 4.40 again."},
         // The lower module's update stopped before its image went on: the
         // higher one alone boots the older firmware at its reset.
         {"the lower module has nothing staged",

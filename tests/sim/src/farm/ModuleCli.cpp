@@ -299,11 +299,20 @@ nlohmann::json ModuleCli::handle(const nlohmann::json& request)
         hang(address);
         return {{"ok", false}, {"error", "the module hung on the command"}};
     }
+    // The module account gets the module's command line; any other login
+    // the domain manager's.
+    const auto runAsLoggedIn = [this, &address, &line, user = text("user")] {
+        if (user != kModuleAccount) {
+            const std::lock_guard<std::mutex> hold(state_.mutex);
+            return managerCli(state_.scenario, address, line);
+        }
+        return run(address, line);
+    };
     if (const auto cut = faults_.take(ModuleFaultKind::Cut, address, matchesLine)) {
         // The connection goes before the command is answered; with
         // afterRunning the command has done its work by then.
         if (cut->afterRunning) {
-            event["exitStatus"] = run(address, line).exitStatus;
+            event["exitStatus"] = runAsLoggedIn().exitStatus;
         }
         event["outcome"] = "cut";
         journal_.record(std::move(event));
@@ -315,12 +324,8 @@ nlohmann::json ModuleCli::handle(const nlohmann::json& request)
     if (planted) {
         reply = {planted->output, planted->exitStatus};
         event["outcome"] = "fault";
-    } else if (text("user") != kModuleAccount) {
-        const std::lock_guard<std::mutex> hold(state_.mutex);
-        reply = managerCli(state_.scenario, address, line);
-        event["outcome"] = "ok";
     } else {
-        reply = run(address, line);
+        reply = runAsLoggedIn();
         event["outcome"] = "ok";
     }
     event["exitStatus"] = reply.exitStatus;

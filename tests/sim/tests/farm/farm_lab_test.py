@@ -698,17 +698,29 @@ class Faults(unittest.TestCase):
         self.assertEqual(drops(), before + 1)
 
     def test_cut_before_the_answer_with_or_without_the_work_done(self):
-        for after_running, value, expected in ((False, "-5", "-2"), (True, "-6", "-6")):
-            with self.subTest(afterRunning=after_running):
-                self.assertEqual(ssh(OTHER, "cli \"set /vwc model_generation='-2'\"")[0], 0)
-                control({"command": "moduleFault", "kind": "cut", "address": OTHER,
+        # address, login (None: the module account), afterRunning, value
+        # set, value read back after the cut, exit status journalled
+        cases = ((OTHER, None, False, "-5", "-2", None),
+                 (OTHER, None, True, "-6", "-6", 0),
+                 # The domain manager's command line knows no module command:
+                 # run before the cut, it changes nothing either.
+                 (PRIMARY, ("zvadmin", "zv-admin-pass"), True, "-7", "-2", 1))
+        for address, login, after_running, value, expected, journalled in cases:
+            with self.subTest(address=address, login=login, afterRunning=after_running):
+                self.assertEqual(ssh(address, "cli \"set /vwc model_generation='-2'\"")[0], 0)
+                control({"command": "moduleFault", "kind": "cut", "address": address,
                          "match": "model_generation='" + value, "afterRunning": after_running})
-                status, _ = ssh(OTHER, f"cli \"set /vwc model_generation='{value}'\"")
+                command = f"cli \"set /vwc model_generation='{value}'\""
+                if login is None:
+                    status, _ = ssh(address, command)
+                else:
+                    status, _ = ssh(address, command, user=login[0], password=login[1])
                 self.assertEqual(status, 255)
-                self.assertEqual(show(OTHER, "/vwc model_generation"),
+                self.assertEqual(show(address, "/vwc model_generation"),
                                  f"model_generation={expected}\n")
-                journal_entry(service="ssh", address=OTHER, event="command", outcome="cut",
-                              command=f"cli \"set /vwc model_generation='{value}'\"")
+                entry = journal_entry(service="ssh", address=address, event="command",
+                                      outcome="cut", command=command)
+                self.assertEqual(entry.get("exitStatus"), journalled)
 
     def test_stays_down_after_restart(self):
         set_state("/moduleTimes/restartAwayMs", 300)
