@@ -28,6 +28,9 @@
 inline constexpr const char* asideArchivePath = "/images/archives/rollback_aside.tgz";
 inline constexpr const char* incomingKeptPath = "/images/archives/rollback_incoming.tgz";
 inline constexpr const char* replacedKeptPrefix = "rollback_replaced_";
+// What every one of those names starts with, as do the held archives of
+// HeldArchives.h.
+inline constexpr const char* setAsidePrefix = "rollback_";
 
 // How long a module that went away in the middle of the moves gets to come
 // back: this many new sessions, this many seconds apart.

@@ -418,7 +418,7 @@ int clearHigherArchives(const ModuleLogin& higher, std::string& higherKept, bool
     return result;
 }
 
-int readConfigArchives(const ModuleLogin& module, std::vector<std::string>& paths)
+int readConfigArchives(const ModuleLogin& module, std::vector<std::string>& paths, bool setAside)
 {
     paths.clear();
     ModuleSftpSession session;
@@ -429,6 +429,15 @@ int readConfigArchives(const ModuleLogin& module, std::vector<std::string>& path
     if (const int result = session->listNamesStarting(names, zvmArchivesDirectory, "zvmConfig");
         result != 0) {
         return result;
+    }
+    if (setAside) {
+        std::vector<std::string> aside;
+        if (const int result =
+                session->listNamesStarting(aside, zvmArchivesDirectory, setAsidePrefix);
+            result != 0) {
+            return result;
+        }
+        names.insert(names.end(), aside.begin(), aside.end());
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
@@ -446,10 +455,10 @@ std::string joinArchivePaths(const std::vector<std::string>& paths)
     return list;
 }
 
-std::string listConfigArchives(const ModuleLogin& module)
+std::string listConfigArchives(const ModuleLogin& module, bool setAside)
 {
     std::vector<std::string> paths;
-    if (readConfigArchives(module, paths) != 0) {
+    if (readConfigArchives(module, paths, setAside) != 0) {
         return "archives that could not be listed";
     }
     return joinArchivePaths(paths);

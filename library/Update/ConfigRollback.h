@@ -163,11 +163,15 @@ void activateKeptForStagedImages(EnclosureInfo_t& primaryEnclosure);
 
 // The module's configuration archive files ("zvmConfig.tgz" and the kept
 // copies) as a list for the log and the console, in name order; empty when
-// it holds none, a text saying so when they cannot be listed.
-[[nodiscard]] std::string listConfigArchives(const ModuleLogin& module);
+// it holds none, a text saying so when they cannot be listed. With
+// `setAside`, also the archives a rollback set aside ("rollback_..."): where
+// an operator is to make a kept copy active, the archive it replaces may
+// stand there.
+[[nodiscard]] std::string listConfigArchives(const ModuleLogin& module, bool setAside = false);
 // The same files' paths into `paths`, in name order (empty when it holds
 // none): 0, or the session's or the listing's code (`paths` empty).
-[[nodiscard]] int readConfigArchives(const ModuleLogin& module, std::vector<std::string>& paths);
+[[nodiscard]] int readConfigArchives(const ModuleLogin& module, std::vector<std::string>& paths,
+                                     bool setAside = false);
 // `paths` as listConfigArchives lists them (", " between them).
 [[nodiscard]] std::string joinArchivePaths(const std::vector<std::string>& paths);
 

@@ -306,7 +306,8 @@ int PairRoles::keptCopyBeforeRestart(const EnclosureInfo_t& enclosure, const Bay
             "The module " + moduleId + " (" + address + ") was not restarted: it would boot " +
             bootsVersion + " on the configuration archive of " + ranBefore +
             ", and its copy kept for " + bootsVersion +
-            " could not be made its active archive (it keeps " + listConfigArchives(loginOf(bay)) +
+            " could not be made its active archive (it keeps " +
+            listConfigArchives(loginOf(bay), true) +
             "). Before its next reset, which boots " + bootsVersion + ", make that copy its " +
             zvmConfigArchivePath + ".";
         TAVU_LOG("ERROR: %s", line.c_str());

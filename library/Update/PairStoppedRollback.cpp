@@ -80,7 +80,7 @@ void makeStagedKeptActive(std::vector<StoppedPairModule>& modules,
                  bays[i]->moduleAddress.c_str());
         module.keptActive = makeKeptActive(*bays[i], version) == 0;
         if (!module.keptActive) {
-            module.keeps = listConfigArchives(loginOf(*bays[i]));
+            module.keeps = listConfigArchives(loginOf(*bays[i]), true);
         }
     }
 }

@@ -8,7 +8,9 @@ simulator's control channel:
   "restore-rename-refused" (the lower module's SFTP server refuses every
   rename), "restore-cut-at-rename" (its connections are cut as the kept copy
   is renamed in), "restore-lower-lost-after-move-aside" (the module goes away
-  for a while once its active archive was moved aside);
+  for a while once its active archive was moved aside),
+  "restore-and-undo-refused" (every rename refused once the active archive
+  stepped aside: neither the kept copy nor the archive can take its place);
 - store (the upgrade to 4.50, which keeps the archive for a later rollback):
   "store-write-refused" (the upload of the kept copy is refused),
   "store-cut-mid-upload" (its connection is cut part-way through),
@@ -318,6 +320,21 @@ ROWS = {
                                        lab.fault_acted_on(1, "away")),
                   matrix.log_shows("The old configuration archive is back as "
                                    "/images/archives/zvmConfig.tgz"),
+                  kept_copies_stay(EARLIER), roles_set_back, version_works],
+    }),
+    # The active archive steps aside, then every rename is refused: the
+    # kept copy cannot come in and the archive cannot go back. Both stay
+    # where they are, and the console names both files.
+    "restore-and-undo-refused": dict(NOT_ACTIVATED, **{
+        "setup": ROLLBACK + [lab.module_fault(1, kind="afterSftp", operation="rename",
+                                              match="/images/archives/zvmConfig.tgz",
+                                              then="deny", requests="rename,posix-rename",
+                                              connections=1000),
+                             EARLIER.take],
+        "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-rollback-stopped-at-restore-undo-refused",
+        "fired": [matrix.journal_shows("a refused rename on bay 1 after the move aside",
+                                       lab.sftp_refused(1, "posix-rename")),
                   kept_copies_stay(EARLIER), roles_set_back, version_works],
     }),
     "store-write-refused": dict(NOT_ACTIVATED, **{

@@ -674,7 +674,8 @@ def check_archives(before, failures, repaired=None):
     module of the pair now active on a copy it kept before the run) leaves
     its partner without one when the run restarted that partner: the
     partner takes the configuration from the restored module. An active
-    archive held aside whole for a restart is kept, not lost."""
+    archive held aside whole for a restart, or left aside by a restore, is
+    kept, not lost."""
     def repaired_archive(content):
         return (content is not None and repaired is not None and
                 archive_records(content) == repaired)
@@ -701,9 +702,11 @@ def check_archives(before, failures, repaired=None):
             continue
         if now["active"] is None and address in restarted and restored - {address}:
             continue
-        # Held aside whole for a restart that the run did not see end: kept,
-        # not lost (the console names it).
-        if now["active"] is None and was_active in now["held"].values():
+        # Held aside whole for a restart that the run did not see end, or
+        # left aside by a restore that could neither finish nor be undone:
+        # kept, not lost (the console names it).
+        if now["active"] is None and (was_active in now["held"].values() or
+                                      (was_active is not None and now["aside"] == was_active)):
             continue
         if now["active"] is None:
             failures.append("the configuration archive of %s is gone" % address)
