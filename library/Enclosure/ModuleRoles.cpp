@@ -165,11 +165,19 @@ int waitForBackup(EnclosureInfo_t& enclosure, const BayInfo_t& first, const BayI
 // leaves the slave role. A pair this run never set to slave (a re-run that
 // updates the backup alone) elects nothing when set to auto: the even bay
 // keeps the role, and waiting for the odd one to take it would only fail. A
-// bay that cannot be read now is left to the order as it stands.
+// bay that cannot be read now is left to the order as it stands. Only its
+// role is read, on a session of its own, and stored as any reading is.
 bool stillPrimary(EnclosureInfo_t& enclosure, BayInfo_t& bay)
 {
-    const int result = refreshBay(enclosure, bay, [&enclosure](BayInfo_t& local) {
-        return fillEnetTrayInfo(enclosure, local, false);
+    const int result = refreshBay(enclosure, bay, [](BayInfo_t& local) -> int {
+        TavuSsh ssh;
+        if (ssh.createSession(local.moduleAddress, cliModuleUser, local.modulePassword) != 0) {
+            TAVU_LOG("setup_command_session failed");
+            return TAVU_NO_SSH_SESSION;
+        }
+        const int read = get_curr_zvm_mode(ssh, local);
+        (void)ssh.closeSession();
+        return read;
     });
     return result == 0 && bay.zvmMode == ZVM_MODE_PRIMARY;
 }

@@ -465,12 +465,10 @@ void ModuleCli::comeBack(const std::string& address)
     host_.setAway(address, false);
     // Shown back only once it listens again: whoever waits for the state to
     // show it back may log in at once.
-    const std::lock_guard<std::mutex> hold(state_.mutex);
-    int enclosure = 0;
-    int bay = 0;
-    if (Module* module = findModule(state_.scenario, address, enclosure, bay)) {
-        module->cli.away = false;
-    }
+    (void)onModule(state_, address, [](Module& module) {
+        module.cli.away = false;
+        return CliReply{};
+    });
 }
 
 void ModuleCli::journalTransfer(const nlohmann::json& request)
