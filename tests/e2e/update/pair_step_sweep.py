@@ -28,7 +28,13 @@ The faults, each at a step where it can act:
   module hung on a command for a moment is "silentMoment";
 - "refuses": the step's command exits 1 (once), or the module's SFTP server
   refuses the step's request from the connection that follows the step
-  before it (the program's retries are refused too) on;
+  before it that makes the same request (the program's retries are refused
+  too) on: the simulator plants that refusal itself once it performed the
+  step before ("afterSftp" with "deny"), so that a connection the program
+  opens at once is refused too. A step made on the same connection as the
+  step before it with the same request (the run without a fault shows no
+  login of the module ending between them) is not given this fault: a
+  refusal strikes whole connections;
 - "staysDown", "bootsPreviousImage": at the module's restart, it does not
   come back before the verification gives up (it is brought back by the
   operator after the run), or comes back on the image it ran before;
@@ -183,8 +189,13 @@ def steps_of(entries, road):
         phases = Phases(address)
         seen = {}
         last_of_request = {}
+        # A login is journalled once its connection has ended: entries
+        # with no login of the module between them came on one connection.
+        connection = 0
         for entry in entries:
             phase = phases.of(entry)
+            if phase is not None and entry.get("event") == "login":
+                connection += 1
             key = step_key(entry) if phase is not None else None
             if key is None or (phase, key) in seen:
                 continue
@@ -203,8 +214,13 @@ def steps_of(entries, road):
                 request = requests_of(step)
                 # The refusal is planted once the step before it that makes
                 # the same request is over, so that it strikes this one.
-                step["after"] = last_of_request.get((phase, request))
-                last_of_request[(phase, request)] = key
+                step["connection"] = connection
+                before = last_of_request.get((phase, request))
+                if before is not None:
+                    step.update(after=before["key"], afterOperation=before["operation"],
+                                afterPath=before["path"],
+                                sharesConnection=before["connection"] == connection)
+                last_of_request[(phase, request)] = step
             seen[(phase, key)] = step
             steps.append(step)
     return steps
@@ -219,6 +235,11 @@ def requests_of(step):
 def faults_for(step):
     """The faults that can act at `step`."""
     if step["kind"] == "sftp":
+        # The module refuses requests a connection at a time: a step made on
+        # the connection of the step before it with the same request cannot
+        # be refused without refusing that one first.
+        if step.get("sharesConnection"):
+            return ["away", "sigint"]
         return ["away", "refuses", "sigint"]
     if RESTART in step["command"]:
         return ["silentMoment", "silentLong", "staysDown", "refuses", "bootsPreviousImage",
@@ -264,14 +285,12 @@ class SweepRun(Run):
 
     def anchor(self):
         """What the fault waits for before it is planted: the module's
-        restart for a step after it, the step before that makes the same
-        request for a refusal of a file operation, the step itself for a
-        signal; None: planted before the run."""
+        restart for a step after it, the step itself for a signal; None:
+        planted before the run. (A refusal that follows an earlier step of
+        the same request is held by the simulator until that step.)"""
         step, kind = self.step(), self.plan["fault"]
         if kind == "sigint":
             return (step["phase"], step["key"])
-        if kind == "refuses" and step["kind"] == "sftp" and step.get("after"):
-            return (step["phase"], step["after"])
         if step["phase"] == 1:
             return (0, "command " + RESTART)
         return None
@@ -309,6 +328,10 @@ class SweepRun(Run):
         elif kind == "refuses" and step["kind"] == "command":
             self.module_fault(kind="exitStatus", match=step["command"], exitStatus=1,
                               output="Error: the command could not be carried out\n")
+        elif kind == "refuses" and step.get("after"):
+            self.module_fault(kind="afterSftp", operation=step["afterOperation"],
+                              match=step["afterPath"], then="deny", requests=requests_of(step),
+                              connections=1000)
         elif kind == "refuses":
             self.module_fault(kind="sftpDeny", requests=requests_of(step), count=1000)
         elif kind == "away":
@@ -371,6 +394,17 @@ def acted_at_step(run):
                    for entry in at_step)
     if kind == "refuses":
         wanted = requests_of(step).split(",")
+        if step.get("after"):
+            # Only refusals that follow the step before, as the simulator
+            # journalled it when it planted them.
+            planted = [i for i, (phase, entry) in enumerate(ours)
+                       if phase == step["phase"] and entry.get("event") == "fault" and
+                       entry.get("kind") == "afterSftp" and
+                       entry.get("operation") == step["afterOperation"] and
+                       entry.get("path") == step["afterPath"]]
+            if not planted:
+                return False
+            ours = ours[planted[0] + 1:]
         for phase, entry in ours:
             if step_key(entry) == step["key"] and phase == step["phase"]:
                 return False  # done before any refusal struck it
