@@ -302,6 +302,18 @@ int readZvmMode(TavuSsh& ssh, int& mode)
     return 0;
 }
 
+int readRoleOnSessionOfItsOwn(TavuSsh& ssh, const std::string& address,
+                              const SecureBuffer& password, int& mode)
+{
+    if (ssh.createSession(address, cliModuleUser, password) != 0) {
+        TAVU_LOG("setup_command_session failed");
+        return TAVU_NO_SSH_SESSION;
+    }
+    const int result = readZvmMode(ssh, mode);
+    (void)ssh.closeSession();
+    return result;
+}
+
 int get_curr_zvm_mode(TavuSsh& ssh, BayInfo_t& bay)
 {
     int mode = ZVM_MODE_AUTO;

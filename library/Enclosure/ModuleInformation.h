@@ -25,6 +25,12 @@ inline constexpr std::uint32_t bayAddressRetryDelayMs = 1000;
 // (`mode` untouched).
 [[nodiscard]] int readZvmMode(TavuSsh& ssh, int& mode);
 
+// Opens `ssh` (limited as the caller set it) as the module's command user at
+// `address`, reads zvm_mode into `mode` and closes it. 0; TAVU_NO_SSH_SESSION
+// when no session could be opened; else the read's code (`mode` untouched).
+[[nodiscard]] int readRoleOnSessionOfItsOwn(TavuSsh& ssh, const std::string& address,
+                                            const SecureBuffer& password, int& mode);
+
 // Reads zvm_mode over `ssh` into the bay's zvmMode. 0, or the read's code
 // (zvmMode untouched).
 [[nodiscard]] int get_curr_zvm_mode(TavuSsh& ssh, BayInfo_t& bay);

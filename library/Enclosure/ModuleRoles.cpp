@@ -169,15 +169,10 @@ int waitForBackup(EnclosureInfo_t& enclosure, const BayInfo_t& first, const BayI
 // role is read, on a session of its own, and stored as any reading is.
 bool stillPrimary(EnclosureInfo_t& enclosure, BayInfo_t& bay)
 {
-    const int result = refreshBay(enclosure, bay, [](BayInfo_t& local) -> int {
+    const int result = refreshBay(enclosure, bay, [](BayInfo_t& local) {
         TavuSsh ssh;
-        if (ssh.createSession(local.moduleAddress, cliModuleUser, local.modulePassword) != 0) {
-            TAVU_LOG("setup_command_session failed");
-            return TAVU_NO_SSH_SESSION;
-        }
-        const int read = get_curr_zvm_mode(ssh, local);
-        (void)ssh.closeSession();
-        return read;
+        return readRoleOnSessionOfItsOwn(ssh, local.moduleAddress, local.modulePassword,
+                                         local.zvmMode);
     });
     return result == 0 && bay.zvmMode == ZVM_MODE_PRIMARY;
 }

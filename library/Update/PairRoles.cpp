@@ -58,13 +58,7 @@ int readRoleBy(const ModuleLogin& module, Clock::TimePoint deadline, int& mode)
 {
     TavuSsh ssh;
     ssh.limitTo(deadline);
-    if (ssh.createSession(module.address, cliModuleUser, module.password) != 0) {
-        TAVU_LOG("setup_command_session failed");
-        return TAVU_NO_SSH_SESSION;
-    }
-    const int result = readZvmMode(ssh, mode);
-    (void)ssh.closeSession();
-    return result;
+    return readRoleOnSessionOfItsOwn(ssh, module.address, module.password, mode);
 }
 
 // Reads the module's role until it is the primary: roleWaitReadings
