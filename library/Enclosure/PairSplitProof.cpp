@@ -86,20 +86,43 @@ std::string keptPath(const std::string& version, const EnclosureInfo_t& enclosur
     return std::string(zvmArchivesDirectory) + rollbackConfigName(version, enclosure.serialNumber);
 }
 
+// Whether the module has `path`: false (logged) when no session opens.
+bool moduleHas(const BayInfo_t& bay, const std::string& path, bool& has)
+{
+    ModuleSftpSession session;
+    if (session.open(bay.moduleAddress, bay.modulePassword) != 0) {
+        TAVU_LOG("Could not read the configuration archives of %s", bay.moduleAddress.c_str());
+        return false;
+    }
+    has = session->fileExists(path);
+    return true;
+}
+
 bool readUpgradeProof(const EnclosureInfo_t& enclosure, const BayInfo_t& primary,
                       const BayInfo_t& backup)
 {
     const std::string kept = keptPath(primary.firmwareRevision, enclosure);
+    // A run that could not reach the primary left the copy on the backup
+    // alone (keepOwnRollbackCopy); a copy the primary has must still match.
+    bool primaryKeeps = false;
     std::vector<std::string> primaryBytes;
     std::vector<std::string> backupBytes;
-    if (!readArchives(primary, {zvmConfigArchivePath, kept}, primaryBytes) ||
+    if (!moduleHas(primary, kept, primaryKeeps) ||
+        !readArchives(primary,
+                      primaryKeeps ? std::vector<std::string>{zvmConfigArchivePath, kept}
+                                   : std::vector<std::string>{zvmConfigArchivePath},
+                      primaryBytes) ||
         !readArchives(backup, {kept, zvmConfigArchivePath}, backupBytes)) {
         TAVU_LOG("The pair's archives do not show the split of an upgrade from %s",
                  primary.firmwareRevision.c_str());
         return false;
     }
+    if (!primaryKeeps) {
+        TAVU_LOG("%s keeps no %s: only %s's copy can show the split", primary.moduleAddress.c_str(),
+                 kept.c_str(), backup.moduleAddress.c_str());
+    }
     const std::string& primaryActive = primaryBytes[0];
-    if (primaryBytes[1] != primaryActive || backupBytes[0] != primaryActive ||
+    if ((primaryKeeps && primaryBytes[1] != primaryActive) || backupBytes[0] != primaryActive ||
         backupBytes[1] != primaryActive) {
         TAVU_LOG("The archives of %s and %s differ from %s's active archive: not the split of "
                  "an upgrade from %s",
@@ -107,9 +130,14 @@ bool readUpgradeProof(const EnclosureInfo_t& enclosure, const BayInfo_t& primary
                  primary.moduleAddress.c_str(), primary.firmwareRevision.c_str());
         return false;
     }
-    TAVU_LOG("Both %s and %s keep %s and run on its bytes: the split of an upgrade from %s",
-             primary.moduleAddress.c_str(), backup.moduleAddress.c_str(), kept.c_str(),
-             primary.firmwareRevision.c_str());
+    if (primaryKeeps) {
+        TAVU_LOG("Both %s and %s keep %s and run on its bytes: the split of an upgrade from %s",
+                 primary.moduleAddress.c_str(), backup.moduleAddress.c_str(), kept.c_str(),
+                 primary.firmwareRevision.c_str());
+    } else {
+        TAVU_LOG("%s keeps %s, and both modules run on its bytes: the split of an upgrade from %s",
+                 backup.moduleAddress.c_str(), kept.c_str(), primary.firmwareRevision.c_str());
+    }
     return true;
 }
 

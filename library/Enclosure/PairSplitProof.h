@@ -30,9 +30,10 @@ enum class PairSplit {
 // Whether the modules of the enclosure's primary and backup bays hold what
 // a run of ours leaves in `split`. Each file must be a whole archive:
 // - upgrade: the copy kept under rollbackConfigName (the primary's firmware
-//   version, the enclosure's serial number) on both modules, each holding
-//   the same bytes as the primary's active archive, and the backup's active
-//   archive holding those bytes too;
+//   version, the enclosure's serial number) on the backup, and on the
+//   primary unless the run could not reach it (then it has no such file),
+//   each holding the same bytes as the primary's active archive, and the
+//   backup's active archive holding those bytes too;
 // - rollback: the primary keeps the copy named rollbackConfigName (the
 //   backup's firmware version, the serial number), and the backup's active
 //   archive holds exactly its bytes.

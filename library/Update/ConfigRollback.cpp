@@ -200,6 +200,22 @@ int storeRollbackConfig(const UpdateMonitorContext& monitor, EnclosureInfo_t& en
     return keepCopy(monitor.fipsMode ? *partner : *primary, *partner, name);
 }
 
+int keepOwnRollbackCopy(EnclosureInfo_t& enclosure, int primaryPosition, int position)
+{
+    if (!checkBayNumber(primaryPosition + 1) || !checkBayNumber(position + 1)) {
+        return invalidBayResult;
+    }
+    const BayInfo_t* primary = bayAt(enclosure, BayPosition::fromIndex(primaryPosition));
+    const BayInfo_t* module = bayAt(enclosure, BayPosition::fromIndex(position));
+    TAVU_ASSERT(primary != nullptr);
+    if (!presentAndPowered(module)) {
+        return invalidBayResult;
+    }
+    const std::string name = rollbackConfigName(primary->firmwareRevision, enclosure.serialNumber);
+    const LocalCopyRemover remover(name);
+    return keepCopy(*module, *module, name);
+}
+
 int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition, int partnerPosition,
                           RestoredArchive& restored)
 {

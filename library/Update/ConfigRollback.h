@@ -44,6 +44,15 @@ struct UpdateMonitorContext;
                                       EnclosureInfo_t& enclosure, int primaryPosition,
                                       int partnerPosition);
 
+// Keeps, on the module at `position` alone, its own active archive under
+// the name storeRollbackConfig gives the primary's firmware: what a store
+// leaves on that module when the other module of the pair cannot be
+// reached (a pair holds one configuration on both; PairSplitProof.h tells
+// what such a copy shows). 0; 4 a position outside bays 1 to 8 or no
+// module present and powered on there; otherwise the copy's code.
+[[nodiscard]] int keepOwnRollbackCopy(EnclosureInfo_t& enclosure, int primaryPosition,
+                                      int position);
+
 // What a rollback restore changed, kept to finish or undo it once the
 // activation it was made for shows how it went. The bay records outlive the
 // run (UpdateRunData keeps the enclosures).

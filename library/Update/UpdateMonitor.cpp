@@ -230,7 +230,10 @@ void markWaitingForActivation(const UpdateMonitorContext& monitor, const char* t
 // operator's: it boots the new firmware beside a partner on the old one.
 // A later run goes on from such a split only where the pair keeps the copy
 // of the configuration that this run keeps for a rollback (PairSplitProof.h),
-// so the copy is kept now when the run had not kept it yet.
+// so the copy is kept now when the run had not kept it yet. Where the other
+// module cannot be reached (it hung on its own apply), the module with the
+// image keeps its own archive as that copy: it is the one whose reset
+// makes the split, and the copy on it is what shows the split to be ours.
 void keepCopyForLoneStagedImage(UpdateMonitorContext& monitor, EnclosureInfo_t& primary)
 {
     if (!monitor.zvDomain || !monitor.storeForRollback || monitor.rollbackDowngrade ||
@@ -259,6 +262,10 @@ void keepCopyForLoneStagedImage(UpdateMonitorContext& monitor, EnclosureInfo_t& 
              (primaryStaged ? primaryIndex : backupIndex) + 1);
     if (storeRollbackConfig(monitor, primary, primaryIndex, backupIndex) != 0) {
         TAVU_LOG("Error in Storing zvmConfig for Rollback");
+        const int stagedIndex = primaryStaged ? primaryIndex : backupIndex;
+        if (keepOwnRollbackCopy(primary, primaryIndex, stagedIndex) == 0) {
+            TAVU_LOG("Bay %d keeps its own archive as the copy for a rollback", stagedIndex + 1);
+        }
         return;
     }
     monitor.rollbackCopyKept = true;

@@ -1174,9 +1174,10 @@ TEST_F(ConfigRollbackLab, RestoreBesideAnArchiveLeftAsideMovesNothing)
 }
 
 // An upgrade stopped between the backup's restart and the failover: only
-// the pair as the run's store left it, each module keeping the copy of the
-// primary's active archive under the primary's version and on those very
-// bytes, shows that split; every other state of the two modules does not.
+// the pair as the run's store left it, the backup (and the primary, unless
+// the run could not reach it) keeping the copy of the primary's active
+// archive under the primary's version and on those very bytes, shows that
+// split; every other state of the two modules does not.
 TEST_F(ConfigRollbackLab, AnUpgradesSplitIsShownOnlyByWhatItsStoreLeft)
 {
     enum class Change {
@@ -1185,6 +1186,8 @@ TEST_F(ConfigRollbackLab, AnUpgradesSplitIsShownOnlyByWhatItsStoreLeft)
         primaryActiveChanged,
         backupCopyMissing,
         primaryCopyMissing,
+        primaryCopyMissingBackupOlder,
+        primaryCopyOfAnotherConfiguration,
         copiesCutShort,
         primaryOnAnotherVersion,
         backupPoweredOff,
@@ -1203,12 +1206,17 @@ TEST_F(ConfigRollbackLab, AnUpgradesSplitIsShownOnlyByWhatItsStoreLeft)
          "differ from 127.0.10.11's active archive"},
         {"no copy on the backup", Change::backupCopyMissing, false,
          "/images/archives/zvmConfig-4.30-ABC1234.tgz could not be read on 127.0.10.12"},
-        {"no copy on the primary", Change::primaryCopyMissing, false,
-         "/images/archives/zvmConfig-4.30-ABC1234.tgz could not be read on 127.0.10.11"},
+        {"no copy on the primary", Change::primaryCopyMissing, true,
+         "127.0.10.12 keeps /images/archives/zvmConfig-4.30-ABC1234.tgz, and both modules run "
+         "on its bytes: the split of an upgrade from 4.30"},
+        {"no copy on the primary, the backup on an older configuration",
+         Change::primaryCopyMissingBackupOlder, false, "differ from 127.0.10.11's active archive"},
+        {"the primary's copy of another configuration", Change::primaryCopyOfAnotherConfiguration,
+         false, "differ from 127.0.10.11's active archive"},
         {"both copies cut short alike", Change::copiesCutShort, false,
          "is no whole configuration archive"},
         {"the copies kept for another version", Change::primaryOnAnotherVersion, false,
-         "/images/archives/zvmConfig-4.31-ABC1234.tgz could not be read on 127.0.10.11"},
+         "/images/archives/zvmConfig-4.31-ABC1234.tgz could not be read on 127.0.10.12"},
         {"the backup powered off", Change::backupPoweredOff, false, nullptr},
     };
     for (const Case& c : cases) {
@@ -1237,6 +1245,13 @@ TEST_F(ConfigRollbackLab, AnUpgradesSplitIsShownOnlyByWhatItsStoreLeft)
         case Change::primaryCopyMissing:
             fs::remove(archiveFile(primaryAddress, keptName));
             break;
+        case Change::primaryCopyMissingBackupOlder:
+            fs::remove(archiveFile(primaryAddress, keptName));
+            (void)plantArchive(backupAddress, "zvmConfig.tgz");
+            break;
+        case Change::primaryCopyOfAnotherConfiguration:
+            (void)plantArchive(primaryAddress, keptName);
+            break;
         case Change::copiesCutShort:
             for (const char* address : {primaryAddress, backupAddress}) {
                 writeBytes(archiveFile(address, keptName), cut);
@@ -1252,6 +1267,30 @@ TEST_F(ConfigRollbackLab, AnUpgradesSplitIsShownOnlyByWhatItsStoreLeft)
         }
         expectSplitProof(PairSplit::upgrade, c.proven, c.line);
     }
+}
+
+// An upgrade that stops with the image staged on the backup alone while
+// the primary does not answer (hung on its own apply) cannot keep the copy
+// on the primary: the backup keeps its own archive as that copy, which is
+// the primary's configuration, and that shows the split its reset leaves.
+TEST_F(ConfigRollbackLab, TheBackupsOwnCopyShowsTheSplitWhenThePrimaryCouldNotBeReached)
+{
+    const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
+    writeBytes(archiveFile(backupAddress, "zvmConfig.tgz"), active);
+    bay(0).firmwareRevision = "4.30";
+    bay(1).powerState = powerOn;
+    enclosure().serialNumber = "ABC1234";
+    const std::string reachable = bay(0).moduleAddress;
+    // Nothing listens there: the primary does not answer.
+    bay(0).moduleAddress = "127.0.10.99";
+    EXPECT_NE(storeRollbackConfig(monitor_, enclosure(), 0, 1), 0) << log_->text();
+    EXPECT_EQ(keepOwnRollbackCopy(enclosure(), 0, 1), 0) << log_->text();
+    bay(0).moduleAddress = reachable;
+    EXPECT_EQ(archiveNames(primaryAddress), (std::vector<std::string>{"zvmConfig.tgz"}));
+    EXPECT_EQ(readBytes(archiveFile(backupAddress, keptName)), active);
+    expectSplitProof(PairSplit::upgrade, true,
+                     "127.0.10.12 keeps /images/archives/zvmConfig-4.30-ABC1234.tgz, and both "
+                     "modules run on its bytes: the split of an upgrade from 4.30");
 }
 
 // A rollback stopped once its older firmware runs on the backup: only a

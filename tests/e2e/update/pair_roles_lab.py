@@ -54,6 +54,15 @@ step:
 - "upgrade-primary-image-refused": on the upgrade bay 1 refuses every
   write once set to slave, so its image never arrives: bay 2 applies none
   either, and nothing is restarted;
+- "upgrade-primary-silent-at-apply-operator-way-on": on the upgrade bay 1
+  hangs on its apply.update while bay 2 applies its image: the run cannot
+  reach bay 1 to keep its configuration for the split that bay 2's reset
+  leaves, so bay 2 keeps its own archive (the same configuration) as that
+  copy; then the operator's way on: bay 1 back and set to auto (the
+  console names it left in slave mode), the same update again (refused:
+  bays 2, 5 and 6 have an update that was not completed), their resets
+  (bay 2 then runs 4.50 beside bay 1 on 4.45), and the update once more,
+  which goes on from that split and ends with 0, every module on 4.50;
 - "rollback-completes": the same road to its end: the pair ends in
   automatic roles;
 - "rollback-lowest-apply-answer-lost": bay 1 runs apply.update on the
@@ -519,6 +528,39 @@ def upgrade_stopped_before_failover(backup_active):
     return step
 
 
+def operator_brings_back_and_sets_auto(bay):
+    """The module that hung is back (as from a restart), and the operator
+    sets it to automatic roles at its command line, as the console's "left
+    in slave mode" asks."""
+    def step():
+        lab.control({"command": "moduleBack", "address": lab.address(0, bay)})
+        if not lab.wait_until(lambda: ssh.answers_ssh(lab.address(0, bay)), limit=60):
+            raise RuntimeError("bay %d did not come back" % bay)
+        scratch = tempfile.mkdtemp(prefix="operator-")
+        try:
+            if ssh.module_command(scratch, (0, bay), 'cli "set /vwc config_zvm_mode=auto"',
+                                  120) != 0:
+                raise RuntimeError("the operator could not set bay %d to auto" % bay)
+        finally:
+            shutil.rmtree(scratch, ignore_errors=True)
+    return step
+
+
+def keeps_own_copy(bay, version):
+    """The module keeps its own active archive, byte for byte, as the copy
+    for `version` (the primary's firmware), and its partner keeps none."""
+    def check(before, start, failures):
+        serial = lab.state()["enclosures"][0]["serialNumber"]
+        name = "zvmConfig-%s-%s.tgz" % (version, serial)
+        files = archive_files(bay)
+        if name not in files or files[name] != files.get(lab.ACTIVE_ARCHIVE):
+            failures.append("bay %d does not keep its active archive as %s" % (bay, name))
+        partner = PAIR[1] if bay == PAIR[0] else PAIR[0]
+        if name in archive_files(partner):
+            failures.append("bay %d, which did not answer, has %s" % (partner, name))
+    return check
+
+
 def read_on(bay, path):
     """A journal predicate: the bay's module was read the file `path`."""
     return lambda entry: (entry.get("address") == lab.address(0, bay) and
@@ -898,6 +940,33 @@ ROWS = {
     # from. Bay 1's refused writes also fail the store of its configuration,
     # so no module is restarted; the console is that of any run whose four
     # modules failed.
+    # On the upgrade bay 1 hangs on its apply while bay 2 applies its image:
+    # the split bay 2's reset leaves is one a later run goes on from only
+    # where the pair shows the copy of the configuration for 4.45, which the
+    # run keeps on bay 2 alone, from bay 2's own archive. The operator's way
+    # on then finishes the upgrade, from that split.
+    "upgrade-primary-silent-at-apply-operator-way-on": {
+        "setup": UPGRADE + [lab.module_fault(1, kind="silent", match="apply.update"),
+                            EARLIER.take],
+        "images": lab.ENET_IMAGES,
+        "runs": [{"args": lab.update(["-q"]), "golden": "update-pair-left-in-slave",
+                  "exit": 1, "pending": ALL_PENDING - {(0, 1)},
+                  "fired": [matrix.journal_shows("bay 1 silent at its apply", silent_on(1)),
+                            matrix.log_shows("Bay 2 keeps its own archive as the copy for a "
+                                             "rollback"),
+                            keeps_own_copy(2, "4.45"), bay_back_in_auto(2)]},
+                 {"before": [operator_brings_back_and_sets_auto(1)],
+                  "args": lab.update(["-q"]), "golden": "update-upgrade-rerun-not-completed",
+                  "exit": 210, "pending": ALL_PENDING - {(0, 1)}},
+                 {"before": [operator_resets(2, 5, 6)],
+                  "args": lab.update(["-q"]), "golden": "update-upgrade-split-way-on-finished",
+                  "exit": 0,
+                  "fired": [matrix.log_shows("and both modules run on its bytes: the split of an "
+                                             "upgrade from 4.45"),
+                            bay_back_in_auto(1), bay_back_in_auto(2), version_works]}],
+        "restarts": [2, 5, 6, "failover", 1],
+        "versions": lab.updated("4.50", *ENET_BAYS),
+    },
     "upgrade-primary-image-refused": {
         "setup": UPGRADE + [EARLIER.take],
         "during": [primary_refuses_writes],
