@@ -2,7 +2,7 @@
 # generated and third-party code keeps its own flags.
 add_library(tavu_own_flags INTERFACE)
 target_compile_options(tavu_own_flags INTERFACE
-    -Wall -Wextra -Wshadow -Wformat=2 -Werror
+    -Wall -Wextra -Wshadow -Wformat=2 $<$<BOOL:${TAVU_WERROR}>:-Werror>
     -fstack-protector-strong
     # _FORTIFY_SOURCE needs optimisation: a target compiled at -O0 (the
     # sanitizer configurations' test programs) says so with TAVU_UNOPTIMISED.

@@ -677,8 +677,8 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
             return version.empty() ? std::string(" runs a version that could not be read")
                                    : " runs " + version;
         };
-        const auto told = [](bool kept) {
-            return kept ? "; 4.30 staged, its kept configuration active" : "; nothing staged";
+        const auto told = [](bool keptActive) {
+            return keptActive ? "; 4.30 staged, its kept configuration active" : "; nothing staged";
         };
         std::string reset = kept1 ? "ABC1234:1" : "";
         if (kept2) {
