@@ -696,7 +696,10 @@ ACTED = {
     "applyExit3": lambda e, at, baywards: (on(at, e) and ran("apply.update", e) and
                                            e.get("outcome") == "fault" and
                                            e.get("exitStatus") == 3),
-    "progress99": lambda e, at, baywards: on(at, e) and ran("update_progress", e),
+    # A read of the progress that the planted 99 answered; fault_acted
+    # holds it to the read after an apply on the apply's own session.
+    "progress99": lambda e, at, baywards: (on(at, e) and ran("update_progress", e) and
+                                           e.get("planted")),
     "staysDown": lambda e, at, baywards: on(at, e) and ran("restart_system", e),
     "bootsPreviousImage": lambda e, at, baywards: on(at, e) and e.get("event") == "previousImage",
     # The lowest bay came back from its restart without the primary role.
@@ -768,6 +771,15 @@ def fault_acted(run):
     entries = lab.journal()
     acted = [entry for entry in entries
              if entry["seq"] > run.injected_seq and ACTED[kind](entry, address, baywards)]
+    if kind == "progress99":
+        # The 99 struck the read that checks the apply: on the connection of
+        # an apply that ended 0, after it.
+        applies = {entry["connection"]: entry["seq"] for entry in entries
+                   if entry["seq"] > run.injected_seq and on(address, entry) and
+                   ran("apply.update", entry) and entry.get("outcome") == "ok" and
+                   entry.get("exitStatus") == 0 and entry.get("connection")}
+        return any(entry.get("connection") in applies and
+                   entry["seq"] > applies[entry["connection"]] for entry in acted)
     if kind == "lowestLostBeforeRestart" and acted:
         restarts = [entry["seq"] for entry in entries if entry["seq"] > run.journal_before and
                     on(address, entry) and ran("restart_system", entry)]

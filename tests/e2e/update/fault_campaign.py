@@ -29,7 +29,7 @@ N-th command written to its command block), drawn among the steps after
 which the fault can still act.
 
 The faults: a connection cut in the image's transfer, the apply failing,
-its progress stuck at 99, a module that stays down after its restart or
+its progress read as 99 right after it (on the apply's own session), a module that stays down after its restart or
 boots its previous image, the checkpoint never valid, the failover never
 happening, the Bayward's sessions expiring, the Bayward refusing logins
 (once, three times or for the rest of the run; from the moment on, its
@@ -133,7 +133,9 @@ to 162800 (their plans were drawn by earlier versions of campaign_plan.py);
 the faulted run updated) for the check of what the console names so, and
 741007, 741023, 741117, 741233, 741288 and 741326 (upgrades stopped between
 the backup's restart and the failover, and their re-runs) for the pair on
-two versions. A new campaign takes seeds none of those used.
+two versions; 684001 to 684999 for the read after the apply and the faults
+counted in the program's connections. A new campaign takes seeds none of
+those used.
 """
 import argparse
 import collections
@@ -237,7 +239,12 @@ class Run:
         elif kind == "applyExit3":
             self.module_fault(kind="exitStatus", match="apply.update", exitStatus=3)
         elif kind == "progress99":
-            self.module_fault(kind="value", property="update_progress", value="99")
+            # The read after the apply, on the apply's own session: the
+            # module's reads before it (the checks', the one before the
+            # apply) and the monitor's polls on their own sessions leave
+            # the fault for it, however the run's timing falls.
+            self.module_fault(kind="value", property="update_progress", value="99",
+                              afterCommand="apply.update")
         elif kind == "staysDown":
             self.module_fault(kind="stayDown")
         elif kind == "bootsPreviousImage":

@@ -12,6 +12,19 @@ void ModuleFaults::add(ModuleFault fault)
     planned_.push_back(std::move(fault));
 }
 
+void ModuleFaults::bindAfterCommand(const std::string& address, const std::string& line,
+                                    const std::string& connection)
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    for (ModuleFault& each : planned_) {
+        if (each.kind == ModuleFaultKind::Value && !each.afterCommand.empty() &&
+            each.boundConnection.empty() && (each.address.empty() || each.address == address) &&
+            line.find(each.afterCommand) != std::string::npos) {
+            each.boundConnection = connection;
+        }
+    }
+}
+
 void ModuleFaults::clear()
 {
     const std::lock_guard<std::mutex> hold(mutex_);
@@ -35,6 +48,7 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     r.text("address", fault.address);
     r.text("match", fault.command);
     r.text("property", fault.property);
+    r.text("afterCommand", fault.afterCommand);
     const bool hasValue = request.is_object() && request.contains("value");
     const bool hasReply = request.is_object() && request.contains("reply");
     r.text("value", value);
@@ -108,6 +122,10 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     }
     if ((fault.kind == ModuleFaultKind::StallHandshake) != (fault.holdMs > 0)) {
         error = "holdMs: a stallHandshake fault, and only it, holds a connection that long";
+        return 1;
+    }
+    if (!fault.afterCommand.empty() && fault.kind != ModuleFaultKind::Value) {
+        error = "afterCommand: only a value fault waits for a command on its connection";
         return 1;
     }
     if (fault.afterRunning && fault.kind != ModuleFaultKind::Cut) {

@@ -41,6 +41,11 @@ struct ModuleFault {
     std::string property; // Value: the property name
     std::optional<std::string> value; // Value: the value answered
     std::optional<std::string> reply; // Value: the whole reply instead
+    // Value: only a read on the connection that ran a command line
+    // containing this text, after that command (empty: any read). The
+    // connection is bound once the command is answered.
+    std::string afterCommand;
+    std::string boundConnection;
     std::string output;   // ExitStatus: what the command prints
     int exitStatus = 1;
     long long afterBytes = 0; // Drop: bytes from the client before the cut
@@ -97,6 +102,12 @@ public:
     {
         return take(kind, address, [](const ModuleFault&) { return true; });
     }
+
+    // Binds every planned value fault for `address` that waits for a
+    // command contained in `line` and is not bound yet to `connection`,
+    // where the command was just answered.
+    void bindAfterCommand(const std::string& address, const std::string& line,
+                          const std::string& connection);
 
     // The first planned fault of `kind` for `address` that `matches`
     // accepts, left as it is; nullopt when none.
