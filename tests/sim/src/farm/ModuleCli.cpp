@@ -245,20 +245,23 @@ bool ModuleCli::hasNoCommandLine(const std::string& address)
     return module != nullptr && !isEthernetModuleType(module->moduleType);
 }
 
-void ModuleCli::hang(const std::string& address)
+void ModuleCli::beginHang(const std::string& address, int awayConnections)
 {
-    {
-        const std::lock_guard<std::mutex> hold(state_.mutex);
-        int enclosure = 0;
-        int bay = 0;
-        Module* module = findModule(state_.scenario, address, enclosure, bay);
-        if (module == nullptr) {
-            return;
-        }
+    // Silent for new connections before it shows away: whoever sees it
+    // away (or the journal's line of the hang) finds it so.
+    host_.goSilent(address, awayConnections);
+    const std::lock_guard<std::mutex> hold(state_.mutex);
+    int enclosure = 0;
+    int bay = 0;
+    if (Module* module = findModule(state_.scenario, address, enclosure, bay); module != nullptr) {
         module->cli.away = true;
     }
-    host_.goSilent(address);
-    // Until moduleBack (which ends "away") or the simulator's end.
+}
+
+void ModuleCli::hang(const std::string& address)
+{
+    // Until moduleBack or the last refused connection of a count (either
+    // ends "away"), or the simulator's end.
     for (;;) {
         if (!scheduler_.wait(kHangLookMs)) {
             return;
@@ -302,8 +305,10 @@ nlohmann::json ModuleCli::handle(const nlohmann::json& request)
     const auto matchesLine = [&line](const ModuleFault& f) {
         return line.find(f.command) != std::string::npos;
     };
-    if (faults_.take(ModuleFaultKind::Silent, address, matchesLine)) {
+    if (const auto silent = faults_.take(ModuleFaultKind::Silent, address, matchesLine)) {
+        beginHang(address, silent->awayConnections);
         event["outcome"] = "silent";
+        event["awayConnections"] = silent->awayConnections;
         journal_.record(std::move(event));
         hang(address);
         return {{"ok", false}, {"error", "the module hung on the command"}};

@@ -30,8 +30,11 @@ public:
     // Takes the module off the network for new connections, as setAway
     // does, but leaves the open ones alone: they stay up and carry nothing
     // more from the module, as when it hangs, until the module comes back
-    // (ModuleCli::comeBack cuts them, as a restart does).
-    virtual void goSilent(const std::string& address) = 0;
+    // (ModuleCli::comeBack cuts them, as a restart does). With
+    // `awayConnections`, the hang ends once the module has refused that
+    // many new connections: it comes back then as from moduleBack, and the
+    // next connection is served; 0: until moduleBack.
+    virtual void goSilent(const std::string& address, int awayConnections) = 0;
 };
 
 struct CliReply {
@@ -75,7 +78,10 @@ private:
     void dropStagedImage(const std::string& address);
     [[nodiscard]] bool hasNoCommandLine(const std::string& address);
     // The module hangs on the command: away for new connections until it is
-    // brought back (or the simulator stops); the command is never answered.
+    // brought back, or has refused `awayConnections` (when not 0), or the
+    // simulator stops; the command is never answered. beginHang takes it
+    // away, hang waits for its end.
+    void beginHang(const std::string& address, int awayConnections);
     void hang(const std::string& address);
     CliReply runOne(const std::string& address, const std::string& command,
                     const std::string& connection);

@@ -239,13 +239,21 @@ void ModuleFarm::acceptLoop()
             continue; // the set of listeners changed, or the farm stops
         }
         connections_.reap(false);
+        // The modules' file operations first: a fault that one of them
+        // sets off (afterSftp) acts before any connection that the client
+        // opened after the operation's answer is taken, as the server logs
+        // an operation before it answers.
+        for (std::size_t i = 1; i < fds.size(); ++i) {
+            if (fds[i].revents != 0 && owners[i].second == Source::log) {
+                readSyslog(*owners[i].first);
+            }
+        }
         for (std::size_t i = 1; i < fds.size(); ++i) {
             if (fds[i].revents == 0) {
                 continue;
             }
             switch (owners[i].second) {
             case Source::log:
-                readSyslog(*owners[i].first);
                 break;
             case Source::ftp: {
                 const std::lock_guard<std::mutex> hold(mutex_);
@@ -262,8 +270,12 @@ void ModuleFarm::acceptLoop()
 
 void ModuleFarm::accept(Peer& peer)
 {
-    const std::lock_guard<std::mutex> hold(mutex_);
+    std::unique_lock<std::mutex> hold(mutex_);
     if (!peer.listener.valid()) {
+        return;
+    }
+    if (peer.refuseLeft > 0) {
+        refuseCounted(peer, hold);
         return;
     }
     UniqueFd client(::accept4(peer.listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
@@ -281,6 +293,27 @@ void ModuleFarm::accept(Peer& peer)
 
 bool ModuleFarm::bringBack(const std::string& address)
 {
+    // An away for a count of connections ends now, on the firmware it ran.
+    int refused = -1;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        for (Peer& peer : peers_) {
+            if (peer.address == address && peer.refuseLeft > 0 && !peer.refuseEndsHang) {
+                peer.refuseLeft = 0;
+                refused = peer.refused;
+            }
+        }
+    }
+    if (refused >= 0) {
+        if (options_.onAway) {
+            options_.onAway(address, false);
+        }
+        journal_.record({{"service", "ssh"},
+                         {"address", address},
+                         {"event", "back"},
+                         {"refusedConnections", refused}});
+        return true;
+    }
     int enclosure = 0;
     int bay = 0;
     {
@@ -326,7 +359,31 @@ void ModuleFarm::cutConnectionsLocked(const std::string& address)
     });
 }
 
-void ModuleFarm::goSilent(const std::string& address)
+void ModuleFarm::goSilent(const std::string& address, int awayConnections)
+{
+    if (options_.onAway) {
+        options_.onAway(address, true);
+    }
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        for (Peer& peer : peers_) {
+            if (peer.address != address) {
+                continue;
+            }
+            if (awayConnections > 0) {
+                // The listener stays, so that each refusal is counted.
+                peer.refuseLeft = awayConnections;
+                peer.refused = 0;
+                peer.refuseEndsHang = true;
+            } else {
+                closeListener(peer.listener);
+            }
+        }
+    }
+    wake();
+}
+
+void ModuleFarm::awayForConnections(const std::string& address, int connections)
 {
     if (options_.onAway) {
         options_.onAway(address, true);
@@ -335,11 +392,51 @@ void ModuleFarm::goSilent(const std::string& address)
         const std::lock_guard<std::mutex> hold(mutex_);
         for (Peer& peer : peers_) {
             if (peer.address == address) {
-                closeListener(peer.listener);
+                peer.refuseLeft = connections;
+                peer.refused = 0;
+                peer.refuseEndsHang = false;
             }
         }
+        cutConnectionsLocked(address);
     }
     wake();
+}
+
+void ModuleFarm::refuseCounted(Peer& peer, std::unique_lock<std::mutex>& held)
+{
+    UniqueFd client(::accept4(peer.listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (!client.valid()) {
+        return;
+    }
+    // Closed with a reset before a byte is sent: the client's handshake
+    // fails at once, as against a module that is not there. (A refusal by
+    // the kernel, with no listener, could not be counted.)
+    const linger reset{1, 0};
+    ::setsockopt(client.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+    client.reset();
+    const std::string address = peer.address;
+    const int refused = ++peer.refused;
+    const bool last = --peer.refuseLeft == 0;
+    const bool endsHang = peer.refuseEndsHang;
+    held.unlock();
+    journal_.record({{"service", "ssh"},
+                     {"address", address},
+                     {"event", "refused"},
+                     {"connection", refused}});
+    if (!last) {
+        return;
+    }
+    // Back before the next connection is accepted (this thread accepts
+    // them all): the client's next try finds the module, however late.
+    if (endsHang) {
+        cli_.comeBack(address);
+    } else if (options_.onAway) {
+        options_.onAway(address, false);
+    }
+    journal_.record({{"service", "ssh"},
+                     {"address", address},
+                     {"event", "back"},
+                     {"refusedConnections", refused}});
 }
 
 void ModuleFarm::setAway(const std::string& address, bool away)
@@ -353,6 +450,8 @@ void ModuleFarm::setAway(const std::string& address, bool away)
             if (peer.address != address) {
                 continue;
             }
+            // A restart, or a module brought back, ends a count of refusals.
+            peer.refuseLeft = 0;
             if (away) {
                 closeListener(peer.listener);
             } else if (!peer.listener.valid()) {

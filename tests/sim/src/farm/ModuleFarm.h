@@ -88,9 +88,16 @@ public:
     [[nodiscard]] std::string rootOf(const std::string& address) override;
     void setAway(const std::string& address, bool away) override;
     void cutConnections(const std::string& address) override;
-    void goSilent(const std::string& address) override;
+    void goSilent(const std::string& address, int awayConnections) override;
+    // Takes the module away (SSH connections cut and refused, its other
+    // ports silent, as setAway does) until it has refused `connections` new
+    // SSH connections, then back on the firmware it ran: the next
+    // connection is served. Counted by the farm as it accepts, so the end
+    // is the client's step, never a timer's.
+    void awayForConnections(const std::string& address, int connections);
 
-    // Brings a module back that a "stayDown" fault kept away.
+    // Brings a module back that a "stayDown" fault kept away, that hangs,
+    // or that is away for a count of connections (on the firmware it ran).
     [[nodiscard]] bool bringBack(const std::string& address);
 
     // Journals what the farm has taken in but not yet written: the file
@@ -121,6 +128,13 @@ private:
         UniqueFd ftpListener; // valid while the module's FTP service runs
         pid_t sshd = -1;      // the module's own sshd, for the farm's life
         std::string sshdLog;  // what it logs, every connection's lines
+        // Away (or hung) for a count of connections: how many more the
+        // listener still refuses (0: none), how many it refused so far, and
+        // whether the end is a hang's (the module comes back as from a
+        // restart) or an away's (back on the firmware it ran).
+        int refuseLeft = 0;
+        int refused = 0;
+        bool refuseEndsHang = false;
     };
     struct Connection {
         std::string address;
@@ -140,6 +154,10 @@ private:
     int preparePeer(Peer& peer, const PeerSpec& spec, std::string& error);
     void acceptLoop();
     void accept(Peer& peer);
+    // A connection to a module away for a count of connections: accepted
+    // and reset at once, counted, and the module brought back after the
+    // last. mutex_ held on entry, released on return.
+    void refuseCounted(Peer& peer, std::unique_lock<std::mutex>& held);
     void serve(Connection& connection, UniqueFd client, const Peer& peer);
     // Carries the connection to the module's own sshd.
     void carry(Connection& connection, UniqueFd client, const Peer& peer,

@@ -72,6 +72,7 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
         r.oneOf("then", fault.then, {"cut", "away", "deny"});
     }
     r.integer("awayMs", fault.awayMs, 1, 3600 * 1000);
+    r.integer("awayConnections", fault.awayConnections, 1, 1000);
     r.integer("connections", fault.connections, 1, 1000);
     if (!r.noUnknownMembers()) {
         return 1;
@@ -108,11 +109,23 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
                 "request names, comma-separated";
         return 1;
     }
+    const bool awayFor = fault.awayMs > 0 || fault.awayConnections > 0;
     if (fault.kind == ModuleFaultKind::AfterSftp &&
         (fault.sftpOperation.empty() || fault.then.empty() ||
-         (fault.then == "away") != (fault.awayMs > 0))) {
-        error = "an afterSftp fault needs \"operation\" and \"then\", and \"awayMs\" exactly "
-                "with \"then\" \"away\"";
+         (fault.then == "away") != awayFor)) {
+        error = "an afterSftp fault needs \"operation\" and \"then\", and \"awayMs\" or "
+                "\"awayConnections\" exactly with \"then\" \"away\"";
+        return 1;
+    }
+    if (fault.awayMs > 0 && fault.awayConnections > 0) {
+        error = "awayConnections: a module stays away for a time (awayMs) or for a count of "
+                "connections, not both";
+        return 1;
+    }
+    if (fault.awayConnections > 0 && fault.kind != ModuleFaultKind::Silent &&
+        fault.kind != ModuleFaultKind::AfterSftp) {
+        error = "awayConnections: only a silent fault, or an afterSftp fault with \"then\" "
+                "\"away\", keeps a module away for a count of connections";
         return 1;
     }
     if (fault.kind == ModuleFaultKind::Value &&

@@ -9,6 +9,11 @@
 // connections, hold the next connections' handshake for a while, cut the
 // connections or take the module away right after a file operation. Each
 // applies to the next `count` matching events.
+//
+// A module taken away (or hung) can stay so for a time or for a count of
+// the client's connections (`awayConnections`): a lab whose verdict hangs on
+// whether the program meets the module again counts its attempts, so that a
+// late timer on a busy machine cannot change it.
 #pragma once
 
 #include <mutex>
@@ -68,6 +73,10 @@ struct ModuleFault {
     std::string sftpOperation;
     std::string then;
     int awayMs = 0;
+    // AfterSftp "away", Silent: the module stays away (or hung) until it
+    // has refused this many SSH connections, whatever the time; 0 for a
+    // time (awayMs) or, for Silent, until moduleBack.
+    int awayConnections = 0;
     int connections = 1;
     int count = 1;
 };

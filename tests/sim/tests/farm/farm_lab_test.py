@@ -773,5 +773,91 @@ class Faults(unittest.TestCase):
         assert_booted_files(self, OTHER)
 
 
+
+class CountedFaults(unittest.TestCase):
+    """A module away, or hung, for a count of the client's connections: the
+    count alone ends it, whatever the time. Each case tries again at once
+    (where a timer of the module's would not have run yet) and after a pause
+    longer than a time-based fault of the labs lasts (where it would have
+    run): the tries N refuse, try N+1 gets in straight after the last."""
+
+    # Seconds before each refused try: at once, and past any moment.
+    GAPS = {1: [0.0], 3: [0.0, 1.5, 0.0]}
+
+    def tearDown(self):
+        control({"command": "clearModuleFaults"})
+
+    def try_login(self):
+        return ssh(OTHER, 'cli "show / dip_switches"', timeout=20)[0]
+
+    def assert_counted(self, since, count):
+        """The journal shows exactly `count` refusals, then the module back,
+        then a login: the count ended it."""
+        entries = [e for e in journal() if e["seq"] > since and e.get("address") == OTHER]
+        refused = [e["connection"] for e in entries if e.get("event") == "refused"]
+        self.assertEqual(refused, list(range(1, count + 1)))
+        back = [e for e in entries if e.get("event") == "back"]
+        self.assertEqual([e["refusedConnections"] for e in back], [count])
+        logins = [e for e in entries if e.get("event") == "login" and e.get("outcome") == "ok"]
+        self.assertTrue(logins and logins[-1]["seq"] > back[0]["seq"], entries)
+
+    def test_away_after_a_file_operation_for_a_count_of_connections(self):
+        with self.assertRaises(ControlError):  # a time or a count, not both
+            control({"command": "moduleFault", "kind": "afterSftp", "address": OTHER,
+                     "operation": "write", "then": "away", "awayMs": 100, "awayConnections": 1})
+        with self.assertRaises(ControlError):  # a count only where a module goes away
+            control({"command": "moduleFault", "kind": "refuseLogin", "address": OTHER,
+                     "awayConnections": 1})
+        local = local_file(b"counted")
+        for count, gaps in self.GAPS.items():
+            with self.subTest(count=count):
+                since = journal()[-1]["seq"]
+                path = f"/tmp/counted-{count}"
+                control({"command": "moduleFault", "kind": "afterSftp", "address": OTHER,
+                         "operation": "write", "match": path, "then": "away",
+                         "awayConnections": count})
+                sftp_put(OTHER, local, path)  # its session is cut: any status
+                journal_entry(service="ssh", address=OTHER, event="fault", path=path,
+                              then="away", awayConnections=count)
+                for gap in gaps:
+                    time.sleep(gap)
+                    # Its other ports are away with it until the last refusal.
+                    self.assertIsNone(soap_answer(OTHER, "<qvzvm:getDomainMode/>"))
+                    self.assertEqual(self.try_login(), 255)
+                self.assertEqual(self.try_login(), 0)
+                self.assertIn("MODE-SLAVE", soap_answer(OTHER, "<qvzvm:getDomainMode/>"))
+                # Back on what it ran, its files kept.
+                self.assertTrue(os.path.isfile(module_file(OTHER, path)))
+                self.assertFalse(module_state(OTHER)["cli"]["away"])
+                self.assertEqual(self.try_login(), 0)
+                self.assertEqual(control({"command": "barrier"})["ok"], True)
+                self.assert_counted(since, count)
+
+    def test_hang_that_ends_at_a_count_of_connections(self):
+        since = journal()[-1]["seq"]
+        control({"command": "moduleFault", "kind": "silent", "address": OTHER,
+                 "match": "apply.update", "awayConnections": 2})
+        leave_update_files(OTHER)
+        env = client_env(PASSWORDS[OTHER])
+        hung = subprocess.Popen(["ssh", *SSH_OPTIONS, f"zvmadm_@{OTHER}", "apply.update x.img"],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, env=env)
+        journal_entry(service="ssh", address=OTHER, event="command", outcome="silent",
+                      awayConnections=2)
+        self.assertTrue(module_state(OTHER)["cli"]["away"])
+        time.sleep(1.5)  # no time ends it
+        self.assertIsNone(hung.poll())
+        self.assertEqual(self.try_login(), 255)
+        self.assertEqual(self.try_login(), 255)
+        # Back at the second refusal, as from moduleBack: the hung command
+        # is cut, the module booted again, the next login served.
+        self.assertEqual(self.try_login(), 0)
+        self.assertNotEqual(hung.wait(timeout=30), 0)
+        self.assertFalse(module_state(OTHER)["cli"]["away"])
+        assert_booted_files(self, OTHER)
+        self.assertEqual(control({"command": "barrier"})["ok"], True)
+        self.assert_counted(since, 2)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
