@@ -771,6 +771,11 @@ def fault_acted(run):
     entries = lab.journal()
     acted = [entry for entry in entries
              if entry["seq"] > run.injected_seq and ACTED[kind](entry, address, baywards)]
+    if kind in ("pairAwayAtAuto", "archiveLostAfterMoveAside") and acted:
+        # Away for the program's next connection: the program met it away
+        # (a connection refused), not only lost the one the module cut.
+        return any(entry["seq"] > acted[0]["seq"] and on(address, entry) and
+                   entry.get("event") == "refused" for entry in entries)
     if kind == "progress99":
         # The 99 struck the read that checks the apply: on the connection of
         # an apply that ended 0, after it.

@@ -339,8 +339,10 @@ def make_plan(seed):
     # 127.0.10.2: the same text, or the IPv4-mapped IPv6 address.
     plan["secondAddress"] = rng.choice(["127.0.10.2", "::ffff:127.0.10.2"])
     # How long the primary hangs at the set to slave: a moment (the set
-    # fails, its thread goes on), or long enough that the monitor gives its
-    # thread up as a module that stopped answering.
+    # fails, its thread goes on; the program's next connection to the module
+    # is refused and the one after finds it back), or long (to the program's
+    # end: the monitor gives its thread up as a module that stopped
+    # answering).
     plan["hang"] = rng.choice(["moment", "long"])
     return plan
 
