@@ -39,9 +39,9 @@ by its IPv4-mapped IPv6 address), a Fibre Channel module's command failing,
 stuck or ignored, SIGINT, SIGTERM, SIGHUP and SIGQUIT, "ftpctl -d" failing
 on a module that staged a Fibre Channel image, on the rollback road the
 lowest bay not coming up as the domain's primary, a module of the pair away
-for a moment once the store wrote its copy (so the store fails, and the
-program's next connection to the module, at the set to automatic roles
-that follows, finds it away), and the archive's faults on either module
+for a moment once the store wrote its copy (the program's next connection
+to it, the store's next session or the set to automatic roles that follows
+a failed store, finds it away), and the archive's faults on either module
 of the pair: on the store's road a write refused, a rename refused, the
 upload cut; on the restore's, on the lower module a rename refused, the
 session cut at the rename, the module lost for a moment once its archive
@@ -303,10 +303,10 @@ class Run:
             self.process.send_signal(SIGNALS[kind])
         elif kind == "pairAwayAtAuto":
             # Once the store wrote the module's kept copy under its
-            # temporary name: its rename there fails, and so the store, and
-            # the pair is set back to automatic roles: the program's next
-            # connection to the module finds it away, the one after finds
-            # it back.
+            # temporary name: the program's next connection to the module
+            # (the store's next session, or the set back to automatic roles
+            # that follows a failed store) finds it away, the one after
+            # finds it back.
             self.module_fault(kind="afterSftp", operation="write", match="rollback_incoming",
                               then="away", awayConnections=MOMENT_CONNECTIONS)
             self.counted_away = True
