@@ -682,6 +682,14 @@ def archive_event(entry, kind, **fields):
     return entry.get("event") == kind and all(entry.get(k) == v for k, v in fields.items())
 
 
+def whole_image(entry, size):
+    """Whether `entry` is an image of `size` bytes or more written to a
+    module (over SFTP, or by SCP)."""
+    return (entry.get("event") == "scp" or (entry.get("event") == "sftp" and
+                                            entry.get("operation") == "write")) and \
+        entry.get("bytes", 0) >= size
+
+
 def cut_past(entry, kib):
     return entry.get("event") == "dropped" and entry.get("bytesFromClient", 0) > kib * 1024
 
@@ -771,6 +779,13 @@ def fault_acted(run):
     entries = lab.journal()
     acted = [entry for entry in entries
              if entry["seq"] > run.injected_seq and ACTED[kind](entry, address, baywards)]
+    if kind == "transferDrop" and acted:
+        # The cut struck the image's transfer: the module had no whole
+        # image before it (a fault planted after the image's connection
+        # opened would wait for a later connection past its size).
+        return not any(entry["seq"] < acted[0]["seq"] and on(address, entry) and
+                       whole_image(entry, run.plan["imageSize"])
+                       for entry in entries if entry["seq"] > run.injected_seq)
     if kind in ("pairAwayAtAuto", "archiveLostAfterMoveAside") and acted:
         # Away for the program's next connection: the program met it away
         # (a connection refused), not only lost the one the module cut.
