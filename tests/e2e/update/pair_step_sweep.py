@@ -21,9 +21,12 @@ The faults, each at a step where it can act:
 - "silentMoment", "silentLong": the module hangs on the step's command
   (new connections refused, open ones carry nothing) and is back, as from a
   restart (the simulator's hang ends so), for a moment (once it refused the
-  program's next connection, for the one after it) or long (once the
-  program has ended); counted in the program's connections, not in time, so
-  that a late timer on a busy machine cannot change the cell's verdict;
+  program's next connection, for the one after it: counted in the
+  program's connections, not in time, so that a late timer on a busy
+  machine cannot change the cell's verdict) or long (LONG_HANG_MS of its
+  time: where another module's thread holds a connection to it open, only
+  the hang's end or the program's own bound on that read, an hour, frees
+  that thread, so the hang's length is what this fault tests);
 - "away": the module goes away for a moment once it performed the step's
   file operation (it refuses the program's next connection and is back for
   the one after, on the firmware it ran, its files kept; brought back once
@@ -115,9 +118,14 @@ BAYS = [(0, 1), (0, 2), (0, 5), (0, 6)]
 ROADS = ("rollback", "upgrade")
 FAULTS = ("silentMoment", "silentLong", "away", "staysDown", "refuses", "bootsPreviousImage",
           "sigint")
-# How many of the program's connections each hang refuses before the
-# module is back (None: to the program's end).
-SILENT = {"silentMoment": MOMENT_CONNECTIONS, "silentLong": None}
+# How many of the program's connections a hang for a moment refuses before
+# the module is back.
+SILENT_CONNECTIONS = {"silentMoment": MOMENT_CONNECTIONS}
+# How long a long hang lasts, in the module's time: fifty times what the
+# monitor takes to give a hung module's thread up (its sixth failed poll,
+# two seconds apart), a margin that a machine ten times slower keeps.
+LONG_HANG_MS = 600000
+SILENT = ("silentMoment", "silentLong")
 RESTART = "restart_system"
 # The SFTP server's requests that refuse each file operation of the journal
 # (a file opened and closed with nothing written is journalled as a write of
@@ -329,7 +337,8 @@ class SweepRun(Run):
         if kind == "sigint":
             self.process.send_signal(signal.SIGINT)
         elif kind in SILENT:
-            counted = {"awayConnections": SILENT[kind]} if SILENT[kind] else {}
+            counted = {"awayConnections": SILENT_CONNECTIONS[kind]} \
+                if kind in SILENT_CONNECTIONS else {}
             self.module_fault(kind="silent", match=step["command"], **counted)
             self.play(self.back_after_the_silence)
         elif kind == "refuses" and step["kind"] == "command":
@@ -353,10 +362,11 @@ class SweepRun(Run):
             raise ValueError(kind)
 
     def back_after_the_silence(self):
-        """Once the module hangs on the step's command and the program has
-        ended, the operator brings the module back if it still hangs (a hang
-        for a moment ended at the program's next connection to it); either
-        way it came back as from a restart."""
+        """Once the module hangs on the step's command: a long hang ends
+        LONG_HANG_MS of its time later; once the program has ended, the
+        operator brings back a module that still hangs (a hang for a moment
+        ends at the program's next connection to it, which may never come).
+        Either way it came back as from a restart."""
         address = self.address(self.plan["place"])
         command = self.step()["command"]
 
@@ -372,6 +382,10 @@ class SweepRun(Run):
         if found is None and not any(hung(e) for e in lab.journal()
                                      if e["seq"] > self.injected_seq):
             return
+        if self.plan["fault"] == "silentLong":
+            time.sleep(LONG_HANG_MS / 1000.0 / float(os.environ.get("TAVU_TEST_TIME_SCALE", "1")))
+            self.fault_restarts.add(self.plan["place"])
+            lab.control({"command": "moduleBack", "address": address})
         while self.process.poll() is None:
             time.sleep(0.1)
         self.fault_restarts.add(self.plan["place"])
