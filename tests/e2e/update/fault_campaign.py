@@ -29,10 +29,11 @@ N-th command written to its command block), drawn among the steps after
 which the fault can still act.
 
 The faults: a connection cut in the image's transfer, the apply failing,
-its progress read as 99 right after it (on the apply's own session), a module that stays down after its restart or
-boots its previous image, the checkpoint never valid, the failover never
-happening, the Bayward's sessions expiring, the Bayward refusing logins
-(once, three times or for the rest of the run; from the moment on, its
+its progress read as 99 right after it (on the apply's own session), a
+module that stays down after its restart or boots its previous image, the
+checkpoint never valid, the failover never happening, the Bayward's
+sessions expiring, the Bayward refusing logins (once, three times or for
+the rest of the run; from the moment on, its
 sessions ended then, or from the next login that comes), the domain manager
 refusing logins, a second run (naming the Bayward as the first run does, or
 by its IPv4-mapped IPv6 address), a Fibre Channel module's command failing,
@@ -54,8 +55,9 @@ the run. A moment is counted in the program's steps, not in time: a module
 away or hung for a moment refuses the program's next connection to it and
 is back for the one after (a time would race the program's tries against
 the simulator's timer, and a busy machine would change the verdict); a
-hang that is long lasts to the program's end. Every run passes -cp. A fault whose moment
-never came leaves a run without a fault, which must then succeed whole.
+hang that is long lasts to the program's end. Every run passes -cp. A
+fault whose moment never came leaves a run without a fault, which must
+then succeed whole.
 Whether a planted fault acted, the simulator's journal says (the command,
 connection, request or call that took it, or the restart that it was
 waiting for), for a Fibre Channel module's faults its state, for a second
