@@ -660,6 +660,53 @@ class Faults(unittest.TestCase):
                 self.assertEqual(show(OTHER, "version_info update_progress"), expected)
         self.assertEqual(show(OTHER, "version_info update_progress"), "update_progress=0\n")
 
+    def test_value_that_waits_for_a_command_on_its_connection(self):
+        """A value fault with afterCommand answers only the next read on the
+        connection that ran the command, after it: reads before it, and
+        reads on other connections meanwhile, keep the module's own value."""
+        with self.assertRaises(ControlError):
+            control({"command": "moduleFault", "kind": "exitStatus", "address": OTHER,
+                     "match": "apply.update", "afterCommand": "dip_switches"})
+        control({"command": "moduleFault", "kind": "value", "address": OTHER,
+                 "property": "update_progress", "value": "99", "afterCommand": "dip_switches"})
+        read = 'cli "show version_info update_progress"'
+        folder = tempfile.mkdtemp(prefix="link-", dir="/tmp")
+        link = os.path.join(folder, "socket")
+        env = client_env(PASSWORDS[OTHER])
+        master = subprocess.Popen(["ssh", *SSH_OPTIONS, "-M", "-N", "-S", link, "-o",
+                                   "ControlPersist=no", "zvmadm_@" + OTHER],
+                                  stdin=subprocess.DEVNULL, env=env)
+
+        def on_link(command):
+            done = subprocess.run(["ssh", "-S", link, "-o", "ControlMaster=no", "x", command],
+                                  stdin=subprocess.DEVNULL, capture_output=True, env=env,
+                                  timeout=60)
+            return done.stdout.decode()
+        try:
+            wait_for(lambda: subprocess.run(["ssh", "-S", link, "-O", "check", "x"],
+                                            capture_output=True).returncode == 0,
+                     "the shared connection")
+            self.assertEqual(on_link(read), "update_progress=0\n")
+            self.assertEqual(show(OTHER, "version_info update_progress"), "update_progress=0\n")
+            on_link('cli "show / dip_switches"')
+            # Another connection after the command: not the one it waits for.
+            self.assertEqual(show(OTHER, "version_info update_progress"), "update_progress=0\n")
+            self.assertEqual(on_link(read), "update_progress=99\n")
+            self.assertEqual(on_link(read), "update_progress=0\n")
+        finally:
+            master.kill()
+            master.wait()
+        # The journal names the connection of each command line and marks
+        # the read that the planted value answered.
+        lines = [e for e in journal() if e.get("address") == OTHER and
+                 e.get("event") == "command"]
+        trigger = [e for e in lines if "dip_switches" in e.get("command", "")][-1]
+        planted = [e for e in lines if e["seq"] > trigger["seq"] and e.get("planted")]
+        self.assertEqual(len(planted), 1)
+        self.assertIn("update_progress", planted[0]["command"])
+        self.assertTrue(trigger.get("connection"))
+        self.assertEqual(planted[0]["connection"], trigger["connection"])
+
     def test_connection_dropped_mid_transfer(self):
         control({"command": "moduleFault", "kind": "drop", "address": OTHER, "afterKiB": 256})
         local = local_file(os.urandom(4 << 20))
