@@ -2,8 +2,10 @@
 
 #include "ProbeListeners.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -169,6 +171,12 @@ int ModuleFarm::start(const FarmOptions& options, std::string& error)
     }
     wakeRead_.reset(pipeFds[0]);
     wakeWrite_.reset(pipeFds[1]);
+    // Counted refusals by the kernel where it can (a real refusal); the
+    // farm's own resets otherwise.
+    if (std::string why; refuser_.start(why) != 0) {
+        std::fprintf(stderr, "tavu-sim: counted refusals by reset after accept (%s)\n",
+                     why.c_str());
+    }
     acceptThread_ = std::thread([this] { acceptLoop(); });
     syncFtpServices();
     return 0;
@@ -299,8 +307,10 @@ bool ModuleFarm::bringBack(const std::string& address)
         const std::lock_guard<std::mutex> hold(mutex_);
         for (Peer& peer : peers_) {
             if (peer.address == address && peer.refuseLeft > 0 && !peer.refuseEndsHang) {
-                peer.refuseLeft = 0;
-                refused = peer.refused;
+                refused = refuser_.active()
+                              ? peer.refuseCount - refuser_.remaining(peer.address)
+                              : peer.refused;
+                endCount(peer);
             }
         }
     }
@@ -371,10 +381,8 @@ void ModuleFarm::goSilent(const std::string& address, int awayConnections)
                 continue;
             }
             if (awayConnections > 0) {
-                // The listener stays, so that each refusal is counted.
-                peer.refuseLeft = awayConnections;
-                peer.refused = 0;
-                peer.refuseEndsHang = true;
+                // The listener stays for the connection after the count.
+                startCount(peer, awayConnections, true);
             } else {
                 closeListener(peer.listener);
             }
@@ -392,9 +400,7 @@ void ModuleFarm::awayForConnections(const std::string& address, int connections)
         const std::lock_guard<std::mutex> hold(mutex_);
         for (Peer& peer : peers_) {
             if (peer.address == address) {
-                peer.refuseLeft = connections;
-                peer.refused = 0;
-                peer.refuseEndsHang = false;
+                startCount(peer, connections, false);
             }
         }
         cutConnectionsLocked(address);
@@ -402,30 +408,68 @@ void ModuleFarm::awayForConnections(const std::string& address, int connections)
     wake();
 }
 
+void ModuleFarm::startCount(Peer& peer, int connections, bool endsHang)
+{
+    peer.refuseLeft = connections;
+    peer.refuseCount = connections;
+    peer.refused = 0;
+    peer.refuseEndsHang = endsHang;
+    if (!refuser_.refuse(peer.address, connections) || !peer.listener.valid()) {
+        return; // the farm refuses each as it accepts it, those waiting too
+    }
+    // Connections the kernel took before the count began wait to be
+    // accepted: the client made them after the fault's step, so they are
+    // its first attempts, refused as the ones after them will be.
+    int waiting = 0;
+    for (pollfd entry{peer.listener.get(), POLLIN, 0}; ::poll(&entry, 1, 0) > 0;
+         entry.revents = 0) {
+        UniqueFd client(::accept4(peer.listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!client.valid()) {
+            break;
+        }
+        const linger reset{1, 0};
+        ::setsockopt(client.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+        ++waiting;
+    }
+    if (waiting > 0) {
+        (void)refuser_.refuse(peer.address,
+                              std::max(refuser_.remaining(peer.address) - waiting, 0));
+    }
+}
+
+void ModuleFarm::endCount(Peer& peer)
+{
+    if (peer.refuseLeft > 0) {
+        (void)refuser_.refuse(peer.address, 0);
+    }
+    peer.refuseLeft = 0;
+}
+
 void ModuleFarm::refuseCounted(Peer& peer, std::unique_lock<std::mutex>& held)
 {
-    UniqueFd client(::accept4(peer.listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!client.valid()) {
-        return;
+    if (refuser_.active()) {
+        // The kernel refused the count; this one came past it.
+        peer.refused = peer.refuseCount - refuser_.remaining(peer.address);
+        endCount(peer);
+    } else {
+        UniqueFd client(::accept4(peer.listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!client.valid()) {
+            return;
+        }
+        // Closed with a reset before a byte is sent: the client's
+        // handshake fails, as against a module that is not there.
+        const linger reset{1, 0};
+        ::setsockopt(client.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+        client.reset();
+        ++peer.refused;
+        if (--peer.refuseLeft > 0) {
+            return;
+        }
     }
-    // Closed with a reset before a byte is sent: the client's handshake
-    // fails at once, as against a module that is not there. (A refusal by
-    // the kernel, with no listener, could not be counted.)
-    const linger reset{1, 0};
-    ::setsockopt(client.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
-    client.reset();
     const std::string address = peer.address;
-    const int refused = ++peer.refused;
-    const bool last = --peer.refuseLeft == 0;
+    const int refused = peer.refused;
     const bool endsHang = peer.refuseEndsHang;
     held.unlock();
-    journal_.record({{"service", "ssh"},
-                     {"address", address},
-                     {"event", "refused"},
-                     {"connection", refused}});
-    if (!last) {
-        return;
-    }
     // Back before the next connection is accepted (this thread accepts
     // them all): the client's next try finds the module, however late.
     if (endsHang) {
@@ -451,7 +495,7 @@ void ModuleFarm::setAway(const std::string& address, bool away)
                 continue;
             }
             // A restart, or a module brought back, ends a count of refusals.
-            peer.refuseLeft = 0;
+            endCount(peer);
             if (away) {
                 closeListener(peer.listener);
             } else if (!peer.listener.valid()) {

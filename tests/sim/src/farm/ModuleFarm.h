@@ -14,6 +14,7 @@
 // farm channel.
 #pragma once
 
+#include "ConnectionRefuser.h"
 #include "FarmChannel.h"
 #include "Journal.h"
 #include "ModuleCli.h"
@@ -128,12 +129,14 @@ private:
         UniqueFd ftpListener; // valid while the module's FTP service runs
         pid_t sshd = -1;      // the module's own sshd, for the farm's life
         std::string sshdLog;  // what it logs, every connection's lines
-        // Away (or hung) for a count of connections: how many more the
-        // listener still refuses (0: none), how many it refused so far, and
-        // whether the end is a hang's (the module comes back as from a
-        // restart) or an away's (back on the firmware it ran).
+        // Away (or hung) for a count of connections: how many are still to
+        // be refused (0: none; with the kernel's filter, the count planned
+        // until the next connection shows it over), how many were refused
+        // so far, and whether the end is a hang's (the module comes back as
+        // from a restart) or an away's (back on the firmware it ran).
         int refuseLeft = 0;
         int refused = 0;
+        int refuseCount = 0;
         bool refuseEndsHang = false;
     };
     struct Connection {
@@ -154,10 +157,16 @@ private:
     int preparePeer(Peer& peer, const PeerSpec& spec, std::string& error);
     void acceptLoop();
     void accept(Peer& peer);
-    // A connection to a module away for a count of connections: accepted
-    // and reset at once, counted, and the module brought back after the
-    // last. mutex_ held on entry, released on return.
+    // A connection to a module away for a count of connections. With the
+    // kernel's filter it came past the count: the module comes back, and
+    // the connection is taken next round. Without it, the farm refuses it
+    // (accepted and reset at once), counts it and brings the module back
+    // after the last. mutex_ held on entry, released on return.
     void refuseCounted(Peer& peer, std::unique_lock<std::mutex>& held);
+    // Starts a count of refusals on the peer. mutex_ held.
+    void startCount(Peer& peer, int connections, bool endsHang);
+    // Ends a count on the peer. mutex_ held.
+    void endCount(Peer& peer);
     void serve(Connection& connection, UniqueFd client, const Peer& peer);
     // Carries the connection to the module's own sshd.
     void carry(Connection& connection, UniqueFd client, const Peer& peer,
@@ -210,6 +219,7 @@ private:
     FarmOptions options_;
     Scheduler scheduler_;
     ModuleCli cli_;
+    ConnectionRefuser refuser_; // inactive where the kernel has no filter
     std::unique_ptr<FarmChannel> channel_;
     std::mutex mutex_;
     std::vector<Peer> peers_; // guarded by mutex_ (listeners)

@@ -4,6 +4,7 @@ logins, the module command line, files in each module's own tree, apply and
 restart over time, role changes, and every fault a test can plant.
 
 Runs inside `tests/sim/lab` (it reads TAVU_SIM_* from the environment)."""
+import errno
 import os
 import socket
 import subprocess
@@ -837,12 +838,16 @@ class CountedFaults(unittest.TestCase):
     def try_login(self):
         return ssh(OTHER, 'cli "show / dip_switches"', timeout=20)[0]
 
+    def assert_refused(self):
+        """A connection attempt refused as by a host with nothing listening."""
+        with socket.socket() as s:
+            s.settimeout(5)
+            self.assertEqual(s.connect_ex((OTHER, 22)), errno.ECONNREFUSED)
+
     def assert_counted(self, since, count):
-        """The journal shows exactly `count` refusals, then the module back,
-        then a login: the count ended it."""
+        """The journal shows the module back after exactly `count` refused
+        connections, before the login that followed: the count ended it."""
         entries = [e for e in journal() if e["seq"] > since and e.get("address") == OTHER]
-        refused = [e["connection"] for e in entries if e.get("event") == "refused"]
-        self.assertEqual(refused, list(range(1, count + 1)))
         back = [e for e in entries if e.get("event") == "back"]
         self.assertEqual([e["refusedConnections"] for e in back], [count])
         logins = [e for e in entries if e.get("event") == "login" and e.get("outcome") == "ok"]
@@ -866,11 +871,14 @@ class CountedFaults(unittest.TestCase):
                 sftp_put(OTHER, local, path)  # its session is cut: any status
                 journal_entry(service="ssh", address=OTHER, event="fault", path=path,
                               then="away", awayConnections=count)
-                for gap in gaps:
+                for index, gap in enumerate(gaps):
                     time.sleep(gap)
-                    # Its other ports are away with it until the last refusal.
+                    # Its other ports are away with it.
                     self.assertIsNone(soap_answer(OTHER, "<qvzvm:getDomainMode/>"))
-                    self.assertEqual(self.try_login(), 255)
+                    if index == 0:
+                        self.assert_refused()
+                    else:
+                        self.assertEqual(self.try_login(), 255)
                 self.assertEqual(self.try_login(), 0)
                 self.assertIn("MODE-SLAVE", soap_answer(OTHER, "<qvzvm:getDomainMode/>"))
                 # Back on what it ran, its files kept.
