@@ -788,9 +788,12 @@ def fault_acted(run):
                        for entry in entries if entry["seq"] > run.injected_seq)
     if kind in ("pairAwayAtAuto", "archiveLostAfterMoveAside") and acted:
         # Away for the program's next connection: the program met it away
-        # (a connection refused), not only lost the one the module cut.
+        # (the module came back after refusing it), not only lost the one
+        # the module cut. One the operator brought back after the program
+        # ended refused nothing.
         return any(entry["seq"] > acted[0]["seq"] and on(address, entry) and
-                   entry.get("event") == "refused" for entry in entries)
+                   entry.get("event") == "back" and entry.get("refusedConnections", 0) >= 1
+                   for entry in entries)
     if kind == "progress99":
         # The 99 struck the read that checks the apply: on the connection of
         # an apply that ended 0, after it.
