@@ -167,9 +167,9 @@ private:
     void startCount(Peer& peer, int connections, bool endsHang);
     // Ends a count on the peer. mutex_ held.
     void endCount(Peer& peer);
-    void serve(Connection& connection, UniqueFd client, const Peer& peer);
+    void serve(Connection& connection, UniqueFd client, Peer& peer);
     // Carries the connection to the module's own sshd.
-    void carry(Connection& connection, UniqueFd client, const Peer& peer,
+    void carry(Connection& connection, UniqueFd client, Peer& peer,
                const std::optional<ModuleFault>& drop);
     // Starts the module's own sshd. Returns 0, or 1 with `error` set.
     int startModuleSshd(Peer& peer, std::string& error);
@@ -191,9 +191,14 @@ private:
     // then the server (bounded), or cuts it once the client sent more than
     // `limit` bytes (with `firstPast`, only when it is the first connection
     // to get there while the fault is planned). True when it cut it;
-    // `fromClient` is what the client sent.
+    // `fromClient` is what the client sent. With `logs`, that module's
+    // file operations are journalled (and the faults they set off act)
+    // before any answer of the server goes on to the client: the server
+    // logs an operation before it answers it, so a fault that follows an
+    // operation strikes before the client can take its next step, however
+    // busy the machine.
     bool pump(int client, int server, long long limit, bool firstPast, Connection& connection,
-              long long& fromClient);
+              long long& fromClient, Peer* logs = nullptr);
     void journalDrop(const std::string& address, long long fromClient);
     // Holds a new connection for `holdMs` before its sshd starts: the client
     // hears nothing, its handshake waits. Journals the hold; false when the

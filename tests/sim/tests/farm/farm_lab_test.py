@@ -822,6 +822,12 @@ class Faults(unittest.TestCase):
 
 
 
+def last_seq():
+    """The journal's last sequence number (0 while it is empty)."""
+    entries = journal()
+    return entries[-1]["seq"] if entries else 0
+
+
 class CountedFaults(unittest.TestCase):
     """A module away, or hung, for a count of the client's connections: the
     count alone ends it, whatever the time. Each case tries again at once
@@ -863,7 +869,7 @@ class CountedFaults(unittest.TestCase):
         local = local_file(b"counted")
         for count, gaps in self.GAPS.items():
             with self.subTest(count=count):
-                since = journal()[-1]["seq"]
+                since = last_seq()
                 path = f"/tmp/counted-{count}"
                 control({"command": "moduleFault", "kind": "afterSftp", "address": OTHER,
                          "operation": "write", "match": path, "then": "away",
@@ -889,7 +895,7 @@ class CountedFaults(unittest.TestCase):
                 self.assert_counted(since, count)
 
     def test_hang_that_ends_at_a_count_of_connections(self):
-        since = journal()[-1]["seq"]
+        since = last_seq()
         control({"command": "moduleFault", "kind": "silent", "address": OTHER,
                  "match": "apply.update", "awayConnections": 2})
         leave_update_files(OTHER)
