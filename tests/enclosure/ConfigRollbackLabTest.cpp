@@ -36,10 +36,12 @@ constexpr const char* keptName = "zvmConfig-4.30-ABC1234.tgz";
 constexpr std::int64_t archiveTime = 1700000123;
 constexpr const char* replacedName = "rollback_replaced_4.30-ABC1234.tgz";
 constexpr const char* asideName = "rollback_aside.tgz";
-// Module time away: a moment, well inside the program's tries to reach the
-// module again, and longer than all of them (both scaled alike).
-constexpr int awayForAMomentMs = 30000;
-constexpr int awayPastTheTriesMs = 200000;
+// A module away for a count of the program's connections, not for a time
+// (a timer of a loaded machine runs late): two, well inside the program's
+// tries to reach it again; or more than all of them, until the test brings
+// it back.
+constexpr int awayForAMoment = 2;
+constexpr int awayPastTheTries = 1000;
 
 std::string archiveFile(const char* address, const std::string& name)
 {
@@ -71,14 +73,15 @@ bool moduleBack(const char* address, const char* password)
 }
 
 // The module's SFTP server acts on it once it performed a rename of a path
-// containing `match`: "cut" its connections, or take it "away" for `awayMs`.
-nlohmann::json afterRename(const char* match, const char* then, int awayMs = 0)
+// containing `match`: "cut" its connections, or take it "away" for
+// `awayConnections` connections.
+nlohmann::json afterRename(const char* match, const char* then, int awayConnections = 0)
 {
     nlohmann::json fault = {{"command", "moduleFault"}, {"address", primaryAddress},
                             {"kind", "afterSftp"},      {"operation", "rename"},
                             {"match", match},           {"then", then}};
-    if (awayMs > 0) {
-        fault["awayMs"] = awayMs;
+    if (awayConnections > 0) {
+        fault["awayConnections"] = awayConnections;
     }
     return fault;
 }
@@ -797,7 +800,7 @@ TEST_F(ConfigRollbackLab, RestoreThatCannotRenameLeavesAnActiveArchive)
           {"operation", "rename"},
           {"match", activePath},
           {"then", "away"},
-          {"awayMs", 20000}},
+          {"awayConnections", awayForAMoment}},
          {{"event", "fault"}, {"kind", "afterSftp"}, {"then", "away"}},
          false,
          "The old configuration archive is back as /images/archives/zvmConfig.tgz"},
@@ -864,7 +867,7 @@ TEST_F(ConfigRollbackLab, StoreGoesOnThroughANewSessionWhenOneIsLost)
         bay(1).powerState = 3; // the primary alone
         const bool away = std::string(c.then) == "away";
         const std::size_t actedBefore = farmSshEvents(primaryAddress, faultActed(c.then)).size();
-        farmControl(afterRename(c.match, c.then, away ? awayForAMomentMs : 0));
+        farmControl(afterRename(c.match, c.then, away ? awayForAMoment : 0));
 
         EXPECT_EQ(storeRollbackConfig(monitor_, enclosure(), 0, 1), 0) << log_->text();
         EXPECT_GE(farmSshEventsAtLeast(primaryAddress, faultActed(c.then), actedBefore + 1).size(),
@@ -950,13 +953,14 @@ TEST_F(ConfigRollbackLab, ArchiveLeftAsideIsPutBackAtTheNextUpdatesStart)
     const std::vector<char> kept = plantArchive(primaryAddress, keptName);
     const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
     const std::size_t actedBefore = farmSshEvents(primaryAddress, faultActed("away")).size();
-    farmControl(afterRename(activePath, "away", awayPastTheTriesMs));
+    farmControl(afterRename(activePath, "away", awayPastTheTries));
 
     EXPECT_EQ(restoreAndFinish(enclosure(), 0, 1), 123) << log_->text();
     EXPECT_GE(farmSshEventsAtLeast(primaryAddress, faultActed("away"), actedBefore + 1).size(),
               actedBefore + 1);
     ASSERT_FALSE(pathExists(farmTreeFile(primaryAddress, activePath)));
     ASSERT_EQ(readBytes(archiveFile(primaryAddress, asideName)), active);
+    farmControl({{"command", "moduleBack"}, {"address", primaryAddress}});
     ASSERT_TRUE(moduleBack(primaryAddress, "modpass1"));
     farmControl({{"command", "clearModuleFaults"}});
     freshLog();

@@ -305,19 +305,23 @@ ROWS = {
                                        lab.fault_acted_on(1, "cut")),
                   version_works],
     },
-    # Away for five seconds of the module's time, a twentieth of the time the
-    # program gives a module to come back before it gives up on putting the
-    # archive back (both scaled alike: at the lab's scale that time is one
-    # second of real time, and a busy machine's scheduling eats into it).
+    # Away for the program's next two connections to the module: the kept
+    # copy's own session (or, when the move's answer was lost, the first
+    # look again) finds it away, and one of the tries to put the archive
+    # back, ten in all, finds it again. Counted, not timed, so that a busy
+    # machine cannot change which of its steps meet it.
     "restore-lower-lost-after-move-aside": dict(NOT_ACTIVATED, **{
         "setup": ROLLBACK + [lab.module_fault(1, kind="afterSftp", operation="rename",
                                               match="/images/archives/zvmConfig.tgz",
-                                              then="away", awayMs=lab.AWAY_MOMENT_MS),
+                                              then="away",
+                                              awayConnections=lab.AWAY_CONNECTIONS),
                              EARLIER.take],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-rollback-stopped-at-restore",
         "fired": [matrix.journal_shows("bay 1 taken away after the move aside",
                                        lab.fault_acted_on(1, "away")),
+                  matrix.journal_shows("bay 1 back after refusing two connections",
+                                       lab.back_after_refusals(1, lab.AWAY_CONNECTIONS)),
                   matrix.log_shows("The old configuration archive is back as "
                                    "/images/archives/zvmConfig.tgz"),
                   kept_copies_stay(EARLIER), roles_set_back, version_works],
@@ -358,17 +362,20 @@ ROWS = {
                   matrix.log_shows("Error in Storing zvmConfig for Rollback"),
                   kept_copies_stay(EARLIER), roles_set_back, version_works],
     }),
-    # The module is back well inside the program's tries to reach it again:
-    # the store looks through a new session where its rename got to and goes
-    # on; the kept copy of the name ends as the new copy, nothing aside.
+    # The module is back well inside the program's tries to reach it again
+    # (it refuses two connections, of ten tries): the store looks through a
+    # new session where its rename got to and goes on; the kept copy of the
+    # name ends as the new copy, nothing aside.
     "store-lower-away-at-set-aside": dict(UPGRADED, **{
         "setup": UPGRADE + [same_name_kept_copy,
                             lab.module_fault(1, kind="afterSftp", operation="rename",
                                              match="zvmConfig-4.45", then="away",
-                                             awayMs=lab.AWAY_MOMENT_MS)],
+                                             awayConnections=lab.AWAY_CONNECTIONS)],
         "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
         "fired": [matrix.journal_shows("bay 1 taken away after the set-aside",
                                        lab.fault_acted_on(1, "away")),
+                  matrix.journal_shows("bay 1 back after refusing two connections",
+                                       lab.back_after_refusals(1, lab.AWAY_CONNECTIONS)),
                   nothing_left_aside, version_works],
     }),
     # The new copy took the kept name and the answer was lost with the

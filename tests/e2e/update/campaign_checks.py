@@ -682,6 +682,14 @@ def archive_event(entry, kind, **fields):
     return entry.get("event") == kind and all(entry.get(k) == v for k, v in fields.items())
 
 
+def whole_image(entry, size):
+    """Whether `entry` is an image of `size` bytes or more written to a
+    module (over SFTP, or by SCP)."""
+    return (entry.get("event") == "scp" or (entry.get("event") == "sftp" and
+                                            entry.get("operation") == "write")) and \
+        entry.get("bytes", 0) >= size
+
+
 def cut_past(entry, kib):
     return entry.get("event") == "dropped" and entry.get("bytesFromClient", 0) > kib * 1024
 
@@ -696,7 +704,10 @@ ACTED = {
     "applyExit3": lambda e, at, baywards: (on(at, e) and ran("apply.update", e) and
                                            e.get("outcome") == "fault" and
                                            e.get("exitStatus") == 3),
-    "progress99": lambda e, at, baywards: on(at, e) and ran("update_progress", e),
+    # A read of the progress that the planted 99 answered; fault_acted
+    # holds it to the read after an apply on the apply's own session.
+    "progress99": lambda e, at, baywards: (on(at, e) and ran("update_progress", e) and
+                                           e.get("planted")),
     "staysDown": lambda e, at, baywards: on(at, e) and ran("restart_system", e),
     "bootsPreviousImage": lambda e, at, baywards: on(at, e) and e.get("event") == "previousImage",
     # The lowest bay came back from its restart without the primary role.
@@ -768,6 +779,30 @@ def fault_acted(run):
     entries = lab.journal()
     acted = [entry for entry in entries
              if entry["seq"] > run.injected_seq and ACTED[kind](entry, address, baywards)]
+    if kind == "transferDrop" and acted:
+        # The cut struck the image's transfer: the module had no whole
+        # image before it (a fault planted after the image's connection
+        # opened would wait for a later connection past its size).
+        return not any(entry["seq"] < acted[0]["seq"] and on(address, entry) and
+                       whole_image(entry, run.plan["imageSize"])
+                       for entry in entries if entry["seq"] > run.injected_seq)
+    if kind in ("pairAwayAtAuto", "archiveLostAfterMoveAside") and acted:
+        # Away for the program's next connection: the program met it away
+        # (the module came back after refusing it), not only lost the one
+        # the module cut. One the operator brought back after the program
+        # ended refused nothing.
+        return any(entry["seq"] > acted[0]["seq"] and on(address, entry) and
+                   entry.get("event") == "back" and entry.get("refusedConnections", 0) >= 1
+                   for entry in entries)
+    if kind == "progress99":
+        # The 99 struck the read that checks the apply: on the connection of
+        # an apply that ended 0, after it.
+        applies = {entry["connection"]: entry["seq"] for entry in entries
+                   if entry["seq"] > run.injected_seq and on(address, entry) and
+                   ran("apply.update", entry) and entry.get("outcome") == "ok" and
+                   entry.get("exitStatus") == 0 and entry.get("connection")}
+        return any(entry.get("connection") in applies and
+                   entry["seq"] > applies[entry["connection"]] for entry in acted)
     if kind == "lowestLostBeforeRestart" and acted:
         restarts = [entry["seq"] for entry in entries if entry["seq"] > run.journal_before and
                     on(address, entry) and ran("restart_system", entry)]

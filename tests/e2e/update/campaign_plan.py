@@ -74,9 +74,12 @@ ENET_STEPS = {
 # Where each fault of an Ethernet module can act: the steps after which it
 # is planted. A cut of the image's connection at the checks (the image goes
 # over the connection that wrote the staging marker, open before a fault
-# planted after that marker); a fault of the apply or of its progress before
-# the apply (the progress read before the update comes with the checks,
-# before the staging); a module that stays down, or boots its previous
+# planted after that marker); a fault of the apply before the apply; the
+# progress's 99 at the checks or the staging, well before the apply, as it
+# waits for the read that follows the apply on the apply's own session (the
+# module's progress is read in the checks and right before the apply too,
+# and the monitor polls it, each on another session or before the apply);
+# a module that stays down, or boots its previous
 # image, before its restart (and the lowest bay that does not come up as
 # the domain's primary on the rollback road); the domain's faults
 # (checkpoint, failover, sessions, logins) before the activation; a second
@@ -100,7 +103,7 @@ BEFORE_RESTART = ("checks", "staging", "image", "apply", "updated")
 ENET_WINDOWS = {
     "transferDrop": ("checks",),
     "applyExit3": ("checks", "staging", "image"),
-    "progress99": ("staging", "image"),
+    "progress99": ("checks", "staging"),
     "staysDown": ("image", "apply", "updated"),
     "bootsPreviousImage": BEFORE_RESTART,
     "lowestNotPrimary": BEFORE_RESTART,
@@ -336,8 +339,10 @@ def make_plan(seed):
     # 127.0.10.2: the same text, or the IPv4-mapped IPv6 address.
     plan["secondAddress"] = rng.choice(["127.0.10.2", "::ffff:127.0.10.2"])
     # How long the primary hangs at the set to slave: a moment (the set
-    # fails, its thread goes on), or long enough that the monitor gives its
-    # thread up as a module that stopped answering.
+    # fails, its thread goes on; the program's next connection to the module
+    # is refused and the one after finds it back), or long (to the program's
+    # end: the monitor gives its thread up as a module that stopped
+    # answering).
     plan["hang"] = rng.choice(["moment", "long"])
     return plan
 

@@ -29,29 +29,35 @@ N-th command written to its command block), drawn among the steps after
 which the fault can still act.
 
 The faults: a connection cut in the image's transfer, the apply failing,
-its progress stuck at 99, a module that stays down after its restart or
-boots its previous image, the checkpoint never valid, the failover never
-happening, the Bayward's sessions expiring, the Bayward refusing logins
-(once, three times or for the rest of the run; from the moment on, its
+its progress read as 99 right after it (on the apply's own session), a
+module that stays down after its restart or boots its previous image, the
+checkpoint never valid, the failover never happening, the Bayward's
+sessions expiring, the Bayward refusing logins (once, three times or for
+the rest of the run; from the moment on, its
 sessions ended then, or from the next login that comes), the domain manager
 refusing logins, a second run (naming the Bayward as the first run does, or
 by its IPv4-mapped IPv6 address), a Fibre Channel module's command failing,
 stuck or ignored, SIGINT, SIGTERM, SIGHUP and SIGQUIT, "ftpctl -d" failing
 on a module that staged a Fibre Channel image, on the rollback road the
 lowest bay not coming up as the domain's primary, a module of the pair away
-for a moment once the store wrote its copy (and so at the set to automatic
-roles that follows the failed store: the higher module's first set is cut,
-as the lower one is set first), and the archive's faults on either module
+for a moment once the store wrote its copy (the program's next connection
+to it, the store's next session or the set to automatic roles that follows
+a failed store, finds it away), and the archive's faults on either module
 of the pair: on the store's road a write refused, a rename refused, the
 upload cut; on the restore's, on the lower module a rename refused, the
-session cut at the rename, the module lost once its archive stood aside, on
-the higher one the removal of its archives refused (from the start, or once
-its active archive is gone); the primary silent at its set to slave and
-back a moment (or a long while) later, on either road; on the rollback's
+session cut at the rename, the module lost for a moment once its archive
+stood aside, on the higher one the removal of its archives refused (from
+the start, or once its active archive is gone); the primary silent at its
+set to slave for a moment (or long), on either road; on the rollback's
 road the lowest bay lost (hung, new connections refused) once the odd side
 restarts, before its own restart, and brought back by the operator after
-the run. Every run passes -cp. A fault whose moment
-never came leaves a run without a fault, which must then succeed whole.
+the run. A moment is counted in the program's steps, not in time: a module
+away or hung for a moment refuses the program's next connection to it and
+is back for the one after (a time would race the program's tries against
+the simulator's timer, and a busy machine would change the verdict); a
+hang that is long lasts to the program's end. Every run passes -cp. A
+fault whose moment never came leaves a run without a fault, which must
+then succeed whole.
 Whether a planted fault acted, the simulator's journal says (the command,
 connection, request or call that took it, or the restart that it was
 waiting for), for a Fibre Channel module's faults its state, for a second
@@ -133,7 +139,9 @@ to 162800 (their plans were drawn by earlier versions of campaign_plan.py);
 the faulted run updated) for the check of what the console names so, and
 741007, 741023, 741117, 741233, 741288 and 741326 (upgrades stopped between
 the backup's restart and the failover, and their re-runs) for the pair on
-two versions. A new campaign takes seeds none of those used.
+two versions; 684001 to 684999 for the read after the apply and the faults
+counted in the program's connections. A new campaign takes seeds none of
+those used.
 """
 import argparse
 import collections
@@ -170,9 +178,14 @@ DEFAULT_ACTED_PERCENT = 90
 # The primary's archive for a cut in a kept copy's upload: larger than the
 # cut's mark (ARCHIVE_CUT_KIB) once compressed.
 ARCHIVE_BULK_BYTES = 400 * 1024
-# A module that hangs long: ten minutes of its time, in which the monitor
-# gives up the module's thread (more than five of its polls unanswered).
-LONG_HANG_MS = 600000
+# A module away or hung "for a moment" is so for the program's next
+# connection to it: that one is refused, and the module is back for the one
+# after it, however late the program or the simulator runs (a time would
+# race the program's tries against the simulator's timer). A module hung
+# "long" stays so to the program's end (its monitor gives the module's
+# thread up, more than five of its polls unanswered, and the run goes on
+# without it); the operator brings it back then.
+MOMENT_CONNECTIONS = 1
 
 # ---- inside the lab: one run -----------------------------------------------
 
@@ -194,6 +207,9 @@ class Run:
         # restart, onto the image each has staged (the program's doing or not).
         self.fault_restarts = set()
         self.lost_link = None
+        # Whether the fault takes its module away for a count of the
+        # program's connections (end_counted_away).
+        self.counted_away = False
         self.state_before = []
         self.reruns = []
 
@@ -237,7 +253,12 @@ class Run:
         elif kind == "applyExit3":
             self.module_fault(kind="exitStatus", match="apply.update", exitStatus=3)
         elif kind == "progress99":
-            self.module_fault(kind="value", property="update_progress", value="99")
+            # The read after the apply, on the apply's own session: the
+            # module's reads before it (the checks', the one before the
+            # apply) and the monitor's polls on their own sessions leave
+            # the fault for it, however the run's timing falls.
+            self.module_fault(kind="value", property="update_progress", value="99",
+                              afterCommand="apply.update")
         elif kind == "staysDown":
             self.module_fault(kind="stayDown")
         elif kind == "bootsPreviousImage":
@@ -284,21 +305,21 @@ class Run:
             self.process.send_signal(SIGNALS[kind])
         elif kind == "pairAwayAtAuto":
             # Once the store wrote the module's kept copy under its
-            # temporary name: its rename there fails, and so the store, and
-            # the pair is set back to automatic roles at once, while the
-            # module is still away.
+            # temporary name: the program's next connection to the module
+            # (the store's next session, or the set back to automatic roles
+            # that follows a failed store) finds it away, the one after
+            # finds it back.
             self.module_fault(kind="afterSftp", operation="write", match="rollback_incoming",
-                              then="away", awayMs=lab.AWAY_MOMENT_MS)
-            if self.plan["place"] != PAIR[0]:
-                # The lower module is set first, which may take longer than
-                # the higher one stays away: the higher one's first set is
-                # cut, as a module still away would leave it.
-                self.module_fault(kind="cut", match="config_zvm_mode=auto")
+                              then="away", awayConnections=MOMENT_CONNECTIONS)
+            self.counted_away = True
         elif kind == "primarySilentAtSlave":
-            # The primary hangs on the set to slave, and is back a while
-            # later.
-            self.module_fault(kind="silent", match="config_zvm_mode=slave")
-            self.play(self.back_after_the_hang)
+            # The primary hangs on the set to slave: for a moment (back at
+            # the program's next connection to it, as from a restart), or
+            # long (to the program's end).
+            counted = {"awayConnections": MOMENT_CONNECTIONS} \
+                if self.plan["hang"] == "moment" else {}
+            self.module_fault(kind="silent", match="config_zvm_mode=slave", **counted)
+            self.play(self.end_the_hang)
         elif kind == "lowestLostBeforeRestart":
             # The lowest bay hangs on the lab's own command (over the link
             # opened before the run, so that it hangs at once): lost until
@@ -339,9 +360,11 @@ class Run:
         self.fault_players.append(player)
         player.start()
 
-    def back_after_the_hang(self):
-        """Once the primary hangs, a while of its time later (the plan's
-        hang) it is back."""
+    def end_the_hang(self):
+        """Once the primary hangs and the program has ended, the operator
+        brings the module back if it still hangs (a hang for a moment ended
+        at the program's next connection to it). Either way it came back as
+        from a restart, onto what it had staged."""
         address = self.address(self.plan["place"])
 
         def hung(entry):
@@ -351,10 +374,24 @@ class Run:
         if found is None and not any(hung(e) for e in lab.journal()
                                      if e["seq"] > self.journal_before):
             return
-        hang_ms = lab.AWAY_MOMENT_MS if self.plan["hang"] == "moment" else LONG_HANG_MS
-        time.sleep(hang_ms / 1000.0 / float(os.environ.get("TAVU_TEST_TIME_SCALE", "1")))
+        while self.process.poll() is None:
+            time.sleep(0.1)
         self.fault_restarts.add(self.plan["place"])
-        lab.control({"command": "moduleBack", "address": address})
+        if lab.module(lab.state(), *self.plan["place"])["cli"].get("away"):
+            lab.control({"command": "moduleBack", "address": address})
+
+    def end_counted_away(self):
+        """A module away for a count of the program's connections that the
+        program never made is brought back once the program has ended, on
+        the firmware it ran, as the operator finds it."""
+        address = self.address(self.plan["place"])
+        taken = [e for e in lab.journal() if e["seq"] > self.journal_before and
+                 e.get("address") == address and e.get("event") == "fault" and
+                 e.get("then") == "away"]
+        back = [e for e in lab.journal() if e["seq"] > self.journal_before and
+                e.get("address") == address and e.get("event") == "back"]
+        if taken and not back:
+            lab.control({"command": "moduleBack", "address": address})
 
     def archive_fault(self, kind):
         if kind == "archiveWriteRefused":
@@ -376,11 +413,12 @@ class Run:
             self.module_fault(kind="afterSftp", operation="rename",
                               match="zvmConfig-" + ROLLBACK_VERSION, then="cut")
         elif kind == "archiveLostAfterMoveAside":
-            # Away for a moment, inside what the program gives a module to
-            # come back (both scaled alike).
+            # Away for the program's next connection to it, back for the
+            # one after.
             self.module_fault(kind="afterSftp", operation="rename",
                               match="/images/archives/zvmConfig.tgz", then="away",
-                              awayMs=lab.AWAY_MOMENT_MS)
+                              awayConnections=MOMENT_CONNECTIONS)
+            self.counted_away = True
         elif kind == "archiveKeptRemoveRefusedHigher":
             # Once the commit removed the active archive that the higher
             # module held aside for its restart, its next connections
@@ -487,6 +525,8 @@ class Run:
             self.failures.append("no end within %d seconds" % self.limit)
         for player in players + self.fault_players:
             player.join()
+        if self.counted_away:
+            self.end_counted_away()
         if self.second is not None:
             self.second.join(self.limit)
         if self.watch_error:

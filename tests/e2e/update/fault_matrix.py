@@ -90,31 +90,6 @@ def on_restart_of(bay, then):
     return play
 
 
-def once_journal_shows(predicate, then):
-    """A player of the run: `then` runs once the journal shows a line that
-    `predicate` accepts."""
-    def play(process, since):
-        if lab.await_journal(predicate, since, process) is not None:
-            then()
-    return play
-
-
-def image_written(bay):
-    """A journal predicate: the module of the first enclosure's bay received
-    an image over SFTP."""
-    return lambda entry: (entry.get("address") == lab.address(0, bay) and
-                          entry.get("event") == "sftp" and entry.get("operation") == "write" and
-                          entry.get("path", "").startswith("/tmp/update.firmware/"))
-
-
-def rollback_copy_stored(entry):
-    """A journal predicate: the domain's archive kept for a later rollback
-    (uploaded under a temporary name, then renamed), the first step of the
-    activation once every module thread has ended."""
-    return (entry.get("event") == "sftp" and entry.get("operation") == "write" and
-            entry.get("path", "") == "/images/archives/rollback_incoming.tgz")
-
-
 def checkpoint_lost():
     lab.set_state("/domain/checkpointState", "REDUNDANCY-NOT-CONFIGURED")
 
@@ -189,31 +164,26 @@ ROWS = {
                                 command_on(5, "apply.update", exitStatus=3)),
                   log_shows("apply.update failed with return code 3")],
     },
-    # The module's update progress stays at 99 after a clean "apply.update":
+    # The module's update progress reads 99 after a clean "apply.update":
     # the module is not activated and is reported failed. What it staged is
     # unknown to the program (its own account of the apply is 99), which
     # leaves it alone: the simulated module did stage the image.
-    # The progress reads 99 from the moment the module has received its image
-    # (a module that shows 99 before the run is one whose update is still in
-    # progress, and is left out; the applies take 36 seconds, far longer
-    # than the lab takes to see the image arrive, even on a machine whose
-    # load made three seconds too short) until the activation
-    # begins (the pair's archive kept for rollback): a module that stays
-    # unreadable after that keeps the domain from a valid checkpoint for the
-    # wait's whole ninety minutes, and the run then activates nothing.
+    # The 99 answers the read that checks the apply, on the apply's own
+    # session, and no other (the module's reads before the apply and the
+    # monitor's polls on their sessions leave it planted): planted before
+    # the run, it meets that read however the run's timing falls.
     "progress-stays-at-99": {
         "setup": [lab.keep_bays(1, 2, 5, 6),
-                  lambda: lab.set_state("/moduleTimes/applyUpdateMs", 3600000)],
-        "during": [once_journal_shows(image_written(5), lab.module_fault(
-                       5, kind="value", property="update_progress", value="99", count=1000)),
-                   once_journal_shows(rollback_copy_stored,
-                                      lambda: lab.control({"command": "clearModuleFaults"}))],
+                  lab.module_fault(5, kind="value", property="update_progress", value="99",
+                                   afterCommand="apply.update")],
         "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
         "golden": "update-one-enet-module-failed", "exit": 1,
         "restarts": [2, "failover", 1, 6],
         "versions": lab.updated("4.50", 1, 2, 6),
         "pending": {(0, 5)},
-        "fired": [log_shows("UPDATE_PROGRESS(99). It should be 100%")],
+        "fired": [journal_shows("the read after bay 5's apply answered 99",
+                                command_on(5, "update_progress", planted=True)),
+                  log_shows("UPDATE_PROGRESS(99). It should be 100%")],
     },
     # A module does not come back after its restart: reported failed.
     "failed-activation": {

@@ -154,6 +154,9 @@ ENET_BAYS = (1, 2, 5, 6)
 PAIR = (1, 2)
 # How often the run's end tries a module of the pair.
 PAIR_AUTO_TRIES = 10
+# A module away for more connections than the ten tries in which the
+# program looks again at a move whose answer was lost, and the one after.
+AWAY_PAST_A_LOOK_AGAIN = 12
 
 
 def archive_files(bay):
@@ -431,16 +434,16 @@ def away_at_store(process, since):
     pair is set back to auto while bay 1 is still away. The fault is planted
     at the slave step, long before the store, so that a slow player on a
     loaded machine still plants it in time (the reads before the slave step
-    are the run's checks). It stays away four moments: the program's steps
-    from the failed store to its first set to auto take real time, which
-    sixteen labs on eight CPUs stretched past one moment; the ten tries of
-    that set, their pauses scaled, span more than four."""
+    are the run's checks). The moment is counted in the program's
+    connections to bay 1, not in time: the store's own look again after
+    the cut and the first two of the ten tries of the set to auto are
+    refused, the third gets through."""
     if lab.await_journal(matrix.command_on(1, "config_zvm_mode=slave"), since,
                          process) is not None:
         lab.control({"command": "moduleFault", "address": lab.address(0, 1),
                      "kind": "afterSftp", "operation": "read",
                      "match": "/images/archives/zvmConfig.tgz", "then": "away",
-                     "awayMs": 4 * lab.AWAY_MOMENT_MS})
+                     "awayConnections": 3})
 
 
 def primary_refuses_writes(process, since):
@@ -752,6 +755,8 @@ ROWS = {
         "pending": ALL_PENDING,
         "fired": [matrix.journal_shows("bay 1 taken away after the store's read",
                                        lab.fault_acted_on(1, "away")),
+                  matrix.journal_shows("bay 1 back after refusing three connections",
+                                       lab.back_after_refusals(1, 3)),
                   auto_refused_on(1)] + CHECKS,
     },
     # Bay 1 refuses the auto role on every try: bay 2 is set back all the
@@ -778,13 +783,16 @@ ROWS = {
         "fired": [matrix.journal_shows("a refused move aside on bay 2", rename_refused_on(2)),
                   higher_keeps_kept_copy, pair_back_in_auto, version_works],
     },
-    # Away four moments: the program's steps from the removal to the
-    # restart take real time that no scale shortens, and the set back to
-    # auto at the end, its tries and pauses scaled, spans more than that.
+    # Away for the program's next twelve connections to bay 2, not for a
+    # time: more than the ten tries of its look again at a move whose answer
+    # was lost, and its restart's, which so never reaches bay 2 either way;
+    # the wait for the domain's recovery, which reads the module again and
+    # again (some ninety times), finds it back, and so does the set back to
+    # auto at the end.
     "rollback-higher-away-after-removal": {
         "setup": ROLLBACK + [lab.module_fault(2, kind="afterSftp", operation="rename",
                                               match="zvmConfig-4.40", then="away",
-                                              awayMs=4 * lab.AWAY_MOMENT_MS),
+                                              awayConnections=AWAY_PAST_A_LOOK_AGAIN),
                              EARLIER.take],
         "images": lab.OLDER_IMAGES, "args": lab.update(["-q"]),
         # The move aside is done before the module goes; whether its
@@ -798,6 +806,8 @@ ROWS = {
         "pending": {(0, 2)},
         "fired": [matrix.journal_shows("bay 2 taken away after the removal",
                                        lab.fault_acted_on(2, "away")),
+                  matrix.journal_shows("bay 2 back after refusing twelve connections",
+                                       lab.back_after_refusals(2, AWAY_PAST_A_LOOK_AGAIN)),
                   nothing_removed_once_away(2), pair_back_in_auto, version_works],
     },
     # Bay 2, holding the active archive too, boots its previous image (4.45)

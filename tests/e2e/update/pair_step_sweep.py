@@ -19,11 +19,18 @@ checks and in the verification is two.
 
 The faults, each at a step where it can act:
 - "silentMoment", "silentLong": the module hangs on the step's command
-  (new connections refused, open ones carry nothing) and is back a moment
-  (AWAY_MOMENT_MS of its time) or long (LONG_HANG_MS) later, as from a
-  restart (the simulator's hang ends so);
+  (new connections refused, open ones carry nothing) and is back, as from a
+  restart (the simulator's hang ends so), for a moment (once it refused the
+  program's next connection, for the one after it: counted in the
+  program's connections, not in time, so that a late timer on a busy
+  machine cannot change the cell's verdict) or long (LONG_HANG_MS of its
+  time: where another module's thread holds a connection to it open, only
+  the hang's end or the program's own bound on that read, an hour, frees
+  that thread, so the hang's length is what this fault tests);
 - "away": the module goes away for a moment once it performed the step's
-  file operation (it comes back on the firmware it ran, its files kept);
+  file operation (it refuses the program's next connection and is back for
+  the one after, on the firmware it ran, its files kept; brought back once
+  the program has ended if the program never came back to it);
   the simulator takes a module away after a file operation only, and a
   module hung on a command for a moment is "silentMoment";
 - "refuses": the step's command exits 1 (once), or the module's SFTP server
@@ -103,15 +110,22 @@ import update_lab as lab  # noqa: E402  (the lab's own directory, put first abov
 from campaign_checks import check_run  # noqa: E402
 from campaign_plan import MODULES, PAIR, is_enet  # noqa: E402
 from campaign_rerun import recover  # noqa: E402
-from fault_campaign import (LAB, LONG_HANG_MS, RESULT_MARK, RUNS_PER_LAB, Rerun, Run,  # noqa: E402
-                            report as campaign_report)
+from fault_campaign import (LAB, MOMENT_CONNECTIONS, RESULT_MARK, RUNS_PER_LAB, Rerun,  # noqa: E402
+                            Run, report as campaign_report)
 
 SCENARIO = "enclosure8-domain"
 BAYS = [(0, 1), (0, 2), (0, 5), (0, 6)]
 ROADS = ("rollback", "upgrade")
 FAULTS = ("silentMoment", "silentLong", "away", "staysDown", "refuses", "bootsPreviousImage",
           "sigint")
-SILENT = {"silentMoment": lab.AWAY_MOMENT_MS, "silentLong": LONG_HANG_MS}
+# How many of the program's connections a hang for a moment refuses before
+# the module is back.
+SILENT_CONNECTIONS = {"silentMoment": MOMENT_CONNECTIONS}
+# How long a long hang lasts, in the module's time: fifty times what the
+# monitor takes to give a hung module's thread up (its sixth failed poll,
+# two seconds apart), a margin that a machine ten times slower keeps.
+LONG_HANG_MS = 600000
+SILENT = ("silentMoment", "silentLong")
 RESTART = "restart_system"
 # The SFTP server's requests that refuse each file operation of the journal
 # (a file opened and closed with nothing written is journalled as a write of
@@ -323,7 +337,9 @@ class SweepRun(Run):
         if kind == "sigint":
             self.process.send_signal(signal.SIGINT)
         elif kind in SILENT:
-            self.module_fault(kind="silent", match=step["command"])
+            counted = {"awayConnections": SILENT_CONNECTIONS[kind]} \
+                if kind in SILENT_CONNECTIONS else {}
+            self.module_fault(kind="silent", match=step["command"], **counted)
             self.play(self.back_after_the_silence)
         elif kind == "refuses" and step["kind"] == "command":
             self.module_fault(kind="exitStatus", match=step["command"], exitStatus=1,
@@ -336,7 +352,8 @@ class SweepRun(Run):
             self.module_fault(kind="sftpDeny", requests=requests_of(step), count=1000)
         elif kind == "away":
             self.module_fault(kind="afterSftp", operation=step["operation"], match=step["path"],
-                              then="away", awayMs=lab.AWAY_MOMENT_MS)
+                              then="away", awayConnections=MOMENT_CONNECTIONS)
+            self.counted_away = True
         elif kind == "staysDown":
             self.module_fault(kind="stayDown")
         elif kind == "bootsPreviousImage":
@@ -345,8 +362,11 @@ class SweepRun(Run):
             raise ValueError(kind)
 
     def back_after_the_silence(self):
-        """Once the module hangs on the step's command, a moment or a long
-        while of its time later it is back."""
+        """Once the module hangs on the step's command: a long hang ends
+        LONG_HANG_MS of its time later; once the program has ended, the
+        operator brings back a module that still hangs (a hang for a moment
+        ends at the program's next connection to it, which may never come).
+        Either way it came back as from a restart."""
         address = self.address(self.plan["place"])
         command = self.step()["command"]
 
@@ -362,10 +382,15 @@ class SweepRun(Run):
         if found is None and not any(hung(e) for e in lab.journal()
                                      if e["seq"] > self.injected_seq):
             return
-        hang_ms = SILENT[self.plan["fault"]]
-        time.sleep(hang_ms / 1000.0 / float(os.environ.get("TAVU_TEST_TIME_SCALE", "1")))
+        if self.plan["fault"] == "silentLong":
+            time.sleep(LONG_HANG_MS / 1000.0 / float(os.environ.get("TAVU_TEST_TIME_SCALE", "1")))
+            self.fault_restarts.add(self.plan["place"])
+            lab.control({"command": "moduleBack", "address": address})
+        while self.process.poll() is None:
+            time.sleep(0.1)
         self.fault_restarts.add(self.plan["place"])
-        lab.control({"command": "moduleBack", "address": address})
+        if lab.module(lab.state(), *self.plan["place"])["cli"].get("away"):
+            lab.control({"command": "moduleBack", "address": address})
 
 
 def acted_at_step(run):

@@ -148,6 +148,14 @@ def address(enclosure, bay):
 # that does not reach it).
 AWAY_MOMENT_MS = 15000
 
+# A module away "for a moment" counted in the program's steps instead
+# (a fault's "awayConnections"): it refuses the program's next two
+# connections to it and takes the third, however late or early any timer of
+# the machine runs. Two, so that the try that follows the one the fault
+# cut finds it away too, and well inside the ten tries in which the program
+# reaches a module that went away in the middle of the archive's moves.
+AWAY_CONNECTIONS = 2
+
 
 # Changes a case makes to its scenario before the run.
 
@@ -566,6 +574,14 @@ def fault_acted_on(bay, then):
     """A journal predicate: a planted fault acted on the bay's module."""
     return lambda entry: (entry.get("address") == address(0, bay) and
                           entry.get("event") == "fault" and entry.get("then") == then)
+
+
+def back_after_refusals(bay, count):
+    """A journal predicate: the bay's module, away for a count of
+    connections, came back after refusing `count` of them."""
+    return lambda entry: (entry.get("address") == address(0, bay) and
+                          entry.get("event") == "back" and
+                          entry.get("refusedConnections") == count)
 
 
 def sftp_refused(bay, request):

@@ -213,7 +213,7 @@ pid_t ModuleFarm::spawnOn(const std::string& etcDirectory, int socket,
 }
 
 bool ModuleFarm::pump(int client, int server, long long limit, bool firstPast,
-                      Connection& connection, long long& fromClient)
+                      Connection& connection, long long& fromClient, Peer* logs)
 {
     // Once the client has gone, how long the server has to end the
     // connection on its own.
@@ -263,6 +263,9 @@ bool ModuleFarm::pump(int client, int server, long long limit, bool firstPast,
             if (n <= 0) {
                 break;
             }
+            if (logs != nullptr) {
+                readSyslog(*logs); // a fault it sets off may cut this connection
+            }
             if (clientOpen &&
                 ::send(client, buffer, static_cast<std::size_t>(n), MSG_NOSIGNAL) != n) {
                 clientOpen = false;
@@ -307,7 +310,7 @@ bool ModuleFarm::holdHandshake(const std::string& address, int client, int holdM
     return !left && !stopping_;
 }
 
-void ModuleFarm::serve(Connection& connection, UniqueFd client, const Peer& peer)
+void ModuleFarm::serve(Connection& connection, UniqueFd client, Peer& peer)
 {
     const std::string& address = connection.address;
     if (const auto stall = faults_.take(ModuleFaultKind::StallHandshake, address);
@@ -515,7 +518,7 @@ int ModuleFarm::startModuleSshd(Peer& peer, std::string& error)
     return 0;
 }
 
-void ModuleFarm::carry(Connection& connection, UniqueFd client, const Peer& peer,
+void ModuleFarm::carry(Connection& connection, UniqueFd client, Peer& peer,
                        const std::optional<ModuleFault>& drop)
 {
     const std::string& address = connection.address;
@@ -534,7 +537,7 @@ void ModuleFarm::carry(Connection& connection, UniqueFd client, const Peer& peer
         }
         cut = pump(client.get(), server.get(),
                    drop ? drop->afterBytes : std::numeric_limits<long long>::max(),
-                   drop && drop->firstPast, connection, fromClient);
+                   drop && drop->firstPast, connection, fromClient, &peer);
     }
     {
         const std::lock_guard<std::mutex> hold(mutex_);

@@ -147,24 +147,27 @@ std::vector<std::string> splitCommands(const std::string& line)
     return out;
 }
 
-CliReply ModuleCli::run(const std::string& address, const std::string& line)
+CliReply ModuleCli::run(const std::string& address, const std::string& line,
+                        const std::string& connection)
 {
     CliReply reply;
     for (const std::string& command : splitCommands(line)) {
-        CliReply one = runOne(address, command);
+        CliReply one = runOne(address, command, connection);
         reply.output += one.output;
         reply.exitStatus = one.exitStatus;
+        reply.planted = reply.planted || one.planted;
     }
     return reply;
 }
 
-CliReply ModuleCli::runOne(const std::string& address, const std::string& command)
+CliReply ModuleCli::runOne(const std::string& address, const std::string& command,
+                           const std::string& connection)
 {
     const std::size_t blank = command.find(' ');
     const std::string word = command.substr(0, blank);
     const std::string rest = blank == std::string::npos ? "" : trim(command.substr(blank + 1));
     if (endsWithWord(word, "cli")) {
-        return cli(address, unquote(rest));
+        return cli(address, unquote(rest), connection);
     }
     if (word == "apply.update") {
         return applyUpdate(address, rest);
@@ -178,11 +181,12 @@ CliReply ModuleCli::runOne(const std::string& address, const std::string& comman
     return {"sh: 1: " + word + ": not found\n", kCommandNotFound};
 }
 
-CliReply ModuleCli::cli(const std::string& address, const std::string& inner)
+CliReply ModuleCli::cli(const std::string& address, const std::string& inner,
+                        const std::string& connection)
 {
     const std::string text = collapseBlanks(inner);
     if (text.starts_with("show ")) {
-        return show(address, text);
+        return show(address, text, connection);
     }
     if (text.starts_with("set ")) {
         // "set <target> <name>=<value>" or "set <target>=<value>"
@@ -195,7 +199,8 @@ CliReply ModuleCli::cli(const std::string& address, const std::string& inner)
     return {"Error: invalid command: " + text + "\n", kCliBadUsage};
 }
 
-CliReply ModuleCli::show(const std::string& address, const std::string& text)
+CliReply ModuleCli::show(const std::string& address, const std::string& text,
+                         const std::string& connection)
 {
     const auto& table = showTable();
     const auto found = table.find(text);
@@ -214,15 +219,19 @@ CliReply ModuleCli::show(const std::string& address, const std::string& text)
         }
         value = found->second.second(state_.scenario, enclosure, bay, *module);
     }
-    const auto planted = faults_.take(ModuleFaultKind::Value, address,
-                                      [&name](const ModuleFault& f) { return f.property == name; });
+    const auto planted = faults_.take(
+        ModuleFaultKind::Value, address, [&name, &connection](const ModuleFault& f) {
+            return f.property == name &&
+                   (f.afterCommand.empty() ||
+                    (!connection.empty() && f.boundConnection == connection));
+        });
     if (planted && planted->reply) {
-        return {*planted->reply, 0};
+        return {*planted->reply, 0, true};
     }
     if (planted && planted->value) {
         value = *planted->value;
     }
-    return {name + "=" + value + "\n", 0};
+    return {name + "=" + value + "\n", 0, planted.has_value()};
 }
 
 // A Fibre Channel module takes files only: its controller is reached
@@ -236,20 +245,23 @@ bool ModuleCli::hasNoCommandLine(const std::string& address)
     return module != nullptr && !isEthernetModuleType(module->moduleType);
 }
 
-void ModuleCli::hang(const std::string& address)
+void ModuleCli::beginHang(const std::string& address, int awayConnections)
 {
-    {
-        const std::lock_guard<std::mutex> hold(state_.mutex);
-        int enclosure = 0;
-        int bay = 0;
-        Module* module = findModule(state_.scenario, address, enclosure, bay);
-        if (module == nullptr) {
-            return;
-        }
+    // Silent for new connections before it shows away: whoever sees it
+    // away (or the journal's line of the hang) finds it so.
+    host_.goSilent(address, awayConnections);
+    const std::lock_guard<std::mutex> hold(state_.mutex);
+    int enclosure = 0;
+    int bay = 0;
+    if (Module* module = findModule(state_.scenario, address, enclosure, bay); module != nullptr) {
         module->cli.away = true;
     }
-    host_.goSilent(address);
-    // Until moduleBack (which ends "away") or the simulator's end.
+}
+
+void ModuleCli::hang(const std::string& address)
+{
+    // Until moduleBack or the last refused connection of a count (either
+    // ends "away"), or the simulator's end.
     for (;;) {
         if (!scheduler_.wait(kHangLookMs)) {
             return;
@@ -293,20 +305,32 @@ nlohmann::json ModuleCli::handle(const nlohmann::json& request)
     const auto matchesLine = [&line](const ModuleFault& f) {
         return line.find(f.command) != std::string::npos;
     };
-    if (faults_.take(ModuleFaultKind::Silent, address, matchesLine)) {
+    if (const auto silent = faults_.take(ModuleFaultKind::Silent, address, matchesLine)) {
+        beginHang(address, silent->awayConnections);
         event["outcome"] = "silent";
+        event["awayConnections"] = silent->awayConnections;
         journal_.record(std::move(event));
         hang(address);
         return {{"ok", false}, {"error", "the module hung on the command"}};
     }
     // The module account gets the module's command line; any other login
     // the domain manager's.
-    const auto runAsLoggedIn = [this, &address, &line, user = text("user")] {
+    // The SSH connection the line came on, as its server names it (client
+    // and server address and port); a connection whose far end has no
+    // address (a socket pair) is not told apart from another.
+    std::string connection = text("connection");
+    if (connection.starts_with("UNKNOWN")) {
+        connection.clear();
+    }
+    if (!connection.empty()) {
+        event["connection"] = connection;
+    }
+    const auto runAsLoggedIn = [this, &address, &line, &connection, user = text("user")] {
         if (user != kModuleAccount) {
             const std::lock_guard<std::mutex> hold(state_.mutex);
             return managerCli(state_.scenario, address, line);
         }
-        return run(address, line);
+        return run(address, line, connection);
     };
     if (const auto cut = faults_.take(ModuleFaultKind::Cut, address, matchesLine)) {
         // The connection goes before the command is answered; with
@@ -327,6 +351,12 @@ nlohmann::json ModuleCli::handle(const nlohmann::json& request)
     } else {
         reply = runAsLoggedIn();
         event["outcome"] = "ok";
+        if (!connection.empty()) {
+            faults_.bindAfterCommand(address, line, connection);
+        }
+    }
+    if (reply.planted) {
+        event["planted"] = true;
     }
     event["exitStatus"] = reply.exitStatus;
     journal_.record(std::move(event));

@@ -30,13 +30,18 @@ public:
     // Takes the module off the network for new connections, as setAway
     // does, but leaves the open ones alone: they stay up and carry nothing
     // more from the module, as when it hangs, until the module comes back
-    // (ModuleCli::comeBack cuts them, as a restart does).
-    virtual void goSilent(const std::string& address) = 0;
+    // (ModuleCli::comeBack cuts them, as a restart does). With
+    // `awayConnections`, the hang ends once the module has refused that
+    // many new connections: it comes back then as from moduleBack, and the
+    // next connection is served; 0: until moduleBack.
+    virtual void goSilent(const std::string& address, int awayConnections) = 0;
 };
 
 struct CliReply {
     std::string output;
     int exitStatus = 0;
+    // A planted "value" fault answered a read of the line.
+    bool planted = false;
 };
 
 // The domain role a module reports as zvm_mode: the domain's primary and
@@ -58,8 +63,11 @@ public:
     [[nodiscard]] nlohmann::json handle(const nlohmann::json& request);
 
     // Runs one command line (commands joined by ";" or line feeds run one
-    // after the other; the last one's status counts).
-    [[nodiscard]] CliReply run(const std::string& address, const std::string& line);
+    // after the other; the last one's status counts). `connection` names
+    // the SSH connection it came on (empty: unknown), for the value faults
+    // that wait for a command on their connection.
+    [[nodiscard]] CliReply run(const std::string& address, const std::string& line,
+                               const std::string& connection = {});
 
     // Ends a restart: the module is back, on the staged firmware.
     void comeBack(const std::string& address);
@@ -70,11 +78,17 @@ private:
     void dropStagedImage(const std::string& address);
     [[nodiscard]] bool hasNoCommandLine(const std::string& address);
     // The module hangs on the command: away for new connections until it is
-    // brought back (or the simulator stops); the command is never answered.
+    // brought back, or has refused `awayConnections` (when not 0), or the
+    // simulator stops; the command is never answered. beginHang takes it
+    // away, hang waits for its end.
+    void beginHang(const std::string& address, int awayConnections);
     void hang(const std::string& address);
-    CliReply runOne(const std::string& address, const std::string& command);
-    CliReply cli(const std::string& address, const std::string& inner);
-    CliReply show(const std::string& address, const std::string& inner);
+    CliReply runOne(const std::string& address, const std::string& command,
+                    const std::string& connection);
+    CliReply cli(const std::string& address, const std::string& inner,
+                 const std::string& connection);
+    CliReply show(const std::string& address, const std::string& inner,
+                  const std::string& connection);
     CliReply set(const std::string& address, const std::string& target, const std::string& value);
     CliReply setRole(const std::string& address, const std::string& value);
     CliReply failover(const std::string& address, const std::string& value);

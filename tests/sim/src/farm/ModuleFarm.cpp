@@ -2,8 +2,10 @@
 
 #include "ProbeListeners.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -169,6 +171,12 @@ int ModuleFarm::start(const FarmOptions& options, std::string& error)
     }
     wakeRead_.reset(pipeFds[0]);
     wakeWrite_.reset(pipeFds[1]);
+    // Counted refusals by the kernel where it can (a real refusal); the
+    // farm's own resets otherwise.
+    if (std::string why; refuser_.start(why) != 0) {
+        std::fprintf(stderr, "tavu-sim: counted refusals by reset after accept (%s)\n",
+                     why.c_str());
+    }
     acceptThread_ = std::thread([this] { acceptLoop(); });
     syncFtpServices();
     return 0;
@@ -239,13 +247,21 @@ void ModuleFarm::acceptLoop()
             continue; // the set of listeners changed, or the farm stops
         }
         connections_.reap(false);
+        // The modules' file operations first: a fault that one of them
+        // sets off (afterSftp) acts before any connection that the client
+        // opened after the operation's answer is taken, as the server logs
+        // an operation before it answers.
+        for (std::size_t i = 1; i < fds.size(); ++i) {
+            if (fds[i].revents != 0 && owners[i].second == Source::log) {
+                readSyslog(*owners[i].first);
+            }
+        }
         for (std::size_t i = 1; i < fds.size(); ++i) {
             if (fds[i].revents == 0) {
                 continue;
             }
             switch (owners[i].second) {
             case Source::log:
-                readSyslog(*owners[i].first);
                 break;
             case Source::ftp: {
                 const std::lock_guard<std::mutex> hold(mutex_);
@@ -262,8 +278,12 @@ void ModuleFarm::acceptLoop()
 
 void ModuleFarm::accept(Peer& peer)
 {
-    const std::lock_guard<std::mutex> hold(mutex_);
+    std::unique_lock<std::mutex> hold(mutex_);
     if (!peer.listener.valid()) {
+        return;
+    }
+    if (peer.refuseLeft > 0) {
+        refuseCounted(peer, hold);
         return;
     }
     UniqueFd client(::accept4(peer.listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
@@ -281,6 +301,29 @@ void ModuleFarm::accept(Peer& peer)
 
 bool ModuleFarm::bringBack(const std::string& address)
 {
+    // An away for a count of connections ends now, on the firmware it ran.
+    int refused = -1;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        for (Peer& peer : peers_) {
+            if (peer.address == address && peer.refuseLeft > 0 && !peer.refuseEndsHang) {
+                refused = refuser_.active()
+                              ? peer.refuseCount - refuser_.remaining(peer.address)
+                              : peer.refused;
+                endCount(peer);
+            }
+        }
+    }
+    if (refused >= 0) {
+        if (options_.onAway) {
+            options_.onAway(address, false);
+        }
+        journal_.record({{"service", "ssh"},
+                         {"address", address},
+                         {"event", "back"},
+                         {"refusedConnections", refused}});
+        return true;
+    }
     int enclosure = 0;
     int bay = 0;
     {
@@ -326,7 +369,29 @@ void ModuleFarm::cutConnectionsLocked(const std::string& address)
     });
 }
 
-void ModuleFarm::goSilent(const std::string& address)
+void ModuleFarm::goSilent(const std::string& address, int awayConnections)
+{
+    if (options_.onAway) {
+        options_.onAway(address, true);
+    }
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        for (Peer& peer : peers_) {
+            if (peer.address != address) {
+                continue;
+            }
+            if (awayConnections > 0) {
+                // The listener stays for the connection after the count.
+                startCount(peer, awayConnections, true);
+            } else {
+                closeListener(peer.listener);
+            }
+        }
+    }
+    wake();
+}
+
+void ModuleFarm::awayForConnections(const std::string& address, int connections)
 {
     if (options_.onAway) {
         options_.onAway(address, true);
@@ -335,11 +400,87 @@ void ModuleFarm::goSilent(const std::string& address)
         const std::lock_guard<std::mutex> hold(mutex_);
         for (Peer& peer : peers_) {
             if (peer.address == address) {
-                closeListener(peer.listener);
+                startCount(peer, connections, false);
             }
         }
+        cutConnectionsLocked(address);
     }
     wake();
+}
+
+void ModuleFarm::startCount(Peer& peer, int connections, bool endsHang)
+{
+    peer.refuseLeft = connections;
+    peer.refuseCount = connections;
+    peer.refused = 0;
+    peer.refuseEndsHang = endsHang;
+    if (!refuser_.refuse(peer.address, connections) || !peer.listener.valid()) {
+        return; // the farm refuses each as it accepts it, those waiting too
+    }
+    // Connections the kernel took before the count began wait to be
+    // accepted: the client made them after the fault's step, so they are
+    // its first attempts, refused as the ones after them will be.
+    int waiting = 0;
+    for (pollfd entry{peer.listener.get(), POLLIN, 0}; ::poll(&entry, 1, 0) > 0;
+         entry.revents = 0) {
+        UniqueFd client(::accept4(peer.listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!client.valid()) {
+            break;
+        }
+        const linger reset{1, 0};
+        ::setsockopt(client.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+        ++waiting;
+    }
+    if (waiting > 0) {
+        (void)refuser_.refuse(peer.address,
+                              std::max(refuser_.remaining(peer.address) - waiting, 0));
+    }
+}
+
+void ModuleFarm::endCount(Peer& peer)
+{
+    if (peer.refuseLeft > 0) {
+        (void)refuser_.refuse(peer.address, 0);
+    }
+    peer.refuseLeft = 0;
+}
+
+void ModuleFarm::refuseCounted(Peer& peer, std::unique_lock<std::mutex>& held)
+{
+    if (refuser_.active()) {
+        // The kernel refused the count; this one came past it.
+        peer.refused = peer.refuseCount - refuser_.remaining(peer.address);
+        endCount(peer);
+    } else {
+        UniqueFd client(::accept4(peer.listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!client.valid()) {
+            return;
+        }
+        // Closed with a reset before a byte is sent: the client's
+        // handshake fails, as against a module that is not there.
+        const linger reset{1, 0};
+        ::setsockopt(client.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+        client.reset();
+        ++peer.refused;
+        if (--peer.refuseLeft > 0) {
+            return;
+        }
+    }
+    const std::string address = peer.address;
+    const int refused = peer.refused;
+    const bool endsHang = peer.refuseEndsHang;
+    held.unlock();
+    // Back before the next connection is accepted (this thread accepts
+    // them all): the client's next try finds the module, however late.
+    if (endsHang) {
+        cli_.comeBack(address);
+    } else if (options_.onAway) {
+        options_.onAway(address, false);
+    }
+    journal_.record({{"service", "ssh"},
+                     {"address", address},
+                     {"event", "back"},
+                     {"refusedConnections", refused}});
 }
 
 void ModuleFarm::setAway(const std::string& address, bool away)
@@ -353,6 +494,8 @@ void ModuleFarm::setAway(const std::string& address, bool away)
             if (peer.address != address) {
                 continue;
             }
+            // A restart, or a module brought back, ends a count of refusals.
+            endCount(peer);
             if (away) {
                 closeListener(peer.listener);
             } else if (!peer.listener.valid()) {

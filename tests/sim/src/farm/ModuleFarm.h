@@ -14,6 +14,7 @@
 // farm channel.
 #pragma once
 
+#include "ConnectionRefuser.h"
 #include "FarmChannel.h"
 #include "Journal.h"
 #include "ModuleCli.h"
@@ -88,9 +89,16 @@ public:
     [[nodiscard]] std::string rootOf(const std::string& address) override;
     void setAway(const std::string& address, bool away) override;
     void cutConnections(const std::string& address) override;
-    void goSilent(const std::string& address) override;
+    void goSilent(const std::string& address, int awayConnections) override;
+    // Takes the module away (SSH connections cut and refused, its other
+    // ports silent, as setAway does) until it has refused `connections` new
+    // SSH connections, then back on the firmware it ran: the next
+    // connection is served. Counted by the farm as it accepts, so the end
+    // is the client's step, never a timer's.
+    void awayForConnections(const std::string& address, int connections);
 
-    // Brings a module back that a "stayDown" fault kept away.
+    // Brings a module back that a "stayDown" fault kept away, that hangs,
+    // or that is away for a count of connections (on the firmware it ran).
     [[nodiscard]] bool bringBack(const std::string& address);
 
     // Journals what the farm has taken in but not yet written: the file
@@ -121,6 +129,15 @@ private:
         UniqueFd ftpListener; // valid while the module's FTP service runs
         pid_t sshd = -1;      // the module's own sshd, for the farm's life
         std::string sshdLog;  // what it logs, every connection's lines
+        // Away (or hung) for a count of connections: how many are still to
+        // be refused (0: none; with the kernel's filter, the count planned
+        // until the next connection shows it over), how many were refused
+        // so far, and whether the end is a hang's (the module comes back as
+        // from a restart) or an away's (back on the firmware it ran).
+        int refuseLeft = 0;
+        int refused = 0;
+        int refuseCount = 0;
+        bool refuseEndsHang = false;
     };
     struct Connection {
         std::string address;
@@ -140,9 +157,19 @@ private:
     int preparePeer(Peer& peer, const PeerSpec& spec, std::string& error);
     void acceptLoop();
     void accept(Peer& peer);
-    void serve(Connection& connection, UniqueFd client, const Peer& peer);
+    // A connection to a module away for a count of connections. With the
+    // kernel's filter it came past the count: the module comes back, and
+    // the connection is taken next round. Without it, the farm refuses it
+    // (accepted and reset at once), counts it and brings the module back
+    // after the last. mutex_ held on entry, released on return.
+    void refuseCounted(Peer& peer, std::unique_lock<std::mutex>& held);
+    // Starts a count of refusals on the peer. mutex_ held.
+    void startCount(Peer& peer, int connections, bool endsHang);
+    // Ends a count on the peer. mutex_ held.
+    void endCount(Peer& peer);
+    void serve(Connection& connection, UniqueFd client, Peer& peer);
     // Carries the connection to the module's own sshd.
-    void carry(Connection& connection, UniqueFd client, const Peer& peer,
+    void carry(Connection& connection, UniqueFd client, Peer& peer,
                const std::optional<ModuleFault>& drop);
     // Starts the module's own sshd. Returns 0, or 1 with `error` set.
     int startModuleSshd(Peer& peer, std::string& error);
@@ -164,9 +191,14 @@ private:
     // then the server (bounded), or cuts it once the client sent more than
     // `limit` bytes (with `firstPast`, only when it is the first connection
     // to get there while the fault is planned). True when it cut it;
-    // `fromClient` is what the client sent.
+    // `fromClient` is what the client sent. With `logs`, that module's
+    // file operations are journalled (and the faults they set off act)
+    // before any answer of the server goes on to the client: the server
+    // logs an operation before it answers it, so a fault that follows an
+    // operation strikes before the client can take its next step, however
+    // busy the machine.
     bool pump(int client, int server, long long limit, bool firstPast, Connection& connection,
-              long long& fromClient);
+              long long& fromClient, Peer* logs = nullptr);
     void journalDrop(const std::string& address, long long fromClient);
     // Holds a new connection for `holdMs` before its sshd starts: the client
     // hears nothing, its handshake waits. Journals the hold; false when the
@@ -192,6 +224,7 @@ private:
     FarmOptions options_;
     Scheduler scheduler_;
     ModuleCli cli_;
+    ConnectionRefuser refuser_; // inactive where the kernel has no filter
     std::unique_ptr<FarmChannel> channel_;
     std::mutex mutex_;
     std::vector<Peer> peers_; // guarded by mutex_ (listeners)

@@ -12,6 +12,19 @@ void ModuleFaults::add(ModuleFault fault)
     planned_.push_back(std::move(fault));
 }
 
+void ModuleFaults::bindAfterCommand(const std::string& address, const std::string& line,
+                                    const std::string& connection)
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    for (ModuleFault& each : planned_) {
+        if (each.kind == ModuleFaultKind::Value && !each.afterCommand.empty() &&
+            each.boundConnection.empty() && (each.address.empty() || each.address == address) &&
+            line.find(each.afterCommand) != std::string::npos) {
+            each.boundConnection = connection;
+        }
+    }
+}
+
 void ModuleFaults::clear()
 {
     const std::lock_guard<std::mutex> hold(mutex_);
@@ -35,6 +48,7 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     r.text("address", fault.address);
     r.text("match", fault.command);
     r.text("property", fault.property);
+    r.text("afterCommand", fault.afterCommand);
     const bool hasValue = request.is_object() && request.contains("value");
     const bool hasReply = request.is_object() && request.contains("reply");
     r.text("value", value);
@@ -58,6 +72,7 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
         r.oneOf("then", fault.then, {"cut", "away", "deny"});
     }
     r.integer("awayMs", fault.awayMs, 1, 3600 * 1000);
+    r.integer("awayConnections", fault.awayConnections, 1, 1000);
     r.integer("connections", fault.connections, 1, 1000);
     if (!r.noUnknownMembers()) {
         return 1;
@@ -94,11 +109,23 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
                 "request names, comma-separated";
         return 1;
     }
+    const bool awayFor = fault.awayMs > 0 || fault.awayConnections > 0;
     if (fault.kind == ModuleFaultKind::AfterSftp &&
         (fault.sftpOperation.empty() || fault.then.empty() ||
-         (fault.then == "away") != (fault.awayMs > 0))) {
-        error = "an afterSftp fault needs \"operation\" and \"then\", and \"awayMs\" exactly "
-                "with \"then\" \"away\"";
+         (fault.then == "away") != awayFor)) {
+        error = "an afterSftp fault needs \"operation\" and \"then\", and \"awayMs\" or "
+                "\"awayConnections\" exactly with \"then\" \"away\"";
+        return 1;
+    }
+    if (fault.awayMs > 0 && fault.awayConnections > 0) {
+        error = "awayConnections: a module stays away for a time (awayMs) or for a count of "
+                "connections, not both";
+        return 1;
+    }
+    if (fault.awayConnections > 0 && fault.kind != ModuleFaultKind::Silent &&
+        fault.kind != ModuleFaultKind::AfterSftp) {
+        error = "awayConnections: only a silent fault, or an afterSftp fault with \"then\" "
+                "\"away\", keeps a module away for a count of connections";
         return 1;
     }
     if (fault.kind == ModuleFaultKind::Value &&
@@ -108,6 +135,10 @@ int moduleFaultFromJson(const nlohmann::json& request, ModuleFault& out, std::st
     }
     if ((fault.kind == ModuleFaultKind::StallHandshake) != (fault.holdMs > 0)) {
         error = "holdMs: a stallHandshake fault, and only it, holds a connection that long";
+        return 1;
+    }
+    if (!fault.afterCommand.empty() && fault.kind != ModuleFaultKind::Value) {
+        error = "afterCommand: only a value fault waits for a command on its connection";
         return 1;
     }
     if (fault.afterRunning && fault.kind != ModuleFaultKind::Cut) {

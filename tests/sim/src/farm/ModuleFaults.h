@@ -9,6 +9,11 @@
 // connections, hold the next connections' handshake for a while, cut the
 // connections or take the module away right after a file operation. Each
 // applies to the next `count` matching events.
+//
+// A module taken away (or hung) can stay so for a time or for a count of
+// the client's connections (`awayConnections`): a lab whose verdict hangs on
+// whether the program meets the module again counts its attempts, so that a
+// late timer on a busy machine cannot change it.
 #pragma once
 
 #include <mutex>
@@ -41,6 +46,11 @@ struct ModuleFault {
     std::string property; // Value: the property name
     std::optional<std::string> value; // Value: the value answered
     std::optional<std::string> reply; // Value: the whole reply instead
+    // Value: only a read on the connection that ran a command line
+    // containing this text, after that command (empty: any read). The
+    // connection is bound once the command is answered.
+    std::string afterCommand;
+    std::string boundConnection;
     std::string output;   // ExitStatus: what the command prints
     int exitStatus = 1;
     long long afterBytes = 0; // Drop: bytes from the client before the cut
@@ -63,6 +73,10 @@ struct ModuleFault {
     std::string sftpOperation;
     std::string then;
     int awayMs = 0;
+    // AfterSftp "away", Silent: the module stays away (or hung) until it
+    // has refused this many SSH connections, whatever the time; 0 for a
+    // time (awayMs) or, for Silent, until moduleBack.
+    int awayConnections = 0;
     int connections = 1;
     int count = 1;
 };
@@ -97,6 +111,12 @@ public:
     {
         return take(kind, address, [](const ModuleFault&) { return true; });
     }
+
+    // Binds every planned value fault for `address` that waits for a
+    // command contained in `line` and is not bound yet to `connection`,
+    // where the command was just answered.
+    void bindAfterCommand(const std::string& address, const std::string& line,
+                          const std::string& connection);
 
     // The first planned fault of `kind` for `address` that `matches`
     // accepts, left as it is; nullopt when none.

@@ -51,6 +51,7 @@ int main(int argc, char** argv)
     nlohmann::json request{{"command", "exec"},
                            {"address", environment("TAVU_MODULE")},
                            {"user", environment("USER")},
+                           {"connection", environment("SSH_CONNECTION")},
                            {"line", line}};
     nlohmann::json answer;
     if (tavu::sim::controlRequest(kChannel, request, answer, kAnswerTimeoutMs) != 0 ||

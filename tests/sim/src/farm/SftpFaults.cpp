@@ -1,5 +1,5 @@
 // The "afterSftp" fault: a module that loses its connections, goes away for
-// a while, or starts refusing requests right after a file operation, as when
+// a while or for a count of the client's connections, or starts refusing requests right after a file operation, as when
 // the session or the module is lost in the middle of a sequence of renames,
 // or a fault is to strike the next step of a sequence and not the ones
 // before.
@@ -26,7 +26,8 @@ void ModuleFarm::actAfterSftp(const std::string& address, const nlohmann::json& 
                      {"kind", "afterSftp"},
                      {"operation", operation},
                      {"path", path},
-                     {"then", fault->then}});
+                     {"then", fault->then},
+                     {"awayConnections", fault->awayConnections}});
     if (fault->then == "cut") {
         cutConnections(address);
         return;
@@ -40,6 +41,10 @@ void ModuleFarm::actAfterSftp(const std::string& address, const nlohmann::json& 
         deny.sftpRequests = fault->sftpRequests;
         deny.count = fault->connections;
         faults_.add(std::move(deny));
+        return;
+    }
+    if (fault->awayConnections > 0) {
+        awayForConnections(address, fault->awayConnections);
         return;
     }
     setAway(address, true);

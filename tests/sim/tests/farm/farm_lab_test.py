@@ -4,6 +4,7 @@ logins, the module command line, files in each module's own tree, apply and
 restart over time, role changes, and every fault a test can plant.
 
 Runs inside `tests/sim/lab` (it reads TAVU_SIM_* from the environment)."""
+import errno
 import os
 import socket
 import subprocess
@@ -660,6 +661,53 @@ class Faults(unittest.TestCase):
                 self.assertEqual(show(OTHER, "version_info update_progress"), expected)
         self.assertEqual(show(OTHER, "version_info update_progress"), "update_progress=0\n")
 
+    def test_value_that_waits_for_a_command_on_its_connection(self):
+        """A value fault with afterCommand answers only the next read on the
+        connection that ran the command, after it: reads before it, and
+        reads on other connections meanwhile, keep the module's own value."""
+        with self.assertRaises(ControlError):
+            control({"command": "moduleFault", "kind": "exitStatus", "address": OTHER,
+                     "match": "apply.update", "afterCommand": "dip_switches"})
+        control({"command": "moduleFault", "kind": "value", "address": OTHER,
+                 "property": "update_progress", "value": "99", "afterCommand": "dip_switches"})
+        read = 'cli "show version_info update_progress"'
+        folder = tempfile.mkdtemp(prefix="link-", dir="/tmp")
+        link = os.path.join(folder, "socket")
+        env = client_env(PASSWORDS[OTHER])
+        master = subprocess.Popen(["ssh", *SSH_OPTIONS, "-M", "-N", "-S", link, "-o",
+                                   "ControlPersist=no", "zvmadm_@" + OTHER],
+                                  stdin=subprocess.DEVNULL, env=env)
+
+        def on_link(command):
+            done = subprocess.run(["ssh", "-S", link, "-o", "ControlMaster=no", "x", command],
+                                  stdin=subprocess.DEVNULL, capture_output=True, env=env,
+                                  timeout=60)
+            return done.stdout.decode()
+        try:
+            wait_for(lambda: subprocess.run(["ssh", "-S", link, "-O", "check", "x"],
+                                            capture_output=True).returncode == 0,
+                     "the shared connection")
+            self.assertEqual(on_link(read), "update_progress=0\n")
+            self.assertEqual(show(OTHER, "version_info update_progress"), "update_progress=0\n")
+            on_link('cli "show / dip_switches"')
+            # Another connection after the command: not the one it waits for.
+            self.assertEqual(show(OTHER, "version_info update_progress"), "update_progress=0\n")
+            self.assertEqual(on_link(read), "update_progress=99\n")
+            self.assertEqual(on_link(read), "update_progress=0\n")
+        finally:
+            master.kill()
+            master.wait()
+        # The journal names the connection of each command line and marks
+        # the read that the planted value answered.
+        lines = [e for e in journal() if e.get("address") == OTHER and
+                 e.get("event") == "command"]
+        trigger = [e for e in lines if "dip_switches" in e.get("command", "")][-1]
+        planted = [e for e in lines if e["seq"] > trigger["seq"] and e.get("planted")]
+        self.assertEqual(len(planted), 1)
+        self.assertIn("update_progress", planted[0]["command"])
+        self.assertTrue(trigger.get("connection"))
+        self.assertEqual(planted[0]["connection"], trigger["connection"])
+
     def test_connection_dropped_mid_transfer(self):
         control({"command": "moduleFault", "kind": "drop", "address": OTHER, "afterKiB": 256})
         local = local_file(os.urandom(4 << 20))
@@ -771,6 +819,105 @@ class Faults(unittest.TestCase):
         self.assertEqual(ssh(OTHER, 'cli "show / dip_switches"')[0], 0)
         # Brought back from a hang, it booted again.
         assert_booted_files(self, OTHER)
+
+
+
+def last_seq():
+    """The journal's last sequence number (0 while it is empty)."""
+    entries = journal()
+    return entries[-1]["seq"] if entries else 0
+
+
+class CountedFaults(unittest.TestCase):
+    """A module away, or hung, for a count of the client's connections: the
+    count alone ends it, whatever the time. Each case tries again at once
+    (where a timer of the module's would not have run yet) and after a pause
+    longer than a time-based fault of the labs lasts (where it would have
+    run): the tries N refuse, try N+1 gets in straight after the last."""
+
+    # Seconds before each refused try: at once, and past any moment.
+    GAPS = {1: [0.0], 3: [0.0, 1.5, 0.0]}
+
+    def tearDown(self):
+        control({"command": "clearModuleFaults"})
+
+    def try_login(self):
+        return ssh(OTHER, 'cli "show / dip_switches"', timeout=20)[0]
+
+    def assert_refused(self):
+        """A connection attempt refused as by a host with nothing listening."""
+        with socket.socket() as s:
+            s.settimeout(5)
+            self.assertEqual(s.connect_ex((OTHER, 22)), errno.ECONNREFUSED)
+
+    def assert_counted(self, since, count):
+        """The journal shows the module back after exactly `count` refused
+        connections, before the login that followed: the count ended it."""
+        entries = [e for e in journal() if e["seq"] > since and e.get("address") == OTHER]
+        back = [e for e in entries if e.get("event") == "back"]
+        self.assertEqual([e["refusedConnections"] for e in back], [count])
+        logins = [e for e in entries if e.get("event") == "login" and e.get("outcome") == "ok"]
+        self.assertTrue(logins and logins[-1]["seq"] > back[0]["seq"], entries)
+
+    def test_away_after_a_file_operation_for_a_count_of_connections(self):
+        with self.assertRaises(ControlError):  # a time or a count, not both
+            control({"command": "moduleFault", "kind": "afterSftp", "address": OTHER,
+                     "operation": "write", "then": "away", "awayMs": 100, "awayConnections": 1})
+        with self.assertRaises(ControlError):  # a count only where a module goes away
+            control({"command": "moduleFault", "kind": "refuseLogin", "address": OTHER,
+                     "awayConnections": 1})
+        local = local_file(b"counted")
+        for count, gaps in self.GAPS.items():
+            with self.subTest(count=count):
+                since = last_seq()
+                path = f"/tmp/counted-{count}"
+                control({"command": "moduleFault", "kind": "afterSftp", "address": OTHER,
+                         "operation": "write", "match": path, "then": "away",
+                         "awayConnections": count})
+                sftp_put(OTHER, local, path)  # its session is cut: any status
+                journal_entry(service="ssh", address=OTHER, event="fault", path=path,
+                              then="away", awayConnections=count)
+                for index, gap in enumerate(gaps):
+                    time.sleep(gap)
+                    # Its other ports are away with it.
+                    self.assertIsNone(soap_answer(OTHER, "<qvzvm:getDomainMode/>"))
+                    if index == 0:
+                        self.assert_refused()
+                    else:
+                        self.assertEqual(self.try_login(), 255)
+                self.assertEqual(self.try_login(), 0)
+                self.assertIn("MODE-SLAVE", soap_answer(OTHER, "<qvzvm:getDomainMode/>"))
+                # Back on what it ran, its files kept.
+                self.assertTrue(os.path.isfile(module_file(OTHER, path)))
+                self.assertFalse(module_state(OTHER)["cli"]["away"])
+                self.assertEqual(self.try_login(), 0)
+                self.assertEqual(control({"command": "barrier"})["ok"], True)
+                self.assert_counted(since, count)
+
+    def test_hang_that_ends_at_a_count_of_connections(self):
+        since = last_seq()
+        control({"command": "moduleFault", "kind": "silent", "address": OTHER,
+                 "match": "apply.update", "awayConnections": 2})
+        leave_update_files(OTHER)
+        env = client_env(PASSWORDS[OTHER])
+        hung = subprocess.Popen(["ssh", *SSH_OPTIONS, f"zvmadm_@{OTHER}", "apply.update x.img"],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, env=env)
+        journal_entry(service="ssh", address=OTHER, event="command", outcome="silent",
+                      awayConnections=2)
+        self.assertTrue(module_state(OTHER)["cli"]["away"])
+        time.sleep(1.5)  # no time ends it
+        self.assertIsNone(hung.poll())
+        self.assertEqual(self.try_login(), 255)
+        self.assertEqual(self.try_login(), 255)
+        # Back at the second refusal, as from moduleBack: the hung command
+        # is cut, the module booted again, the next login served.
+        self.assertEqual(self.try_login(), 0)
+        self.assertNotEqual(hung.wait(timeout=30), 0)
+        self.assertFalse(module_state(OTHER)["cli"]["away"])
+        assert_booted_files(self, OTHER)
+        self.assertEqual(control({"command": "barrier"})["ok"], True)
+        self.assert_counted(since, 2)
 
 
 if __name__ == "__main__":
