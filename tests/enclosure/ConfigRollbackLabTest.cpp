@@ -1466,3 +1466,25 @@ TEST_F(ConfigRollbackLab, ARollbackWhoseKeptCopyIsNotWholeIsRefusedBeforeAnyImag
         EXPECT_TRUE(work_.leftovers().empty());
     }
 }
+
+// An archive a run held aside on the higher module, found by a later run
+// beside an active archive of other bytes while the module runs other
+// firmware, stays; the warning says what the held name shows (the file it
+// came from and the firmware the module ran then), nothing of a restart the
+// later run never saw.
+TEST_F(ConfigRollbackLab, AHeldArchiveThatStaysIsToldByWhatItsNameShows)
+{
+    const std::string held = "/images/archives/rollback_held_4.45_active.tgz";
+    (void)plantArchive(backupAddress, "zvmConfig.tgz");
+    const std::vector<char> heldBytes =
+        plantArchive(backupAddress, "rollback_held_4.45_active.tgz");
+    bay(1).firmwareRevision = "4.40";
+    const NoticeCapture notices;
+    (void)putBackAsideArchives(enclosure());
+    EXPECT_EQ(readBytes(farmTreeFile(backupAddress, held)), heldBytes);
+    EXPECT_EQ(notices.lines(),
+              std::vector<std::string>{"WARNING: The module 127.0.10.12 keeps " + held +
+                                       ", its /images/archives/zvmConfig.tgz set aside while it "
+                                       "ran 4.45, beside its archives; it stays."});
+    EXPECT_TRUE(work_.leftovers().empty());
+}
