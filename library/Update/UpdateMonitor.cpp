@@ -452,6 +452,7 @@ int updateMonitorThread(UpdateMonitorContext* monitor)
     if (monitorStopped()) {
         return finishStopped(run);
     }
+    rollbackReached(run, "the preparation of the activations");
     activate(run);
     if (monitorStopped()) {
         return finishStopped(run);
