@@ -51,8 +51,8 @@ int settleHeld(ModuleSftpLink& link, const std::string& held, const std::string&
         if (!runsItsFirmware) {
             return heldStepFailed;
         }
-        TAVU_LOG("Putting back %s, set aside on %s for a restart that was not seen to end",
-                 origin.c_str(), link.bay().moduleAddress.c_str());
+        TAVU_LOG("Putting back %s, set aside on %s for a restart", origin.c_str(),
+                 link.bay().moduleAddress.c_str());
         return renameLooked(link, held, origin) == 0 ? 0 : heldStepFailed;
     }
     if (sameAsOrigin(link, held, origin) && link->removeFile(held) == 0) {
@@ -138,7 +138,7 @@ int putBackHeldArchives(const BayInfo_t& bay, const std::vector<std::string>& mo
 }
 
 int dropHeldArchives(const BayInfo_t& bay, const std::vector<std::string>& moved,
-                     const std::string& version)
+                     const std::string& version, std::vector<std::string>* stay)
 {
     ModuleSftpLink link(bay);
     int result = 0;
@@ -155,6 +155,9 @@ int dropHeldArchives(const BayInfo_t& bay, const std::vector<std::string>& moved
         if (!gone) {
             TAVU_LOG("%s stays on %s", held.c_str(), bay.moduleAddress.c_str());
             result = heldStepFailed;
+            if (stay != nullptr) {
+                stay->push_back(held);
+            }
         }
     }
     return result;
@@ -194,8 +197,7 @@ void settleHeldArchives(ModuleSftpLink& link)
                  held.c_str());
         std::string line = "WARNING: The module " + link.bay().moduleAddress + " keeps " + held;
         if (!origin.empty()) {
-            line += ", its " + origin + " of " + version +
-                    " set aside for a restart that was not seen to end,";
+            line += ", its " + origin + " set aside while it ran " + version + ",";
         }
         tavuNotice(line + " beside its archives; it stays.");
     }

@@ -45,9 +45,11 @@ inline constexpr const char* heldArchivePrefix = "rollback_held_";
 [[nodiscard]] int putBackHeldArchives(const BayInfo_t& bay, const std::vector<std::string>& moved,
                                       const std::string& version, std::vector<std::string>& back);
 
-// Removes the held paths of `moved`. 0; 1 some stay (logged).
+// Removes the held paths of `moved`. 0; 1 some stay (logged, and, with
+// `stay`, their held paths there).
 [[nodiscard]] int dropHeldArchives(const BayInfo_t& bay, const std::vector<std::string>& moved,
-                                   const std::string& version);
+                                   const std::string& version,
+                                   std::vector<std::string>* stay = nullptr);
 
 // The start of an update, on the module of `link`: each held file that a
 // run cut off left goes back under its name when the module runs the

@@ -18,6 +18,7 @@
 #include "TavuInterface.h"
 #include "TavuLog.h"
 #include "TavuNotice.h"
+#include "Update/RollbackCopies.h"
 #include "UpdateDeciders.h"
 
 namespace {
@@ -216,6 +217,30 @@ int GetModuleUpdateInfo(std::vector<ModuleInfo>& modules, TavuInterface& iface,
                                provisional);
 }
 
+namespace {
+
+// Before any image goes on, once per run: a kept copy that the rollback
+// would make active and that is not whole refuses the rollback here, not
+// after every module has the older image applied.
+int checkKeptCopiesWhole(TavuContext& context, const std::string& targetVersion)
+{
+    EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
+    if (primary == nullptr) {
+        return 0;
+    }
+    std::vector<std::string> refusals;
+    const int r = checkRollbackCopiesWhole(*primary, targetVersion, refusals);
+    if (r != 0) {
+        TAVU_LOG("TAVU cannot rollback to previous firmware version");
+        for (const std::string& refusal : refusals) {
+            tavuNotice("ERROR: " + refusal);
+        }
+    }
+    return r;
+}
+
+} // namespace
+
 int checkRollbackDowngrade(TavuContext& context, std::string targetVersion, int activationOrder)
 {
     if (toDouble(targetVersion) < 3.17) {
@@ -241,6 +266,11 @@ int checkRollbackDowngrade(TavuContext& context, std::string targetVersion, int 
                 tavuNotice(line);
             }
             return 234;
+        }
+        if (!context.rollbackRequested) {
+            if (const int r = checkKeptCopiesWhole(context, targetVersion); r != 0) {
+                return r;
+            }
         }
         context.rollbackRequested = true;
     }

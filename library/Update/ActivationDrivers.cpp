@@ -313,3 +313,9 @@ int activateFcModules(UpdateMonitorContext& monitor)
     }
     return failed ? 1 : 0;
 }
+
+std::string rollbackOlderFirmware(const UpdateMonitorContext& monitor,
+                                  const EnclosureInfo_t& primary)
+{
+    return olderFirmwareOf(monitor, primary, primary.primaryModuleIndex, primary.backupModuleIndex);
+}

@@ -5,6 +5,9 @@
 // enclosure's updatePercent.
 #pragma once
 
+#include <string>
+
+struct EnclosureInfo_t;
 struct UpdateMonitorContext;
 
 // Prepares the domain and activates the Ethernet modules: the stale
@@ -25,3 +28,9 @@ struct UpdateMonitorContext;
 // Channel orders). 1 only for an unknown order; a failing order is logged and
 // gives 0: each module's outcome is in its own record.
 [[nodiscard]] int activateFcModules(UpdateMonitorContext& monitor);
+
+// The firmware a rollback brings the lower module of the primary
+// enclosure's domain pair to: the package's image for its type; empty when
+// the run knows none.
+[[nodiscard]] std::string rollbackOlderFirmware(const UpdateMonitorContext& monitor,
+                                                const EnclosureInfo_t& primary);

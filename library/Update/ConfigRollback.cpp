@@ -489,3 +489,9 @@ int undoRollbackRestore(const RestoredArchive& restored, std::string& told,
     return swapOutKeptArchive(*restored.lower, restored.keptPath, restored.hadActive, told,
                               deadline);
 }
+
+std::string keptCopyPath(const std::string& version, const std::string& serial,
+                         const std::string& third)
+{
+    return keptArchivePath(version, serial, third);
+}

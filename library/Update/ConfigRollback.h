@@ -89,6 +89,12 @@ struct RestoredArchive {
 [[nodiscard]] int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition,
                                         int partnerPosition, RestoredArchive& restored);
 
+// The path on the module of a kept copy found under the name parts
+// `version`, `serial` and `third` (getRollbackConfigFileName): the file a
+// rollback restore makes active.
+[[nodiscard]] std::string keptCopyPath(const std::string& version, const std::string& serial,
+                                       const std::string& third);
+
 // How the run reaches a module of the pair, copied from its bay record while
 // that holds what the run read of the module: a later reading that read
 // nothing (a module still away when its verification ended) leaves the

@@ -291,6 +291,11 @@ bool lowestBayAwaitsRollback(const EnclosureInfo_t& primary, int firstPosition, 
 int activateLowestForRollback(EnclosureInfo_t& primary, UpdateMonitorContext& monitor)
 {
     PairRoles* roles = monitor.run != nullptr ? monitor.run->pairRoles.get() : nullptr;
+    // Every order that restarts the lowest bay comes here: a rollback that
+    // stops from now on stopped at this step.
+    if (roles != nullptr) {
+        roles->rollbackReached("the lowest bay's activation");
+    }
     const BayPosition lowest = lowestEnetBay(primary);
     bool pending = false;
     if (lowest.valid()) {
@@ -337,9 +342,6 @@ int activateEnetForRollback(EnclosureInfo_t& primary, UpdateMonitorContext& moni
         return TAVU_ROLLBACK_ODD_SIDE_FAILED;
     }
     reportEnetProgress(primary, 30);
-    if (roles != nullptr) {
-        roles->rollbackReached("the lowest bay's activation");
-    }
     if (const int result = activateLowestForRollback(primary, monitor); result != 0) {
         return result;
     }

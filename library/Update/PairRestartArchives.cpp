@@ -28,6 +28,13 @@ void reachOf(const ModuleLogin& login, BayInfo_t& reach)
     reach.modulePassword.assign(login.password.c_str());
 }
 
+// A held module as the operator is told of it.
+std::string moduleIdOf(const EnclosureInfo_t* enclosure, int bayNumber)
+{
+    return enclosure != nullptr ? makeModuleId(enclosure->serialNumber, bayNumber)
+                                : "bay " + std::to_string(bayNumber);
+}
+
 // The active archive first, as the module's configuration; then the kept
 // copies.
 std::vector<std::string> activeFirst(std::vector<std::string> paths)
@@ -157,8 +164,24 @@ void PairRoles::settleHeldAfterRestart(HeldForRestart& held, bool verified)
     reachOf(held.login, reach);
     if (verified || (!runs.empty() && runs == held.olderVersion)) {
         // It runs the older firmware on the restored configuration: the
-        // archives of the firmware it ran go for good.
-        (void)dropHeldArchives(reach, held.moved, held.ranVersion);
+        // archives of the firmware it ran go for good. What the module
+        // refuses to remove is told now: a later run sees only the files.
+        std::vector<std::string> stay;
+        if (dropHeldArchives(reach, held.moved, held.ranVersion, &stay) != 0) {
+            std::string line = "The module " + moduleIdOf(held.enclosure, held.login.bayNumber) +
+                               " (" + held.login.address + ") runs " + held.olderVersion +
+                               " on the restored configuration, but its configuration archives "
+                               "of " +
+                               held.ranVersion +
+                               ", set aside for that restart, could not be removed: it keeps ";
+            for (std::size_t i = 0; i < stay.size(); ++i) {
+                line += (i == 0 ? "" : ", ") + stay[i];
+            }
+            line += " beside its archives.";
+            TAVU_LOG("WARNING: %s", line.c_str());
+            const std::lock_guard<std::mutex> hold(mutex_);
+            warnings_.push_back(std::move(line));
+        }
         return;
     }
     // Back on the firmware it ran, or not read: what it boots next is not
@@ -175,9 +198,7 @@ void PairRoles::settleHeldAfterRestart(HeldForRestart& held, bool verified)
         // This line tells what the module holds now.
         higherLeft_.reset();
     }
-    told.moduleId = held.enclosure != nullptr
-                        ? makeModuleId(held.enclosure->serialNumber, held.login.bayNumber)
-                        : "bay " + std::to_string(held.login.bayNumber);
+    told.moduleId = moduleIdOf(held.enclosure, held.login.bayNumber);
     told.address = held.login.address;
     told.running = running;
     told.stagedVersion.clear();

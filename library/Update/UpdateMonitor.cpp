@@ -7,6 +7,7 @@
 #include "Platform/Clock.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
+#include "Update/ActivationDrivers.h"
 #include "Update/ConfigRollback.h"
 #include "Update/EngineHooks.h"
 #include "Update/EngineLog.h"
@@ -271,6 +272,36 @@ void keepCopyForLoneStagedImage(UpdateMonitorContext& monitor, EnclosureInfo_t& 
     monitor.rollbackCopyKept = true;
 }
 
+// The owner of the pair's roles and archives knows the rollback road from
+// the run's decision on, not only from the activation's restore: a run that
+// ends before the activation (an FTP service that is not switched off, a
+// stop) still leaves each module of the pair with the older image staged
+// the copy kept for it active, and tells the operator where the rollback
+// stopped (PairRoles::rollbackRoad).
+void armRollbackRoad(const Run& run)
+{
+    UpdateMonitorContext& monitor = run.monitor;
+    const EnclosureInfo_t& primary = *run.primary;
+    if (!monitor.rollbackDowngrade || monitor.run == nullptr || monitor.run->pairRoles == nullptr ||
+        primary.primaryModuleIndex < 0) {
+        return;
+    }
+    const int backupIndex =
+        primary.backupModuleIndex >= 0 ? primary.backupModuleIndex : primary.primaryModuleIndex;
+    monitor.run->pairRoles->rollbackRoad(primary, primary.primaryModuleIndex, backupIndex,
+                                         rollbackOlderFirmware(monitor, primary));
+    monitor.run->pairRoles->rollbackReached("the transfer of the images");
+}
+
+// Where a rollback stopped, for the operator.
+void rollbackReached(const Run& run, const char* step)
+{
+    if (run.monitor.rollbackDowngrade && run.monitor.run != nullptr &&
+        run.monitor.run->pairRoles != nullptr) {
+        run.monitor.run->pairRoles->rollbackReached(step);
+    }
+}
+
 // The pair back to automatic roles, and a rollback restore that was not
 // taken up undone, once nothing of the run's Ethernet side is left to do
 // (PairRoles.h): after the Ethernet activation, and on every end of the run.
@@ -404,6 +435,7 @@ int updateMonitorThread(UpdateMonitorContext* monitor)
         return finish(run, TAVU_NO_PRIMARY_ENCLOSURE);
     }
     run.primary->runStage = 2;
+    armRollbackRoad(run);
     if (!waitForModuleThreads(run)) {
         return finishStopped(run);
     }
@@ -413,12 +445,14 @@ int updateMonitorThread(UpdateMonitorContext* monitor)
     }
     if (const int r = hooks.disableEnetFtpServices(*monitor); r != 0 && r != noEnetModules) {
         TAVU_LOG("Failed to disable the ftp service on the ZV Enet Module");
+        rollbackReached(run, "the switch-off of the FTP services");
         markNotActivated(*monitor);
         return finish(run, r);
     }
     if (monitorStopped()) {
         return finishStopped(run);
     }
+    rollbackReached(run, "the preparation of the activations");
     activate(run);
     if (monitorStopped()) {
         return finishStopped(run);

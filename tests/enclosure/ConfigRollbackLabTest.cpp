@@ -13,6 +13,7 @@
 #include "ModuleAccess/ModuleSftpSession.h"
 #include "ModuleAccess/OutputBuffer.h"
 #include "ModuleAccess/TavuSsh.h"
+#include "Operations/ModuleUpdateInfo.h"
 #include "Platform/Clock.h"
 #include "SshLab.h"
 #include "TavuNotice.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
+#include <tuple>
 
 using namespace tavu::test;
 
@@ -1373,4 +1375,120 @@ TEST_F(ConfigRollbackLab, ARollbacksSplitIsShownOnlyByTheBackupOnTheKeptCopy)
         }
         expectSplitProof(PairSplit::rollback, c.proven, c.line);
     }
+}
+
+// A rollback's kept copies are read whole before any image goes on: a copy
+// the road would make active that is cut short refuses the rollback (234)
+// with a line naming the module and the file, and the partner's whole copy
+// where there is one; the modules keep every file as it was.
+TEST_F(ConfigRollbackLab, ARollbackWhoseKeptCopyIsNotWholeIsRefusedBeforeAnyImage)
+{
+    constexpr const char* otherKept = "zvmConfig-4.20-ABC1234.tgz";
+    const std::string keptPath = std::string("/images/archives/") + keptName;
+    const std::string cutOnPrimary = "ERROR: The rollback cannot go on: the module 127.0.10.11 "
+                                     "keeps " +
+                                     keptPath +
+                                     ", the configuration kept for 4.30, and it is not a whole "
+                                     "archive.";
+    const std::string cutOnBackup = "ERROR: The rollback cannot go on: the module 127.0.10.12 "
+                                    "keeps " +
+                                    keptPath +
+                                    ", the configuration kept for 4.30, and it is not a whole "
+                                    "archive.";
+    struct Case {
+        const char* name;
+        const char* primaryKept; // null: none
+        bool primaryCut;
+        const char* backupKept; // null: none
+        bool backupCut;
+        int result;
+        std::vector<std::string> notices;
+    };
+    const Case cases[] = {
+        {"both whole", keptName, false, keptName, false, 0, {}},
+        {"the lower module's copy cut short, the partner's whole",
+         keptName,
+         true,
+         keptName,
+         false,
+         234,
+         {cutOnPrimary + " The module 127.0.10.12 keeps a whole copy of it as " + keptPath + "."}},
+        {"the lower module's copy cut short, the partner keeps none",
+         keptName,
+         true,
+         nullptr,
+         false,
+         234,
+         {cutOnPrimary}},
+        {"the higher module's copy cut short",
+         keptName,
+         false,
+         keptName,
+         true,
+         234,
+         {cutOnBackup + " The module 127.0.10.11 keeps a whole copy of it as " + keptPath + "."}},
+        {"both cut short", keptName, true, keptName, true, 234, {cutOnPrimary, cutOnBackup}},
+        // The road never makes the higher module's copy of other firmware
+        // active.
+        {"the higher module's cut copy kept for other firmware",
+         keptName,
+         false,
+         otherKept,
+         true,
+         0,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        (void)plantArchive(primaryAddress, "zvmConfig.tgz");
+        (void)plantArchive(backupAddress, "zvmConfig.tgz");
+        for (const auto& [address, name, cut] :
+             {std::tuple{primaryAddress, c.primaryKept, c.primaryCut},
+              std::tuple{backupAddress, c.backupKept, c.backupCut}}) {
+            if (name == nullptr) {
+                continue;
+            }
+            std::vector<char> bytes = plantArchive(address, name);
+            if (cut) {
+                bytes.resize(bytes.size() - 20);
+                writeBytes(archiveFile(address, name), bytes);
+            }
+        }
+        const auto primaryBefore = archiveNames(primaryAddress);
+        const auto backupBefore = archiveNames(backupAddress);
+        context_->rollbackVersion = "4.30";
+        context_->rollbackPossible = true;
+        context_->rollbackRequested = false;
+        const NoticeCapture notices;
+        EXPECT_EQ(checkRollbackDowngrade(*context_, "4.30", 2), c.result) << log_->text();
+        EXPECT_EQ(notices.lines(), c.notices);
+        EXPECT_EQ(context_->rollbackRequested, c.result == 0);
+        EXPECT_EQ(archiveNames(primaryAddress), primaryBefore);
+        EXPECT_EQ(archiveNames(backupAddress), backupBefore);
+        EXPECT_TRUE(work_.leftovers().empty());
+    }
+}
+
+// An archive a run held aside on the higher module, found by a later run
+// beside an active archive of other bytes while the module runs other
+// firmware, stays; the warning says what the held name shows (the file it
+// came from and the firmware the module ran then), nothing of a restart the
+// later run never saw.
+TEST_F(ConfigRollbackLab, AHeldArchiveThatStaysIsToldByWhatItsNameShows)
+{
+    const std::string held = "/images/archives/rollback_held_4.45_active.tgz";
+    (void)plantArchive(backupAddress, "zvmConfig.tgz");
+    const std::vector<char> heldBytes =
+        plantArchive(backupAddress, "rollback_held_4.45_active.tgz");
+    bay(1).firmwareRevision = "4.40";
+    const NoticeCapture notices;
+    (void)putBackAsideArchives(enclosure());
+    EXPECT_EQ(readBytes(farmTreeFile(backupAddress, held)), heldBytes);
+    EXPECT_EQ(notices.lines(),
+              std::vector<std::string>{"WARNING: The module 127.0.10.12 keeps " + held +
+                                       ", its /images/archives/zvmConfig.tgz set aside while it "
+                                       "ran 4.45, beside its archives; it stays."});
+    EXPECT_TRUE(work_.leftovers().empty());
 }

@@ -14,8 +14,10 @@
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/MultiEnclosure.h"
+#include "Enclosure/UpdateMarkers.h"
 #include "EnetHooks.h"
 #include "EnetLab.h"
+#include "EnetServices.h"
 #include "Operations/TavuOperations.h"
 #include "TavuErrors.h"
 #include "Update/ModuleThreads.h"
@@ -62,6 +64,12 @@ enum class Fault {
     oddModuleStaysDown,
     // The module in bay 6 never answers the domain-mode query.
     domainModeNeverAnswered,
+    // The module in bay 1 answers its restart as a real restart does and
+    // stays up, its image still staged (its update marker stands).
+    lowestRestartNotDone,
+    // The module in bay 1 refuses to switch its FTP service off once the
+    // images are staged.
+    primaryFtpOffRefused,
 };
 
 // How the modules' restarts follow each other, beyond their order.
@@ -82,6 +90,11 @@ enum class Archives {
     // becomes the lower module's active archive, the other module keeps
     // neither.
     keptRestored,
+    // The same, and the rollback stops before the lower module's restart
+    // with the older image staged on it: the kept one stays its active
+    // archive for the reset that boots that image, a copy of it under the
+    // kept name.
+    keptActiveForStagedImage,
     // Active archives only: a rollback finds nothing to restore and deletes
     // nothing.
     nothingKeptNothingDeleted,
@@ -97,6 +110,9 @@ struct OrderCase {
     Fault fault = Fault::none;
     bool rollback = false;
     Archives archives = Archives::notLookedAt;
+    // The primary served a Fibre Channel image from its FTP service, which
+    // the run switches off (for real) before the activation.
+    bool ftpOnPrimary = false;
     // The run repairs the domain's 4.30 archive and saves a new
     // configuration backup, encrypted with the run's -cp password.
     bool repaired = false;
@@ -238,6 +254,43 @@ const OrderCase kCases[] = {
      .lines = {"Restoring the config info for Rollback Activation",
                "Odd-Even activation successfully completed for Rollback Downgrade", kRunSucceeded},
      .absent = {"Error in Restroing", "Force failover started"}},
+    // Serial and parallel orders restart the lowest bay first on a
+    // rollback: a rollback stopped there is told as stopped at that step.
+    {.name = "RollbackSerialStoppedAtTheLowestBay",
+     .enetOrderOption = 2,
+     .fault = Fault::lowestRestartNotDone,
+     .rollback = true,
+     .archives = Archives::keptActiveForStagedImage,
+     .steps = {{"SIM10ENC:1"}},
+     .fcActivated = true,
+     .lines = {"Restoring the config info for Rollback Activation",
+               "stopped at the lowest bay's activation, before the restart of SIM10ENC:1",
+               kRunFailed},
+     .absent = {"stopped at the preparation of the activations"}},
+    {.name = "RollbackParallelStoppedAtTheLowestBay",
+     .enetOrderOption = 1,
+     .fault = Fault::lowestRestartNotDone,
+     .rollback = true,
+     .archives = Archives::keptActiveForStagedImage,
+     .steps = {{"SIM10ENC:1"}},
+     .fcActivated = true,
+     .lines = {"Restoring the config info for Rollback Activation",
+               "stopped at the lowest bay's activation, before the restart of SIM10ENC:1",
+               kRunFailed},
+     .absent = {"stopped at the preparation of the activations"}},
+    // A rollback that ends before the activation, with the older image
+    // staged on both modules of the pair: each gets its copy kept for that
+    // image active for the reset that boots it, and the console says where
+    // the rollback stopped.
+    {.name = "RollbackEndedBeforeTheActivationByTheFtpSwitchOff",
+     .fault = Fault::primaryFtpOffRefused,
+     .rollback = true,
+     .archives = Archives::keptActiveForStagedImage,
+     .ftpOnPrimary = true,
+     .lines = {"Failed to disable the ftp service on the ZV Enet Module",
+               "stopped at the switch-off of the FTP services, before the restart of "
+               "SIM10ENC:1"},
+     .absent = {"Restoring the config info for Rollback Activation"}},
     {.name = "RollbackWithoutAKeptArchiveRestartsNothing",
      .rollback = true,
      .archives = Archives::nothingKeptNothingDeleted,
@@ -452,6 +505,16 @@ protected:
         case Fault::oddModuleStaysDown:
             moduleFault("SIM10ENC:5", {{"kind", "stayDown"}});
             break;
+        case Fault::lowestRestartNotDone:
+            moduleFault("SIM10ENC:1", {{"kind", "exitStatus"},
+                                       {"match", "restart_system"},
+                                       {"exitStatus", 0},
+                                       {"output", "The system is going down for restart\n"}});
+            break;
+        case Fault::primaryFtpOffRefused:
+            moduleFault("SIM10ENC:1",
+                        {{"kind", "exitStatus"}, {"match", "ftpctl -d"}, {"exitStatus", 1}});
+            break;
         case Fault::domainModeNeverAnswered:
             control({{"command", "drop"},
                      {"service", "zvm"},
@@ -483,7 +546,13 @@ protected:
         if (archives == Archives::notLookedAt) {
             return;
         }
-        const Pair pair = domainPair();
+        Pair pair = domainPair();
+        if (archives == Archives::keptActiveForStagedImage) {
+            // Kept for the firmware the rollback stages: the package's.
+            const std::string serial = pair.lower.substr(0, pair.lower.find(':'));
+            pair.keptPath =
+                std::string("/images/archives/zvmConfig-") + kNewVersion + "-" + serial + ".tgz";
+        }
         plantedPair_ = pair;
         for (const std::string& id : {pair.lower, pair.higher}) {
             plantArchive(id, kActiveArchive, "active of " + id);
@@ -506,6 +575,12 @@ protected:
             EXPECT_FALSE(moduleHas(pair.lower, pair.keptPath));
             EXPECT_FALSE(moduleHas(pair.higher, kActiveArchive));
             EXPECT_FALSE(moduleHas(pair.higher, pair.keptPath));
+            break;
+        case Archives::keptActiveForStagedImage:
+            for (const std::string& id : {pair.lower, pair.higher}) {
+                EXPECT_EQ(moduleFile(id, kActiveArchive), planted_.at(id + pair.keptPath)) << id;
+                EXPECT_EQ(moduleFile(id, pair.keptPath), planted_.at(id + pair.keptPath)) << id;
+            }
             break;
         case Archives::nothingKeptNothingDeleted:
         case Archives::oldKeptCleared:
@@ -624,6 +699,11 @@ protected:
             }
             BayInfo_t& bay =
                 *module.enclosure->bays[static_cast<std::size_t>(module.bayNumber - 1)];
+            // The marker the real thread leaves after its apply, which only
+            // a restart taken clears.
+            if (markUpdated_) {
+                EXPECT_EQ(writeUpdateMarker(bay, "updated"), 0) << id;
+            }
             (void)updateBay(*module.enclosure, [&bay] {
                 bay.imageApplied = true;
                 bay.update_result = 0;
@@ -640,6 +720,8 @@ protected:
         hooks.fcOrders = {record, record, record, record};
     }
 
+    // The staging threads leave the update marker on their module.
+    bool markUpdated_ = false;
     std::unique_ptr<FasterPauses> faster_;
     std::unique_ptr<platform::ScopedClock> fasterInstalled_;
     // The archives planted, by module id and path: their bytes.
@@ -719,7 +801,12 @@ TEST_P(EnetOrdersLab, Run)
     plantArchives(c.archives);
     const std::vector<std::string> ids = selectModules(context);
     context.selectedModuleIds = ids;
+    markUpdated_ = c.fault == Fault::lowestRestartNotDone;
     plugStagingThreads(c.rollback);
+    if (c.ftpOnPrimary) {
+        context.ftpOnPrimaryNeeded = true;
+        updateEngineHooks().disableEnetFtpServices = disableEnetFtpServices;
+    }
     UpdateOptions options;
     options.enetOrderOption = c.enetOrderOption;
     if (c.repaired) {

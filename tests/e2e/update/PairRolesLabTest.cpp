@@ -248,17 +248,25 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
     const std::string heldActive = "/images/archives/rollback_held_4.45_active.tgz";
     const std::string heldKept = "/images/archives/rollback_held_4.45_kept-4.40-SIM10ENC.tgz";
     const std::string module = "SIM10ENC:2 (" + moduleAddress(2) + ")";
-    enum class Restart { none, verified, backOnEarlier, notRead, notMade };
+    enum class Restart { none, verified, verifiedRemovalRefused, backOnEarlier, notRead, notMade };
     struct Case {
         const char* name;
         Restart restart;
-        bool archivesThere; // both under their names afterwards
-        bool heldThere;     // both aside afterwards
-        std::string error;  // the run's error ("" none)
+        bool archivesThere;       // both under their names afterwards
+        bool heldThere;           // both aside afterwards
+        std::string error;        // the run's error ("" none)
+        std::string warning = ""; // the run's warning after a restart ("" none)
     };
     const Case cases[] = {
         {"not restarted", Restart::none, true, false, ""},
         {"verified on 4.40", Restart::verified, false, false, ""},
+        // Told in the run that saw the restart end, not left for a later
+        // run to guess at.
+        {"verified on 4.40, the removal refused", Restart::verifiedRemovalRefused, false, true, "",
+         "The module " + module +
+             " runs 4.40 on the restored configuration, but its configuration archives of 4.45, "
+             "set aside for that restart, could not be removed: it keeps " +
+             heldActive + ", " + heldKept + " beside its archives."},
         {"back on 4.45", Restart::backOnEarlier, true, false,
          "The module " + module +
              " came back on 4.45 2026-01-05, the firmware it ran, from its restart into the "
@@ -308,6 +316,13 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
             EXPECT_EQ(fileText(treePath(2, heldActive)), "pre-run archive");
             EXPECT_EQ(fileText(treePath(2, heldKept)), "kept for 4.40");
             switch (each.restart) {
+            case Restart::verifiedRemovalRefused:
+                control({{"command", "moduleFault"},
+                         {"kind", "sftpDeny"},
+                         {"address", moduleAddress(2)},
+                         {"requests", "remove"},
+                         {"count", 100}});
+                [[fallthrough]];
             case Restart::verified:
                 bay(2).firmwareRevision = "4.40";
                 bay(2).rebooted = true;
@@ -324,10 +339,12 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
                 bay(2).rebooted = false;
                 break;
             }
-            roles.afterRestart(bay(2), each.restart == Restart::verified);
+            roles.afterRestart(bay(2), each.restart == Restart::verified ||
+                                           each.restart == Restart::verifiedRemovalRefused);
         }
 
         EXPECT_EQ(roles.takeBack(false), 0);
+        control({{"command", "clearModuleFaults"}});
 
         EXPECT_EQ(existsOnModule(2, active), each.archivesThere);
         EXPECT_EQ(existsOnModule(2, kept), each.archivesThere);
@@ -343,6 +360,8 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
             EXPECT_EQ(warnings[0], "The module " + moduleAddress(2) +
                                        " was not restarted by the rollback and keeps " + kept +
                                        ", " + active + ".");
+        } else if (!each.warning.empty()) {
+            EXPECT_EQ(warnings, std::vector<std::string>{each.warning});
         } else {
             EXPECT_TRUE(warnings.empty());
         }
