@@ -269,9 +269,12 @@ private:
         std::string version;
         std::vector<StoppedPairModule> modules;
         std::size_t slot = 0;
+        // The run's other Ethernet modules with the older image staged.
+        std::vector<StoppedPairModule> others;
     };
     void accountStopped(std::string headline, std::string version,
-                        std::vector<StoppedPairModule> modules);
+                        std::vector<StoppedPairModule> modules,
+                        std::vector<StoppedPairModule> others);
     void tellStopped(const std::vector<std::string>& leftInSlave);
     void addError(int code, std::string line);
     struct KeptForRestart;

@@ -639,6 +639,49 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
     bay(2).firmwareRevision = "4.45";
 }
 
+// A rollback stopped before the lowest bay's restart, with 4.40 staged on
+// the pair and on bay 6 (bay 5 came back on the firmware it ran): the
+// account names bay 6 among the modules to reset, so that one round of
+// resets finishes what the next run would otherwise refuse.
+TEST_F(PairRolesLab, AStoppedRollbacksAccountNamesEveryModuleWhoseNextResetBootsTheOlderImage)
+{
+    const std::string active = "/images/archives/zvmConfig.tgz";
+    const std::string kept = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
+    for (const int each : {1, 2}) {
+        std::filesystem::remove_all(treePath(each, "/images/archives"));
+        (void)plantWholeArchive(each, active, "the domain on 4.45");
+        (void)plantWholeArchive(each, kept, "kept for 4.40");
+    }
+    for (const int each : {1, 2, 5, 6}) {
+        bay(each).imageApplied = each != 5;
+        bay(each).rebooted = each == 5;
+    }
+    PairRoles roles;
+    roles.rollbackRoad(*enclosure_, 0, 1, "4.40");
+    roles.rollbackReached("the activation of the odd-side modules");
+
+    EXPECT_EQ(roles.takeBack(false), 0);
+
+    // The records as the run read them at its start: 4.45 on every module.
+    const std::vector<std::string> errors = roles.runErrors();
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_EQ(errors[0],
+              "The rollback to 4.40 stopped at the activation of the odd-side modules, before "
+              "the restart of SIM10ENC:1:\n"
+              "SIM10ENC:1 runs 4.45; 4.40 staged, its kept configuration active\n"
+              "SIM10ENC:2 runs 4.45; 4.40 staged, its kept configuration active\n"
+              "SIM10ENC:6 runs 4.45; 4.40 staged\n"
+              "Reset SIM10ENC:1 and SIM10ENC:2 and SIM10ENC:6, then run the update to 4.40 "
+              "again.");
+    for (const int each : {1, 2, 5, 6}) {
+        bay(each).imageApplied = false;
+        bay(each).rebooted = false;
+    }
+    for (const int each : {1, 2}) {
+        std::filesystem::remove_all(treePath(each, "/images/archives"));
+    }
+}
+
 // On the rollback road the restore owns the pair's archives: nothing is
 // made active before a restart.
 TEST_F(PairRolesLab, OnTheRollbackRoadNoKeptCopyIsMadeActiveBeforeARestart)
