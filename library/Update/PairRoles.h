@@ -227,6 +227,10 @@ public:
     // kept for runErrors).
     int takeBack(bool stopping);
 
+    // A line the operator is told among the run's errors (runErrors), with
+    // its result code.
+    void tellError(int code, std::string line) { addError(code, std::move(line)); }
+
     // The lines that tell the operator what the owner could not undo, each
     // without its "ERROR: " prefix; empty when nothing remained.
     [[nodiscard]] std::vector<std::string> runErrors() const;
