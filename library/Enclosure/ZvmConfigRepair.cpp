@@ -271,3 +271,20 @@ int getRollbackConfigFileName(const BayInfo_t& bay, std::string& first, std::str
     (void)session.shutdown();
     return rc;
 }
+
+int keepsRollbackCopyFor(const BayInfo_t& bay, const std::string& version, bool& keeps)
+{
+    keeps = false;
+    TavuSftp session;
+    if (const int rc = session.createSession(bay.moduleAddress, zvmModuleUser, bay.modulePassword);
+        rc != 0) {
+        TAVU_LOG("Failed to create Session");
+        return rc;
+    }
+    std::vector<std::string> names;
+    const int rc = session.listNamesStarting(names, zvmArchivesDirectory,
+                                             std::string(keptArchivePrefix) + version + "-");
+    (void)session.shutdown();
+    keeps = rc == 0 && !names.empty();
+    return rc;
+}

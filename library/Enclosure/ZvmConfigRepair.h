@@ -72,3 +72,10 @@ void splitRollbackConfigName(const std::string& fileName, std::string& first, st
 // 1 when the directory cannot be listed (pieces empty).
 [[nodiscard]] int getRollbackConfigFileName(const BayInfo_t& bay, std::string& first,
                                             std::string& second, std::string& third);
+
+// Whether the bay's module keeps a rollback copy of the archive for
+// `version` ("/images/archives/zvmConfig-" version "-..."), by its name.
+// 0 with `keeps`; the SFTP session's code, or 1 when the directory cannot be
+// listed.
+[[nodiscard]] int keepsRollbackCopyFor(const BayInfo_t& bay, const std::string& version,
+                                       bool& keeps);

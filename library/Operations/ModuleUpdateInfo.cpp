@@ -9,9 +9,11 @@
 #include "Enclosure/PreviousUpdate.h"
 #include "Enclosure/UpgradeChecks.h"
 #include "Enclosure/ZvmConfigArchive.h"
+#include "Enclosure/ZvmConfigRepair.h"
 #include "EnclosureRecords.h"
 #include "FirmwareVersion.h"
 #include "ModuleModels.h"
+#include "Package/PackagePolicy.h"
 #include "StringUtil.h"
 #include "TavuContext.h"
 #include "TavuErrors.h"
@@ -186,6 +188,59 @@ UpdateEngineServices& updateEngineServices()
     return services;
 }
 
+namespace {
+
+// A module of the pair whose earlier update was not completed, with an
+// image in place that its reset activates, and that keeps no rollback copy
+// of the domain's configuration for the firmware it runs: the reset this
+// run asks for would leave the domain no way back, so the operator is told
+// before it (the store of that copy failed in the earlier run).
+void tellMissingRollbackCopies(const TavuContext& context)
+{
+    if (!context.updateAction || !context.inZvDomain || !context.package) {
+        return;
+    }
+    EnclosureInfo_t* primary = getPrimaryEnclosure(context.enclosures);
+    if (primary == nullptr) {
+        return;
+    }
+    for (const int index : {primary->primaryModuleIndex, primary->backupModuleIndex}) {
+        const BayInfo_t* bay = index >= 0 && index < maxInterconnectBays
+                                   ? primary->bays[static_cast<std::size_t>(index)].get()
+                                   : nullptr;
+        if (bay == nullptr || bay->presence != presencePresent ||
+            bay->previousUpdateComplete != 0 || bay->previousUpdateUnreachable ||
+            bay->firmwareRevision.empty()) {
+            continue;
+        }
+        // Only on the way up: the way back is to the firmware it runs.
+        const ImageInfo* image = nullptr;
+        (void)getPackageImage(image, context.package->components, bay->moduleType);
+        const std::string target = image != nullptr ? image->version : context.package->versionText;
+        if (!(FirmwareVersion(bay->firmwareRevision) < FirmwareVersion(target))) {
+            continue;
+        }
+        bool keeps = false;
+        const int read = keepsRollbackCopyFor(*bay, bay->firmwareRevision, keeps);
+        if (read == 0 && keeps) {
+            continue;
+        }
+        const std::string id = makeModuleId(primary->serialNumber, bay->bayNumber);
+        const std::string line =
+            "WARNING: " + id + " runs " + bay->firmwareRevision +
+            (read == 0 ? " and keeps no copy of the domain's configuration for it. Its reset "
+                         "activates the image staged on it without that copy"
+                       : "; whether it keeps a copy of the domain's configuration for it could "
+                         "not be read. If it keeps none, its reset activates the image staged "
+                         "on it without one") +
+            ", and the domain cannot go back to " + bay->firmwareRevision + " after it.";
+        TAVU_LOG("%s", line.c_str());
+        tavuNotice(line);
+    }
+}
+
+} // namespace
+
 int GetModuleUpdateInfo(std::vector<ModuleInfo>& modules, TavuInterface& iface,
                         std::string packagePath, int forceFlags, int activationOrder)
 {
@@ -205,6 +260,7 @@ int GetModuleUpdateInfo(std::vector<ModuleInfo>& modules, TavuInterface& iface,
         r != 0) {
         return r;
     }
+    tellMissingRollbackCopies(*context);
     // The modules are read for the split's proof once, before the decision,
     // and only when the pair stands split so: no other run reads them more.
     context->pairSplitProven = false;

@@ -93,6 +93,27 @@ int waitForPrimaryWithin(const EnclosureInfo_t& enclosure, const ModuleLogin& mo
     return TAVU_ROLE_NOT_RESTORED;
 }
 
+// The firmware the module says it runs ("4.40 B4.40"), read over a session
+// of its own that ends by `deadline`. 0 with `running`, or the session's or
+// the read's code.
+int readRunningBy(const ModuleLogin& module, Clock::TimePoint deadline, std::string& running)
+{
+    TavuSsh ssh;
+    ssh.limitTo(deadline);
+    if (ssh.createSession(module.address, cliModuleUser, module.password) != 0) {
+        return TAVU_NO_SSH_SESSION;
+    }
+    const int result = fw_get_cli_property(ssh, 1, running);
+    (void)ssh.closeSession();
+    return result;
+}
+
+// The version number of a firmware text: what stands before its first blank.
+std::string versionPart(const std::string& running)
+{
+    return running.substr(0, running.find(' '));
+}
+
 } // namespace
 
 bool bootsStagedImage(const BayInfo_t* bay)
@@ -151,6 +172,12 @@ int PairRoles::commitRollback()
     if (!restored) {
         return 0;
     }
+    if (restored->lower != nullptr) {
+        ModuleLogin lower = loginOf(*restored->lower);
+        const std::lock_guard<std::mutex> hold(mutex_);
+        restoredOn_ = std::move(lower);
+        restoredVersion_ = restored->keptVersion;
+    }
     const int result = dropRestoredAside(*restored);
     // The higher module still runs the firmware its archives belong to; it
     // gives them up only when the run restarts it into the restored
@@ -176,6 +203,11 @@ void PairRoles::keepRestoredArchive()
         lowest.enclosure = rollbackEnclosure_;
         lowest.lower = rollbackLower_;
         keptAfterRestart_ = lowest;
+    }
+    if (keptAfterRestart_ && keptAfterRestart_->lower != nullptr) {
+        restoredOn_ = loginOf(*keptAfterRestart_->lower);
+        restoredVersion_ = keptAfterRestart_->keptVersion.empty() ? rollbackVersion_
+                                                                  : keptAfterRestart_->keptVersion;
     }
     undo_.reset();
     rollbackEnclosure_ = nullptr;
@@ -243,6 +275,13 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
         bayNumber = bayNumber_;
         modules.swap(armedModules_);
     }
+    std::optional<ModuleLogin> restoredOn;
+    std::string restoredVersion;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        restoredOn.swap(restoredOn_);
+        restoredVersion.swap(restoredVersion_);
+    }
     BayPosition first;
     BayPosition second;
     {
@@ -257,6 +296,32 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
         }
         return nullptr;
     };
+    // The module that runs the restored configuration goes first when it
+    // says it runs the firmware that configuration is for: its partner may
+    // have come back on the firmware it ran, with the configuration from
+    // before the run, and would take the domain onto it.
+    const ModuleLogin* keeper = nullptr;
+    if (restoredOn && !restoredVersion.empty()) {
+        const BayPosition position = BayPosition::fromBayNumber(restoredOn->bayNumber);
+        // A module not present when armed is not set at all.
+        if (const ModuleLogin* module = armedAt(position); module != nullptr) {
+            std::string running;
+            const int read = readRunningBy(
+                *module, tavu::platform::clock().now() + tavu::platform::peerLimit(moduleLimit_),
+                running);
+            if (read == 0 && versionPart(running) == restoredVersion) {
+                keeper = module;
+                first = position;
+                second = position.partner();
+            } else {
+                logBay(*enclosure, module->bayNumber,
+                       read == 0 ? "The module runs " + running + ", not " + restoredVersion +
+                                       ": the pair is set to auto in its usual order"
+                                 : std::string("The firmware of the module could not be read: "
+                                               "the pair is set to auto in its usual order"));
+            }
+        }
+    }
     const int tries = stopping ? 1 : pairAutoTries;
     std::vector<std::string> leftInSlave;
     const ModuleLogin* setFirst = nullptr;
@@ -274,6 +339,7 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
         }
     }
     // The domain has its manager again once one of the two is primary.
+    bool firstPrimary = false;
     if (!stopping && setFirst != nullptr && enclosure->zvMode == 1) {
         TAVU_LOG("Waiting for the module to become primary");
         if (waitForPrimaryWithin(*enclosure, *setFirst, roleWaitLimit_) != 0) {
@@ -282,9 +348,37 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
                    "to auto");
         } else {
             logBay(*enclosure, setFirst->bayNumber, "Enet module came back as primary");
+            firstPrimary = true;
         }
     }
+    if (keeper != nullptr && setFirst != nullptr && setFirst != keeper) {
+        tellDomainNotOnRestored(*enclosure, *keeper, restoredVersion, *setFirst, firstPrimary);
+    }
     return leftInSlave;
+}
+
+void PairRoles::tellDomainNotOnRestored(const EnclosureInfo_t& enclosure,
+                                        const ModuleLogin& restoredOn, const std::string& version,
+                                        const ModuleLogin& partner, bool partnerPrimary)
+{
+    std::string running;
+    if (readRunningBy(partner,
+                      tavu::platform::clock().now() + tavu::platform::peerLimit(moduleLimit_),
+                      running) != 0) {
+        running = "a firmware that could not be read";
+    }
+    const std::string keeperId = makeModuleId(enclosure.serialNumber, restoredOn.bayNumber);
+    const std::string partnerId = makeModuleId(enclosure.serialNumber, partner.bayNumber);
+    const std::string line =
+        keeperId + " runs " + version + " on the configuration the rollback restored, but it " +
+        "could not be set to auto before " + partnerId + ": " + partnerId +
+        (partnerPrimary ? " runs the domain" : " may run the domain") + " on " + running +
+        ", with the configuration it had before the rollback. Set " + keeperId + " to auto, " +
+        "then " + partnerId + " to slave, so that " + keeperId +
+        " takes the domain on the restored configuration; then set " + partnerId +
+        " to auto and run the update to " + version + " again.";
+    TAVU_LOG("ERROR: %s", line.c_str());
+    addError(TAVU_ROLE_NOT_RESTORED, line);
 }
 
 int PairRoles::takeBack(bool stopping)

@@ -48,6 +48,14 @@
 // once the restart is verified, goes back when the module came back on the
 // firmware it ran, and otherwise stays beside it with an ERROR line.
 //
+// The take-back's order follows what the modules say: after a rollback
+// whose lowest bay came up on the restored configuration, that module, when
+// it says it runs the firmware of that configuration, is set to auto first
+// (whichever bay was the domain's primary before the run), so that the
+// domain keeps it; otherwise the usual order (autoRoleOrder). When it could
+// not be set first, the operator is told which module may run the domain,
+// on what firmware and configuration, and the step that finishes it.
+//
 // Whom the take-back reaches is fixed when it is armed: the modules of the
 // pair as the run knew them then, with their addresses and credentials. A
 // later reading of a bay (a restart's verification that read nothing of a
@@ -219,6 +227,10 @@ public:
     // kept for runErrors).
     int takeBack(bool stopping);
 
+    // A line the operator is told among the run's errors (runErrors), with
+    // its result code.
+    void tellError(int code, std::string line) { addError(code, std::move(line)); }
+
     // The lines that tell the operator what the owner could not undo, each
     // without its "ERROR: " prefix; empty when nothing remained.
     [[nodiscard]] std::vector<std::string> runErrors() const;
@@ -261,9 +273,12 @@ private:
         std::string version;
         std::vector<StoppedPairModule> modules;
         std::size_t slot = 0;
+        // The run's other Ethernet modules with the older image staged.
+        std::vector<StoppedPairModule> others;
     };
     void accountStopped(std::string headline, std::string version,
-                        std::vector<StoppedPairModule> modules);
+                        std::vector<StoppedPairModule> modules,
+                        std::vector<StoppedPairModule> others);
     void tellStopped(const std::vector<std::string>& leftInSlave);
     void addError(int code, std::string line);
     struct KeptForRestart;
@@ -272,6 +287,12 @@ private:
     void tellUnconfirmed(const KeptForRestart& kept);
     // Sets the modules to auto; the ModuleIds of those left in slave mode.
     std::vector<std::string> setPairAuto(bool stopping);
+    // The module on the restored configuration could not be set to auto
+    // first (`partner` was): the operator is told who may run the domain,
+    // on what, and the step that finishes the rollback.
+    void tellDomainNotOnRestored(const EnclosureInfo_t& enclosure, const ModuleLogin& restoredOn,
+                                 const std::string& version, const ModuleLogin& partner,
+                                 bool partnerPrimary);
     // Tells the operator what the higher module of a committed rollback
     // keeps when the run did not restart it.
     void tellHigherKept();
@@ -324,6 +345,13 @@ private:
     // restored configuration (`keptAfterRestart_`, what was restored).
     bool undoAfterRestart_ = false;
     std::optional<RestoredArchive> keptAfterRestart_;
+    // The lowest bay restarted into the configuration the rollback restored
+    // (committed, or kept after its restart) and the firmware that
+    // configuration is for: the domain must keep that configuration, so the
+    // take-back sets this module to auto first once it says it runs that
+    // firmware.
+    std::optional<ModuleLogin> restoredOn_;
+    std::string restoredVersion_;
     std::optional<StoppedAccount> stopped_;
     // The higher module's archives that clearBeforeRestart set aside, until
     // afterRestart settles them (or, not restarted, takeBack tells them):

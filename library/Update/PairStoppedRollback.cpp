@@ -59,6 +59,34 @@ std::vector<StoppedPairModule> stoppedPairModules(const EnclosureInfo_t& enclosu
     return modules;
 }
 
+// The enclosure's Ethernet modules outside the pair of `lowerBay` whose
+// next reset boots the image the run staged on them: the same round of
+// resets finishes them (a later run refuses each whose update was not
+// completed).
+std::vector<StoppedPairModule> stagedOutsidePair(const EnclosureInfo_t& enclosure,
+                                                 const BayInfo_t& lowerBay)
+{
+    std::vector<StoppedPairModule> others;
+    const auto hold = readBays(enclosure);
+    const BayPosition lower = BayPosition::fromBayNumber(lowerBay.bayNumber);
+    const int bayCount = std::min(enclosure.bayCount, maxInterconnectBays);
+    for (int index = 0; index < bayCount; ++index) {
+        const BayPosition position = BayPosition::fromIndex(index);
+        const BayInfo_t* bay = bayAt(enclosure, position);
+        if (position == lower || position == lower.partner() || bay == nullptr ||
+            !isEnetModuleType(bay->moduleType) || !bootsStagedImage(bay)) {
+            continue;
+        }
+        StoppedPairModule module;
+        module.moduleId = makeModuleId(enclosure.serialNumber, position.bayNumber());
+        module.running =
+            bay->firmwareVersion.empty() ? bay->firmwareRevision : bay->firmwareVersion;
+        module.staged = true;
+        others.push_back(std::move(module));
+    }
+    return others;
+}
+
 // Each staged module of `modules` (records in `bays`) but `restoredBay`,
 // whose restored archive is active already, gets its copy kept for
 // `version` made active; what one keeps where that fails is told.
@@ -100,7 +128,8 @@ void PairRoles::keepStoppedRestore(const RestoredArchive& restored, const std::s
     accountStopped(stoppedBeforeRestartHeadline(
                        version, step,
                        makeModuleId(restored.enclosure->serialNumber, restored.lower->bayNumber)),
-                   version, std::move(modules));
+                   version, std::move(modules),
+                   stagedOutsidePair(*restored.enclosure, *restored.lower));
 }
 
 void PairRoles::settleUnrestored(const std::string& step)
@@ -144,7 +173,7 @@ void PairRoles::settleStaged(const EnclosureInfo_t& enclosure, const BayInfo_t& 
     }
     accountStopped(stoppedBeforeRestartHeadline(
                        version, step, makeModuleId(enclosure.serialNumber, lower.bayNumber)),
-                   version, std::move(modules));
+                   version, std::move(modules), stagedOutsidePair(enclosure, lower));
 }
 
 void PairRoles::settleAfterRestart(const EnclosureInfo_t& enclosure, const BayInfo_t& lower,
@@ -163,15 +192,16 @@ void PairRoles::settleAfterRestart(const EnclosureInfo_t& enclosure, const BayIn
     }
     accountStopped(stoppedAfterRestartHeadline(
                        makeModuleId(enclosure.serialNumber, lower.bayNumber), backOnPrevious),
-                   version, std::move(modules));
+                   version, std::move(modules), stagedOutsidePair(enclosure, lower));
 }
 
 void PairRoles::accountStopped(std::string headline, std::string version,
-                               std::vector<StoppedPairModule> modules)
+                               std::vector<StoppedPairModule> modules,
+                               std::vector<StoppedPairModule> others)
 {
     const std::lock_guard<std::mutex> hold(mutex_);
-    stopped_ =
-        StoppedAccount{std::move(headline), std::move(version), std::move(modules), errors_.size()};
+    stopped_ = StoppedAccount{std::move(headline), std::move(version), std::move(modules),
+                              errors_.size(), std::move(others)};
 }
 
 void PairRoles::tellStopped(const std::vector<std::string>& leftInSlave)
@@ -184,8 +214,8 @@ void PairRoles::tellStopped(const std::vector<std::string>& leftInSlave)
     if (!account) {
         return;
     }
-    const std::string text =
-        stoppedRollbackText(account->headline, account->version, account->modules, leftInSlave);
+    const std::string text = stoppedRollbackText(account->headline, account->version,
+                                                 account->modules, leftInSlave, account->others);
     logLines("ERROR: ", text);
     const std::lock_guard<std::mutex> hold(mutex_);
     const std::size_t slot = std::min(account->slot, errors_.size());

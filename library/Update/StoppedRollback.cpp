@@ -54,7 +54,8 @@ std::string stoppedAfterRestartHeadline(const std::string& lowestId, bool backOn
 
 std::string stoppedRollbackText(const std::string& headline, const std::string& version,
                                 const std::vector<StoppedPairModule>& modules,
-                                const std::vector<std::string>& leftInSlave)
+                                const std::vector<std::string>& leftInSlave,
+                                const std::vector<StoppedPairModule>& othersStaged)
 {
     std::string text = headline;
     std::vector<std::string> reset;
@@ -67,6 +68,15 @@ std::string stoppedRollbackText(const std::string& headline, const std::string& 
             (module.keptActive ? reset : notYet).push_back(module.moduleId);
         }
     }
+    std::vector<std::string> others;
+    for (const StoppedPairModule& module : othersStaged) {
+        // Not of the pair: it keeps no configuration of the domain.
+        text += "\n" + module.moduleId +
+                (module.running.empty() ? " runs a version that could not be read"
+                                        : " runs " + module.running) +
+                "; " + version + " staged";
+        others.push_back(module.moduleId);
+    }
     if (!leftInSlave.empty()) {
         text += "\nSet " + joined(leftInSlave) + " to auto first.";
     }
@@ -75,6 +85,7 @@ std::string stoppedRollbackText(const std::string& headline, const std::string& 
                 " its active archive.";
     }
     reset.insert(reset.end(), notYet.begin(), notYet.end());
+    reset.insert(reset.end(), others.begin(), others.end());
     if (reset.empty()) {
         return text + (leftInSlave.empty() ? "\nRun" : "\nThen run") + " the update to " + version +
                " again.";

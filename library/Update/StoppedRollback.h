@@ -53,7 +53,12 @@ struct StoppedPairModule {
 // domain without a manager), reset the modules that have `version` staged
 // (one whose kept configuration could not be made active only once the
 // operator made it so), then run the update to `version` again.
-[[nodiscard]] std::string stoppedRollbackText(const std::string& headline,
-                                              const std::string& version,
-                                              const std::vector<StoppedPairModule>& modules,
-                                              const std::vector<std::string>& leftInSlave);
+// `othersStaged`: the run's Ethernet modules outside the pair with `version`
+// staged and not restarted (their `running` filled), told and reset in the
+// same round: a later run refuses every module whose update was not
+// completed.
+[[nodiscard]] std::string
+stoppedRollbackText(const std::string& headline, const std::string& version,
+                    const std::vector<StoppedPairModule>& modules,
+                    const std::vector<std::string>& leftInSlave,
+                    const std::vector<StoppedPairModule>& othersStaged = {});

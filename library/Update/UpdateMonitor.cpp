@@ -2,6 +2,7 @@
 
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/ModuleIdentity.h"
+#include "Enclosure/ZvmConfigRepair.h"
 #include "EnclosureRecords.h"
 #include "ModuleModels.h"
 #include "Platform/Clock.h"
@@ -12,6 +13,7 @@
 #include "Update/EngineHooks.h"
 #include "Update/EngineLog.h"
 #include "Update/ModuleThreads.h"
+#include "Update/PairModuleState.h"
 #include "Update/PairRoles.h"
 #include "Update/ThreadStop.h"
 
@@ -57,6 +59,8 @@ struct Run {
     bool failure = false;
     // The module locks the wait took; given back once all threads ended.
     std::vector<ModuleUpdateContext*> taken;
+    // The operator was told which pair modules keep no rollback copy.
+    bool copyNotKeptTold = false;
 };
 
 // The monitor itself is asked to stop when the library ends while the run
@@ -302,13 +306,67 @@ void rollbackReached(const Run& run, const char* step)
     }
 }
 
+// An upgrade that was to keep the configuration for a rollback and did not:
+// each module of the pair with the new image staged that keeps no copy for
+// the firmware the pair runs, as the module says now, is named to the
+// operator, since its next reset leaves the domain no way back.
+void tellCopyNotKept(Run& run)
+{
+    const UpdateMonitorContext& monitor = run.monitor;
+    if (run.copyNotKeptTold || run.primary == nullptr || !monitor.zvDomain ||
+        !monitor.storeForRollback || monitor.rollbackDowngrade || monitor.rollbackCopyKept ||
+        monitor.run == nullptr || monitor.run->pairRoles == nullptr) {
+        return;
+    }
+    run.copyNotKeptTold = true;
+    const EnclosureInfo_t& primary = *run.primary;
+    std::string version;
+    std::vector<const BayInfo_t*> staged;
+    {
+        const auto hold = readBays(primary);
+        const BayInfo_t* primaryBay =
+            bayAt(primary, BayPosition::fromIndex(primary.primaryModuleIndex));
+        if (primaryBay == nullptr) {
+            return;
+        }
+        version = primaryBay->firmwareRevision;
+        for (const int index : {primary.primaryModuleIndex, primary.backupModuleIndex}) {
+            const BayInfo_t* bay =
+                index >= 0 ? bayAt(primary, BayPosition::fromIndex(index)) : nullptr;
+            if (bay != nullptr && bootsStagedImage(bay)) {
+                staged.push_back(bay);
+            }
+        }
+    }
+    for (const BayInfo_t* bay : staged) {
+        bool keeps = false;
+        const int read = keepsRollbackCopyFor(*bay, version, keeps);
+        if (read == 0 && keeps) {
+            continue;
+        }
+        const std::string id = makeModuleId(primary.serialNumber, bay->bayNumber);
+        const std::string line =
+            "The configuration of the domain could not be kept for a rollback to " + version +
+            (read == 0 ? ": " + id +
+                             " keeps no copy of it. Its next reset activates the image staged "
+                             "on it without that copy"
+                       : ": whether " + id +
+                             " keeps a copy of it could not be read. If it keeps none, its next "
+                             "reset activates the image staged on it without one") +
+            ", and the domain cannot go back to " + version + " after it.";
+        TAVU_LOG("ERROR: %s", line.c_str());
+        monitor.run->pairRoles->tellError(TAVU_CHECKPOINT_RENAME_FAILED, line);
+    }
+}
+
 // The pair back to automatic roles, and a rollback restore that was not
 // taken up undone, once nothing of the run's Ethernet side is left to do
 // (PairRoles.h): after the Ethernet activation, and on every end of the run.
-void takePairRolesBack(const Run& run, bool stopping)
+void takePairRolesBack(Run& run, bool stopping)
 {
     if (run.primary != nullptr && run.primary->primaryModuleIndex >= 0) {
         keepCopyForLoneStagedImage(run.monitor, *run.primary);
+        tellCopyNotKept(run);
     }
     if (run.monitor.run != nullptr && run.monitor.run->pairRoles != nullptr) {
         (void)run.monitor.run->pairRoles->takeBack(stopping);

@@ -580,6 +580,127 @@ TEST_F(PairRolesLab, APairModuleRestartedIntoTheFirmwareOfItsKeptCopyBootsOnThat
     }
 }
 
+// The roles swapped before the run (bay 2 the domain's primary, armed by
+// it): the lowest bay came up as the primary on the configuration the
+// rollback restored for 4.40, and bay 2 came back from its restart on 4.45,
+// the firmware it ran. Set first, bay 2 would take the domain onto 4.45 and
+// the configuration from before the run; the take-back sets bay 1 first, as
+// its firmware says. Where bay 1 cannot be set, the error says who runs the
+// domain, on what, and the step that finishes the rollback.
+TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAutoFirst)
+{
+    struct Case {
+        const char* name;
+        bool lowestRefusesAuto;
+        int result;
+        int primaryBay; // the domain's primary afterwards
+    };
+    const Case cases[] = {
+        {"bay 1 answers", false, 0, 1},
+        {"bay 1 refuses the auto role", true, 139, 2},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        control({{"command", "clearModuleFaults"}});
+        setState("/domain/primary", {{"enclosure", 0}, {"bay", 1}});
+        setState("/domain/backup", {{"enclosure", 0}, {"bay", 2}});
+        for (const int index : {0, 1}) {
+            setState("/enclosures/0/modules/" + std::to_string(index) + "/cli/configZvmMode",
+                     "slave");
+        }
+        setState("/enclosures/0/modules/0/firmwareVersion", "4.40");
+        setState("/enclosures/0/modules/0/cli/build", "B4.40");
+        bay(1).firmwareRevision = "4.40";
+        bay(2).firmwareRevision = "4.45";
+        if (each.lowestRefusesAuto) {
+            control({{"command", "moduleFault"},
+                     {"kind", "exitStatus"},
+                     {"address", moduleAddress(1)},
+                     {"match", "config_zvm_mode=auto"},
+                     {"exitStatus", 1},
+                     {"count", 1000}});
+        }
+        PairRoles roles;
+        roles.arm(*enclosure_, 2);
+        RestoredArchive restored;
+        restored.enclosure = enclosure_.get();
+        restored.lower = &bay(1);
+        restored.keptPath = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
+        restored.keptVersion = "4.40";
+        roles.keepRollbackUndo(restored);
+        ASSERT_EQ(roles.commitRollback(), 0);
+
+        EXPECT_EQ(roles.takeBack(false), each.result);
+
+        EXPECT_EQ(farmState()["domain"]["primary"]["bay"], each.primaryBay);
+        EXPECT_EQ(moduleCli(2)["configZvmMode"], "auto");
+        const std::vector<std::string> errors = roles.runErrors();
+        if (!each.lowestRefusesAuto) {
+            EXPECT_EQ(moduleCli(1)["configZvmMode"], "auto");
+            EXPECT_TRUE(errors.empty());
+        } else {
+            ASSERT_FALSE(errors.empty());
+            EXPECT_EQ(errors[0],
+                      "SIM10ENC:1 runs 4.40 on the configuration the rollback restored, but it "
+                      "could not be set to auto before SIM10ENC:2: SIM10ENC:2 runs the domain on "
+                      "4.45 2026-01-05, with the configuration it had before the rollback. Set "
+                      "SIM10ENC:1 to auto, then SIM10ENC:2 to slave, so that SIM10ENC:1 takes "
+                      "the domain on the restored configuration; then set SIM10ENC:2 to auto "
+                      "and run the update to 4.40 again.");
+            EXPECT_EQ(errors.back(), "Modules left in slave mode: SIM10ENC:1");
+        }
+        control({{"command", "clearModuleFaults"}});
+    }
+    // The pair as the scenario has it, for the cases after this one.
+    setState("/enclosures/0/modules/0/firmwareVersion", "4.45");
+    setState("/enclosures/0/modules/0/cli/build", "2026-01-05");
+    bay(1).firmwareRevision = "4.45";
+    bay(2).firmwareRevision = "4.45";
+}
+
+// A rollback stopped before the lowest bay's restart, with 4.40 staged on
+// the pair and on bay 6 (bay 5 came back on the firmware it ran): the
+// account names bay 6 among the modules to reset, so that one round of
+// resets finishes what the next run would otherwise refuse.
+TEST_F(PairRolesLab, AStoppedRollbacksAccountNamesEveryModuleWhoseNextResetBootsTheOlderImage)
+{
+    const std::string active = "/images/archives/zvmConfig.tgz";
+    const std::string kept = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
+    for (const int each : {1, 2}) {
+        std::filesystem::remove_all(treePath(each, "/images/archives"));
+        (void)plantWholeArchive(each, active, "the domain on 4.45");
+        (void)plantWholeArchive(each, kept, "kept for 4.40");
+    }
+    for (const int each : {1, 2, 5, 6}) {
+        bay(each).imageApplied = each != 5;
+        bay(each).rebooted = each == 5;
+    }
+    PairRoles roles;
+    roles.rollbackRoad(*enclosure_, 0, 1, "4.40");
+    roles.rollbackReached("the activation of the odd-side modules");
+
+    EXPECT_EQ(roles.takeBack(false), 0);
+
+    // The records as the run read them at its start: 4.45 on every module.
+    const std::vector<std::string> errors = roles.runErrors();
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_EQ(errors[0],
+              "The rollback to 4.40 stopped at the activation of the odd-side modules, before "
+              "the restart of SIM10ENC:1:\n"
+              "SIM10ENC:1 runs 4.45; 4.40 staged, its kept configuration active\n"
+              "SIM10ENC:2 runs 4.45; 4.40 staged, its kept configuration active\n"
+              "SIM10ENC:6 runs 4.45; 4.40 staged\n"
+              "Reset SIM10ENC:1 and SIM10ENC:2 and SIM10ENC:6, then run the update to 4.40 "
+              "again.");
+    for (const int each : {1, 2, 5, 6}) {
+        bay(each).imageApplied = false;
+        bay(each).rebooted = false;
+    }
+    for (const int each : {1, 2}) {
+        std::filesystem::remove_all(treePath(each, "/images/archives"));
+    }
+}
+
 // On the rollback road the restore owns the pair's archives: nothing is
 // made active before a restart.
 TEST_F(PairRolesLab, OnTheRollbackRoadNoKeptCopyIsMadeActiveBeforeARestart)

@@ -12,7 +12,9 @@ simulator's control channel:
   "restore-and-undo-refused" (every rename refused once the active archive
   stepped aside: neither the kept copy nor the archive can take its place);
 - store (the upgrade to 4.50, which keeps the archive for a later rollback):
-  "store-write-refused" (the upload of the kept copy is refused),
+  "store-write-refused" (the upload of the kept copy is refused; then the
+  same update again, refused for the updates not completed, which says
+  that the pair keeps no copy for 4.45),
   "store-cut-mid-upload" (its connection is cut part-way through),
   "store-lower-away-at-set-aside" (the module goes away for a moment once
   the kept copy of the same name stepped aside for the new one),
@@ -341,15 +343,22 @@ ROWS = {
                                        lab.sftp_refused(1, "posix-rename")),
                   kept_copies_stay(EARLIER), roles_set_back, version_works],
     }),
-    "store-write-refused": dict(NOT_ACTIVATED, **{
+    # Then the same update again, refused for the modules whose update was
+    # not completed: the pair still runs 4.45 without a copy kept for it,
+    # and both runs say that the resets activate 4.50 without one.
+    "store-write-refused": {
         "setup": UPGRADE + [EARLIER.take],
-        "during": [deny_store_upload],
-        "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
-        "golden": "update-archive-not-kept",
-        "fired": [matrix.journal_shows("a refused write on bay 1", lab.sftp_refused(1, "write")),
-                  matrix.log_shows("Error in Storing zvmConfig for Rollback"),
-                  kept_copies_stay(EARLIER), roles_set_back, version_works],
-    }),
+        "images": lab.ENET_IMAGES, "restarts": [],
+        "runs": [{"during": [deny_store_upload], "args": lab.update(["-q"]),
+                  "golden": "update-archive-not-kept", "exit": 1,
+                  "pending": ALL_PENDING,
+                  "fired": [matrix.journal_shows("a refused write on bay 1",
+                                                 lab.sftp_refused(1, "write")),
+                            matrix.log_shows("Error in Storing zvmConfig for Rollback"),
+                            kept_copies_stay(EARLIER), roles_set_back, version_works]},
+                 {"args": lab.update(["-q"]), "golden": "update-upgrade-rerun-copy-missing",
+                  "exit": 210, "pending": ALL_PENDING}],
+    },
     "store-cut-mid-upload": dict(NOT_ACTIVATED, **{
         "setup": UPGRADE + [lambda: lab.large_archive(55, BULK_BYTES),
                             lab.module_fault(1, kind="drop", afterKiB=CUT_AFTER_KIB,

@@ -751,7 +751,7 @@ ROWS = {
         "setup": UPGRADE + [EARLIER.take],
         "during": [away_at_store],
         "images": lab.ENET_IMAGES, "args": lab.update(["-q"]),
-        "golden": "update-archive-not-kept", "exit": 1, "restarts": [],
+        "golden": "update-archive-not-kept-primary-away", "exit": 1, "restarts": [],
         "pending": ALL_PENDING,
         "fired": [matrix.journal_shows("bay 1 taken away after the store's read",
                                        lab.fault_acted_on(1, "away")),

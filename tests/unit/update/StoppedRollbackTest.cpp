@@ -166,3 +166,29 @@ TEST(StoppedRollback, AfterTheLowestBaysRestartNamesThePartnersReset)
                   each.expected);
     }
 }
+
+// The odd and even modules with the older image staged are reset in the
+// same round as the pair (the next run refuses every module whose update
+// was not completed), after the pair's modules, whose archives come first.
+TEST(StoppedRollback, NamesTheRunsOtherModulesWithTheImageStagedAmongTheResets)
+{
+    const std::vector<StoppedPairModule> pair = {
+        {"ENC1:1", "4.45 2026-01-05", true, false, "/images/archives/zvmConfig.tgz"},
+        {"ENC1:2", "4.45 2026-01-05", true, true, ""}};
+    const std::vector<StoppedPairModule> others = {{"ENC1:5", "4.45 2026-01-05", true, false, ""},
+                                                   {"ENC1:6", "", true, false, ""}};
+    EXPECT_EQ(stoppedRollbackText(stoppedBeforeRestartHeadline(
+                                      "4.40", "the restore of the kept configuration", "ENC1:1"),
+                                  "4.40", pair, {"ENC1:2"}, others),
+              "The rollback to 4.40 stopped at the restore of the kept configuration, before "
+              "the restart of ENC1:1:\n"
+              "ENC1:1 runs 4.45 2026-01-05; 4.40 staged, but it keeps "
+              "/images/archives/zvmConfig.tgz: its kept configuration could not be made active\n"
+              "ENC1:2 runs 4.45 2026-01-05; 4.40 staged, its kept configuration active\n"
+              "ENC1:5 runs 4.45 2026-01-05; 4.40 staged\n"
+              "ENC1:6 runs a version that could not be read; 4.40 staged\n"
+              "Set ENC1:2 to auto first.\n"
+              "Before ENC1:1 is reset, make its copy kept for 4.40 its active archive.\n"
+              "Reset ENC1:2 and ENC1:1 and ENC1:5 and ENC1:6, then run the update to 4.40 "
+              "again.");
+}
