@@ -1079,34 +1079,73 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
     }
 }
 
+// What the farm's primary module (bay 1) runs, has staged for its next
+// reset and shows as its alternate image.
+void setPrimaryFirmware(const std::string& runs, const std::string& staged,
+                        const std::string& alternate)
+{
+    const std::string module = "/enclosures/0/modules/0";
+    farmControl({{"command", "set"}, {"pointer", module + "/firmwareVersion"}, {"value", runs}});
+    farmControl(
+        {{"command", "set"}, {"pointer", module + "/cli/stagedVersion"}, {"value", staged}});
+    farmControl({{"command", "set"},
+                 {"pointer", module + "/cli/altFirmwareVersion"},
+                 {"value", alternate}});
+}
+
 // A rollback that stopped while the lower module could not make its copy
 // kept for the staged older image active (away, or refusing, then) leaves
 // it to boot that image on the newer configuration at the reset the
 // operator is asked for. The next update's start makes that copy active,
-// and only for that: an older image staged by an update that did not
-// finish, a copy kept for it, and an active archive that is not it.
+// and only for that: an older image in place for the module's next reset
+// as the module states it, a copy kept for it, and an active archive that
+// is not it. The alternate image the start read says nothing about the
+// next reset: after an earlier upgrade from 4.40 the module may still show
+// 4.40 there with 4.50 staged, and its copy kept for 4.40 must stay where
+// it is. A module that cannot be asked is left as it is, and the console
+// says so.
 TEST_F(ConfigRollbackLab, UpdatesStartMakesTheCopyKeptForAStagedOlderImageActive)
 {
     struct Case {
         const char* name;
         const char* runs;
+        // The image in place for the module's next reset; "" none.
+        const char* staged;
         const char* alternate;
         // The update's marker that stands, if any.
         const char* marker;
+        // The version of the copy the module keeps.
+        const char* kept;
         bool activeKept;
+        bool refuseLogins;
         bool made;
     };
     const Case cases[] = {
-        {"4.30 staged by a rollback that stopped", "4.45", "4.30", "updated", false, true},
+        {"4.30 staged by a rollback that stopped", "4.45", "4.30", "4.30", "updated", "4.30", false,
+         false, true},
+        {"4.30 staged, the alternate image showing another", "4.45", "4.30", "4.40", "updated",
+         "4.30", false, false, true},
         // The checkpoint's marker is written before the image goes on.
-        {"an update cut at its checkpoint", "4.45", "4.30", "checkpoint", false, false},
-        {"no update marker: nothing staged", "4.45", "4.30", nullptr, false, false},
+        {"an update cut at its checkpoint", "4.45", "", "4.30", "checkpoint", "4.30", false, false,
+         false},
+        {"no update marker: nothing staged", "4.45", "", "4.30", nullptr, "4.30", false, false,
+         false},
         // The alternate image is the one the module ran before; the update
         // that was cut never applied, so a reset boots 4.45 again.
-        {"an update cut before its apply", "4.45", "4.30", "staged", false, false},
-        {"the copy kept for 4.30 already active", "4.45", "4.30", "updated", true, false},
-        {"an upgrade to 4.30 staged", "4.20", "4.30", "updated", false, false},
-        {"no copy kept for the staged 4.31", "4.45", "4.31", "updated", false, false},
+        {"an update cut before its apply", "4.45", "", "4.30", "staged", "4.30", false, false,
+         false},
+        {"the copy kept for 4.30 already active", "4.45", "4.30", "4.30", "updated", "4.30", true,
+         false, false},
+        {"an upgrade to 4.30 staged", "4.20", "4.30", "4.30", "updated", "4.30", false, false,
+         false},
+        {"no copy kept for the staged 4.31", "4.45", "4.31", "4.31", "updated", "4.30", false,
+         false, false},
+        // A pair upgraded once before by the program, whose next upgrade
+        // stopped after the apply.
+        {"4.50 staged after an upgrade from 4.40", "4.45", "4.50", "4.40", "updated", "4.40", false,
+         false, false},
+        {"a module that cannot be asked", "4.45", "4.30", "4.30", "updated", "4.30", false, true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1114,39 +1153,54 @@ TEST_F(ConfigRollbackLab, UpdatesStartMakesTheCopyKeptForAStagedOlderImageActive
         freshLog();
         context_ = makeDomainContext();
         enclosure().serialNumber = "ABC1234";
+        // The bay record as the start read it; the module says the rest.
         bay(0).firmwareRevision = c.runs;
         bay(0).altFirmwareRevision = c.alternate;
+        setPrimaryFirmware(c.runs, c.staged, c.alternate);
         const std::string marker = farmTreeFile(
             primaryAddress, "/tmp/fwupdate-" + std::string(c.marker ? c.marker : "none"));
         if (c.marker != nullptr) {
             writeBytes(marker, std::vector<char>(256, 0));
         }
-        const std::vector<char> kept = plantArchive(primaryAddress, keptName);
-        std::vector<char> active = kept;
+        const std::string kept = std::string("zvmConfig-") + c.kept + "-ABC1234.tgz";
+        const std::vector<char> keptBytes = plantArchive(primaryAddress, kept);
+        std::vector<char> active = keptBytes;
         if (c.activeKept) {
             writeBytes(farmTreeFile(primaryAddress, activePath), active);
         } else {
             active = plantArchive(primaryAddress, "zvmConfig.tgz");
         }
+        if (c.refuseLogins) {
+            farmControl({{"command", "moduleFault"},
+                         {"kind", "refuseLogin"},
+                         {"address", primaryAddress},
+                         {"count", 100}});
+        }
 
         const NoticeCapture notices;
         activateKeptForStagedImages(enclosure());
-        EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), c.made ? kept : active)
+        farmControl({{"command", "clearModuleFaults"}});
+        EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), c.made ? keptBytes : active)
             << log_->text();
         EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)),
                   c.made ? active : std::vector<char>{});
-        EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
-        EXPECT_EQ(notices.lines(),
-                  c.made ? std::vector<std::string>{"WARNING: The module 127.0.10.11 has 4.30 "
-                                                    "staged by an update that did not finish: its "
-                                                    "copy kept for 4.30 is now its active archive, "
-                                                    "for the reset that boots that firmware, and "
-                                                    "its earlier archive stays as "
-                                                    "/images/archives/rollback_aside.tgz."}
-                         : std::vector<std::string>{});
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, kept)), keptBytes);
+        std::vector<std::string> expected;
+        if (c.made) {
+            expected = {"WARNING: The module 127.0.10.11 has 4.30 staged by an update that did "
+                        "not finish: its copy kept for 4.30 is now its active archive, for the "
+                        "reset that boots that firmware, and its earlier archive stays as "
+                        "/images/archives/rollback_aside.tgz."};
+        } else if (c.refuseLogins) {
+            expected = {"WARNING: The module 127.0.10.11 could not say which firmware its next "
+                        "reset boots (the module could not be reached): its configuration "
+                        "archives are left as they are."};
+        }
+        EXPECT_EQ(notices.lines(), expected);
         std::error_code ignored;
         fs::remove(marker, ignored);
     }
+    setPrimaryFirmware("4.45", "", "");
 }
 
 // A run stopped after the lowest bay's restart leaves that module with the
