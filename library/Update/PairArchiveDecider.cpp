@@ -70,6 +70,25 @@ int readNextBoot(const BayInfo_t& bay, const std::string& serial, NextBootReadin
     return 0;
 }
 
+int readNextBootVersions(const BayInfo_t& bay, NextBootReading& reading)
+{
+    reading = NextBootReading{};
+    const int result = readVersions(bay, reading);
+    if (result != 0) {
+        TAVU_LOG("%s: %s", bay.moduleAddress.c_str(), reading.unread.c_str());
+    }
+    return result;
+}
+
+int readNextBootVersions(const std::string& address, const SecureBuffer& password,
+                         NextBootReading& reading)
+{
+    BayInfo_t reach;
+    reach.moduleAddress = address;
+    reach.modulePassword.assign(password.c_str());
+    return readNextBootVersions(reach, reading);
+}
+
 PairArchiveMove decideAtStart(const NextBootReading& reading)
 {
     if (!reading.imageInPlace() || !(reading.bootsNext < reading.runs) ||

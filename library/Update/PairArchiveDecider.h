@@ -12,6 +12,7 @@
 #pragma once
 
 #include "EnclosureRecords.h"
+#include "SecureBuffer.h"
 
 #include <string>
 
@@ -42,6 +43,14 @@ struct NextBootReading {
 // failing step's code, with `reading.unread` saying what could not be read.
 [[nodiscard]] int readNextBoot(const BayInfo_t& bay, const std::string& serial,
                                NextBootReading& reading);
+
+// Only the versions of the reading (`runs`, `bootsNext`), over one command
+// session: for an exit that asks whether a restart the module answered was
+// taken. 0, or the failing step's code with `reading.unread` set.
+[[nodiscard]] int readNextBootVersions(const BayInfo_t& bay, NextBootReading& reading);
+// The same through the module's address and password.
+[[nodiscard]] int readNextBootVersions(const std::string& address, const SecureBuffer& password,
+                                       NextBootReading& reading);
 
 // What the module's archives need so that its active archive is the one
 // for the firmware it boots next.
