@@ -306,6 +306,44 @@ int makeKeptActive(const BayInfo_t& bay, std::string& version, RestoredArchive* 
     return keepRestoredCopy(bay, keptPath);
 }
 
+void putBackArchiveOfFirmwareItBoots(EnclosureInfo_t& primaryEnclosure)
+{
+    BayInfo_t* const primary = primaryModuleBay(primaryEnclosure);
+    BayInfo_t* const backup = backupModuleBay(primaryEnclosure);
+    for (const BayInfo_t* bay : {primary, backup == primary ? nullptr : backup}) {
+        if (!takesPart(bay)) {
+            continue;
+        }
+        // A module that cannot say is told on the console by
+        // activateKeptForStagedImages, which reads it again.
+        NextBootReading reading;
+        if (readNextBoot(*bay, primaryEnclosure.serialNumber, reading) != 0 ||
+            decideAtStart(reading) != PairArchiveMove::putAsideBack) {
+            continue;
+        }
+        RestoredArchive made;
+        made.lower = bay;
+        made.keptPath = keptArchivePath(reading.keptVersion, reading.keptSerial, reading.keptThird);
+        made.hadActive = true;
+        made.keptVersion = reading.keptVersion;
+        TAVU_LOG("%s boots %s next on its copy kept for %s: its archive set aside goes back",
+                 bay->moduleAddress.c_str(), reading.bootsNext.c_str(),
+                 reading.keptVersion.c_str());
+        std::string told;
+        if (undoKeptActive(made, told) != 0) {
+            TAVU_LOG("%s", told.c_str());
+            tavuNotice("WARNING: " + told);
+            continue;
+        }
+        tavuNotice("WARNING: The module " + bay->moduleAddress + " runs " + reading.runs +
+                   ", which its next reset boots, and its active archive was its copy kept for " +
+                   reading.keptVersion +
+                   ": its archive from before the rollback that did not "
+                   "finish is its active archive again, and the copy stays as " +
+                   made.keptPath + ".");
+    }
+}
+
 void activateKeptForStagedImages(EnclosureInfo_t& primaryEnclosure)
 {
     BayInfo_t* const primary = primaryModuleBay(primaryEnclosure);

@@ -130,6 +130,17 @@ struct ModuleLogin {
 // belongs to. 0, or the copy's code (logged; the active archive stays).
 [[nodiscard]] int keepRestoredCopy(const BayInfo_t& bay, const std::string& keptPath);
 
+// The start of an update, before putBackAsideArchives: a module of the
+// domain pair that says its next reset boots the firmware it runs, whose
+// active archive is its copy kept for other firmware and which keeps the
+// archive a rollback set aside beside it (a rollback stopped with the older
+// image staged, whose reset then booted the firmware the module ran), gets
+// that archive back as its active one; the copy stays under its kept name,
+// and the operator is told on the console. What cannot be read or moved
+// is logged and left as it stands (a failed move is told as well). Main
+// thread only.
+void putBackArchiveOfFirmwareItBoots(EnclosureInfo_t& primaryEnclosure);
+
 // The start of an update, once putBackAsideArchives settled what earlier
 // runs left aside: each module of the domain pair is asked what its next
 // reset boots (PairArchiveDecider.h). One that states an image older than

@@ -3,6 +3,7 @@
 #include "Enclosure/ArchiveMoves.h"
 #include "Enclosure/ZvmConfigRepair.h"
 #include "ModuleAccess/CliCommands.h"
+#include "ModuleAccess/ModuleSftpSession.h"
 #include "ModuleAccess/TavuSftp.h"
 #include "ModuleAccess/TavuSsh.h"
 #include "TavuErrors.h"
@@ -62,7 +63,16 @@ int readNextBoot(const BayInfo_t& bay, const std::string& serial, NextBootReadin
         return looked;
     }
     reading.keptVersion = version;
+    reading.keptSerial = keptSerial;
+    reading.keptThird = third;
     reading.activeIsKept = !version.empty() && activeIsKeptCopy(bay, version, serial);
+    ModuleSftpSession session;
+    if (const int result = session.open(bay.moduleAddress, bay.modulePassword);
+        result != 0 || session->lookUpFile(asideArchivePath, reading.asideStands) != 0) {
+        reading.unread = "whether it keeps an archive set aside could not be read";
+        TAVU_LOG("%s: %s", bay.moduleAddress.c_str(), reading.unread.c_str());
+        return result != 0 ? result : 1;
+    }
     TAVU_LOG("%s runs %s, boots %s at its next reset, keeps a copy for %s%s",
              bay.moduleAddress.c_str(), reading.runs.c_str(), reading.bootsNext.c_str(),
              version.empty() ? "no firmware" : version.c_str(),
@@ -91,6 +101,10 @@ int readNextBootVersions(const std::string& address, const SecureBuffer& passwor
 
 PairArchiveMove decideAtStart(const NextBootReading& reading)
 {
+    if (reading.read() && !reading.imageInPlace() && reading.activeIsKept &&
+        reading.keptVersion != reading.bootsNext && reading.asideStands) {
+        return PairArchiveMove::putAsideBack;
+    }
     if (!reading.imageInPlace() || !(reading.bootsNext < reading.runs) ||
         reading.keptVersion != reading.bootsNext || reading.activeIsKept) {
         return PairArchiveMove::none;

@@ -26,8 +26,14 @@ struct NextBootReading {
     // The version of the copy of the configuration it keeps (its name's);
     // empty when it keeps none or the copy could not be looked up.
     std::string keptVersion;
+    // The other pieces of that copy's name (serial, and a third piece
+    // when there is one), to find it again.
+    std::string keptSerial;
+    std::string keptThird;
     // Its active archive holds the same bytes as that copy.
     bool activeIsKept = false;
+    // An archive a rollback set aside (asideArchivePath) stands beside it.
+    bool asideStands = false;
     // Empty when the module answered; else what could not be read, for the
     // console (the decision then moves nothing).
     std::string unread;
@@ -60,6 +66,11 @@ enum class PairArchiveMove {
     // Its copy kept for the older firmware its next reset boots becomes its
     // active archive (its active one stands aside).
     makeKeptActive,
+    // Its active archive is a copy of what it keeps for other firmware than
+    // the one its next reset boots, and the archive a rollback set aside
+    // stands beside it: that archive, from before the rollback, becomes
+    // its active one again (the copy stays kept under its name).
+    putAsideBack,
 };
 
 // The decision at the start of an update, from the reading alone. Only a
@@ -68,6 +79,10 @@ enum class PairArchiveMove {
 // place that is older than the firmware it runs, a copy kept for that very
 // image, and an active archive that is not that copy, the copy is made
 // active. Nothing is removed.
+// A module that boots next the firmware it runs, on an active archive that
+// is its copy kept for other firmware with the archive from before the
+// rollback aside (a stopped rollback whose staged image a reset did not
+// boot), gets that archive back: putAsideBack.
 [[nodiscard]] PairArchiveMove decideAtStart(const NextBootReading& reading);
 
 // The console line for a module whose reading failed: what could not be

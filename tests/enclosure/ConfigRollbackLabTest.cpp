@@ -1203,6 +1203,74 @@ TEST_F(ConfigRollbackLab, UpdatesStartMakesTheCopyKeptForAStagedOlderImageActive
     setPrimaryFirmware("4.45", "", "");
 }
 
+// A rollback stopped with 4.40 staged leaves each module of the pair its
+// copy kept for 4.40 active and its archive of 4.45 aside. When the
+// operator's reset then boots the firmware the module ran (the staged image
+// did not boot), the module runs 4.45 on the configuration kept for 4.40:
+// the start of the next update puts its archive from before the rollback
+// back (the copy stays kept), so that it no longer stops every run. While
+// 4.40 is still staged, or once the module runs 4.40, that copy stays
+// active.
+TEST_F(ConfigRollbackLab, UpdatesStartGivesBackTheArchiveOfTheFirmwareTheModuleBootsNext)
+{
+    const std::string kept = "zvmConfig-4.40-ABC1234.tgz";
+    struct Case {
+        const char* name;
+        const char* runs;
+        const char* staged;
+        bool putBack;
+        bool asideStays;
+    };
+    const Case cases[] = {
+        {"a reset booted 4.45 again", "4.45", "", true, false},
+        {"4.40 still staged", "4.45", "4.40", false, true},
+        // The aside archive goes as the module runs 4.40 on its copy.
+        {"a reset booted 4.40", "4.40", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        context_ = makeDomainContext();
+        enclosure().serialNumber = "ABC1234";
+        bay(0).firmwareRevision = c.runs;
+        bay(0).altFirmwareRevision = "4.40";
+        setPrimaryFirmware(c.runs, c.staged, "4.40");
+        const std::string marker = farmTreeFile(primaryAddress, "/tmp/fwupdate-updated");
+        if (*c.staged != '\0') {
+            writeBytes(marker, std::vector<char>(256, 0));
+        }
+        const std::vector<char> keptBytes = plantArchive(primaryAddress, kept);
+        writeBytes(farmTreeFile(primaryAddress, activePath), keptBytes);
+        const std::vector<char> aside = plantArchive(primaryAddress, asideName);
+
+        const NoticeCapture notices;
+        putBackArchiveOfFirmwareItBoots(enclosure());
+        const std::vector<std::string> unsettled = putBackAsideArchives(enclosure());
+        activateKeptForStagedImages(enclosure());
+
+        EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)),
+                  c.putBack ? aside : keptBytes)
+            << log_->text();
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, kept)), keptBytes);
+        EXPECT_EQ(pathExists(archiveFile(primaryAddress, asideName)), c.asideStays);
+        // A rollback is refused for none of them.
+        EXPECT_TRUE(unsettled.empty());
+        if (c.putBack) {
+            EXPECT_EQ(notices.lines(),
+                      std::vector<std::string>{
+                          "WARNING: The module 127.0.10.11 runs 4.45, which its next reset "
+                          "boots, and its active archive was its copy kept for 4.40: its archive "
+                          "from before the rollback that did not finish is its active archive "
+                          "again, and the copy stays as "
+                          "/images/archives/zvmConfig-4.40-ABC1234.tgz."});
+        }
+        std::error_code ignored;
+        fs::remove(marker, ignored);
+    }
+    setPrimaryFirmware("4.45", "", "");
+}
+
 // A run stopped after the lowest bay's restart leaves that module with the
 // restored archive active and its archive from before aside, which may be
 // the only configuration of that firmware. A later restore keeps both and
