@@ -12,6 +12,7 @@
 #include "TavuLog.h"
 #include "TavuNotice.h"
 #include "Update/KeptArchive.h"
+#include "Update/PairArchiveDecider.h"
 #include "Update/UpdateContext.h"
 
 #include <algorithm>
@@ -305,6 +306,44 @@ int makeKeptActive(const BayInfo_t& bay, std::string& version, RestoredArchive* 
     return keepRestoredCopy(bay, keptPath);
 }
 
+void putBackArchiveOfFirmwareItBoots(EnclosureInfo_t& primaryEnclosure)
+{
+    BayInfo_t* const primary = primaryModuleBay(primaryEnclosure);
+    BayInfo_t* const backup = backupModuleBay(primaryEnclosure);
+    for (const BayInfo_t* bay : {primary, backup == primary ? nullptr : backup}) {
+        if (!takesPart(bay)) {
+            continue;
+        }
+        // A module that cannot say is told on the console by
+        // activateKeptForStagedImages, which reads it again.
+        NextBootReading reading;
+        if (readNextBoot(*bay, primaryEnclosure.serialNumber, reading) != 0 ||
+            decideAtStart(reading) != PairArchiveMove::putAsideBack) {
+            continue;
+        }
+        RestoredArchive made;
+        made.lower = bay;
+        made.keptPath = keptArchivePath(reading.keptVersion, reading.keptSerial, reading.keptThird);
+        made.hadActive = true;
+        made.keptVersion = reading.keptVersion;
+        TAVU_LOG("%s boots %s next on its copy kept for %s: its archive set aside goes back",
+                 bay->moduleAddress.c_str(), reading.bootsNext.c_str(),
+                 reading.keptVersion.c_str());
+        std::string told;
+        if (undoKeptActive(made, told) != 0) {
+            TAVU_LOG("%s", told.c_str());
+            tavuNotice("WARNING: " + told);
+            continue;
+        }
+        tavuNotice("WARNING: The module " + bay->moduleAddress + " runs " + reading.runs +
+                   ", which its next reset boots, and its active archive was its copy kept for " +
+                   reading.keptVersion +
+                   ": its archive from before the rollback that did not "
+                   "finish is its active archive again, and the copy stays as " +
+                   made.keptPath + ".");
+    }
+}
+
 void activateKeptForStagedImages(EnclosureInfo_t& primaryEnclosure)
 {
     BayInfo_t* const primary = primaryModuleBay(primaryEnclosure);
@@ -313,24 +352,28 @@ void activateKeptForStagedImages(EnclosureInfo_t& primaryEnclosure)
         if (!takesPart(bay)) {
             continue;
         }
-        // Only a module going back to older firmware boots it on a kept
-        // copy (versions compared as texts, as the downgrade decision does).
-        const std::string staged = bay->altFirmwareRevision;
-        bool inPlace = false;
-        if (staged.empty() || !(staged < bay->firmwareRevision) ||
-            lookUpImageInPlace(bay->moduleAddress, bay->modulePassword, inPlace) != 0 ||
-            !inPlace || keptVersionOn(*bay) != staged ||
-            activeIsKeptCopy(*bay, staged, primaryEnclosure.serialNumber)) {
+        NextBootReading reading;
+        if (readNextBoot(*bay, primaryEnclosure.serialNumber, reading) != 0) {
+            tavuNotice(unreadNotice(*bay, reading));
             continue;
         }
+        if (decideAtStart(reading) != PairArchiveMove::makeKeptActive) {
+            continue;
+        }
+        const std::string& staged = reading.bootsNext;
         TAVU_LOG("%s has %s staged by an update that did not finish, and its active archive is "
                  "not its copy kept for it",
                  bay->moduleAddress.c_str(), staged.c_str());
         std::string version = staged;
-        if (makeKeptActive(*bay, version) != 0) {
-            TAVU_LOG("The copy kept for %s could not be made the active archive of %s",
-                     staged.c_str(), bay->moduleAddress.c_str());
-            continue;
+        RestoredArchive made;
+        if (makeKeptActive(*bay, version, &made) != 0) {
+            if (made.lower == nullptr) {
+                TAVU_LOG("The copy kept for %s could not be made the active archive of %s",
+                         staged.c_str(), bay->moduleAddress.c_str());
+                continue;
+            }
+            // The swap was made: only the copy back under the kept name
+            // failed (logged), and the active archive is the kept one.
         }
         tavuNotice("WARNING: The module " + bay->moduleAddress + " has " + staged +
                    " staged by an update that did not finish: its copy kept for " + staged +

@@ -136,19 +136,29 @@ struct ModuleLogin {
 // belongs to. 0, or the copy's code (logged; the active archive stays).
 [[nodiscard]] int keepRestoredCopy(const BayInfo_t& bay, const std::string& keptPath);
 
+// The start of an update, before putBackAsideArchives: a module of the
+// domain pair that says its next reset boots the firmware it runs, whose
+// active archive is its copy kept for other firmware and which keeps the
+// archive a rollback set aside beside it (a rollback stopped with the older
+// image staged, whose reset then booted the firmware the module ran), gets
+// that archive back as its active one; the copy stays under its kept name,
+// and the operator is told on the console. What cannot be read or moved
+// is logged and left as it stands (a failed move is told as well). Main
+// thread only.
+void putBackArchiveOfFirmwareItBoots(EnclosureInfo_t& primaryEnclosure);
+
 // The start of an update, once putBackAsideArchives settled what earlier
-// runs left aside: a module of the domain pair whose own update that did
-// not finish left older firmware in place for its next reset (the update's
-// marker after the apply stands, and its alternate image is older than the
-// firmware it runs) boots that firmware at that reset, the operator's next
-// step; an update cut before its apply leaves the firmware it runs, whatever
-// its alternate image holds. When it keeps
-// a copy of the configuration for that firmware and its active archive is
-// not that copy (a rollback stopped before it could make it so: the module
-// was away, or refused, then), the copy is made its active archive now, as
-// the rollback does (makeKeptActive), and the operator is told on the
-// console. A module that cannot be reached, or whose copy cannot be made
-// active, is logged and left as it is. Main thread only.
+// runs left aside: each module of the domain pair is asked what its next
+// reset boots (PairArchiveDecider.h). One that states an image older than
+// the firmware it runs (left by a rollback that stopped before it could
+// make its copy kept for that image active: the module was away, or
+// refused, then), keeps a copy for that very image and has another active
+// archive gets that copy made its active archive now, as the rollback does
+// (makeKeptActive), and the operator is told on the console. The alternate
+// image the start read says nothing about the next reset. A module that
+// cannot say is left as it is, and the console says what could not be
+// read; one whose copy cannot be made active is logged and left as it is.
+// Main thread only.
 void activateKeptForStagedImages(EnclosureInfo_t& primaryEnclosure);
 
 // The same for a module of a stopped rollback that has the older image

@@ -7,11 +7,11 @@
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/ModuleRoles.h"
-#include "Enclosure/UpdateMarkers.h"
 #include "EnclosureRecords.h"
 #include "EnetOrderSteps.h"
 #include "EnetOrders.h"
 #include "EngineLog.h"
+#include "PairArchiveDecider.h"
 #include "PairRoles.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
@@ -93,9 +93,9 @@ int findPrimaryAgain(EnclosureInfo_t& enclosure)
 }
 
 // Whether the lowest bay, back on the firmware it ran, never took the
-// restart it answered: the older image is still in place for its next
-// reset. A look that is not answered counts as a restart taken (the
-// verification read the firmware it ran before).
+// restart it answered: it says an image other than the firmware it runs is
+// in place for its next reset. A module that cannot say counts as a restart
+// taken (the verification read the firmware it ran before).
 bool restartNotTaken(const EnclosureInfo_t& enclosure, const BayInfo_t& bay)
 {
     ModuleLogin login;
@@ -103,8 +103,9 @@ bool restartNotTaken(const EnclosureInfo_t& enclosure, const BayInfo_t& bay)
         const auto hold = readBays(enclosure);
         login = loginOf(bay);
     }
-    bool inPlace = false;
-    return lookUpImageInPlace(login.address, login.password, inPlace) == 0 && inPlace;
+    NextBootReading reading;
+    return readNextBootVersions(login.address, login.password, reading) == 0 &&
+           reading.imageInPlace();
 }
 
 // The rollback stopped at the lowest bay. Once its restart was asked for,

@@ -10,6 +10,7 @@
 #include "EnclosureRecords.h"
 #include "HigherArchives.h"
 #include "ModuleAccess/TavuSsh.h"
+#include "PairArchiveDecider.h"
 #include "PairModuleState.h"
 #include "PairRoles.h"
 #include "TavuErrors.h"
@@ -162,6 +163,18 @@ void PairRoles::settleHeldAfterRestart(HeldForRestart& held, bool verified)
                                            tavu::platform::peerLimit(undoLimit_));
     BayInfo_t reach;
     reachOf(held.login, reach);
+    // A restart answered is not a restart taken: a module that still states
+    // the older image for its next reset was not restarted, and its
+    // archives stay aside for that reset, as for a restart not made.
+    if (NextBootReading reading; !verified && readNextBootVersions(reach, reading) == 0 &&
+                                 reading.imageInPlace() && reading.bootsNext == held.olderVersion) {
+        TAVU_LOG("%s answered its restart but still has %s staged: it was not restarted",
+                 held.login.address.c_str(), reading.bootsNext.c_str());
+        held.stagedSaid = true;
+        const std::lock_guard<std::mutex> hold(mutex_);
+        held_ = std::move(held);
+        return;
+    }
     if (verified || (!runs.empty() && runs == held.olderVersion)) {
         // It runs the older firmware on the restored configuration: the
         // archives of the firmware it ran go for good. What the module
@@ -247,8 +260,9 @@ void PairRoles::tellHigherLeft()
     }
     // Told once the run is over: its restart either took the staged image
     // up or left it for the next reset.
-    const auto readRecord = [&left] {
-        if (bootsStagedImage(left->record)) {
+    const bool stagedSaid = held && held->stagedSaid;
+    const auto readRecord = [&left, stagedSaid] {
+        if (stagedSaid || bootsStagedImage(left->record)) {
             left->told.stagedVersion = left->version;
         }
         left->told.running = left->record->firmwareVersion.empty() ? left->record->firmwareRevision
@@ -372,12 +386,22 @@ void PairRoles::afterRestart(const BayInfo_t& bay, bool verified)
         (void)dropRestoredAside(kept->moved);
         return;
     }
-    std::string runs;
+    // Whether it is back on the firmware it ran with nothing staged is the
+    // module's to say: a restart it answered, or refused, and did not take
+    // leaves the image staged for its next reset, which boots it on the
+    // copy. A module that cannot say keeps what stands.
+    ModuleLogin login;
     {
         const auto hold = readBays(*kept->moved.enclosure);
-        runs = bay.presence == presencePresent ? bay.firmwareRevision : std::string();
+        if (bay.presence == presencePresent) {
+            login = loginOf(bay);
+        }
     }
-    if (runs == kept->ranBefore) {
+    BayInfo_t reach;
+    reachOf(login, reach);
+    NextBootReading reading;
+    if (!login.address.empty() && readNextBootVersions(reach, reading) == 0 &&
+        reading.runs == kept->ranBefore && !reading.imageInPlace()) {
         // Back on the firmware it ran: its archive from before the run
         // belongs to it again.
         std::string told;

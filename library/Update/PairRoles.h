@@ -365,6 +365,9 @@ private:
         std::string ranVersion;
         std::string olderVersion;
         std::vector<std::string> moved;
+        // The module said, after its restart was answered, that its next
+        // reset boots the older image: the restart was not taken.
+        bool stagedSaid = false;
     };
     std::optional<HeldForRestart> held_;
     // The rollback road was taken: its restore owns the pair's archives.

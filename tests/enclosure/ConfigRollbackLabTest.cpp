@@ -1085,34 +1085,153 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
     }
 }
 
+// What the farm's primary module (bay 1) runs, has staged for its next
+// reset and shows as its alternate image.
+void setPrimaryFirmware(const std::string& runs, const std::string& staged,
+                        const std::string& alternate)
+{
+    const std::string module = "/enclosures/0/modules/0";
+    farmControl({{"command", "set"}, {"pointer", module + "/firmwareVersion"}, {"value", runs}});
+    farmControl(
+        {{"command", "set"}, {"pointer", module + "/cli/stagedVersion"}, {"value", staged}});
+    farmControl({{"command", "set"},
+                 {"pointer", module + "/cli/altFirmwareVersion"},
+                 {"value", alternate}});
+}
+
 // A rollback that stopped while the lower module could not make its copy
 // kept for the staged older image active (away, or refusing, then) leaves
 // it to boot that image on the newer configuration at the reset the
 // operator is asked for. The next update's start makes that copy active,
-// and only for that: an older image staged by an update that did not
-// finish, a copy kept for it, and an active archive that is not it.
+// and only for that: an older image in place for the module's next reset
+// as the module states it, a copy kept for it, and an active archive that
+// is not it. The alternate image the start read says nothing about the
+// next reset: after an earlier upgrade from 4.40 the module may still show
+// 4.40 there with 4.50 staged, and its copy kept for 4.40 must stay where
+// it is. A module that cannot be asked is left as it is, and the console
+// says so.
 TEST_F(ConfigRollbackLab, UpdatesStartMakesTheCopyKeptForAStagedOlderImageActive)
 {
     struct Case {
         const char* name;
         const char* runs;
+        // The image in place for the module's next reset; "" none.
+        const char* staged;
         const char* alternate;
         // The update's marker that stands, if any.
         const char* marker;
+        // The version of the copy the module keeps.
+        const char* kept;
         bool activeKept;
+        bool refuseLogins;
         bool made;
     };
     const Case cases[] = {
-        {"4.30 staged by a rollback that stopped", "4.45", "4.30", "updated", false, true},
+        {"4.30 staged by a rollback that stopped", "4.45", "4.30", "4.30", "updated", "4.30", false,
+         false, true},
+        {"4.30 staged, the alternate image showing another", "4.45", "4.30", "4.40", "updated",
+         "4.30", false, false, true},
         // The checkpoint's marker is written before the image goes on.
-        {"an update cut at its checkpoint", "4.45", "4.30", "checkpoint", false, false},
-        {"no update marker: nothing staged", "4.45", "4.30", nullptr, false, false},
+        {"an update cut at its checkpoint", "4.45", "", "4.30", "checkpoint", "4.30", false, false,
+         false},
+        {"no update marker: nothing staged", "4.45", "", "4.30", nullptr, "4.30", false, false,
+         false},
         // The alternate image is the one the module ran before; the update
         // that was cut never applied, so a reset boots 4.45 again.
-        {"an update cut before its apply", "4.45", "4.30", "staged", false, false},
-        {"the copy kept for 4.30 already active", "4.45", "4.30", "updated", true, false},
-        {"an upgrade to 4.30 staged", "4.20", "4.30", "updated", false, false},
-        {"no copy kept for the staged 4.31", "4.45", "4.31", "updated", false, false},
+        {"an update cut before its apply", "4.45", "", "4.30", "staged", "4.30", false, false,
+         false},
+        {"the copy kept for 4.30 already active", "4.45", "4.30", "4.30", "updated", "4.30", true,
+         false, false},
+        {"an upgrade to 4.30 staged", "4.20", "4.30", "4.30", "updated", "4.30", false, false,
+         false},
+        {"no copy kept for the staged 4.31", "4.45", "4.31", "4.31", "updated", "4.30", false,
+         false, false},
+        // A pair upgraded once before by the program, whose next upgrade
+        // stopped after the apply.
+        {"4.50 staged after an upgrade from 4.40", "4.45", "4.50", "4.40", "updated", "4.40", false,
+         false, false},
+        {"a module that cannot be asked", "4.45", "4.30", "4.30", "updated", "4.30", false, true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        context_ = makeDomainContext();
+        enclosure().serialNumber = "ABC1234";
+        // The bay record as the start read it; the module says the rest.
+        bay(0).firmwareRevision = c.runs;
+        bay(0).altFirmwareRevision = c.alternate;
+        setPrimaryFirmware(c.runs, c.staged, c.alternate);
+        const std::string marker = farmTreeFile(
+            primaryAddress, "/tmp/fwupdate-" + std::string(c.marker ? c.marker : "none"));
+        if (c.marker != nullptr) {
+            writeBytes(marker, std::vector<char>(256, 0));
+        }
+        const std::string kept = std::string("zvmConfig-") + c.kept + "-ABC1234.tgz";
+        const std::vector<char> keptBytes = plantArchive(primaryAddress, kept);
+        std::vector<char> active = keptBytes;
+        if (c.activeKept) {
+            writeBytes(farmTreeFile(primaryAddress, activePath), active);
+        } else {
+            active = plantArchive(primaryAddress, "zvmConfig.tgz");
+        }
+        if (c.refuseLogins) {
+            farmControl({{"command", "moduleFault"},
+                         {"kind", "refuseLogin"},
+                         {"address", primaryAddress},
+                         {"count", 100}});
+        }
+
+        const NoticeCapture notices;
+        activateKeptForStagedImages(enclosure());
+        farmControl({{"command", "clearModuleFaults"}});
+        EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), c.made ? keptBytes : active)
+            << log_->text();
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)),
+                  c.made ? active : std::vector<char>{});
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, kept)), keptBytes);
+        std::vector<std::string> expected;
+        if (c.made) {
+            expected = {"WARNING: The module 127.0.10.11 has 4.30 staged by an update that did "
+                        "not finish: its copy kept for 4.30 is now its active archive, for the "
+                        "reset that boots that firmware, and its earlier archive stays as "
+                        "/images/archives/rollback_aside.tgz."};
+        } else if (c.refuseLogins) {
+            expected = {"WARNING: The module 127.0.10.11 could not say which firmware its next "
+                        "reset boots (the module could not be reached): its configuration "
+                        "archives are left as they are."};
+        }
+        EXPECT_EQ(notices.lines(), expected);
+        std::error_code ignored;
+        fs::remove(marker, ignored);
+    }
+    setPrimaryFirmware("4.45", "", "");
+}
+
+// A rollback stopped with 4.40 staged leaves each module of the pair its
+// copy kept for 4.40 active and its archive of 4.45 aside. When the
+// operator's reset then boots the firmware the module ran (the staged image
+// did not boot), the module runs 4.45 on the configuration kept for 4.40:
+// the start of the next update puts its archive from before the rollback
+// back (the copy stays kept), so that it no longer stops every run. While
+// 4.40 is still staged, or once the module runs 4.40, that copy stays
+// active.
+TEST_F(ConfigRollbackLab, UpdatesStartGivesBackTheArchiveOfTheFirmwareTheModuleBootsNext)
+{
+    const std::string kept = "zvmConfig-4.40-ABC1234.tgz";
+    struct Case {
+        const char* name;
+        const char* runs;
+        const char* staged;
+        bool putBack;
+        bool asideStays;
+    };
+    const Case cases[] = {
+        {"a reset booted 4.45 again", "4.45", "", true, false},
+        {"4.40 still staged", "4.45", "4.40", false, true},
+        // The aside archive goes as the module runs 4.40 on its copy.
+        {"a reset booted 4.40", "4.40", "", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1121,38 +1240,41 @@ TEST_F(ConfigRollbackLab, UpdatesStartMakesTheCopyKeptForAStagedOlderImageActive
         context_ = makeDomainContext();
         enclosure().serialNumber = "ABC1234";
         bay(0).firmwareRevision = c.runs;
-        bay(0).altFirmwareRevision = c.alternate;
-        const std::string marker = farmTreeFile(
-            primaryAddress, "/tmp/fwupdate-" + std::string(c.marker ? c.marker : "none"));
-        if (c.marker != nullptr) {
+        bay(0).altFirmwareRevision = "4.40";
+        setPrimaryFirmware(c.runs, c.staged, "4.40");
+        const std::string marker = farmTreeFile(primaryAddress, "/tmp/fwupdate-updated");
+        if (*c.staged != '\0') {
             writeBytes(marker, std::vector<char>(256, 0));
         }
-        const std::vector<char> kept = plantArchive(primaryAddress, keptName);
-        std::vector<char> active = kept;
-        if (c.activeKept) {
-            writeBytes(farmTreeFile(primaryAddress, activePath), active);
-        } else {
-            active = plantArchive(primaryAddress, "zvmConfig.tgz");
-        }
+        const std::vector<char> keptBytes = plantArchive(primaryAddress, kept);
+        writeBytes(farmTreeFile(primaryAddress, activePath), keptBytes);
+        const std::vector<char> aside = plantArchive(primaryAddress, asideName);
 
         const NoticeCapture notices;
+        putBackArchiveOfFirmwareItBoots(enclosure());
+        const std::vector<std::string> unsettled = putBackAsideArchives(enclosure());
         activateKeptForStagedImages(enclosure());
-        EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), c.made ? kept : active)
+
+        EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)),
+                  c.putBack ? aside : keptBytes)
             << log_->text();
-        EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)),
-                  c.made ? active : std::vector<char>{});
-        EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
-        EXPECT_EQ(notices.lines(),
-                  c.made ? std::vector<std::string>{"WARNING: The module 127.0.10.11 has 4.30 "
-                                                    "staged by an update that did not finish: its "
-                                                    "copy kept for 4.30 is now its active archive, "
-                                                    "for the reset that boots that firmware, and "
-                                                    "its earlier archive stays as "
-                                                    "/images/archives/rollback_aside.tgz."}
-                         : std::vector<std::string>{});
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, kept)), keptBytes);
+        EXPECT_EQ(pathExists(archiveFile(primaryAddress, asideName)), c.asideStays);
+        // A rollback is refused for none of them.
+        EXPECT_TRUE(unsettled.empty());
+        if (c.putBack) {
+            EXPECT_EQ(notices.lines(),
+                      std::vector<std::string>{
+                          "WARNING: The module 127.0.10.11 runs 4.45, which its next reset "
+                          "boots, and its active archive was its copy kept for 4.40: its archive "
+                          "from before the rollback that did not finish is its active archive "
+                          "again, and the copy stays as "
+                          "/images/archives/zvmConfig-4.40-ABC1234.tgz."});
+        }
         std::error_code ignored;
         fs::remove(marker, ignored);
     }
+    setPrimaryFirmware("4.45", "", "");
 }
 
 // A run stopped after the lowest bay's restart leaves that module with the

@@ -65,8 +65,8 @@ TEST_F(PairRolesLab, AModuleThatNeverAnswersHoldsTheTakeBackNoLongerThanItsLimit
     EXPECT_EQ(roles.takeBack(false), 139);
     const auto took = std::chrono::steady_clock::now() - started;
 
-    const auto held = farmSshEventsAtLeast(moduleAddress(1), {{"event", "handshakeHeld"}},
-                                           heldBefore + 1);
+    const auto held =
+        farmSshEventsAtLeast(moduleAddress(1), {{"event", "handshakeHeld"}}, heldBefore + 1);
     EXPECT_GE(held.size(), heldBefore + 1) << "the module held the take-back's handshake";
     EXPECT_LE(held.size(), heldBefore + 2) << "tries started after the module's limit";
     EXPECT_LT(took, std::chrono::seconds(15));
@@ -111,8 +111,8 @@ TEST_F(PairRolesLab, AModuleThatHoldsEverySessionAfterItsSetHoldsTheRoleWaitNoLo
     EXPECT_EQ(moduleCli(2)["configZvmMode"], "auto");
     // The set's session got through the hold; the first reading's was cut
     // at the wait's limit, and no reading came after it.
-    const auto held = farmSshEventsAtLeast(moduleAddress(1), {{"event", "handshakeHeld"}},
-                                           heldBefore + 2);
+    const auto held =
+        farmSshEventsAtLeast(moduleAddress(1), {{"event", "handshakeHeld"}}, heldBefore + 2);
     ASSERT_EQ(held.size(), heldBefore + 2) << "sessions held after the wait's limit";
     EXPECT_EQ(held[heldBefore].value("outcome", ""), "released");
     EXPECT_EQ(held[heldBefore + 1].value("outcome", ""), "clientLeft");
@@ -228,6 +228,7 @@ TEST_F(PairRolesLab, EveryModuleArmedIsTriedWhateverALaterReadingOfItsBayStored)
         const int other = 3 - each.emptied;
         EXPECT_EQ(moduleCli(other)["configZvmMode"], "auto");
         control({{"command", "clearModuleFaults"}});
+        setState("/enclosures/0/modules/1/cli/stagedVersion", "");
         // The bay's record as the run read it at its start, for the next
         // case.
         const auto fresh = makeEnclosure();
@@ -240,7 +241,8 @@ TEST_F(PairRolesLab, EveryModuleArmedIsTriedWhateverALaterReadingOfItsBayStored)
 // its restart into the restored configuration: they go only once it is
 // verified there, come back under their names when it came back on the
 // firmware it ran (or its firmware was not read), and stay aside, named,
-// when the restart was not made.
+// when the restart was not made, also when it was answered and not taken
+// (the module still has the older image staged for its next reset).
 TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlderFirmware)
 {
     const std::string active = "/images/archives/zvmConfig.tgz";
@@ -248,7 +250,15 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
     const std::string heldActive = "/images/archives/rollback_held_4.45_active.tgz";
     const std::string heldKept = "/images/archives/rollback_held_4.45_kept-4.40-SIM10ENC.tgz";
     const std::string module = "SIM10ENC:2 (" + moduleAddress(2) + ")";
-    enum class Restart { none, verified, verifiedRemovalRefused, backOnEarlier, notRead, notMade };
+    enum class Restart {
+        none,
+        verified,
+        verifiedRemovalRefused,
+        backOnEarlier,
+        notRead,
+        notMade,
+        notTaken
+    };
     struct Case {
         const char* name;
         Restart restart;
@@ -272,7 +282,8 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
              " came back on 4.45 2026-01-05, the firmware it ran, from its restart into the "
              "restored configuration: its configuration archives are back under their names, "
              "none removed (it keeps " +
-             kept + ", " + active + "). Its next reset boots 4.45 2026-01-05, the firmware it runs."},
+             kept + ", " + active +
+             "). Its next reset boots 4.45 2026-01-05, the firmware it runs."},
         {"firmware not read", Restart::notRead, true, false,
          "The firmware of " + module +
              " could not be read after its restart into the restored configuration: its "
@@ -280,6 +291,12 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
              kept + ", " + active +
              "). Its next reset boots the firmware it runs, whose version could not be read."},
         {"restart not made", Restart::notMade, false, true,
+         "The configuration archives of " + module +
+             " were set aside for its restart into the restored configuration, but the run did "
+             "not see that restart end: none was removed. It holds aside " +
+             active + " as " + heldActive + ", " + kept + " as " + heldKept +
+             ". Its next reset boots the 4.40 image staged on it."},
+        {"restart answered, not taken", Restart::notTaken, false, true,
          "The configuration archives of " + module +
              " were set aside for its restart into the restored configuration, but the run did "
              "not see that restart end: none was removed. It holds aside " +
@@ -332,6 +349,13 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
                 break;
             case Restart::notRead:
                 emptyAsAFreshReading(bay(2));
+                bay(2).rebooted = true;
+                break;
+            case Restart::notTaken:
+                // The module answered its restart and never went down: it
+                // runs 4.45 with 4.40 still staged, as it says.
+                setState("/enclosures/0/modules/1/cli/stagedVersion", "4.40");
+                bay(2).imageApplied = true;
                 bay(2).rebooted = true;
                 break;
             default:
@@ -500,12 +524,14 @@ std::string plantWholeArchive(int bay, const std::string& remotePath, const std:
 
 // An operator's run after a rollback that left bay 2 on 4.45 restarts it
 // into 4.40, for which it keeps a copy: the copy is made active before the
-// restart, and how the restart ended settles what stands aside.
+// restart, and how the restart ended, as the module says it, settles what
+// stands aside. A restart answered (or refused) that the module did not
+// take leaves 4.40 staged for its next reset: the copy stays active for it.
 TEST_F(PairRolesLab, APairModuleRestartedIntoTheFirmwareOfItsKeptCopyBootsOnThatCopy)
 {
     const std::string active = "/images/archives/zvmConfig.tgz";
     const std::string aside = "/images/archives/rollback_aside.tgz";
-    enum class Restart { verified, backOnEarlier, notConfirmed };
+    enum class Restart { verified, backOnEarlier, notConfirmed, answeredNotTaken, refused };
     struct Case {
         const char* name;
         const char* keptFor; // the version of bay 2's kept copy
@@ -533,6 +559,9 @@ TEST_F(PairRolesLab, APairModuleRestartedIntoTheFirmwareOfItsKeptCopyBootsOnThat
         {"verified", "4.40", true, Restart::verified, 0, true, false, ""},
         {"back on 4.45", "4.40", true, Restart::backOnEarlier, 0, false, false, ""},
         {"not confirmed", "4.40", true, Restart::notConfirmed, 0, true, true, unconfirmed.c_str()},
+        {"restart answered, not taken", "4.40", true, Restart::answeredNotTaken, 0, true, true,
+         unconfirmed.c_str()},
+        {"restart refused", "4.40", true, Restart::refused, 0, true, true, unconfirmed.c_str()},
         {"copy not whole", "4.40", false, Restart::verified, 123, false, false, refused.c_str()},
         {"copy for another firmware", "4.30", true, Restart::verified, 0, false, false, ""},
     };
@@ -555,6 +584,13 @@ TEST_F(PairRolesLab, APairModuleRestartedIntoTheFirmwareOfItsKeptCopyBootsOnThat
             if (each.restart == Restart::notConfirmed) {
                 emptyAsAFreshReading(bay(2));
             }
+            if (each.restart == Restart::answeredNotTaken || each.restart == Restart::refused) {
+                // The module still runs 4.45 with 4.40 staged, as it says;
+                // an answered restart cleared the record's image flag.
+                setState("/enclosures/0/modules/1/cli/stagedVersion", "4.40");
+                bay(2).imageApplied = each.restart == Restart::refused;
+                bay(2).rebooted = each.restart == Restart::answeredNotTaken;
+            }
             roles.afterRestart(bay(2), each.restart == Restart::verified);
         }
 
@@ -573,6 +609,7 @@ TEST_F(PairRolesLab, APairModuleRestartedIntoTheFirmwareOfItsKeptCopyBootsOnThat
             EXPECT_EQ(errors[0], each.error);
             EXPECT_EQ(roles.runErrorResult(), 123);
         }
+        setState("/enclosures/0/modules/1/cli/stagedVersion", "");
         // The bay's record as the run read it at its start, for the next
         // case.
         const auto fresh = makeEnclosure();

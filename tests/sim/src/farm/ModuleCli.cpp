@@ -36,10 +36,14 @@ const std::map<std::string, std::pair<std::string, Getter>>& showTable()
           [](const Scenario&, int, int, const Module& m) {
               return composite(m.firmwareVersion, m.cli.build);
           }}},
+        // An applied image is written over the alternate image: while it is
+        // staged the module shows it there, and once it boots, the one it
+        // ran before.
         {"show composite_alt_fw_version",
          {"composite_alt_fw_version",
           cli([](const ModuleCliState& c) {
-              return composite(c.altFirmwareVersion, c.altBuild);
+              return c.stagedVersion.empty() ? composite(c.altFirmwareVersion, c.altBuild)
+                                             : composite(c.stagedVersion, c.stagedBuild);
           })}},
         {"show intended_version",
          {"intended_version",

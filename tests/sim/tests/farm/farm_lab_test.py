@@ -415,6 +415,9 @@ class UpdateAndRestart(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual(show(BACKUP, "version_info update_progress"), "update_progress=100\n")
         self.assertEqual(show(BACKUP, "intended_version"), "intended_version=4.50\n")
+        # The applied image went over the alternate one.
+        self.assertEqual(show(BACKUP, "composite_alt_fw_version"),
+                         "composite_alt_fw_version=4.50 2026-02-01\n")
         # The restart ends the module's FTP service too.
         self.assertEqual(ssh(BACKUP, "ftpctl -e -t 120")[0], 0)
         wait_for(lambda: port_open(BACKUP, 21), "the FTP service")

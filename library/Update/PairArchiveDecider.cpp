@@ -1,0 +1,120 @@
+#include "PairArchiveDecider.h"
+
+#include "Enclosure/ArchiveMoves.h"
+#include "Enclosure/ZvmConfigRepair.h"
+#include "ModuleAccess/CliCommands.h"
+#include "ModuleAccess/ModuleSftpSession.h"
+#include "ModuleAccess/TavuSftp.h"
+#include "ModuleAccess/TavuSsh.h"
+#include "TavuErrors.h"
+#include "TavuLog.h"
+
+namespace {
+
+constexpr int propertyFirmwareVersion = 1;
+constexpr int propertyIntendedVersion = 3;
+
+// A version as the module shows it: the text before its first blank.
+std::string versionOf(const std::string& shown)
+{
+    return shown.substr(0, shown.find(' '));
+}
+
+int readVersions(const BayInfo_t& bay, NextBootReading& reading)
+{
+    TavuSsh ssh;
+    if (ssh.createSession(bay.moduleAddress, cliModuleUser, bay.modulePassword) != 0) {
+        reading.unread = "the module could not be reached";
+        return TAVU_NO_SSH_SESSION;
+    }
+    std::string shown;
+    int result = fw_get_cli_property(ssh, propertyFirmwareVersion, shown);
+    if (result == 0 && !versionOf(shown).empty()) {
+        reading.runs = versionOf(shown);
+        result = fw_get_cli_property(ssh, propertyIntendedVersion, shown);
+        if (result == 0 && !versionOf(shown).empty()) {
+            reading.bootsNext = versionOf(shown);
+        } else {
+            reading.unread = "the firmware its next reset boots could not be read";
+        }
+    } else {
+        reading.unread = "the firmware it runs could not be read";
+    }
+    (void)ssh.closeSession();
+    return reading.read() ? 0 : (result != 0 ? result : 1);
+}
+
+} // namespace
+
+int readNextBoot(const BayInfo_t& bay, const std::string& serial, NextBootReading& reading)
+{
+    reading = NextBootReading{};
+    if (const int result = readVersions(bay, reading); result != 0) {
+        TAVU_LOG("%s: %s", bay.moduleAddress.c_str(), reading.unread.c_str());
+        return result;
+    }
+    std::string version;
+    std::string keptSerial;
+    std::string third;
+    const int looked = getRollbackConfigFileName(bay, version, keptSerial, third);
+    if (looked != 0 && looked != TavuSftp::nothingMatched) {
+        reading.unread = "its kept configuration copies could not be listed";
+        TAVU_LOG("%s: %s", bay.moduleAddress.c_str(), reading.unread.c_str());
+        return looked;
+    }
+    reading.keptVersion = version;
+    reading.keptSerial = keptSerial;
+    reading.keptThird = third;
+    reading.activeIsKept = !version.empty() && activeIsKeptCopy(bay, version, serial);
+    ModuleSftpSession session;
+    if (const int result = session.open(bay.moduleAddress, bay.modulePassword);
+        result != 0 || session->lookUpFile(asideArchivePath, reading.asideStands) != 0) {
+        reading.unread = "whether it keeps an archive set aside could not be read";
+        TAVU_LOG("%s: %s", bay.moduleAddress.c_str(), reading.unread.c_str());
+        return result != 0 ? result : 1;
+    }
+    TAVU_LOG("%s runs %s, boots %s at its next reset, keeps a copy for %s%s",
+             bay.moduleAddress.c_str(), reading.runs.c_str(), reading.bootsNext.c_str(),
+             version.empty() ? "no firmware" : version.c_str(),
+             reading.activeIsKept ? ", active" : "");
+    return 0;
+}
+
+int readNextBootVersions(const BayInfo_t& bay, NextBootReading& reading)
+{
+    reading = NextBootReading{};
+    const int result = readVersions(bay, reading);
+    if (result != 0) {
+        TAVU_LOG("%s: %s", bay.moduleAddress.c_str(), reading.unread.c_str());
+    }
+    return result;
+}
+
+int readNextBootVersions(const std::string& address, const SecureBuffer& password,
+                         NextBootReading& reading)
+{
+    BayInfo_t reach;
+    reach.moduleAddress = address;
+    reach.modulePassword.assign(password.c_str());
+    return readNextBootVersions(reach, reading);
+}
+
+PairArchiveMove decideAtStart(const NextBootReading& reading)
+{
+    if (reading.read() && !reading.imageInPlace() && reading.activeIsKept &&
+        reading.keptVersion != reading.bootsNext && reading.asideStands) {
+        return PairArchiveMove::putAsideBack;
+    }
+    if (!reading.imageInPlace() || !(reading.bootsNext < reading.runs) ||
+        reading.keptVersion != reading.bootsNext || reading.activeIsKept) {
+        return PairArchiveMove::none;
+    }
+    return PairArchiveMove::makeKeptActive;
+}
+
+std::string unreadNotice(const BayInfo_t& bay, const NextBootReading& reading)
+{
+    return "WARNING: The module " + bay.moduleAddress +
+           " could not say which firmware its next reset boots (" + reading.unread +
+           "): its configuration archives are left as they are.";
+}

@@ -1,0 +1,90 @@
+// Which configuration archive a module of the domain pair must have active:
+// the one for the firmware its next reset boots. One reading of what the
+// module says at the moment of the decision, and one decider that maps that
+// reading to the move it needs, for the start of an update as for its ends.
+//
+// The reading asks the module itself: the firmware it runs and what it has
+// in place for its next reset ("show intended_version"), and which copy it
+// keeps and whether its active archive holds that copy's bytes. It never
+// takes the alternate image for the next reset's firmware (a module that
+// applied an image may still show the image it ran before there), nor what
+// the run asked of the module (a restart answered is not a restart taken).
+#pragma once
+
+#include "EnclosureRecords.h"
+#include "SecureBuffer.h"
+
+#include <string>
+
+// What a module of the pair says about its next reset and its archives.
+struct NextBootReading {
+    // The firmware the module runs (its composite version's first word).
+    std::string runs;
+    // The firmware its next reset boots, as the module states it: the image
+    // in place for that reset, else the firmware it runs.
+    std::string bootsNext;
+    // The version of the copy of the configuration it keeps (its name's);
+    // empty when it keeps none or the copy could not be looked up.
+    std::string keptVersion;
+    // The other pieces of that copy's name (serial, and a third piece
+    // when there is one), to find it again.
+    std::string keptSerial;
+    std::string keptThird;
+    // Its active archive holds the same bytes as that copy.
+    bool activeIsKept = false;
+    // An archive a rollback set aside (asideArchivePath) stands beside it.
+    bool asideStands = false;
+    // Empty when the module answered; else what could not be read, for the
+    // console (the decision then moves nothing).
+    std::string unread;
+
+    [[nodiscard]] bool read() const { return unread.empty(); }
+    // An image other than the firmware it runs is in place for the next
+    // reset.
+    [[nodiscard]] bool imageInPlace() const { return read() && bootsNext != runs; }
+};
+
+// Reads `bay`'s module over sessions of its own (a command session for the
+// versions, SFTP for the archives). 0 with `reading` filled; otherwise the
+// failing step's code, with `reading.unread` saying what could not be read.
+[[nodiscard]] int readNextBoot(const BayInfo_t& bay, const std::string& serial,
+                               NextBootReading& reading);
+
+// Only the versions of the reading (`runs`, `bootsNext`), over one command
+// session: for an exit that asks whether a restart the module answered was
+// taken. 0, or the failing step's code with `reading.unread` set.
+[[nodiscard]] int readNextBootVersions(const BayInfo_t& bay, NextBootReading& reading);
+// The same through the module's address and password.
+[[nodiscard]] int readNextBootVersions(const std::string& address, const SecureBuffer& password,
+                                       NextBootReading& reading);
+
+// What the module's archives need so that its active archive is the one
+// for the firmware it boots next.
+enum class PairArchiveMove {
+    // Its archives stay as they are: they fit, or the reading cannot tell.
+    none,
+    // Its copy kept for the older firmware its next reset boots becomes its
+    // active archive (its active one stands aside).
+    makeKeptActive,
+    // Its active archive is a copy of what it keeps for other firmware than
+    // the one its next reset boots, and the archive a rollback set aside
+    // stands beside it: that archive, from before the rollback, becomes
+    // its active one again (the copy stays kept under its name).
+    putAsideBack,
+};
+
+// The decision at the start of an update, from the reading alone. Only a
+// module going back to older firmware boots it on a kept copy (versions
+// compared as texts, as the downgrade decision does): with an image in
+// place that is older than the firmware it runs, a copy kept for that very
+// image, and an active archive that is not that copy, the copy is made
+// active. Nothing is removed.
+// A module that boots next the firmware it runs, on an active archive that
+// is its copy kept for other firmware with the archive from before the
+// rollback aside (a stopped rollback whose staged image a reset did not
+// boot), gets that archive back: putAsideBack.
+[[nodiscard]] PairArchiveMove decideAtStart(const NextBootReading& reading);
+
+// The console line for a module whose reading failed: what could not be
+// read and that its archives are left as they are.
+[[nodiscard]] std::string unreadNotice(const BayInfo_t& bay, const NextBootReading& reading);
