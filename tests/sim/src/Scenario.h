@@ -230,6 +230,9 @@ struct Domain {
 struct ModuleTimes {
     int applyUpdateMs = 2000;  // apply.update from 0 to 100 %
     int restartAwayMs = 3000;  // restart_system: away, then back
+    // restart_system goes down when the connection that carried it ends, or
+    // after this much real time (never scaled) if the client keeps it open.
+    int restartGraceMs = 300;
     int roleChangeMs = 1000;   // config_zvm_mode takes effect
     int failoverMs = 1000;     // zvm_failover_force moves the domain manager
 };

@@ -110,6 +110,7 @@ bool readModuleTimes(ObjectReader& parent, ModuleTimes& times, std::string& erro
     ObjectReader r(*json, childPath(parent.path(), "moduleTimes"), error);
     r.integer("applyUpdateMs", times.applyUpdateMs, 0, kMaxTimeMs);
     r.integer("restartAwayMs", times.restartAwayMs, 0, kMaxTimeMs);
+    r.integer("restartGraceMs", times.restartGraceMs, 0, kMaxTimeMs);
     r.integer("roleChangeMs", times.roleChangeMs, 0, kMaxTimeMs);
     r.integer("failoverMs", times.failoverMs, 0, kMaxTimeMs);
     return r.noUnknownMembers();
@@ -147,6 +148,7 @@ nlohmann::json moduleTimesToJson(const ModuleTimes& times)
 {
     return nlohmann::json{{"applyUpdateMs", times.applyUpdateMs},
                           {"restartAwayMs", times.restartAwayMs},
+                          {"restartGraceMs", times.restartGraceMs},
                           {"roleChangeMs", times.roleChangeMs},
                           {"failoverMs", times.failoverMs}};
 }

@@ -36,6 +36,43 @@
 namespace tavu::sim {
 namespace {
 
+// "ADDRESS PORT" of a socket address, as sshd writes it.
+std::string addressAndPort(const sockaddr_storage& where)
+{
+    char text[INET6_ADDRSTRLEN] = "";
+    std::uint16_t port = 0;
+    if (where.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(where);
+        ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof(text));
+        port = ntohs(v4.sin_port);
+    } else if (where.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(where);
+        ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof(text));
+        port = ntohs(v6.sin6_port);
+    } else {
+        return {};
+    }
+    return std::string(text) + " " + std::to_string(port);
+}
+
+// The name the sshd serving on `socket` gives its connection
+// (SSH_CONNECTION): the client's address and port, then its own. `server`:
+// whether `socket` is the server's end; else the client's.
+std::string sshConnectionName(int socket, bool server)
+{
+    sockaddr_storage local{};
+    sockaddr_storage remote{};
+    socklen_t localLength = sizeof(local);
+    socklen_t remoteLength = sizeof(remote);
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
+        ::getpeername(socket, reinterpret_cast<sockaddr*>(&remote), &remoteLength) != 0) {
+        return {};
+    }
+    const std::string client = addressAndPort(server ? remote : local);
+    const std::string served = addressAndPort(server ? local : remote);
+    return client.empty() || served.empty() ? std::string() : client + " " + served;
+}
+
 // The first double-quoted text of `line` after `from`.
 std::string quoted(const std::string& line, std::size_t from = 0)
 {
@@ -354,6 +391,7 @@ void ModuleFarm::serve(Connection& connection, UniqueFd client, Peer& peer)
     }
     UniqueFd near(pair[0]);
     UniqueFd far(pair[1]);
+    connection.sshName = sshConnectionName(client.get(), true);
     const pid_t pid = spawn(directory, drop ? far.get() : client.get(), refuse, log, config);
     far.reset();
     {
@@ -530,6 +568,7 @@ void ModuleFarm::carry(Connection& connection, UniqueFd client, Peer& peer,
     bool cut = false;
     long long fromClient = 0;
     if (server.valid()) {
+        connection.sshName = sshConnectionName(server.get(), false);
         {
             const std::lock_guard<std::mutex> hold(mutex_);
             connection.moduleSshd = peer.sshd;

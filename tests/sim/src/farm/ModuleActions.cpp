@@ -17,9 +17,6 @@ constexpr int kNoImage = 2;
 constexpr int kNoDescriptor = 3;
 constexpr int kRefused = 4;
 constexpr int kProgressSteps = 10;
-// The restart begins once the shell had time to hand back its answer, so
-// the client still sees the command end.
-constexpr int kRestartGraceMs = 300;
 
 bool sameModule(const ModuleRef& a, const ModuleRef& b)
 {
@@ -356,39 +353,90 @@ CliReply ModuleCli::applyUpdate(const std::string& address, const std::string& i
     return {"Firmware " + version + " staged; restart to activate\n", 0};
 }
 
-CliReply ModuleCli::restart(const std::string& address)
+CliReply ModuleCli::restart(const std::string& address, const std::string& connection)
 {
-    scheduler_.after(kRestartGraceMs, [this, address] {
-        int awayMs = 0;
-        bool moved = false;
-        {
-            const std::lock_guard<std::mutex> hold(state_.mutex);
-            int enclosure = 0;
-            int bay = 0;
-            Module* module = findModule(state_.scenario, address, enclosure, bay);
-            if (module == nullptr || module->cli.away) {
-                return;
-            }
-            module->cli.away = true;
-            awayMs = state_.scenario.moduleTimes.restartAwayMs;
-            moved = handPrimaryToBackup({enclosure, bay});
+    const CliReply answer{"The system is going down for restart\n", 0};
+    long serial = 0;
+    int graceMs = 0;
+    {
+        const std::lock_guard<std::mutex> hold(state_.mutex);
+        int enclosure = 0;
+        int bay = 0;
+        Module* module = findModule(state_.scenario, address, enclosure, bay);
+        if (module == nullptr || module->cli.away) {
+            return answer;
         }
-        if (moved) {
-            state_.changed();
+        graceMs = state_.scenario.moduleTimes.restartGraceMs;
+        // Going down from the answer on: whatever reads the module after
+        // it finds it away, never still up on the firmware it ran.
+        module->cli.away = true;
+        const std::lock_guard<std::mutex> pending(restartsMutex_);
+        serial = ++restartSerial_;
+        restarts_[address] = {connection, serial};
+    }
+    // New connections are refused at once; the command's own connection
+    // stays, so that the client still sees the command end.
+    host_.goSilent(address, 0);
+    // It goes down when that connection ends (connectionEnded), a step of
+    // the client's, however late any timer runs; this is only for a
+    // client that keeps the connection open, or one not told apart (real
+    // time: the client's, not the module's).
+    scheduler_.after(graceMs, [this, address, serial] { takeRestart(address, serial); }, false);
+    return answer;
+}
+
+void ModuleCli::connectionEnded(const std::string& address, const std::string& connection)
+{
+    long serial = 0;
+    {
+        const std::lock_guard<std::mutex> pending(restartsMutex_);
+        const auto found = restarts_.find(address);
+        if (found == restarts_.end() || connection.empty() ||
+            found->second.connection != connection) {
+            return;
         }
-        host_.setAway(address, true);
-        // Taken at the restart it strikes, so a test sees it acted even when
-        // the module also stays down.
-        const bool previous = faults_.take(ModuleFaultKind::PreviousImage, address).has_value();
-        if (previous) {
-            dropStagedImage(address);
+        serial = found->second.serial;
+    }
+    takeRestart(address, serial);
+}
+
+void ModuleCli::takeRestart(const std::string& address, long serial)
+{
+    {
+        const std::lock_guard<std::mutex> pending(restartsMutex_);
+        const auto found = restarts_.find(address);
+        if (found == restarts_.end() || found->second.serial != serial) {
+            return; // gone down already, or brought back meanwhile
         }
-        if (faults_.take(ModuleFaultKind::StayDown, address)) {
-            return; // stays away until a test brings it back
+        restarts_.erase(found);
+    }
+    int awayMs = 0;
+    bool moved = false;
+    {
+        const std::lock_guard<std::mutex> hold(state_.mutex);
+        int enclosure = 0;
+        int bay = 0;
+        Module* module = findModule(state_.scenario, address, enclosure, bay);
+        if (module == nullptr) {
+            return;
         }
-        scheduler_.after(awayMs, [this, address] { comeBack(address); });
-    }, false);
-    return {"The system is going down for restart\n", 0};
+        awayMs = state_.scenario.moduleTimes.restartAwayMs;
+        moved = handPrimaryToBackup({enclosure, bay});
+    }
+    if (moved) {
+        state_.changed();
+    }
+    host_.setAway(address, true);
+    // Taken at the restart it strikes, so a test sees it acted even when
+    // the module also stays down.
+    const bool previous = faults_.take(ModuleFaultKind::PreviousImage, address).has_value();
+    if (previous) {
+        dropStagedImage(address);
+    }
+    if (faults_.take(ModuleFaultKind::StayDown, address)) {
+        return; // stays away until a test brings it back
+    }
+    scheduler_.after(awayMs, [this, address] { comeBack(address); });
 }
 
 // The staged image fails to boot: the module falls back to the image it ran,
@@ -423,6 +471,12 @@ void ModuleCli::dropStagedImage(const std::string& address)
 // becomes the alternate image.
 void ModuleCli::comeBack(const std::string& address)
 {
+    {
+        // Brought back before a restart answered went down: that restart
+        // is over.
+        const std::lock_guard<std::mutex> pending(restartsMutex_);
+        restarts_.erase(address);
+    }
     // A restart ends every TCP connection of the module. A restart cut them
     // as it began, but a hang kept its connections open (the hung command's
     // among them): cut them while the module still shows away, so that none

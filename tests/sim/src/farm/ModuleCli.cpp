@@ -177,7 +177,7 @@ CliReply ModuleCli::runOne(const std::string& address, const std::string& comman
         return applyUpdate(address, rest);
     }
     if (endsWithWord(word, "restart_system")) {
-        return restart(address);
+        return restart(address, connection);
     }
     if (word == "ftpctl") {
         return ftpctl(address, collapseBlanks(rest));

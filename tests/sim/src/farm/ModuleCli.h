@@ -10,6 +10,8 @@
 #include "Scheduler.h"
 #include "SimState.h"
 
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -72,7 +74,16 @@ public:
     // Ends a restart: the module is back, on the staged firmware.
     void comeBack(const std::string& address);
 
+    // A connection to the module at `address` has ended, both its ends
+    // closed; `connection` is its name as the module's sshd gives it (the
+    // client's and the server's address and port). A restart answered on
+    // it goes down now.
+    void connectionEnded(const std::string& address, const std::string& connection);
+
 private:
+    // The module goes down for the restart answered as `serial`, unless it
+    // already did (or came back).
+    void takeRestart(const std::string& address, long serial);
     // The restart of a "previousImage" fault: the staged image is dropped
     // (left as the alternate) and the drop journalled.
     void dropStagedImage(const std::string& address);
@@ -105,7 +116,7 @@ private:
     [[nodiscard]] bool takePrimaryBesideSlavePartner(const std::string& address,
                                                      const ModuleRef& module, bool& keptOut);
     CliReply applyUpdate(const std::string& address, const std::string& image);
-    CliReply restart(const std::string& address);
+    CliReply restart(const std::string& address, const std::string& connection);
     CliReply ftpctl(const std::string& address, const std::string& arguments);
     void journalTransfer(const nlohmann::json& request);
 
@@ -114,6 +125,16 @@ private:
     ModuleFaults& faults_;
     ModuleHost& host_;
     Scheduler& scheduler_;
+    // The restarts answered that have not gone down yet, by module address:
+    // the connection that carried the command, and which restart it is.
+    // Taken after the state's lock, never before it.
+    struct PendingRestart {
+        std::string connection;
+        long serial = 0;
+    };
+    std::mutex restartsMutex_;
+    std::map<std::string, PendingRestart> restarts_;
+    long restartSerial_ = 0; // guarded by restartsMutex_
 };
 
 // The module at `address` in the scenario, or null; `enclosure` and `bay`

@@ -296,6 +296,10 @@ void ModuleFarm::accept(Peer& peer)
     connections_.start(std::move(record), [this, owned = std::move(client),
                                            &peer](Connection& connection) mutable {
         serve(connection, std::move(owned), peer);
+        // Both ends closed now: a restart answered on it goes down.
+        if (!stopping_) {
+            cli_.connectionEnded(connection.address, connection.sshName);
+        }
     });
 }
 

@@ -150,6 +150,10 @@ private:
         // process serving this connection. Guarded by mutex_.
         pid_t moduleSshd = -1;
         std::uint16_t carrierPort = 0;
+        // Its name as the sshd that serves it gives it (SSH_CONNECTION:
+        // client address and port, server address and port), once that
+        // sshd has it; only the connection's own thread touches it.
+        std::string sshName;
     };
     // Ends an SSH connection: its sshd and what it runs, and the socket.
     static void endConnection(Connection& connection); // mutex_ held

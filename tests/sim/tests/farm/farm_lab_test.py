@@ -473,6 +473,26 @@ class UpdateAndRestart(unittest.TestCase):
                          "9.%02d" % (SHORT_RESTARTS - 1))
 
 
+    def test_a_restart_goes_down_as_its_connection_ends_however_late_its_timer(self):
+        # The module's own timer would hold the restart for ten minutes: it
+        # still goes down as soon as the connection that carried the command
+        # has ended, a step of the client's, so the client's next look never
+        # finds it up on the firmware it ran.
+        set_state("/moduleTimes/restartGraceMs", 600000)
+        self.addCleanup(set_state, "/moduleTimes/restartGraceMs", 300)
+        set_state("/moduleTimes/restartAwayMs", 0)
+        pointer = module_pointer(RESTARTED)
+        ran = module_state(RESTARTED)["firmwareVersion"]
+        set_state(pointer + "/cli/stagedVersion", "8.88")
+        self.assertEqual(ssh(RESTARTED, "restart_system")[0], 0)
+        status, output = ssh(RESTARTED, 'cli "show composite_fw_version"', timeout=20)
+        self.assertFalse(status == 0 and output.startswith(f"composite_fw_version={ran} "),
+                         f"still up on {ran} after the restart's connection ended")
+        wait_for(lambda: module_state(RESTARTED)["firmwareVersion"] == "8.88",
+                 "the module back on its staged firmware")
+        self.assertEqual(show(RESTARTED, "composite_fw_version").split("=")[1].split()[0], "8.88")
+
+
 # Enough short restarts that a listener left behind shows: it did within
 # the first two here, on a loaded machine.
 SHORT_RESTARTS = 15
