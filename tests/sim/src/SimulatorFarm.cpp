@@ -4,6 +4,7 @@
 #include "JsonFields.h"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace tavu::sim {
 
@@ -74,6 +75,16 @@ std::optional<nlohmann::json> Simulator::farmCommand(const std::string& command,
         std::string error;
         if (moduleFaultFromJson(request, fault, error) != 0) {
             return commandFailure(error);
+        }
+        // The farm's stand-in for a refusal (accepted, then reset) fails the
+        // client's handshake, not its connect: a lab that must run whole
+        // would pass on another fault than the one it names.
+        const char* required = std::getenv("TAVU_REQUIRE_E2E");
+        if (fault.awayConnections > 0 && farm_ && !farm_->refusesInKernel() &&
+            required != nullptr && std::string(required) == "1") {
+            return commandFailure("awayConnections: the kernel cannot refuse the counted "
+                                  "connections here (no socket-lookup filter), and "
+                                  "TAVU_REQUIRE_E2E=1 allows no stand-in");
         }
         moduleFaults_.add(std::move(fault));
         return nlohmann::json{{"ok", true}};

@@ -97,6 +97,10 @@ public:
     // is the client's step, never a timer's.
     void awayForConnections(const std::string& address, int connections);
 
+    // Whether the kernel refuses the counted connections (else the farm's
+    // own resets after accept stand in for them).
+    [[nodiscard]] bool refusesInKernel() const { return refuser_.active(); }
+
     // Brings a module back that a "stayDown" fault kept away, that hangs,
     // or that is away for a count of connections (on the firmware it ran).
     [[nodiscard]] bool bringBack(const std::string& address);
@@ -153,7 +157,7 @@ private:
         // Its name as the sshd that serves it gives it (SSH_CONNECTION:
         // client address and port, server address and port), once that
         // sshd has it; only the connection's own thread touches it.
-        std::string sshName;
+        std::string sshName{};
     };
     // Ends an SSH connection: its sshd and what it runs, and the socket.
     static void endConnection(Connection& connection); // mutex_ held
