@@ -356,8 +356,8 @@ CliReply ModuleCli::applyUpdate(const std::string& address, const std::string& i
 CliReply ModuleCli::restart(const std::string& address, const std::string& connection)
 {
     const CliReply answer{"The system is going down for restart\n", 0};
-    long serial = 0;
     int graceMs = 0;
+    bool moved = false;
     {
         const std::lock_guard<std::mutex> hold(state_.mutex);
         int enclosure = 0;
@@ -366,17 +366,31 @@ CliReply ModuleCli::restart(const std::string& address, const std::string& conne
         if (module == nullptr || module->cli.away) {
             return answer;
         }
-        graceMs = state_.scenario.moduleTimes.restartGraceMs;
-        // Going down from the answer on: whatever reads the module after
-        // it finds it away, never still up on the firmware it ran.
+        // Going down from the answer on, in one step of the state: whatever
+        // reads the module or the domain after it finds it away and its
+        // primary role handed over, never still up on the firmware it ran.
         module->cli.away = true;
-        const std::lock_guard<std::mutex> pending(restartsMutex_);
-        serial = ++restartSerial_;
-        restarts_[address] = {connection, serial};
+        moved = handPrimaryToBackup({enclosure, bay});
+        graceMs = state_.scenario.moduleTimes.restartGraceMs;
+    }
+    if (moved) {
+        state_.changed();
     }
     // New connections are refused at once; the command's own connection
     // stays, so that the client still sees the command end.
     host_.goSilent(address, 0);
+    // Taken at the restart it strikes, so a test sees it acted even when
+    // the module also stays down.
+    if (faults_.take(ModuleFaultKind::PreviousImage, address)) {
+        dropStagedImage(address);
+    }
+    const bool staysDown = faults_.take(ModuleFaultKind::StayDown, address).has_value();
+    long serial = 0;
+    {
+        const std::lock_guard<std::mutex> pending(restartsMutex_);
+        serial = ++restartSerial_;
+        restarts_[address] = {connection, serial, staysDown};
+    }
     // It goes down when that connection ends (connectionEnded), a step of
     // the client's, however late any timer runs; this is only for a
     // client that keeps the connection open, or one not told apart (real
@@ -402,41 +416,25 @@ void ModuleCli::connectionEnded(const std::string& address, const std::string& c
 
 void ModuleCli::takeRestart(const std::string& address, long serial)
 {
+    bool staysDown = false;
     {
         const std::lock_guard<std::mutex> pending(restartsMutex_);
         const auto found = restarts_.find(address);
         if (found == restarts_.end() || found->second.serial != serial) {
             return; // gone down already, or brought back meanwhile
         }
+        staysDown = found->second.staysDown;
         restarts_.erase(found);
     }
     int awayMs = 0;
-    bool moved = false;
     {
         const std::lock_guard<std::mutex> hold(state_.mutex);
-        int enclosure = 0;
-        int bay = 0;
-        Module* module = findModule(state_.scenario, address, enclosure, bay);
-        if (module == nullptr) {
-            return;
-        }
         awayMs = state_.scenario.moduleTimes.restartAwayMs;
-        moved = handPrimaryToBackup({enclosure, bay});
-    }
-    if (moved) {
-        state_.changed();
     }
     host_.setAway(address, true);
-    // Taken at the restart it strikes, so a test sees it acted even when
-    // the module also stays down.
-    const bool previous = faults_.take(ModuleFaultKind::PreviousImage, address).has_value();
-    if (previous) {
-        dropStagedImage(address);
-    }
-    if (faults_.take(ModuleFaultKind::StayDown, address)) {
-        return; // stays away until a test brings it back
-    }
-    scheduler_.after(awayMs, [this, address] { comeBack(address); });
+    if (!staysDown) {
+        scheduler_.after(awayMs, [this, address] { comeBack(address); });
+    } // else away until a test brings it back
 }
 
 // The staged image fails to boot: the module falls back to the image it ran,

@@ -77,12 +77,12 @@ public:
     // A connection to the module at `address` has ended, both its ends
     // closed; `connection` is its name as the module's sshd gives it (the
     // client's and the server's address and port). A restart answered on
-    // it goes down now.
+    // it goes all the way down now: connections cut, its time away begun.
     void connectionEnded(const std::string& address, const std::string& connection);
 
 private:
-    // The module goes down for the restart answered as `serial`, unless it
-    // already did (or came back).
+    // The module goes all the way down for the restart answered as
+    // `serial`, unless it already did (or came back).
     void takeRestart(const std::string& address, long serial);
     // The restart of a "previousImage" fault: the staged image is dropped
     // (left as the alternate) and the drop journalled.
@@ -125,12 +125,14 @@ private:
     ModuleFaults& faults_;
     ModuleHost& host_;
     Scheduler& scheduler_;
-    // The restarts answered that have not gone down yet, by module address:
-    // the connection that carried the command, and which restart it is.
-    // Taken after the state's lock, never before it.
+    // The restarts answered whose connection has not ended yet, by module
+    // address: the connection that carried the command, which restart it
+    // is, and whether a "stayDown" fault keeps it from coming back. Taken
+    // after the state's lock, never before it.
     struct PendingRestart {
         std::string connection;
         long serial = 0;
+        bool staysDown = false;
     };
     std::mutex restartsMutex_;
     std::map<std::string, PendingRestart> restarts_;
