@@ -144,8 +144,9 @@ the faulted run updated) for the check of what the console names so, and
 741007, 741023, 741117, 741233, 741288 and 741326 (upgrades stopped between
 the backup's restart and the failover, and their re-runs) for the pair on
 two versions; 684001 to 684999 for the read after the apply and the faults
-counted in the program's connections. A new campaign takes seeds none of
-those used.
+counted in the program's connections; 871000 to 871199 for the first
+campaign that draws the primary's bay and the pair's start state. A new
+campaign takes seeds none of those used.
 """
 import argparse
 import collections
