@@ -99,7 +99,13 @@ machine busy with other work: the run without a fault takes 40 to 90 s; a
 cell 27 to 390 s with the operator's runs (about 200 s on average), and 12
 minutes where the program does not end within --limit and is killed; the
 rollback road has some 290 cells (78 steps) and the upgrade road some 280
-(75 steps): five to seven hours each.
+(75 steps): five to seven hours each. In a test build
+(-DTAVU_TEST_TIME_SCALE=ON, not sanitized), three cells at a time on the
+same busy machine: the run without a fault 13 to 15 s, a cell 10 to 36 s
+with the operator's runs, so that a layout's restart and take-back cells
+(14 to 24) take 1 to 4 minutes, and a cell whose program waits on a
+module that never answers (its own bound on that read is an hour) the
+whole --limit.
 Usage (as root, from the source tree, with an AddressSanitizer build as
 scripts/test makes it; --limit 1200 as the campaign's own ctest entry gives
 a run under AddressSanitizer):
