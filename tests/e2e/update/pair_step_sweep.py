@@ -54,7 +54,8 @@ The faults, each at a step where it can act:
 - "keptCopyCut": before the run (a step of its own per module of the pair,
   "b1.00" and "b2.00", where the pair keeps a copy for 4.40), the module's
   copy kept for 4.40 is cut to its first half, a gzip stream that ends
-  early: a copy that is not whole;
+  early: a copy that is not whole (the operator's way on copies the
+  partner's whole copy over it where the console names both);
 - "sigint": SIGINT to the program once the journal shows the step (a
   command once answered, a file operation once its connection ended).
 
@@ -98,7 +99,13 @@ machine busy with other work: the run without a fault takes 40 to 90 s; a
 cell 27 to 390 s with the operator's runs (about 200 s on average), and 12
 minutes where the program does not end within --limit and is killed; the
 rollback road has some 290 cells (78 steps) and the upgrade road some 280
-(75 steps): five to seven hours each.
+(75 steps): five to seven hours each. In a test build
+(-DTAVU_TEST_TIME_SCALE=ON, not sanitized), three cells at a time on the
+same busy machine: the run without a fault 13 to 15 s, a cell 10 to 36 s
+with the operator's runs, so that a layout's restart and take-back cells
+(14 to 24) take 1 to 4 minutes, and a cell whose program waits on a
+module that never answers (its own bound on that read is an hour) the
+whole --limit.
 Usage (as root, from the source tree, with an AddressSanitizer build as
 scripts/test makes it; --limit 1200 as the campaign's own ctest entry gives
 a run under AddressSanitizer):
@@ -129,6 +136,8 @@ import concurrent.futures
 import fnmatch
 import json
 import os
+import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -168,6 +177,13 @@ FIBRE_PLACE = (0, 7)
 # and line, the module staying up on its firmware with the image still
 # staged.
 RESTART_ANSWER = "The system is going down for restart\n"
+# How the program refuses a rollback whose kept copy is not whole, naming
+# the partner's whole copy where there is one: the operator's way on is to
+# copy that one over the damaged copy.
+NOT_WHOLE = re.compile(
+    r"the module (?P<address>[0-9.]+) keeps (?P<path>/\S+), the configuration kept for \S+, and "
+    r"it is not a whole archive\. The module (?P<partner>[0-9.]+) keeps a whole copy of it as "
+    r"(?P<whole>/\S+)\.")
 # How many of the program's connections a hang for a moment refuses before
 # the module is back.
 SILENT_CONNECTIONS = {"silentMoment": MOMENT_CONNECTIONS}
@@ -491,6 +507,20 @@ class SweepRun(Run):
                 raise RuntimeError("the cut copy %s still reads whole" % path)
         else:
             raise ValueError(kind)
+
+    def end_fault(self):
+        """The campaign's end of the fault; after a copy cut short, the
+        operator follows the console: where it names the damaged copy and
+        the partner's whole one, the operator copies that over it (as a
+        copy between the modules' file systems would)."""
+        super().end_fault()
+        if self.plan["fault"] != "keptCopyCut":
+            return
+        shown = re.sub(r"\s+", " ", " ".join(lab.shown_lines(self.output)))
+        farm = os.environ["TAVU_SIM_FARM"]
+        for told in NOT_WHOLE.finditer(shown):
+            shutil.copyfile(os.path.join(farm, told["partner"], "root", told["whole"].lstrip("/")),
+                            os.path.join(farm, told["address"], "root", told["path"].lstrip("/")))
 
     def back_after_the_silence(self):
         """Once the module hangs on the step's command: a long hang ends
