@@ -3,6 +3,7 @@
 #include "CommandObject.h"
 #include "LineInput.h"
 #include "ProcessUtil.h"
+#include "TavuInit.h"
 
 #include <cstdio>
 
@@ -56,6 +57,9 @@ int main(int argc, char** argv)
         logPath = command.getLogPath();
 #endif
         // Leaving the scope ends the library and joins its log to ours.
+    }
+    if (const int userLeft = takeTemporaryUserLeftCode(); result == 0 && userLeft != 0) {
+        result = userLeft;
     }
 #ifdef TAVU_TEST_TIME_SCALE
     logPausedTime(logPath);

@@ -13,6 +13,7 @@
 #include "TavuLog.h"
 #include "TavuNotice.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -146,10 +147,18 @@ int logInAsOperator(bw_info_t* session, const std::string& user, const SecureBuf
     return login;
 }
 
+// The failed step's code of the first temporary user left in this process
+// (takeTemporaryUserLeftCode).
+std::atomic<int> userLeftCode{TAVU_SUCCESS};
+
 // A privileged account of ours left on the Bayward is the operator's to
-// remove: the console says so, whatever the action's outcome.
-void tellUserLeft(const bw_info_t& session, const std::string& temporaryUser)
+// remove: the console says so, whatever the action's outcome, and a run that
+// did all its work does not end 0 (`code`, the failed step's, is its exit
+// code then).
+void tellUserLeft(const bw_info_t& session, const std::string& temporaryUser, int code)
 {
+    int none = TAVU_SUCCESS;
+    (void)userLeftCode.compare_exchange_strong(none, code);
     TAVU_LOG("The temporary user %s is left on BW %s", temporaryUser.c_str(),
              sessionAddress(session).c_str());
     tavuNotice("ERROR: Unable to remove the temporary BW user " + temporaryUser + " from BW " +
@@ -188,11 +197,12 @@ int removeTemporaryUser(const SecureBuffer& password, bw_info_t* session, const 
             session->loginPassword.assign(password.c_str());
             if (const int login = logInAsOperator(session, user, password); login != TAVU_SUCCESS) {
                 result = result != TAVU_SUCCESS ? result : login;
-                tellUserLeft(*session, temporaryUser);
+                tellUserLeft(*session, temporaryUser, login);
             } else {
-                if (fw_bw_removeUser(session, temporaryUser) != TAVU_SUCCESS) {
+                if (const int removed = fw_bw_removeUser(session, temporaryUser);
+                    removed != TAVU_SUCCESS) {
                     TAVU_LOG("tavuCleanUp::Could not delete the user");
-                    tellUserLeft(*session, temporaryUser);
+                    tellUserLeft(*session, temporaryUser, removed);
                 }
                 if (const int logout = fw_bw_userLogOut(session); logout != TAVU_SUCCESS) {
                     TAVU_LOG("tavuCleanUp::Could not logout of BW");
@@ -211,6 +221,11 @@ bool sessionLoggedIn(const EnclosureInfo_t& enclosure)
 }
 
 } // namespace
+
+int takeTemporaryUserLeftCode()
+{
+    return userLeftCode.exchange(TAVU_SUCCESS);
+}
 
 void terminateLibrary(TavuInterface& interface)
 {

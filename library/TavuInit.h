@@ -80,6 +80,13 @@ void tavuSignalHandler(int signalNumber);
 // when the interface holds no context.
 void terminateLibrary(TavuInterface& interface);
 
+// The code of the failed step for the first temporary Bayward user that a
+// clean-up since the last take had to leave on its Bayward (a privileged
+// account, the operator's to remove; the console names it), or 0 when none
+// was left; clears it. Taken once the library has ended: an action that did
+// its work ends with this code instead of 0.
+[[nodiscard]] int takeTemporaryUserLeftCode();
+
 // Logs out of the enclosure's Bayward session and, when the session was the
 // temporary user's, logs in as the operator and removes that user. 0, or the
 // result code of the failing step.

@@ -123,6 +123,9 @@ TEST_F(CleanupLab, SessionCleanUpRemovesOnlyTheTemporaryUser)
         std::vector<std::string> operations;
         bool userRemains;
         std::size_t pauses; // of the clean-up's login, ten seconds each
+        // The code a run that did its work then ends with instead of 0: the
+        // failed step's, for a temporary user left.
+        int userLeftCode = 0;
     };
     const char* busy = "qvbw:Busy";
     // What the Bayward answers a key that has expired meanwhile.
@@ -155,8 +158,8 @@ TEST_F(CleanupLab, SessionCleanUpRemovesOnlyTheTemporaryUser)
         {"operator login refused once", true, true, false, "userLogIn", busy, 1, 0,
          removalAfterARefusal, false, 1},
         {"operator login refused throughout", true, true, false, "userLogIn", busy, 5, 68,
-         refusedLogins, true, 3},
-        {"removal fails", true, true, false, "removeUser", busy, 1, 0, removal, true, 0},
+         refusedLogins, true, 3, 68},
+        {"removal fails", true, true, false, "removeUser", busy, 1, 0, removal, true, 0, 73},
     };
     std::vector<std::string> shown;
     setTavuNoticeSink([&shown](const std::string& line) { shown.push_back(line); });
@@ -192,6 +195,7 @@ TEST_F(CleanupLab, SessionCleanUpRemovesOnlyTheTemporaryUser)
             "ERROR: Unable to remove the temporary BW user zvmuser-tavu from BW 127.0.10.2. "
             "Please remove it manually."};
         EXPECT_EQ(shown, c.userRemains && c.bwInitialised ? told : std::vector<std::string>{});
+        EXPECT_EQ(takeTemporaryUserLeftCode(), c.userLeftCode);
         // Every session the clean-up opened is closed again, and the one it
         // found is closed or gone, unless its logout was refused or the
         // Bayward was never initialised.

@@ -492,6 +492,7 @@ def check_run(run):
     check_locks(failures)
     check_refused_logins(run, failures)
     check_archive_for_next_boot(run, failures)
+    check_archive_right_after(run, failures)
     check_roles(run, failures)
     check_domain_manager(run, failures)
     # Once the fault is over and every module is back, as the next run
@@ -619,6 +620,114 @@ def check_archive_for_next_boot(run, failures):
             continue
         failures.append("bay %s boots %s next (%s), but its active archive is %s, not %s, and no "
                         "ERROR line names it" % (
+                            place_text(place), boots, "staged" if staged else "running",
+                            "gone" if now is None else
+                            "its archive from before the run" if now == earlier["active"] else
+                            "a kept copy" if now in lab.earlier_kept(earlier).values() else
+                            "another archive", what))
+
+
+# The faults that leave a module the program cannot read or write at the
+# end of its run (away, hung, kept down, its file operations refused, or its
+# Bayward refusing the logins that hand out its credentials): there an
+# ERROR line that names the module stands for the rule, as the program could
+# only say what it could not do.
+UNREACHABLE_KINDS = ("staysDown", "lowestLostBeforeRestart", "primarySilentAtSlave",
+                     "pairAwayAtAuto", "silentMoment", "silentLong", "away",
+                     "archiveLostAfterMoveAside", "archiveCutAtRename")
+UNREACHABLE_PREFIXES = ("archive", "bayward")
+
+
+def unreachable_at_end(run, place):
+    """Whether the program could not settle the module at `place` when its
+    run ended: the fault made it unreachable or refused its files, the
+    fault's player brought it back after the run, or the module restarted
+    and was not seen back (no login to it after its last restart) before
+    the program ended."""
+    kind = run.plan.get("fault")
+    step = run.plan.get("step") or {}
+    aimed = tuple(run.plan.get("place") or ()) == tuple(place)
+    if run.injected and (kind in UNREACHABLE_KINDS and aimed or
+                         (kind or "").startswith(UNREACHABLE_PREFIXES) or
+                         kind == "refuses" and aimed and step.get("kind") == "sftp"):
+        return True
+    if place in getattr(run, "fault_restarts", ()):
+        return True
+    address = lab.address(*place)
+    last_restart = None
+    back = False
+    for entry in lab.journal():
+        if entry["seq"] <= run.journal_before or entry.get("address") != address or \
+                entry.get("service") != "ssh":
+            continue
+        if entry.get("event") == "command" and "restart_system" in entry.get("command", "") \
+                and entry.get("outcome") != "fault":
+            last_restart, back = entry["seq"], False
+        elif last_restart is not None and entry.get("event") == "login" and \
+                entry.get("outcome") == "ok":
+            back = True
+    return last_restart is not None and not back
+
+
+def check_archive_right_after(run, failures):
+    """On either road, right after the run (before any way on of the
+    operator's), each module of the domain pair has the active archive of
+    the firmware it boots next, as the simulator holds it: the staged
+    image's version when an image is staged for its next reset, the one it
+    runs otherwise. For the firmware it ran before the run (or a version it
+    keeps no copy for, as an upgrade's new one) that is the archive it had
+    then; for another, the copy it kept for that version before the run,
+    byte for byte. Nothing is gone unless the run restarted the module into
+    a rollback that committed. Unlike check_archive_for_next_boot, an ERROR
+    line that names the module stands in only where the program could not
+    reach it at the end (unreachable_at_end): a module that answers says
+    what it boots next, and the program settles it. Judged after each run
+    that touched the pair."""
+    if not touched_the_pair(run):
+        return
+    state = lab.state()
+    serial = state["enclosures"][0]["serialNumber"]
+    modules = modules_by_place(state)
+    shown = re.sub(r"\s+", " ", " ".join(lab.shown_lines(run.output)))
+    # Restarts taken: one answered but not done (a planted answer) left the
+    # module up on what it ran.
+    restarted = {entry.get("address") for entry in lab.journal()
+                 if entry["seq"] > run.journal_before and entry.get("event") == "command" and
+                 "restart_system" in entry.get("command", "") and entry.get("outcome") != "fault"}
+    committed = run.plan["road"] == "rollback" and rollback_restored(run)
+    for place in PAIR:
+        address = lab.address(*place)
+        earlier = run.before["archives"].get(address)
+        if earlier is None or place not in modules:
+            continue
+        staged = lab.staged_image(state, *place)
+        boots = staged or modules[place]["firmwareVersion"]
+        kept = {KEPT_VERSION.match(name).group(1): copy
+                for name, copy in lab.earlier_kept(earlier).items() if KEPT_VERSION.match(name)}
+        if boots == run.modules_before[place]["firmwareVersion"] or boots not in kept:
+            wanted = [earlier["active"]]
+            what = "its archive from before the run"
+        elif lab.archive_records(kept[boots]) is not None:
+            wanted = [kept[boots]]
+            what = "the copy it kept for %s" % boots
+        else:
+            # Its own copy is not whole: only the partner's whole copy for
+            # that version is the configuration it may boot with.
+            partner = lab.address(*[other for other in PAIR if other != place][0])
+            theirs = run.before["archives"].get(partner)
+            wanted = [copy for name, copy in (lab.earlier_kept(theirs).items() if theirs else ())
+                      if KEPT_VERSION.match(name) and KEPT_VERSION.match(name).group(1) == boots
+                      and lab.archive_records(copy) is not None]
+            what = "a whole copy for %s (the one it kept is not whole)" % boots
+        if committed and address in restarted:
+            wanted.append(None)
+        now = lab.module_archives(address)["active"]
+        if now in wanted:
+            continue
+        if unreachable_at_end(run, place) and named_in_an_error(shown, serial, place):
+            continue
+        failures.append("right after the run, bay %s boots %s next (%s), but its active archive "
+                        "is %s, not %s" % (
                             place_text(place), boots, "staged" if staged else "running",
                             "gone" if now is None else
                             "its archive from before the run" if now == earlier["active"] else

@@ -1,14 +1,19 @@
-"""The campaign's check of the domain primary's archive
-(campaign_checks.check_primary_archive) on farm states planted in a lab of
-the shipped domain, without a run: each row plants the archives and roles
-that a run could leave and says whether the check must fail.
+"""The campaign's checks of the domain pair's archives on farm states
+planted in a lab of the shipped domain, without a run of the program: the
+domain primary's archive (campaign_checks.check_primary_archive), and each
+pair module's archive against what it boots next right after a run
+(campaign_checks.check_archive_right_after). Each row plants the archives,
+roles and staged images that a run could leave and says whether the check
+must fail.
 """
 import os
 import shutil
 import sys
+import tempfile
 
 import update_lab as lab
-from campaign_checks import check_primary_archive
+from campaign_checks import check_archive_right_after, check_primary_archive
+from campaign_ssh import module_command
 
 OLDER = "4.40"
 
@@ -72,6 +77,93 @@ ROWS = (
 )
 
 
+def staged(bay, version):
+    lab.set_state("/enclosures/0/modules/%d/cli/stagedVersion" % lab.index_of(0, bay), version)
+
+
+def restart_answered(bay):
+    """The run's restart of the module, answered as a restart is and not
+    taken: the module stays up, what it had staged still staged."""
+    lab.control({"command": "moduleFault", "address": lab.address(0, bay), "kind": "exitStatus",
+                 "match": "restart_system", "exitStatus": 0,
+                 "output": "The system is going down for restart\n"})
+    scratch = tempfile.mkdtemp(prefix="checks-")
+    try:
+        if module_command(scratch, (0, bay), "restart_system", 60) != 0:
+            raise RuntimeError("bay %d did not answer its restart" % bay)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def kept_copy_active(bay, from_bay=None):
+    """The copy for the older version (bay `from_bay`'s, the module's own
+    by default) made the module's active archive."""
+    shutil.copyfile(os.path.join(archives_dir(from_bay or bay), kept_name(OLDER)),
+                    os.path.join(archives_dir(bay), lab.ACTIVE_ARCHIVE))
+
+
+def kept_copy_cut(bay):
+    path = os.path.join(archives_dir(bay), kept_name(OLDER))
+    with open(path, "rb") as copy:
+        content = copy.read()
+    with open(path, "wb") as copy:
+        copy.write(content[:len(content) // 2])
+
+
+class PlantedRun:
+    """What check_archive_right_after reads of a run: its plan, its fault,
+    its console and the lab as it stood before it."""
+
+    def __init__(self, road, fault, output):
+        self.plan = {"road": road, "fault": fault, "place": (0, 1) if fault else None}
+        self.injected = fault is not None
+        self.fault_restarts = set()
+        self.output = output
+        self.before = lab.snapshot()
+        self.journal_before = self.before["seq"]
+        self.modules_before = {(0, m["bay"]): m for m in lab.state()["enclosures"][0]["modules"]}
+
+    def library_log(self):
+        return ""
+
+
+def named_bay_1():
+    return "ERROR: The firmware update of the module at %s was not completed.\n" % (
+        lab.address(0, 1))
+
+
+# (name, road, the fault aimed at bay 1, what stood before the run, what
+# the run left, the console, whether the check fails). Each run restarts
+# bay 1 (a restart answered but not taken: the module answers, so the
+# program could read it and settle it).
+AFTER_ROWS = (
+    ("rollback, 4.40 staged, the archive from before active", "rollback", None, [],
+     [lambda: restart_answered(1), lambda: staged(1, OLDER)], "", True),
+    ("rollback, 4.40 staged, the archive from before active, an ERROR line naming it",
+     "rollback", None, [], [lambda: restart_answered(1), lambda: staged(1, OLDER)],
+     named_bay_1, True),
+    ("rollback, 4.40 staged, the copy kept for it active", "rollback", None, [],
+     [lambda: restart_answered(1), lambda: staged(1, OLDER), lambda: kept_copy_active(1)], "",
+     False),
+    ("upgrade after a previous one, 4.50 staged, the copy kept for 4.40 active", "upgrade",
+     None, [], [lambda: restart_answered(1), lambda: staged(1, "4.50"),
+                lambda: kept_copy_active(1)], "", True),
+    ("upgrade after a previous one, 4.50 staged, the archive from before active", "upgrade",
+     None, [], [lambda: restart_answered(1), lambda: staged(1, "4.50")], "", False),
+    ("rollback, 4.40 staged, its own copy for it cut short and made active", "rollback", None,
+     [lambda: kept_copy_cut(1)],
+     [lambda: restart_answered(1), lambda: staged(1, OLDER), lambda: kept_copy_active(1)], "",
+     True),
+    ("rollback, 4.40 staged, its own copy cut short, the partner's whole copy active",
+     "rollback", None, [lambda: kept_copy_cut(1)],
+     [lambda: restart_answered(1), lambda: staged(1, OLDER), lambda: kept_copy_active(1, 2)],
+     "", False),
+    ("rollback, 4.40 staged on a module the fault kept down, an ERROR line naming it",
+     "rollback", "staysDown", [], [lambda: restart_answered(1), lambda: staged(1, OLDER)],
+     named_bay_1, False),
+)
+
+
 def snapshot():
     state = lab.state()
     files = {}
@@ -108,6 +200,19 @@ def main():
         if bool(found) != fails:
             failures.append("%s: the check %s%s" % (
                 name, "failed" if found else "passed", (": " + found[0]) if found else ""))
+        restore(saved)
+    for name, road, fault, before, after, output, fails in AFTER_ROWS:
+        for step in before:
+            step()
+        run = PlantedRun(road, fault, output() if callable(output) else output)
+        for step in after:
+            step()
+        found = []
+        check_archive_right_after(run, found)
+        if bool(found) != fails:
+            failures.append("right after: %s: the check %s%s" % (
+                name, "failed" if found else "passed", (": " + found[0]) if found else ""))
+        lab.control({"command": "clearModuleFaults"})
         restore(saved)
     return lab.report("campaign_checks_lab", failures)
 

@@ -2,7 +2,10 @@
 its seed, and the moments at which its fault is planted.
 
 A module is named by its place, (enclosure, bay): enclosure 0 is the
-domain's primary enclosure, whose bays 1 and 2 hold the domain pair.
+domain's primary enclosure, whose bays 1 and 2 hold the domain pair. Which
+of the two is the domain's primary at the start is drawn (primary_place):
+bay 1 as a new domain has it, or bay 2 as every upgrade by the program
+leaves the pair (its backup restarts first and takes the primary role).
 
 A moment is a step of the chosen module's own update as the simulator's
 journal shows it, drawn among the steps after which the fault can still
@@ -42,9 +45,21 @@ REBUILD_BUILD = "20260217"
 # they take theirs by a copy instead (SFTP from ZV-FC 2.0, SCP from ZV-FC2
 # 1.1); a ZV-FC3 module always by SCP.
 COPY_REVISION = {"ZV-FC2": "1.14", "ZV-FC": "2.05"}
-STAGED_ON = {"ZV-FC": (0, 1), "ZV-FC2": (0, 2)}
+# The module of the pair that stages each staging type's image, by role
+# (staged_on): the ZV-FC image on the primary, the ZV-FC2 one on the
+# powered backup.
+STAGED_ON = {"ZV-FC": "primary", "ZV-FC2": "backup"}
+# The domain pair: the lower bay first (the rollback's lowest bay, whatever
+# its role).
 PAIR = ((0, 1), (0, 2))
 ROLLBACK_VERSION = "4.40"
+# What the pair holds at the start of a run: "fresh", as a domain that the
+# program never updated (no kept copy); or "upgradedOnce", as an upgrade by
+# the program from ROLLBACK_VERSION left it: each module keeps the copy of
+# the configuration kept for that version and reports it as its alternate
+# image. A rollback starts from the latter always (its road goes back to
+# that copy); an upgrade from either, as often.
+STARTS = ("fresh", "upgradedOnce")
 
 SIGNALS = {"sigint": signal.SIGINT, "sigterm": signal.SIGTERM, "sighup": signal.SIGHUP,
            "sigquit": signal.SIGQUIT}
@@ -147,17 +162,19 @@ PAIR_ROAD_ORDERS = ("odd-even", "serial")
 PAIR_ROAD_FAULTS = ("checkpointNeverValid", "failoverNeverHappens")
 
 # The faults of the domain's configuration archive, by road and by the
-# module of the pair they strike: the upgrade keeps the archive for a later
-# rollback on both modules (the lower one first, from its own archive; the
-# higher one from the lower one's), the rollback restores the kept one on
-# the lower module and then removes the higher one's archives.
+# module of the pair they strike (archive_place): the upgrade keeps the
+# archive for a later rollback on both modules (the primary first, from its
+# own archive; its partner from the primary's), the rollback restores the
+# kept one on the lower module and then removes the higher one's archives.
+# On the store's road a kind named "Higher" strikes the primary's partner,
+# the higher bay when the primary is in bay 1.
 ARCHIVE_FAULTS = {
-    "upgrade": {"archiveWriteRefused": (0, 1), "archiveRenameRefused": (0, 1),
-                "archiveUploadCut": (0, 1), "archiveWriteRefusedHigher": (0, 2),
-                "archiveRenameRefusedHigher": (0, 2), "archiveUploadCutHigher": (0, 2)},
-    "rollback": {"archiveRenameRefused": (0, 1), "archiveCutAtRename": (0, 1),
-                 "archiveLostAfterMoveAside": (0, 1), "archiveRemoveRefusedHigher": (0, 2),
-                 "archiveKeptRemoveRefusedHigher": (0, 2)},
+    "upgrade": {"archiveWriteRefused": "primary", "archiveRenameRefused": "primary",
+                "archiveUploadCut": "primary", "archiveWriteRefusedHigher": "backup",
+                "archiveRenameRefusedHigher": "backup", "archiveUploadCutHigher": "backup"},
+    "rollback": {"archiveRenameRefused": "lower", "archiveCutAtRename": "lower",
+                 "archiveLostAfterMoveAside": "lower", "archiveRemoveRefusedHigher": "higher",
+                 "archiveKeptRemoveRefusedHigher": "higher"},
 }
 # A cut of an image comes past this much of its connection's bytes (see
 # make_plan).
@@ -194,6 +211,31 @@ ROADS.update({kind: tuple(road for road in ARCHIVE_FAULTS if kind in ARCHIVE_FAU
               for kind in ARCHIVE_KINDS})
 
 
+def primary_place(plan):
+    """The place of the domain's primary at the start of the run."""
+    return (0, plan["primaryBay"])
+
+
+def role_place(plan, role):
+    """The module of the pair with `role` at the start of the run:
+    "primary", "backup" (its partner), "lower" or "higher" (by bay)."""
+    if role in ("lower", "higher"):
+        return PAIR[0] if role == "lower" else PAIR[1]
+    primary = primary_place(plan)
+    return primary if role == "primary" else PAIR[1] if primary == PAIR[0] else PAIR[0]
+
+
+def archive_place(plan, kind):
+    """The module of the pair that the archive fault `kind` strikes."""
+    return role_place(plan, ARCHIVE_FAULTS[plan["road"]][kind])
+
+
+def staged_on(plan, fibre_type):
+    """The module of the pair on which the program stages the image of a
+    Fibre Channel module of `fibre_type` that takes the staging road."""
+    return role_place(plan, STAGED_ON[fibre_type])
+
+
 def is_enet(plan, place):
     return MODULES[plan["scenario"]][place] in ENETS
 
@@ -211,17 +253,18 @@ def can_stage(plan, place):
 def acts_on(plan, kind, place):
     """Whether a fault of `kind` can act on the module at `place`."""
     if kind in ARCHIVE_KINDS:
-        return place == ARCHIVE_FAULTS[plan["road"]][kind]
-    if kind in ("lowestNotPrimary", "lowestLostBeforeRestart", "primarySilentAtSlave"):
+        return place == archive_place(plan, kind)
+    if kind in ("lowestNotPrimary", "lowestLostBeforeRestart"):
         return place == PAIR[0]
+    if kind == "primarySilentAtSlave":
+        return place == primary_place(plan)
     if kind == "pairAwayAtAuto":
         return place in PAIR
     if kind == "ftpDisableFails":
         # The module that stages an image for a Fibre Channel module of the
         # run (which make_plan sets on the staging road).
-        return place in STAGED_ON.values() and any(
-            can_stage(plan, other) and STAGED_ON[type_of(plan, other)] == place
-            for other in plan["bays"])
+        return any(can_stage(plan, other) and staged_on(plan, type_of(plan, other)) == place
+                   for other in plan["bays"])
     if is_enet(plan, place):
         return kind in ENET_KINDS
     if kind == "transferDrop":
@@ -255,8 +298,13 @@ def make_plan(seed):
     the road, the package, the bays and the moment are then drawn among
     those where it can act."""
     rng = random.Random(seed)
+    # The pair's layout and start state come from a stream of their own, so
+    # that drawing them changes none of the other draws of a seed.
+    layout = random.Random("layout-%d" % seed)
     kind = rng.choice(KINDS)
-    plan = {"seed": seed, "fault": kind, "scenario": "enclosure8-domain"}
+    plan = {"seed": seed, "fault": kind, "scenario": "enclosure8-domain",
+            "primaryBay": layout.choice((1, 2))}
+    upgraded_once = layout.random() < 0.5
     if kind in BAYWARD_KINDS and rng.random() < 0.5:
         plan["scenario"] = "domain2-enclosures"
         plan["baywardEnclosure"] = rng.choice([0, 1])
@@ -267,6 +315,7 @@ def make_plan(seed):
         roads = ("upgrade",)
     plan["road"] = roads[0] if len(roads) == 1 else (
         "rollback" if rng.random() < ROLLBACK_SHARE.get(kind, 0.2) else "upgrade")
+    plan["start"] = "upgradedOnce" if upgraded_once or plan["road"] == "rollback" else "fresh"
     # One upgrade in five brings a build-only package; one in two of those
     # whose module boots its previous image, the fault that a comparison of
     # the version alone would call updated.
@@ -353,9 +402,13 @@ def place_text(place):
 
 def describe(plan):
     staged = [place_text(p) for p in plan["bays"] if plan["fibreRoads"].get(p) == "staging"]
-    return ("%s%s%s, bays %s%s, -oe %s -of %s, images of %d bytes; %s on bay %s after %s #%d"
+    return ("%s%s%s, primary bay %d%s, bays %s%s, -oe %s -of %s, images of %d bytes; %s on "
+            "bay %s after %s #%d"
             % ("" if plan["scenario"] == "enclosure8-domain" else plan["scenario"] + ", ",
                plan["road"], "" if plan["package"] == "newer" else " (build-only package)",
+               plan["primaryBay"],
+               ", upgraded once before" if plan["start"] == "upgradedOnce" and
+               plan["road"] == "upgrade" else "",
                ",".join(place_text(p) for p in plan["bays"]),
                " (staging road: %s)" % ",".join(staged) if staged else "", plan["enetOrder"],
                plan["fcOrder"], plan["imageSize"], fault_text(plan), place_text(plan["place"]),

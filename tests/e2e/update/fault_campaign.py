@@ -16,7 +16,11 @@ parameters; the scenario ("enclosure8-domain", or for the Bayward's faults
 as often "domain2-enclosures", a domain of two enclosures, with the fault
 on either enclosure's Bayward); the road (an upgrade that keeps the
 configuration archive for a later rollback, or the rollback to the firmware
-whose archive the pair kept, as the kind allows); the package (a newer
+whose archive the pair kept, as the kind allows); which module of the pair
+is the domain's primary at the start (bay 1, or bay 2 as every upgrade by
+the program leaves it); the pair's start state (fresh, or as an upgrade by
+the program left it: the copy kept for the version before, which it reports
+as its alternate image; a rollback always starts so); the package (a newer
 version, or on one upgrade in five the modules' own version with a build
 they do not run); which modules stay (the domain pair always, and a few
 more with a module the kind can act on); the road of each Fibre Channel
@@ -140,8 +144,9 @@ the faulted run updated) for the check of what the console names so, and
 741007, 741023, 741117, 741233, 741288 and 741326 (upgrades stopped between
 the backup's restart and the failover, and their re-runs) for the pair on
 two versions; 684001 to 684999 for the read after the apply and the faults
-counted in the program's connections. A new campaign takes seeds none of
-those used.
+counted in the program's connections; 871000 to 871199 for the first
+campaign that draws the primary's bay and the pair's start state. A new
+campaign takes seeds none of those used.
 """
 import argparse
 import collections
@@ -467,7 +472,15 @@ class Run:
         if self.plan["scenario"] == "domain2-enclosures" and not any(
                 place[0] == 1 for place in self.plan["bays"]):
             lab.keep_bays(enclosure=1)()
-        if self.plan["road"] == "rollback":
+        if self.plan["primaryBay"] != PAIR[0][1]:
+            # Bay 2 the domain's primary, bay 1 its backup: the roles as
+            # every upgrade by the program leaves them.
+            domain = lab.state()["domain"]
+            lab.set_state("/domain/primary", domain["backup"])
+            lab.set_state("/domain/backup", domain["primary"])
+        if self.plan["start"] == "upgradedOnce":
+            # The copy kept for the version the pair ran before, which it
+            # reports as its alternate image: the road back to it is open.
             lab.kept_archive(ROLLBACK_VERSION)()
         if self.plan["fault"] in ("archiveUploadCut", "archiveUploadCutHigher"):
             lab.large_archive(55, ARCHIVE_BULK_BYTES)

@@ -45,20 +45,48 @@ The faults, each at a step where it can act:
 - "staysDown", "bootsPreviousImage": at the module's restart, it does not
   come back before the verification gives up (it is brought back by the
   operator after the run), or comes back on the image it ran before;
+- "restartNotTaken": at the module's restart, the command is answered as a
+  restart is (status 0, "The system is going down for restart") and the
+  module stays up on the firmware it runs, its image still staged;
+- "ftpOffRefused": at a step that switches a module's FTP service off
+  ("ftpctl -d", with --fibre: a Fibre Channel image staged on it), the
+  command exits 1 (once): the FTP switch-off refused (the step's "refuses");
+- "keptCopyCut": before the run (a step of its own per module of the pair,
+  "b1.00" and "b2.00", where the pair keeps a copy for 4.40), the module's
+  copy kept for 4.40 is cut to its first half, a gzip stream that ends
+  early: a copy that is not whole (the operator's way on copies the
+  partner's whole copy over it where the console names both);
 - "sigint": SIGINT to the program once the journal shows the step (a
   command once answered, a file operation once its connection ended).
 
+The layout and the start state are the sweep's options, each cell of a
+sweep in the same one: --roles swapped puts the domain's primary in bay 2
+at the start (the layout every upgrade by the program leaves, its failover
+having moved the role); --order serial or parallel activates the Ethernet
+modules so instead of odd-even; --start previous-upgrade starts the pair as
+an upgrade from 4.40 by the program left it (on the upgrade road too: each
+module keeps the copy for 4.40 and reports 4.40 as its alternate image; the
+rollback road always starts so); --fibre adds the ZV-FC module of bay 7,
+whose image the program stages on a module of the pair and the module
+fetches from that module's FTP service (on the rollback road the package
+brings its image beside the older Ethernet images).
+
 Each cell (step x fault) is one run in a lab of its own, the same lab, run
 and package as the campaign's (fault_campaign.Run: bays 1, 2, 5 and 6 of
-"enclosure8-domain", odd-even, the pair keeping its archive on both
-modules and, on the rollback road, a copy kept for 4.40), followed by the
+"enclosure8-domain", odd-even unless --order says otherwise, the pair
+keeping its archive on both modules and, on the rollback road, a copy kept
+for 4.40), followed by the
 operator's way on (campaign_rerun.recover); the faulted run and each of the
 operator's runs are judged by every check of the campaign
 (campaign_checks.check_run). A fault acted when the journal shows it took
 the step itself (its command hung or refused there, its file operation
 followed by the module's absence or a refusal of its request before the
-step was done, the restart taken, the previous image booted; for SIGINT the
-program's log that it took the signal). A cell passes when every check
+step was done, the restart taken, the previous image booted, the restart
+or the switch-off answered by the planted answer, the cut copy read by the
+program; for SIGINT the program's log that it took the signal). Among the
+checks, campaign_checks.check_archive_right_after judges each pair
+module's active archive against what the simulator says it boots next
+right after the faulted run, before the operator's way on. A cell passes when every check
 holds; the table shows whether each acted and passed ("ok"), acted and
 failed ("FAIL"), or did not act ("idle": its checks are shown apart and do
 not count as a pass; "idle!" when the run failed them). The exit code is 1
@@ -71,7 +99,13 @@ machine busy with other work: the run without a fault takes 40 to 90 s; a
 cell 27 to 390 s with the operator's runs (about 200 s on average), and 12
 minutes where the program does not end within --limit and is killed; the
 rollback road has some 290 cells (78 steps) and the upgrade road some 280
-(75 steps): five to seven hours each.
+(75 steps): five to seven hours each. In a test build
+(-DTAVU_TEST_TIME_SCALE=ON, not sanitized), three cells at a time on the
+same busy machine: the run without a fault 13 to 15 s, a cell 10 to 36 s
+with the operator's runs, so that a layout's restart and take-back cells
+(14 to 24) take 1 to 4 minutes, and a cell whose program waits on a
+module that never answers (its own bound on that read is an hour) the
+whole --limit.
 Usage (as root, from the source tree, with an AddressSanitizer build as
 scripts/test makes it; --limit 1200 as the campaign's own ctest entry gives
 a run under AddressSanitizer):
@@ -79,6 +113,8 @@ a run under AddressSanitizer):
   taskset -c 2,3 tests/e2e/update/pair_step_sweep.py \\
       --tavu build/asan/tests/e2e/actions/tavu_testkey --sim build/asan/tests/sim/tavu-sim \\
       --keys build/asan/tests/unit/signedfile/keys [--road rollback|upgrade|both] [--jobs J] \\
+      [--roles normal|swapped] [--order odd-even|serial|parallel] \\
+      [--start fresh|previous-upgrade] [--fibre] \\
       [--only STEP/FAULT ...] [--keep DIR] [--details FILE] [--scale X] [--limit SECONDS]
 --only takes shell patterns: STEP matches a step's id ("rollback:b1.07"),
 its id without the road ("b1.07") or its label (what the table prints after
@@ -89,15 +125,19 @@ cell is replayed with --road ROAD --only 'ID/FAULT' (the run without a
 fault that finds the steps comes first each time); a step's number can
 differ by one or two between runs, as the program's reads interleave
 differently, so its label (or a pattern of it, such as '*bay 2, set to
-slave*/silentMoment') names it for certain. --keep DIR keeps each
-run's console, logs and journal (DIR/ROAD-ID-FAULT, and DIR/ROAD-steps for
-the run without a fault).
+slave*/silentMoment') names it for certain. A cell of another layout is
+replayed with the same --roles, --order, --start and --fibre. --keep DIR
+keeps each run's console, logs and journal (DIR/LAYOUT-ROAD-ID-FAULT, and
+DIR/LAYOUT-ROAD-steps for the run without a fault; LAYOUT as
+"swapped-serial-fresh").
 """
 import argparse
 import concurrent.futures
 import fnmatch
 import json
 import os
+import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -107,8 +147,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import update_lab as lab  # noqa: E402  (the lab's own directory, put first above)
-from campaign_checks import check_run  # noqa: E402
-from campaign_plan import MODULES, PAIR, is_enet  # noqa: E402
+from campaign_checks import check_run, package_images  # noqa: E402
+from campaign_plan import MODULES, PAIR, ROLLBACK_VERSION, is_enet, type_of  # noqa: E402
 from campaign_rerun import recover  # noqa: E402
 from fault_campaign import (LAB, MOMENT_CONNECTIONS, RESULT_MARK, RUNS_PER_LAB, Rerun,  # noqa: E402
                             Run, report as campaign_report)
@@ -117,7 +157,33 @@ SCENARIO = "enclosure8-domain"
 BAYS = [(0, 1), (0, 2), (0, 5), (0, 6)]
 ROADS = ("rollback", "upgrade")
 FAULTS = ("silentMoment", "silentLong", "away", "staysDown", "refuses", "bootsPreviousImage",
-          "sigint")
+          "restartNotTaken", "ftpOffRefused", "keptCopyCut", "sigint")
+# The layouts and start states a sweep can run (its options --roles,
+# --order, --start and --fibre): the domain's primary in bay 1 (as the
+# scenario ships it) or in bay 2 (as every upgrade by the program leaves the
+# pair, its failover having moved the role); the activation order of the
+# Ethernet modules; the pair as it ships (on the rollback road keeping the
+# copy for 4.40) or as a previous upgrade from 4.40 by the program left it
+# (the copy kept for 4.40 and 4.40 its alternate image) on either road; and
+# with a Fibre Channel module whose image is staged on a module of the pair
+# and fetched from its FTP service.
+ROLES = ("normal", "swapped")
+ORDERS = ("odd-even", "serial", "parallel")
+STARTS = ("fresh", "previous-upgrade")
+# The Fibre Channel module that --fibre adds: a ZV-FC at the revision that
+# fetches its image over FTP from the module that staged it.
+FIBRE_PLACE = (0, 7)
+# What a restart answered but not taken answers: a real restart's status
+# and line, the module staying up on its firmware with the image still
+# staged.
+RESTART_ANSWER = "The system is going down for restart\n"
+# How the program refuses a rollback whose kept copy is not whole, naming
+# the partner's whole copy where there is one: the operator's way on is to
+# copy that one over the damaged copy.
+NOT_WHOLE = re.compile(
+    r"the module (?P<address>[0-9.]+) keeps (?P<path>/\S+), the configuration kept for \S+, and "
+    r"it is not a whole archive\. The module (?P<partner>[0-9.]+) keeps a whole copy of it as "
+    r"(?P<whole>/\S+)\.")
 # How many of the program's connections a hang for a moment refuses before
 # the module is back.
 SILENT_CONNECTIONS = {"silentMoment": MOMENT_CONNECTIONS}
@@ -139,6 +205,8 @@ STEP_NAMES = (
     ("dip_switches", "checks"),
     ("config_zvm_mode=slave", "set to slave"),
     ("config_zvm_mode=auto", "set to auto"),
+    ("ftpctl -d", "FTP off"),
+    ("ftpctl -e", "FTP on"),
     ("fwupdate-staging", "staging marker"),
     ("/tmp/update.firmware/", "image"),
     ("/tmp/queued.firmware/", "package descriptor"),
@@ -240,6 +308,24 @@ def steps_of(entries, road):
     return steps
 
 
+def kept_copy_name():
+    serial = lab.state()["enclosures"][0]["serialNumber"]
+    return "zvmConfig-%s-%s.tgz" % (ROLLBACK_VERSION, serial)
+
+
+def start_steps(road, layout):
+    """The steps before the run: each pair module's copy kept for 4.40,
+    where the pair keeps one (the rollback road, or a start after a previous
+    upgrade), cut short before the run starts."""
+    if road != "rollback" and layout["start"] != "previous-upgrade":
+        return []
+    return [{"id": "%s:b%d.00" % (road, place[1]), "place": list(place), "phase": -1,
+             "key": "kept copy", "kind": "start",
+             "label": "bay %d, before the run: its copy kept for %s" % (place[1],
+                                                                      ROLLBACK_VERSION)}
+            for place in PAIR]
+
+
 def requests_of(step):
     if step.get("empty"):
         return EMPTY_WRITE_REQUESTS
@@ -248,6 +334,8 @@ def requests_of(step):
 
 def faults_for(step):
     """The faults that can act at `step`."""
+    if step["kind"] == "start":
+        return ["keptCopyCut"]
     if step["kind"] == "sftp":
         # The module refuses requests a connection at a time: a step made on
         # the connection of the step before it with the same request cannot
@@ -257,25 +345,39 @@ def faults_for(step):
         return ["away", "refuses", "sigint"]
     if RESTART in step["command"]:
         return ["silentMoment", "silentLong", "staysDown", "refuses", "bootsPreviousImage",
-                "sigint"]
+                "restartNotTaken", "sigint"]
+    if "ftpctl -d" in step["command"]:
+        # Its refusal is the FTP switch-off refused, by its own name.
+        return ["silentMoment", "silentLong", "ftpOffRefused", "sigint"]
     return ["silentMoment", "silentLong", "refuses", "sigint"]
 
 
-def sweep_plan(road, name, fault=None, step=None):
+def sweep_plan(road, name, layout, fault=None, step=None):
     """The campaign's plan of a run, built for the sweep: the pair and the
-    odd-even side of bays 5 and 6, odd-even, small images."""
+    odd-even side of bays 5 and 6 (with --fibre a ZV-FC module too), in the
+    layout's order, small images."""
+    fibre_roads = {place: "copy" for place in MODULES[SCENARIO]
+                   if place[0] == 0 and MODULES[SCENARIO][place] not in
+                   ("ZV-G2ENET", "ZV-ENETFCOE")}
+    bays = list(BAYS)
+    if layout["fibre"]:
+        bays.append(FIBRE_PLACE)
+        fibre_roads[FIBRE_PLACE] = "staging"
     plan = {"seed": 0, "name": name, "fault": fault, "scenario": SCENARIO, "road": road,
-            "package": "newer", "bays": list(BAYS),
-            "fibreRoads": {place: "copy" for place in MODULES[SCENARIO]
-                           if place[0] == 0 and MODULES[SCENARIO][place] not in
-                           ("ZV-G2ENET", "ZV-ENETFCOE")},
-            "enetOrder": "odd-even", "fcOrder": "serial", "imageSize": 4096,
+            "package": "newer", "bays": bays, "fibreRoads": fibre_roads, "layout": layout,
+            "enetOrder": layout["order"], "fcOrder": "serial", "imageSize": 4096,
             "place": tuple(step["place"]) if step else PAIR[0],
             "event": step["label"] if step else "none", "nth": 1, "afterKiB": 16, "count": 1,
             "refusals": 1, "sessionsEnd": False, "secondAddress": lab.BAYWARD, "hang": "moment",
             "step": step}
     assert all(is_enet(plan, place) for place in BAYS)
     return plan
+
+
+def layout_name(layout):
+    """The layout in a few words, for the console and --keep's names."""
+    return "-".join([layout["roles"], layout["order"], layout["start"]] +
+                    (["fibre"] if layout["fibre"] else []))
 
 
 # ---- inside the lab: one run --------------------------------------------------
@@ -296,6 +398,35 @@ class SweepRun(Run):
 
     def step(self):
         return self.plan["step"]
+
+    def build_package(self):
+        """The campaign's package; on the rollback road with --fibre, the
+        Fibre Channel module's image (the upgrade's) beside the older
+        Ethernet images, as a rollback package that also brings it."""
+        super().build_package()
+        if self.plan["road"] != "rollback" or not self.plan["layout"]["fibre"]:
+            return
+        types = {type_of(self.plan, place) for place in self.plan["bays"]}
+        images = [i for i in lab.OLDER_IMAGES + lab.DOMAIN_IMAGES[2:] if i.split(":")[0] in types]
+        self.package = lab.build_package(self.scratch, images, self.plan["imageSize"])
+        self.images = package_images(self.package)
+        self.versions = {kind: version for kind, (version, _) in self.images.items()}
+
+    def setup(self):
+        """The campaign's lab, then the layout's start: a copy kept for
+        4.40 (the alternate image) as a previous upgrade left it, the
+        domain's primary in bay 2."""
+        super().setup()
+        layout = self.plan["layout"]
+        if layout["start"] == "previous-upgrade" and self.plan["road"] != "rollback":
+            lab.kept_archive(ROLLBACK_VERSION)()
+        if layout["roles"] == "swapped":
+            domain = lab.state()["domain"]
+            if domain["primary"]["bay"] != PAIR[1][1]:
+                lab.set_state("/domain/primary", domain["backup"])
+                lab.set_state("/domain/backup", domain["primary"])
+            if lab.state()["domain"]["primary"]["bay"] != PAIR[1][1]:
+                raise RuntimeError("bay 2 did not become the domain's primary")
 
     def anchor(self):
         """What the fault waits for before it is planted: the module's
@@ -358,8 +489,38 @@ class SweepRun(Run):
             self.module_fault(kind="stayDown")
         elif kind == "bootsPreviousImage":
             self.module_fault(kind="previousImage")
+        elif kind == "restartNotTaken":
+            self.module_fault(kind="exitStatus", match=step["command"], exitStatus=0,
+                              output=RESTART_ANSWER)
+        elif kind == "ftpOffRefused":
+            self.module_fault(kind="exitStatus", match=step["command"], exitStatus=1,
+                              output="Error: the command could not be carried out\n")
+        elif kind == "keptCopyCut":
+            # Half of it: a gzip stream that ends early, as an upload cut
+            # short or a flash write that stopped leaves a copy.
+            path = os.path.join(lab.archives_directory(step["place"][1]), kept_copy_name())
+            with open(path, "rb") as copy:
+                content = copy.read()
+            with open(path, "wb") as copy:
+                copy.write(content[:len(content) // 2])
+            if lab.archive_records(content[:len(content) // 2]) is not None:
+                raise RuntimeError("the cut copy %s still reads whole" % path)
         else:
             raise ValueError(kind)
+
+    def end_fault(self):
+        """The campaign's end of the fault; after a copy cut short, the
+        operator follows the console: where it names the damaged copy and
+        the partner's whole one, the operator copies that over it (as a
+        copy between the modules' file systems would)."""
+        super().end_fault()
+        if self.plan["fault"] != "keptCopyCut":
+            return
+        shown = re.sub(r"\s+", " ", " ".join(lab.shown_lines(self.output)))
+        farm = os.environ["TAVU_SIM_FARM"]
+        for told in NOT_WHOLE.finditer(shown):
+            shutil.copyfile(os.path.join(farm, told["partner"], "root", told["whole"].lstrip("/")),
+                            os.path.join(farm, told["address"], "root", told["path"].lstrip("/")))
 
     def back_after_the_silence(self):
         """Once the module hangs on the step's command: a long hang ends
@@ -414,9 +575,19 @@ def acted_at_step(run):
                if phase == step["phase"] and step_key(entry) == step["key"]]
     if kind in SILENT:
         return any(entry.get("outcome") == "silent" for entry in at_step)
-    if kind == "refuses" and step["kind"] == "command":
+    if kind in ("refuses", "ftpOffRefused") and step["kind"] == "command":
         return any(entry.get("outcome") == "fault" and entry.get("exitStatus") == 1
                    for entry in at_step)
+    if kind == "restartNotTaken":
+        # Answered as a restart, and the module did not go: no restart of
+        # it follows before the program came back to it.
+        return any(entry.get("outcome") == "fault" and entry.get("exitStatus") == 0
+                   for entry in at_step)
+    if kind == "keptCopyCut":
+        # The program read the cut copy (to check it, or to make it active).
+        name = kept_copy_name()
+        return any(entry.get("event") == "sftp" and entry.get("operation") == "read" and
+                   entry.get("path", "").endswith("/" + name) for _, entry in ours)
     if kind == "refuses":
         wanted = requests_of(step).split(",")
         if step.get("after"):
@@ -453,10 +624,10 @@ def report(run, outcome, keep_directory):
     return campaign_report(run, outcome, keep_directory, run.plan["name"])
 
 
-def inside_steps(road, tavu, limit, keep_directory):
+def inside_steps(road, layout, tavu, limit, keep_directory):
     """The run without a fault that finds the road's steps, judged as any
     run of the campaign."""
-    run = SweepRun(sweep_plan(road, road + "-steps"), tavu)
+    run = SweepRun(sweep_plan(road, "%s-%s-steps" % (layout_name(layout), road), layout), tavu)
     outcome = {"exit": None, "steps": []}
     try:
         run.execute(limit)
@@ -469,9 +640,9 @@ def inside_steps(road, tavu, limit, keep_directory):
     return report(run, outcome, keep_directory)
 
 
-def inside_cell(road, step, fault, tavu, limit, keep_directory):
-    name = "%s-%s-%s" % (road, step["id"].split(":", 1)[1], fault)
-    run = SweepRun(sweep_plan(road, name, fault, step), tavu)
+def inside_cell(road, layout, step, fault, tavu, limit, keep_directory):
+    name = "%s-%s-%s-%s" % (layout_name(layout), road, step["id"].split(":", 1)[1], fault)
+    run = SweepRun(sweep_plan(road, name, layout, fault, step), tavu)
     outcome = {"exit": None, "injected": False, "acted": False}
     try:
         run.execute(limit)
@@ -494,7 +665,9 @@ def in_lab(options, inside):
     command = [LAB, "--sim", options.sim, "--scenario", SCENARIO,
                "--timeout", str(options.limit * RUNS_PER_LAB + 120), "--",
                "/usr/bin/python3", os.path.abspath(__file__), *inside,
-               "--tavu", options.tavu, "--limit", str(options.limit)]
+               "--tavu", options.tavu, "--limit", str(options.limit),
+               "--roles", options.roles, "--order", options.order, "--start", options.start] + (
+                   ["--fibre"] if options.fibre else [])
     if options.keep:
         command += ["--keep", options.keep]
     began = time.monotonic()
@@ -586,9 +759,10 @@ def sweep(options):
             if outcome.get("skipped"):
                 print("%s: skipped: %s" % (road, outcome["skipped"]))
                 return 77
-            steps[road] = outcome["steps"]
-            print("%s road, the run without a fault: exit %s, %d steps of the pair, %.0f s: %s" % (
-                road, outcome["exit"], len(steps[road]), seconds,
+            steps[road] = start_steps(road, layout_of(options)) + outcome["steps"]
+            print("%s road (%s), the run without a fault: exit %s, %d steps of the pair, %.0f s: "
+                  "%s" % (road, layout_name(layout_of(options)), outcome["exit"], len(steps[road]),
+                          seconds,
                 "FAILED" if outcome["failures"] else "ok"), flush=True)
             for failure in outcome["failures"]:
                 print("  %s steps: %s" % (road, failure), flush=True)
@@ -635,15 +809,23 @@ def sweep(options):
         len(results), acted, sum(1 for f in failed if "/" in f),
         len(results) - acted - skipped, skipped, time.monotonic() - began,
         len(os.sched_getaffinity(0))))
+    layout = "--roles %s --order %s --start %s%s" % (options.roles, options.order, options.start,
+                                                     " --fibre" if options.fibre else "")
     for each in failed:
         if ":" in each:
             road, cell = each.split(":", 1)
-            print("failed: %s (replay: --road %s --only '%s')" % (each, road, cell))
+            print("failed: %s (replay: %s --road %s --only '%s')" % (each, layout, road, cell))
         else:
-            print("failed: %s (replay: --road %s --only none)" % (each, each.split(" ")[0]))
+            print("failed: %s (replay: %s --road %s --only none)" % (each, layout,
+                                                                     each.split(" ")[0]))
     if results and skipped == len(results):
         return 77
     return 1 if failed else 0
+
+
+def layout_of(options):
+    return {"roles": options.roles, "order": options.order, "start": options.start,
+            "fibre": options.fibre}
 
 
 def main():
@@ -653,6 +835,15 @@ def main():
     parser.add_argument("--keys", type=os.path.abspath,
                         help="the signing key pair that TAVU trusts")
     parser.add_argument("--road", choices=("rollback", "upgrade", "both"), default="rollback")
+    parser.add_argument("--roles", choices=ROLES, default="normal",
+                        help="swapped: bay 2 the domain's primary at the start")
+    parser.add_argument("--order", choices=ORDERS, default="odd-even",
+                        help="the activation order of the Ethernet modules")
+    parser.add_argument("--start", choices=STARTS, default="fresh",
+                        help="previous-upgrade: the pair keeps the copy for 4.40 and reports "
+                             "4.40 as its alternate image, as an upgrade from it left it")
+    parser.add_argument("--fibre", action="store_true",
+                        help="a ZV-FC module too, its image staged on a module of the pair")
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--only", action="append", metavar="STEP/FAULT",
                         help="only the cells that match these shell patterns (repeatable)")
@@ -665,11 +856,12 @@ def main():
     parser.add_argument("--inside-cell", nargs=3, help=argparse.SUPPRESS)
     options = parser.parse_args()
     if options.inside_steps:
-        return inside_steps(options.inside_steps, options.tavu, options.limit, options.keep)
+        return inside_steps(options.inside_steps, layout_of(options), options.tavu,
+                            options.limit, options.keep)
     if options.inside_cell:
         road, step, fault = options.inside_cell
-        return inside_cell(road, json.loads(step), fault, options.tavu, options.limit,
-                           options.keep)
+        return inside_cell(road, layout_of(options), json.loads(step), fault, options.tavu,
+                           options.limit, options.keep)
     if not options.sim or not options.keys:
         parser.error("--sim and --keys are needed")
     return sweep(options)
