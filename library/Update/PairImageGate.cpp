@@ -77,3 +77,19 @@ void PairImageGate::ended(const std::string& moduleId)
         self->state = State::ended;
     }
 }
+
+std::vector<std::string> PairImageGate::awaitedBy(const std::string& moduleId)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> awaited;
+    const Member* self = find(moduleId);
+    if (self == nullptr || self->state != State::arrived || open_ || anyEnded()) {
+        return awaited;
+    }
+    for (const Member& member : members_) {
+        if (member.state == State::pending) {
+            awaited.push_back(member.moduleId);
+        }
+    }
+    return awaited;
+}

@@ -34,6 +34,10 @@ public:
     // images had arrived, the partner no longer waits and takes no image.
     void ended(const std::string& moduleId);
 
+    // The modules `moduleId` waits for now: its image arrived, the gate is
+    // not open and theirs have not; empty otherwise.
+    [[nodiscard]] std::vector<std::string> awaitedBy(const std::string& moduleId);
+
 private:
     enum class State { pending, arrived, ended };
     struct Member {

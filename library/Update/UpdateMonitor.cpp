@@ -97,26 +97,29 @@ void keepStagingFtpOn(const Run& run)
     }
 }
 
+void pollModule(const EnclosureInfo_t& enclosure, BayInfo_t& bay)
+{
+    int progress = 0;
+    (void)updateEngineHooks().getModuleUpdateProgress(bay, progress);
+    progress = progress < 0 ? 0 : progress;
+    // A Fibre Channel module's thread writes its progress as the module
+    // reports it; the reading here is that value, and storing it back
+    // could replace a newer one.
+    if (!isFcModuleType(bay.moduleType)) {
+        bay.percent = progress;
+    }
+    logBay(enclosure, bay.bayNumber, "Bay Progress: " + std::to_string(progress) + "% completed");
+}
+
 void pollProgress(const Run& run, EnclosureInfo_t& enclosure, BayInfo_t& bay)
 {
-    UpdateEngineHooks& hooks = updateEngineHooks();
     if (run.monitor.multiEnclosure) {
         int percent = 0;
-        hooks.getEnclosureUpdatePercent(enclosure, percent);
+        updateEngineHooks().getEnclosureUpdatePercent(enclosure, percent);
         enclosure.updatePercent = percent;
         logEnclosure(enclosure, "Enclosure Progress: " + std::to_string(percent) + "% completed");
     } else {
-        int progress = 0;
-        (void)hooks.getModuleUpdateProgress(bay, progress);
-        progress = progress < 0 ? 0 : progress;
-        // A Fibre Channel module's thread writes its progress as the module
-        // reports it; the reading here is that value, and storing it back
-        // could replace a newer one.
-        if (!isFcModuleType(bay.moduleType)) {
-            bay.percent = progress;
-        }
-        logBay(enclosure, bay.bayNumber,
-               "Bay Progress: " + std::to_string(progress) + "% completed");
+        pollModule(enclosure, bay);
     }
     enclosure.progressReported = true;
 }
@@ -131,6 +134,42 @@ void stopLostModule(Run& run, const EnclosureInfo_t& enclosure, BayInfo_t& bay,
     markModuleLost(enclosure, bay, record);
     (void)endStoppedThread(enclosure, bay.bayNumber, record, threadStopDeadline());
     run.failure = true;
+}
+
+// A module of the pair whose image arrived waits for its partner's before
+// applying it. Bays are waited for one after the other, so while the
+// monitor waits for the one at the gate nothing would poll the partner: a
+// partner that stopped answering would hold both threads until its own
+// session gives up (an hour of channel reads), and a partner that went
+// silent until its next session would never be asked again. So the partner
+// is polled beside the waiting bay, and stopped as any lost module at its
+// sixth failed poll, which lets the waiting module go without its image.
+void watchAwaitedPartners(Run& run, EnclosureInfo_t& enclosure, const BayInfo_t& bay,
+                          const ModuleUpdateContext& record)
+{
+    if (record.pairImages == nullptr) {
+        return;
+    }
+    const std::vector<std::string> awaited =
+        record.pairImages->awaitedBy(makeModuleId(enclosure.serialNumber, bay.bayNumber));
+    for (const std::string& moduleId : awaited) {
+        for (const auto& slot : enclosure.bays) {
+            BayInfo_t* partner = slot.get();
+            if (partner == nullptr || partner->updateContext == nullptr ||
+                makeModuleId(enclosure.serialNumber, partner->bayNumber) != moduleId) {
+                continue;
+            }
+            ModuleUpdateContext& partnerRecord = *partner->updateContext;
+            if (partnerRecord.running != 1 || partnerRecord.threadHandle.stopRequested() ||
+                partnerRecord.lock.holder() != ModuleLock::Holder::thread) {
+                continue;
+            }
+            pollModule(enclosure, *partner);
+            if (partner->failedAttempts.load() > maxFailedPolls) {
+                stopLostModule(run, enclosure, *partner, partnerRecord);
+            }
+        }
+    }
 }
 
 // Visits a bay until its thread has ended (or it has none). A thread that was
@@ -154,6 +193,7 @@ bool waitForBay(Run& run, EnclosureInfo_t& enclosure, BayInfo_t& bay)
             stopLostModule(run, enclosure, bay, *record);
             return true;
         }
+        watchAwaitedPartners(run, enclosure, bay, *record);
         tavu::platform::sleepMs(waitMs);
         if (record->lock.tryTake()) {
             run.taken.push_back(record);

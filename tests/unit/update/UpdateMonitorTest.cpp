@@ -1,7 +1,9 @@
 // The module threads and the monitor of a run, with fake thread bodies and
 // fake module polls: what is waited for, when a thread is stopped, what
 // each bay is left with, and which activation runs.
+#include "Enclosure/ModuleIdentity.h"
 #include "Update/ModuleThreads.h"
+#include "Update/PairImageGate.h"
 #include "UpdateRunFixture.h"
 
 #include <atomic>
@@ -123,6 +125,48 @@ TEST_F(UpdateRunTest, ThreadStoppedAtTheSixthFailedPoll)
     EXPECT_EQ(countEvents("activate enet"), 1U);
     EXPECT_EQ(pendingAtActivation_, std::vector<int>{2});
     EXPECT_EQ(countEvents("activate fc"), 1U);
+    EXPECT_TRUE(logged("Firmware update failed on one or more modules"));
+}
+
+// Bays are waited for in order, and the pair's first module waits at the
+// gate for its partner's image: a partner that stopped answering must still
+// be polled, and stopped at its sixth failed poll, so that the waiting
+// module goes on without its image and the run ends. Bay 1 is the one
+// waited for here; bay 2 hangs until stopped (or, should the monitor never
+// look at it, gives up by itself after a while so the test ends failing).
+TEST_F(UpdateRunTest, APartnerThatStopsAnsweringIsStoppedWhileTheOtherWaitsForItsImage)
+{
+    makeContext({{1}, {2}});
+    EnclosureInfo_t& enclosure = *context_->enclosures.front();
+    enclosure.zvMode = 1;
+    enclosure.primaryModuleIndex = 0;
+    enclosure.backupModuleIndex = 1;
+    failingPollBays_ = {2};
+    std::atomic<int> gateAnswer{-1};
+    bodies_[1] = [&gateAnswer](ModuleUpdateContext& module, const platform::WorkerThread& self) {
+        ASSERT_NE(module.pairImages, nullptr);
+        gateAnswer = module.pairImages->arrived(makeModuleId(kSerial, 1)) ? 1 : 0;
+        finishing(gateAnswer.load() == 1 ? 0 : 1)(module, self);
+    };
+    bodies_[2] = [](ModuleUpdateContext& module, const platform::WorkerThread& self) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!self.stopRequested() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!self.stopRequested()) {
+            module.pairImages->ended(makeModuleId(kSerial, 2));
+            finishing(1)(module, self);
+        }
+    };
+    ASSERT_EQ(run(ids({1, 2})), 0);
+    EXPECT_EQ(loggedTimes("[ENC0001:2] Failed to connect to this bay more than 5 times. "
+                          "Killing thread."),
+              1U);
+    EXPECT_EQ(countEvents("poll 2"), 6U);
+    EXPECT_EQ(bay(2).resultText.get(), "Lost communication with module");
+    // Bay 1 took no image: its partner's never came.
+    EXPECT_EQ(gateAnswer.load(), 0);
+    EXPECT_EQ(bay(1).update_result.load(), 1);
     EXPECT_TRUE(logged("Firmware update failed on one or more modules"));
 }
 

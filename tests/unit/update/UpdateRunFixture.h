@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -193,7 +194,7 @@ protected:
         };
         hooks.getModuleUpdateProgress = [this](BayInfo_t& bay, int& progress) {
             note("poll " + std::to_string(bay.bayNumber));
-            if (failingPolls_) {
+            if (failingPolls_ || failingPollBays_.count(bay.bayNumber) != 0) {
                 ++bay.failedAttempts;
                 progress = -1;
                 return 52;
@@ -347,6 +348,8 @@ protected:
     std::map<int, Body> bodies_;
     bool admin_ = false;
     bool failingPolls_ = false;
+    // Only these bays' polls fail (set before the run).
+    std::set<int> failingPollBays_;
     int ftpEnableResult_ = 0;
     int disableResult_ = 0;
     int enetActivation_ = 0;
