@@ -13,6 +13,7 @@
 #include "Update/EngineHooks.h"
 #include "Update/EngineLog.h"
 #include "Update/ModuleThreads.h"
+#include "Update/PairArchiveDecider.h"
 #include "Update/PairModuleState.h"
 #include "Update/PairRoles.h"
 #include "Update/ThreadStop.h"
@@ -321,7 +322,8 @@ void tellCopyNotKept(Run& run)
     run.copyNotKeptTold = true;
     const EnclosureInfo_t& primary = *run.primary;
     std::string version;
-    std::vector<const BayInfo_t*> staged;
+    std::vector<const BayInfo_t*> applied;
+    std::vector<ModuleLogin> logins;
     {
         const auto hold = readBays(primary);
         const BayInfo_t* primaryBay =
@@ -333,26 +335,39 @@ void tellCopyNotKept(Run& run)
         for (const int index : {primary.primaryModuleIndex, primary.backupModuleIndex}) {
             const BayInfo_t* bay =
                 index >= 0 ? bayAt(primary, BayPosition::fromIndex(index)) : nullptr;
-            if (bay != nullptr && bootsStagedImage(bay)) {
-                staged.push_back(bay);
+            if (bay != nullptr && bay->imageApplied) {
+                applied.push_back(bay);
+                logins.push_back(loginOf(*bay));
             }
         }
     }
-    for (const BayInfo_t* bay : staged) {
+    for (std::size_t i = 0; i < applied.size(); ++i) {
+        const BayInfo_t* bay = applied[i];
+        // Whether its next reset activates the image is what the module
+        // says now: a restart it answered may not have been taken.
+        NextBootReading reading;
+        const int said = readNextBootVersions(logins[i].address, logins[i].password, reading);
+        if (said == 0 && !reading.imageInPlace()) {
+            continue;
+        }
         bool keeps = false;
-        const int read = keepsRollbackCopyFor(*bay, version, keeps);
+        const int read = said == 0 ? keepsRollbackCopyFor(*bay, version, keeps) : said;
         if (read == 0 && keeps) {
             continue;
         }
         const std::string id = makeModuleId(primary.serialNumber, bay->bayNumber);
         const std::string line =
             "The configuration of the domain could not be kept for a rollback to " + version +
-            (read == 0 ? ": " + id +
-                             " keeps no copy of it. Its next reset activates the image staged "
-                             "on it without that copy"
-                       : ": whether " + id +
-                             " keeps a copy of it could not be read. If it keeps none, its next "
-                             "reset activates the image staged on it without one") +
+            (said != 0 ? ": " + id + " could not say which firmware its next reset boots (" +
+                             reading.unread +
+                             "). If that reset activates the image staged on it, it does so "
+                             "without a copy kept"
+             : read == 0 ? ": " + id +
+                               " keeps no copy of it. Its next reset activates the image staged "
+                               "on it without that copy"
+                         : ": whether " + id +
+                               " keeps a copy of it could not be read. If it keeps none, its next "
+                               "reset activates the image staged on it without one") +
             ", and the domain cannot go back to " + version + " after it.";
         TAVU_LOG("ERROR: %s", line.c_str());
         monitor.run->pairRoles->tellError(TAVU_CHECKPOINT_RENAME_FAILED, line);
