@@ -40,13 +40,13 @@ struct HigherArchivesLeft {
     // The older firmware staged for its next reset; empty when nothing is
     // staged on it (the restart took it up, or it came back on another).
     std::string stagedVersion;
-    // The module could not say what its next reset boots.
-    bool nextBootUnread = false;
     // The firmware it runs, empty when it could not be read.
     std::string running;
     // The archives it holds aside, each "X as H" (heldArchivesList);
     // empty when none.
     std::string aside;
+    // The module could not say what its next reset boots.
+    bool nextBootUnread = false;
 };
 
 // The ERROR text (without its "ERROR: " prefix), one console line: the
