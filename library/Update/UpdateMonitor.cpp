@@ -350,6 +350,8 @@ void tellCopyNotKept(Run& run)
         if (said == 0 && !reading.imageInPlace()) {
             continue;
         }
+        // One that cannot say is told as one whose copy could not be read:
+        // the line does not claim what it keeps.
         bool keeps = false;
         const int read = said == 0 ? keepsRollbackCopyFor(*bay, version, keeps) : said;
         if (read == 0 && keeps) {
@@ -358,16 +360,12 @@ void tellCopyNotKept(Run& run)
         const std::string id = makeModuleId(primary.serialNumber, bay->bayNumber);
         const std::string line =
             "The configuration of the domain could not be kept for a rollback to " + version +
-            (said != 0 ? ": " + id + " could not say which firmware its next reset boots (" +
-                             reading.unread +
-                             "). If that reset activates the image staged on it, it does so "
-                             "without a copy kept"
-             : read == 0 ? ": " + id +
-                               " keeps no copy of it. Its next reset activates the image staged "
-                               "on it without that copy"
-                         : ": whether " + id +
-                               " keeps a copy of it could not be read. If it keeps none, its next "
-                               "reset activates the image staged on it without one") +
+            (read == 0 ? ": " + id +
+                             " keeps no copy of it. Its next reset activates the image staged "
+                             "on it without that copy"
+                       : ": whether " + id +
+                             " keeps a copy of it could not be read. If it keeps none, its next "
+                             "reset activates the image staged on it without one") +
             ", and the domain cannot go back to " + version + " after it.";
         TAVU_LOG("ERROR: %s", line.c_str());
         monitor.run->pairRoles->tellError(TAVU_CHECKPOINT_RENAME_FAILED, line);
