@@ -439,10 +439,11 @@ int PairRoles::takeBack(bool stopping)
         if (restored && lower == NextBoot::cannotSay) {
             // Nothing is moved on a module that cannot say what its next
             // reset boots; the account tells what each module of the pair
-            // says.
+            // says. After its restart it still keeps the restored
+            // configuration, since nothing was put back.
             if (undoAfterRestart) {
                 settleAfterRestart(*restored->enclosure, *restored->lower, restored->keptVersion,
-                                   true);
+                                   false);
             } else {
                 settleStaged(*restored->enclosure, *restored->lower, restored->keptVersion, step);
             }
