@@ -3,7 +3,6 @@
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/HeldArchives.h"
 #include "Enclosure/ModuleRoles.h"
-#include "Enclosure/UpdateMarkers.h"
 #include "Enclosure/ZvmConfigArchive.h"
 #include "ModuleAccess/OutputBuffer.h"
 #include "Package/TarArchive.h"
@@ -12,7 +11,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -323,27 +321,6 @@ bool activeKeptFor(ModuleSftpLink& link, const std::string& version, const std::
     return false;
 }
 
-// Whether the module has an update that did not finish (one of its markers)
-// and its active archive is its copy kept for its alternate image: what a
-// rollback that stopped leaves for the reset that boots that image. The
-// aside archive is then the configuration of the firmware it runs, for a
-// reset that comes back on it: which is which is known, and the module's
-// unfinished update stops any run at it until the operator resets it.
-bool activeKeptForStaged(ModuleSftpLink& link, const std::string& serial, std::string& kept)
-{
-    bool marked = false;
-    for (const std::string_view word : updateMarkerProbeOrder) {
-        bool exists = false;
-        if (lookUpUpdateMarker(link.sftp(), std::string(word), exists) != 0) {
-            return false;
-        }
-        marked = marked || exists;
-    }
-    const BayInfo_t& bay = link.bay();
-    return marked && bay.altFirmwareRevision != bay.firmwareRevision &&
-           activeKeptFor(link, bay.altFirmwareRevision, serial, kept);
-}
-
 } // namespace
 
 bool takesPart(const BayInfo_t* bay)
@@ -358,68 +335,70 @@ bool activeIsKeptCopy(const BayInfo_t& bay, const std::string& version, const st
     return link.open() == 0 && activeKeptFor(link, version, serial, kept);
 }
 
-std::vector<std::string> putBackAsideArchives(EnclosureInfo_t& primaryEnclosure)
+void settleLeftAside(const BayInfo_t& bay)
 {
-    std::vector<std::string> unsettled;
-    BayInfo_t* const primary = primaryModuleBay(primaryEnclosure);
-    BayInfo_t* const backup = backupModuleBay(primaryEnclosure);
-    for (const BayInfo_t* bay : {primary, backup == primary ? nullptr : backup}) {
-        if (!takesPart(bay)) {
-            continue;
-        }
-        ModuleSftpLink link(*bay);
-        if (link.open() != 0) {
-            TAVU_LOG("Could not look for a configuration archive left aside on %s",
-                     bay->moduleAddress.c_str());
-            continue;
-        }
-        // Held copies of a higher module's restart that no run saw end.
-        settleHeldArchives(link);
-        if (!asideBesideActive(link)) {
-            (void)putBackAsideArchive(link);
-            continue;
-        }
-        // A copy of what the module keeps anyway holds no configuration of
-        // its own, and would block every later rollback: it goes.
-        std::string twin;
-        const AsideCopy copy = judgeAsideCopy(link, twin);
-        if (copy == AsideCopy::duplicate && link->removeFile(asideArchivePath) == 0) {
-            TAVU_LOG("%s kept %s beside its active archive, the same as %s: removed",
-                     bay->moduleAddress.c_str(), asideArchivePath, twin.c_str());
-            continue;
-        }
-        // The module now runs the firmware whose kept configuration is its
-        // active archive: it took that configuration up, and the archive of
-        // the firmware it ran before goes, as once a rollback is committed.
-        std::string kept;
-        if (copy == AsideCopy::ownConfiguration &&
-            activeKeptFor(link, bay->firmwareRevision, primaryEnclosure.serialNumber, kept) &&
-            link->removeFile(asideArchivePath) == 0) {
-            TAVU_LOG("%s runs %s on its active archive, the copy kept for it as %s: %s, the "
-                     "archive from before the rollback, removed",
-                     bay->moduleAddress.c_str(), bay->firmwareRevision.c_str(), kept.c_str(),
-                     asideArchivePath);
-            continue;
-        }
-        TAVU_LOG("%s keeps %s beside its active archive; both stay", bay->moduleAddress.c_str(),
-                 asideArchivePath);
-        const bool known = copy == AsideCopy::ownConfiguration &&
-                           activeKeptForStaged(link, primaryEnclosure.serialNumber, kept);
-        if (known) {
-            TAVU_LOG("%s has %s staged by an update that did not finish, with %s, the copy kept "
-                     "for it, active: %s is the archive of %s, the firmware it runs",
-                     bay->moduleAddress.c_str(), bay->altFirmwareRevision.c_str(), kept.c_str(),
-                     asideArchivePath, bay->firmwareRevision.c_str());
-        }
-        tavuNotice("WARNING: The module " + bay->moduleAddress +
-                   " keeps the configuration archive it had before a rollback that did not "
-                   "finish as " +
-                   asideArchivePath + " beside its active archive; both are kept.");
-        if (!known) {
-            unsettled.push_back(bay->moduleAddress);
-        }
+    ModuleSftpLink link(bay);
+    if (link.open() != 0) {
+        TAVU_LOG("Could not look for a configuration archive left aside on %s",
+                 bay.moduleAddress.c_str());
+        return;
     }
-    return unsettled;
+    // Held copies of a higher module's restart that no run saw end.
+    settleHeldArchives(link);
+    if (!asideBesideActive(link)) {
+        (void)putBackAsideArchive(link);
+    }
+}
+
+bool settleAsideBesideActive(const BayInfo_t& bay, const AsideReading& reading,
+                             const std::string& serial)
+{
+    ModuleSftpLink link(bay);
+    if (link.open() != 0) {
+        TAVU_LOG("Could not look for a configuration archive left aside on %s",
+                 bay.moduleAddress.c_str());
+        return false;
+    }
+    if (!asideBesideActive(link)) {
+        return false;
+    }
+    // A copy of what the module keeps anyway holds no configuration of
+    // its own, and would block every later rollback: it goes.
+    std::string twin;
+    const AsideCopy copy = judgeAsideCopy(link, twin);
+    if (copy == AsideCopy::duplicate && link->removeFile(asideArchivePath) == 0) {
+        TAVU_LOG("%s kept %s beside its active archive, the same as %s: removed",
+                 bay.moduleAddress.c_str(), asideArchivePath, twin.c_str());
+        return false;
+    }
+    // The module runs, and boots next, the firmware whose kept
+    // configuration is its active archive: it took that configuration up,
+    // and the archive of the firmware it ran before goes, as once a
+    // rollback is committed. With another image in place for its next
+    // reset the aside archive may be that image's configuration: it stays.
+    std::string kept;
+    if (copy == AsideCopy::ownConfiguration && !reading.runs.empty() &&
+        reading.runs == reading.bootsNext && activeKeptFor(link, reading.runs, serial, kept) &&
+        link->removeFile(asideArchivePath) == 0) {
+        TAVU_LOG("%s runs %s on its active archive, the copy kept for it as %s: %s, the "
+                 "archive from before the rollback, removed",
+                 bay.moduleAddress.c_str(), reading.runs.c_str(), kept.c_str(), asideArchivePath);
+        return false;
+    }
+    TAVU_LOG("%s keeps %s beside its active archive; both stay", bay.moduleAddress.c_str(),
+             asideArchivePath);
+    const bool known = copy == AsideCopy::ownConfiguration && reading.stagedKeptActive;
+    if (known) {
+        TAVU_LOG("%s has %s in place for its next reset, with its copy kept for it active: %s "
+                 "is the archive of %s, the firmware it runs",
+                 bay.moduleAddress.c_str(), reading.bootsNext.c_str(), asideArchivePath,
+                 reading.runs.c_str());
+    }
+    tavuNotice("WARNING: The module " + bay.moduleAddress +
+               " keeps the configuration archive it had before a rollback that did not "
+               "finish as " +
+               asideArchivePath + " beside its active archive; both are kept.");
+    return !known;
 }
 
 int swapInKeptArchive(const BayInfo_t& bay, const std::string& keptPath, bool& hadActive)

@@ -105,25 +105,38 @@ private:
 // it is back; 123 the rename failed; the session's code.
 [[nodiscard]] int putBackAsideArchive(ModuleSftpLink& link);
 
-// The start of an update: putBackAsideArchive on each module of the
-// domain's primary and backup bays that is present and powered on, before
-// anything reads the archive. An aside copy beside an active archive that
-// holds the same bytes as the active archive or a kept copy of the module
-// is removed, and so is one beside an active archive that holds the same
-// bytes as the module's copy kept for the firmware it runs now (the module
-// took up the configuration kept for it). Any other may be the only
-// configuration from before a rollback that did not finish: both stay, and
-// the operator is told on the console. Unless the module has an update
-// that did not finish and its active archive is its copy kept for its
-// alternate image (a stopped rollback left it so for the reset that boots
-// that image, and the module's unfinished update stops every run at it
-// until then), the module's address is answered: a rollback cannot tell
-// which of the two the domain must run. Archives a higher module held
-// aside for a restart that no run saw end are settled as
-// settleHeldArchives says. A module that cannot be reached or
-// whose archive cannot go back is logged and left; the update goes on.
-// Main thread only (it gives a console notice).
-[[nodiscard]] std::vector<std::string> putBackAsideArchives(EnclosureInfo_t& primaryEnclosure);
+// The start of an update, before a module of the domain pair is read:
+// archives a higher module held aside for a restart that no run saw end are
+// settled as settleHeldArchives says, and an archive a rollback restore cut
+// off left at asideArchivePath goes back where the module has no active
+// archive. A module that cannot be reached or whose archive cannot go back
+// is logged and left.
+void settleLeftAside(const BayInfo_t& bay);
+
+// What the module said about its next reset, for settleAsideBesideActive.
+struct AsideReading {
+    // The firmware it runs and the one its next reset boots; empty when it
+    // could not say.
+    std::string runs;
+    std::string bootsNext;
+    // An image other than the one it runs is in place for its next reset,
+    // and its active archive is its copy kept for that image (what a
+    // stopped rollback leaves for the reset that boots it).
+    bool stagedKeptActive = false;
+};
+
+// The start of an update, once the module was read: an aside copy beside
+// an active archive that holds the same bytes as the active archive or a
+// kept copy of the module is removed, and so is one beside an active
+// archive that holds the same bytes as the module's copy kept for the
+// firmware it runs and boots next (it took up the configuration kept for
+// it). Any other may be the only configuration from before a rollback that
+// did not finish: both stay, and the operator is told on the console. True
+// when it stays and the reading does not tell which of the two the domain
+// must run (a rollback cannot go on); false otherwise, also when the module
+// cannot be reached (logged). Main thread only (it gives a console notice).
+[[nodiscard]] bool settleAsideBesideActive(const BayInfo_t& bay, const AsideReading& reading,
+                                           const std::string& serial);
 
 // A module that the start of an update looks at: present and powered on.
 [[nodiscard]] bool takesPart(const BayInfo_t* bay);

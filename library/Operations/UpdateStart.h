@@ -13,7 +13,7 @@ struct TavuContext;
 // Marks the library's work as the update action's, before its logins: the
 // domain's initialisation then puts back on the domain's primary and backup
 // module an archive that an interrupted restore left aside
-// (putBackAsideArchives), before the archive is read. An update that found
+// (settlePairArchivesAtStart), before the archive is read. An update that found
 // its primary without an active archive would otherwise stop there.
 void beginUpdateAction(TavuInterface& iface);
 

@@ -78,9 +78,7 @@ int checkDomain(TavuContext& context, const std::string& address, const std::str
         context.updateAction && primary != nullptr) {
         // An update reads the archive, and may restore it, only once the
         // modules hold what an earlier run cut off left aside.
-        putBackArchiveOfFirmwareItBoots(*primary);
-        context.asideBesideActive = putBackAsideArchives(*primary);
-        activateKeptForStagedImages(*primary);
+        context.asideBesideActive = settlePairArchivesAtStart(*primary);
     }
     if (checkZvmConfigArchive(context) != 0) {
         TAVU_LOG("Failed to read generation numbers from ZVM");

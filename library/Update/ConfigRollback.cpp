@@ -306,81 +306,103 @@ int makeKeptActive(const BayInfo_t& bay, std::string& version, RestoredArchive* 
     return keepRestoredCopy(bay, keptPath);
 }
 
-void putBackArchiveOfFirmwareItBoots(EnclosureInfo_t& primaryEnclosure)
+namespace {
+
+// putAsideBack: the module boots next the firmware it runs, on its copy
+// kept for other firmware; its archive set aside before the rollback goes
+// back (the copy stays kept).
+void putAsideArchiveBack(const BayInfo_t& bay, const NextBootReading& reading)
 {
-    BayInfo_t* const primary = primaryModuleBay(primaryEnclosure);
-    BayInfo_t* const backup = backupModuleBay(primaryEnclosure);
-    for (const BayInfo_t* bay : {primary, backup == primary ? nullptr : backup}) {
-        if (!takesPart(bay)) {
-            continue;
-        }
-        // A module that cannot say is told on the console by
-        // activateKeptForStagedImages, which reads it again.
-        NextBootReading reading;
-        if (readNextBoot(*bay, primaryEnclosure.serialNumber, reading) != 0 ||
-            decideAtStart(reading) != PairArchiveMove::putAsideBack) {
-            continue;
-        }
-        RestoredArchive made;
-        made.lower = bay;
-        made.keptPath = keptArchivePath(reading.keptVersion, reading.keptSerial, reading.keptThird);
-        made.hadActive = true;
-        made.keptVersion = reading.keptVersion;
-        TAVU_LOG("%s boots %s next on its copy kept for %s: its archive set aside goes back",
-                 bay->moduleAddress.c_str(), reading.bootsNext.c_str(),
-                 reading.keptVersion.c_str());
-        std::string told;
-        if (undoKeptActive(made, told) != 0) {
-            TAVU_LOG("%s", told.c_str());
-            tavuNotice("WARNING: " + told);
-            continue;
-        }
-        tavuNotice("WARNING: The module " + bay->moduleAddress + " runs " + reading.runs +
-                   ", which its next reset boots, and its active archive was its copy kept for " +
-                   reading.keptVersion +
-                   ": its archive from before the rollback that did not "
-                   "finish is its active archive again, and the copy stays as " +
-                   made.keptPath + ".");
+    RestoredArchive made;
+    made.lower = &bay;
+    made.keptPath = keptArchivePath(reading.keptVersion, reading.keptSerial, reading.keptThird);
+    made.hadActive = true;
+    made.keptVersion = reading.keptVersion;
+    TAVU_LOG("%s boots %s next on its copy kept for %s: its archive set aside goes back",
+             bay.moduleAddress.c_str(), reading.bootsNext.c_str(), reading.keptVersion.c_str());
+    std::string told;
+    if (undoKeptActive(made, told) != 0) {
+        TAVU_LOG("%s", told.c_str());
+        tavuNotice("WARNING: " + told);
+        return;
     }
+    tavuNotice("WARNING: The module " + bay.moduleAddress + " runs " + reading.runs +
+               ", which its next reset boots, and its active archive was its copy kept for " +
+               reading.keptVersion +
+               ": its archive from before the rollback that did not "
+               "finish is its active archive again, and the copy stays as " +
+               made.keptPath + ".");
 }
 
-void activateKeptForStagedImages(EnclosureInfo_t& primaryEnclosure)
+// makeKeptActive: an older image is in place for the module's next reset
+// and its copy kept for that image is not yet its active archive.
+void activateKeptForStaged(const BayInfo_t& bay, const NextBootReading& reading)
 {
+    const std::string& staged = reading.bootsNext;
+    TAVU_LOG("%s has %s staged by an update that did not finish, and its active archive is "
+             "not its copy kept for it",
+             bay.moduleAddress.c_str(), staged.c_str());
+    std::string version = staged;
+    RestoredArchive made;
+    if (makeKeptActive(bay, version, &made) != 0) {
+        if (made.lower == nullptr) {
+            TAVU_LOG("The copy kept for %s could not be made the active archive of %s",
+                     staged.c_str(), bay.moduleAddress.c_str());
+            return;
+        }
+        // The swap was made: only the copy back under the kept name
+        // failed (logged), and the active archive is the kept one.
+    }
+    tavuNotice("WARNING: The module " + bay.moduleAddress + " has " + staged +
+               " staged by an update that did not finish: its copy kept for " + staged +
+               " is now its active archive, for the reset that boots that firmware, and its "
+               "earlier archive stays as " +
+               asideArchivePath + ".");
+}
+
+// One module of the pair at the start: what earlier runs left aside
+// without a decision goes back, the module is read once, and that reading
+// decides every move. True when an archive aside stays beside its active
+// one that the reading cannot tell.
+bool settleModuleAtStart(const BayInfo_t& bay, const std::string& serial)
+{
+    settleLeftAside(bay);
+    NextBootReading reading;
+    AsideReading aside;
+    if (readNextBoot(bay, serial, reading) != 0) {
+        tavuNotice(unreadNotice(bay, reading));
+        return settleAsideBesideActive(bay, aside, serial);
+    }
+    const PairArchiveMove move = decideAtStart(reading);
+    if (move == PairArchiveMove::putAsideBack) {
+        putAsideArchiveBack(bay, reading);
+    }
+    aside.runs = reading.runs;
+    aside.bootsNext = reading.bootsNext;
+    aside.stagedKeptActive =
+        reading.imageInPlace() && reading.activeIsKept && reading.keptVersion == reading.bootsNext;
+    const bool unsettled = settleAsideBesideActive(bay, aside, serial);
+    // After the aside archive is settled: a swap does not go on beside one
+    // that stays.
+    if (move == PairArchiveMove::makeKeptActive) {
+        activateKeptForStaged(bay, reading);
+    }
+    return unsettled;
+}
+
+} // namespace
+
+std::vector<std::string> settlePairArchivesAtStart(EnclosureInfo_t& primaryEnclosure)
+{
+    std::vector<std::string> unsettled;
     BayInfo_t* const primary = primaryModuleBay(primaryEnclosure);
     BayInfo_t* const backup = backupModuleBay(primaryEnclosure);
     for (const BayInfo_t* bay : {primary, backup == primary ? nullptr : backup}) {
-        if (!takesPart(bay)) {
-            continue;
+        if (takesPart(bay) && settleModuleAtStart(*bay, primaryEnclosure.serialNumber)) {
+            unsettled.push_back(bay->moduleAddress);
         }
-        NextBootReading reading;
-        if (readNextBoot(*bay, primaryEnclosure.serialNumber, reading) != 0) {
-            tavuNotice(unreadNotice(*bay, reading));
-            continue;
-        }
-        if (decideAtStart(reading) != PairArchiveMove::makeKeptActive) {
-            continue;
-        }
-        const std::string& staged = reading.bootsNext;
-        TAVU_LOG("%s has %s staged by an update that did not finish, and its active archive is "
-                 "not its copy kept for it",
-                 bay->moduleAddress.c_str(), staged.c_str());
-        std::string version = staged;
-        RestoredArchive made;
-        if (makeKeptActive(*bay, version, &made) != 0) {
-            if (made.lower == nullptr) {
-                TAVU_LOG("The copy kept for %s could not be made the active archive of %s",
-                         staged.c_str(), bay->moduleAddress.c_str());
-                continue;
-            }
-            // The swap was made: only the copy back under the kept name
-            // failed (logged), and the active archive is the kept one.
-        }
-        tavuNotice("WARNING: The module " + bay->moduleAddress + " has " + staged +
-                   " staged by an update that did not finish: its copy kept for " + staged +
-                   " is now its active archive, for the reset that boots that firmware, and its "
-                   "earlier archive stays as " +
-                   asideArchivePath + ".");
     }
+    return unsettled;
 }
 
 int undoKeptActive(const RestoredArchive& made, std::string& told)

@@ -136,30 +136,24 @@ struct ModuleLogin {
 // belongs to. 0, or the copy's code (logged; the active archive stays).
 [[nodiscard]] int keepRestoredCopy(const BayInfo_t& bay, const std::string& keptPath);
 
-// The start of an update, before putBackAsideArchives: a module of the
-// domain pair that says its next reset boots the firmware it runs, whose
-// active archive is its copy kept for other firmware and which keeps the
-// archive a rollback set aside beside it (a rollback stopped with the older
-// image staged, whose reset then booted the firmware the module ran), gets
-// that archive back as its active one; the copy stays under its kept name,
-// and the operator is told on the console. What cannot be read or moved
-// is logged and left as it stands (a failed move is told as well). Main
+// The start of an update, before anything reads the archive: each module
+// of the domain pair that is present and powered on gets what earlier runs
+// left aside without a decision back (settleLeftAside), is then asked once
+// what its next reset boots (readNextBoot), and decideAtStart maps that
+// reading to its move. One that boots next the firmware it runs on its copy
+// kept for other firmware, with the archive a rollback set aside beside it,
+// gets that archive back as its active one (the copy stays kept). An aside
+// archive beside the active one is settled as settleAsideBesideActive says.
+// One that states an image older than the firmware it runs, keeps a copy
+// for that very image and has another active archive gets that copy made
+// its active archive (makeKeptActive). The alternate image and the
+// markers say nothing about the next reset. Each move is told on the
+// console; a module that cannot say is left as it is, and the console says
+// what could not be read. Answers the addresses of the modules whose
+// archive aside stays beside their active one without the reading telling
+// which of the two the domain must run (a rollback cannot go on). Main
 // thread only.
-void putBackArchiveOfFirmwareItBoots(EnclosureInfo_t& primaryEnclosure);
-
-// The start of an update, once putBackAsideArchives settled what earlier
-// runs left aside: each module of the domain pair is asked what its next
-// reset boots (PairArchiveDecider.h). One that states an image older than
-// the firmware it runs (left by a rollback that stopped before it could
-// make its copy kept for that image active: the module was away, or
-// refused, then), keeps a copy for that very image and has another active
-// archive gets that copy made its active archive now, as the rollback does
-// (makeKeptActive), and the operator is told on the console. The alternate
-// image the start read says nothing about the next reset. A module that
-// cannot say is left as it is, and the console says what could not be
-// read; one whose copy cannot be made active is logged and left as it is.
-// Main thread only.
-void activateKeptForStagedImages(EnclosureInfo_t& primaryEnclosure);
+[[nodiscard]] std::vector<std::string> settlePairArchivesAtStart(EnclosureInfo_t& primaryEnclosure);
 
 // The same for a module of a stopped rollback that has the older image
 // staged and whose active archive is not yet the copy kept for it: that

@@ -92,11 +92,12 @@ int findPrimaryAgain(EnclosureInfo_t& enclosure)
     return 0;
 }
 
-// Whether the lowest bay, back on the firmware it ran, never took the
-// restart it answered: it says an image other than the firmware it runs is
-// in place for its next reset. A module that cannot say counts as a restart
-// taken (the verification read the firmware it ran before).
-bool restartNotTaken(const EnclosureInfo_t& enclosure, const BayInfo_t& bay)
+// What the lowest bay, back on the firmware it ran, says of its next reset:
+// an image other than the firmware it runs still in place means it never
+// took the restart it answered.
+enum class LowestSays { restartTaken, restartNotTaken, cannotSay };
+
+LowestSays readLowestNextBoot(const EnclosureInfo_t& enclosure, const BayInfo_t& bay)
 {
     ModuleLogin login;
     {
@@ -104,8 +105,10 @@ bool restartNotTaken(const EnclosureInfo_t& enclosure, const BayInfo_t& bay)
         login = loginOf(bay);
     }
     NextBootReading reading;
-    return readNextBootVersions(login.address, login.password, reading) == 0 &&
-           reading.imageInPlace();
+    if (readNextBootVersions(login.address, login.password, reading) != 0) {
+        return LowestSays::cannotSay;
+    }
+    return reading.imageInPlace() ? LowestSays::restartNotTaken : LowestSays::restartTaken;
 }
 
 // The rollback stopped at the lowest bay. Once its restart was asked for,
@@ -116,7 +119,8 @@ bool restartNotTaken(const EnclosureInfo_t& enclosure, const BayInfo_t& bay)
 // restarted. A module that answered its restart but never went down still
 // has the older image staged: its record says so again, and the stop is
 // one before its restart, whose restored archive stays for the reset that
-// boots that image. All are told to the operator, with what the partner
+// boots that image. One that cannot say is not counted as restarted: the
+// take-back asks it again. All are told to the operator, with what the partner
 // runs and has staged and the step that finishes the rollback (PairRoles).
 void settleStoppedRollback(EnclosureInfo_t& enclosure, BayPosition lowest, PairRoles& roles)
 {
@@ -133,7 +137,16 @@ void settleStoppedRollback(EnclosureInfo_t& enclosure, BayPosition lowest, PairR
     if (!restarted) {
         return;
     }
-    if (onPreviousFirmware && restartNotTaken(enclosure, *bay)) {
+    const LowestSays says =
+        onPreviousFirmware ? readLowestNextBoot(enclosure, *bay) : LowestSays::restartTaken;
+    if (says == LowestSays::cannotSay) {
+        // Not counted as restarted: the take-back asks it again and moves
+        // nothing on it while it cannot say.
+        logBay(enclosure, lowest.bayNumber(),
+               "The module could not say which firmware its next reset boots after its restart");
+        return;
+    }
+    if (says == LowestSays::restartNotTaken) {
         logBay(enclosure, lowest.bayNumber(),
                "The module answered its restart but still has the older image staged: it was "
                "not restarted");

@@ -72,5 +72,8 @@ std::string higherArchivesText(const HigherArchivesLeft& left)
     if (!left.aside.empty()) {
         text += " It holds aside " + left.aside + ".";
     }
+    if (left.nextBootUnread) {
+        return text + " What its next reset boots could not be read from it.";
+    }
     return text + " Its next reset boots " + nextBoot(left) + ".";
 }

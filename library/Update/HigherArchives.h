@@ -45,6 +45,8 @@ struct HigherArchivesLeft {
     // The archives it holds aside, each "X as H" (heldArchivesList);
     // empty when none.
     std::string aside;
+    // The module could not say what its next reset boots.
+    bool nextBootUnread = false;
 };
 
 // The ERROR text (without its "ERROR: " prefix), one console line: the

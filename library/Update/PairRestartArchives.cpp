@@ -151,6 +151,14 @@ void PairRoles::settleHeldAfterRestart(HeldForRestart& held, bool verified)
     } else {
         readRecord();
     }
+    BayInfo_t reach;
+    reachOf(held.login, reach);
+    if (staged) {
+        // Not asked to restart: what its next reset boots is what the
+        // module says; one that cannot say moves nothing.
+        NextBootReading reading;
+        staged = readNextBootVersions(reach, reading) != 0 || reading.imageInPlace();
+    }
     if (staged) {
         // Not restarted: its next reset boots the older image, which takes
         // the restored configuration from its partner; the archives stay
@@ -161,8 +169,6 @@ void PairRoles::settleHeldAfterRestart(HeldForRestart& held, bool verified)
     }
     const TavuSsh::ThreadDeadline settling(tavu::platform::clock().now() +
                                            tavu::platform::peerLimit(undoLimit_));
-    BayInfo_t reach;
-    reachOf(held.login, reach);
     // A restart answered is not a restart taken: a module that still states
     // the older image for its next reset was not restarted, and its
     // archives stay aside for that reset, as for a restart not made.
@@ -170,7 +176,6 @@ void PairRoles::settleHeldAfterRestart(HeldForRestart& held, bool verified)
                                  reading.imageInPlace() && reading.bootsNext == held.olderVersion) {
         TAVU_LOG("%s answered its restart but still has %s staged: it was not restarted",
                  held.login.address.c_str(), reading.bootsNext.c_str());
-        held.stagedSaid = true;
         const std::lock_guard<std::mutex> hold(mutex_);
         held_ = std::move(held);
         return;
@@ -260,19 +265,31 @@ void PairRoles::tellHigherLeft()
     }
     // Told once the run is over: its restart either took the staged image
     // up or left it for the next reset.
-    const bool stagedSaid = held && held->stagedSaid;
-    const auto readRecord = [&left, stagedSaid] {
-        if (stagedSaid || bootsStagedImage(left->record)) {
-            left->told.stagedVersion = left->version;
-        }
+    // What its next reset boots is what the module says now, not whether
+    // its restart was answered.
+    ModuleLogin login;
+    const auto readRecord = [&left, &login] {
         left->told.running = left->record->firmwareVersion.empty() ? left->record->firmwareRevision
                                                                    : left->record->firmwareVersion;
+        login = loginOf(*left->record);
     };
     if (left->enclosure != nullptr) {
         const auto hold = readBays(*left->enclosure);
         readRecord();
     } else {
         readRecord();
+    }
+    if (login.address.empty()) {
+        login.address = left->told.address;
+        if (held) {
+            login.password.assign(held->login.password.c_str());
+        }
+    }
+    NextBootReading reading;
+    if (readNextBootVersions(login.address, login.password, reading) != 0) {
+        left->told.nextBootUnread = true;
+    } else if (reading.imageInPlace()) {
+        left->told.stagedVersion = reading.bootsNext;
     }
     const std::string text = higherArchivesText(left->told);
     TAVU_LOG("ERROR: %s", text.c_str());

@@ -17,6 +17,7 @@
 #include "StoppedRollback.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
+#include "Update/PairArchiveDecider.h"
 
 #include <algorithm>
 
@@ -119,6 +120,36 @@ std::string versionPart(const std::string& running)
 bool bootsStagedImage(const BayInfo_t* bay)
 {
     return bay != nullptr && bay->imageApplied && !bay->rebooted.load();
+}
+
+PairRoles::NextBoot PairRoles::lowerNextBoot(const RestoredArchive& restored)
+{
+    if (restored.enclosure == nullptr || restored.lower == nullptr) {
+        return NextBoot::itRuns;
+    }
+    bool applied = false;
+    ModuleLogin login;
+    {
+        const auto hold = readBays(*restored.enclosure);
+        applied = restored.lower->imageApplied;
+        login = loginOf(*restored.lower);
+    }
+    // Only a module this run applied an image to may boot one; whether its
+    // restart was answered says nothing of whether it was taken.
+    if (!applied) {
+        return NextBoot::itRuns;
+    }
+    NextBootReading reading;
+    if (readNextBootVersions(login.address, login.password, reading) != 0) {
+        BayInfo_t reach;
+        reach.moduleAddress = login.address;
+        const std::string line = unreadNotice(reach, reading);
+        TAVU_LOG("%s", line.c_str());
+        const std::lock_guard<std::mutex> hold(mutex_);
+        warnings_.push_back(line.substr(line.find(' ') + 1));
+        return NextBoot::cannotSay;
+    }
+    return reading.imageInPlace() ? NextBoot::image : NextBoot::itRuns;
 }
 
 void PairRoles::arm(EnclosureInfo_t& enclosure, int bayNumber)
@@ -398,18 +429,25 @@ int PairRoles::takeBack(bool stopping)
         armed = armed_;
         armed_ = false;
     }
-    bool lowerStaged = false;
-    if (restored && restored->enclosure != nullptr) {
-        const auto hold = readBays(*restored->enclosure);
-        lowerStaged = bootsStagedImage(restored->lower);
-    }
     {
         // Every session and every comeback wait of the archives' settling
         // ends within the undo's limit, whatever the modules do: what is not
         // done by then stays as it stands, and is told so.
         const TavuSsh::ThreadDeadline settling(tavu::platform::clock().now() +
                                                tavu::platform::peerLimit(undoLimit_));
-        if (restored && lowerStaged) {
+        const NextBoot lower = restored ? lowerNextBoot(*restored) : NextBoot::itRuns;
+        if (restored && lower == NextBoot::cannotSay) {
+            // Nothing is moved on a module that cannot say what its next
+            // reset boots; the account tells what each module of the pair
+            // says. After its restart it still keeps the restored
+            // configuration, since nothing was put back.
+            if (undoAfterRestart) {
+                settleAfterRestart(*restored->enclosure, *restored->lower, restored->keptVersion,
+                                   false);
+            } else {
+                settleStaged(*restored->enclosure, *restored->lower, restored->keptVersion, step);
+            }
+        } else if (restored && lower == NextBoot::image) {
             // The lower module's next restart boots the older image: the
             // restored archive is the one for it.
             keepStoppedRestore(*restored, step);

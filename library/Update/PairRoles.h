@@ -244,6 +244,11 @@ public:
     [[nodiscard]] std::vector<std::string> runWarnings() const;
 
 private:
+    // What the lower module of a restore says its next reset boots.
+    enum class NextBoot { itRuns, image, cannotSay };
+    // Asked of the module itself when this run applied an image to it
+    // (itRuns otherwise); one that cannot say is told among the warnings.
+    NextBoot lowerNextBoot(const RestoredArchive& restored);
     // 0 when the restore was undone, else the undo's code (told).
     int undoRollback(const RestoredArchive& restored);
     // A rollback stopped before the lowest bay's restart with the older
@@ -365,9 +370,6 @@ private:
         std::string ranVersion;
         std::string olderVersion;
         std::vector<std::string> moved;
-        // The module said, after its restart was answered, that its next
-        // reset boots the older image: the restart was not taken.
-        bool stagedSaid = false;
     };
     std::optional<HeldForRestart> held_;
     // The rollback road was taken: its restore owns the pair's archives.

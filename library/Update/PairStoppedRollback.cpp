@@ -11,6 +11,8 @@
 #include "StoppedRollback.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
+#include "Update/ConfigRollback.h"
+#include "Update/PairArchiveDecider.h"
 
 #include <algorithm>
 
@@ -33,28 +35,47 @@ void logLines(const char* prefix, const std::string& text)
 
 // The pair's modules as the stopped rollback found them, lower first, with
 // their records (`bays`); a module that was not present when last read and
-// that the run did not restart is left out.
+// that the run did not restart is left out. Whether a module's next reset
+// boots an image is what the module says now: one this run applied an
+// image to (or whose apply was not confirmed) is asked, whether or not its
+// restart was answered (a restart answered is not a restart taken); one
+// that cannot say is told as such and counts as staged for nothing.
 std::vector<StoppedPairModule> stoppedPairModules(const EnclosureInfo_t& enclosure,
                                                   const BayInfo_t& lowerBay,
                                                   std::vector<const BayInfo_t*>& bays)
 {
     std::vector<StoppedPairModule> modules;
+    std::vector<ModuleLogin> toAsk;
+    std::vector<bool> ask;
     bays.clear();
-    const auto hold = readBays(enclosure);
-    const BayPosition lower = BayPosition::fromBayNumber(lowerBay.bayNumber);
-    for (const BayPosition position : {lower, lower.partner()}) {
-        const BayInfo_t* bay = bayAt(enclosure, position);
-        if (bay == nullptr || (bay->presence != presencePresent && !bay->rebooted.load())) {
+    {
+        const auto hold = readBays(enclosure);
+        const BayPosition lower = BayPosition::fromBayNumber(lowerBay.bayNumber);
+        for (const BayPosition position : {lower, lower.partner()}) {
+            const BayInfo_t* bay = bayAt(enclosure, position);
+            if (bay == nullptr || (bay->presence != presencePresent && !bay->rebooted.load())) {
+                continue;
+            }
+            StoppedPairModule module;
+            module.moduleId = makeModuleId(enclosure.serialNumber, position.bayNumber());
+            module.running =
+                bay->firmwareVersion.empty() ? bay->firmwareRevision : bay->firmwareVersion;
+            modules.push_back(std::move(module));
+            bays.push_back(bay);
+            toAsk.push_back(loginOf(*bay));
+            ask.push_back(bay->imageApplied || bay->applyUnconfirmed);
+        }
+    }
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        if (!ask[i]) {
             continue;
         }
-        StoppedPairModule module;
-        module.moduleId = makeModuleId(enclosure.serialNumber, position.bayNumber());
-        module.running =
-            bay->firmwareVersion.empty() ? bay->firmwareRevision : bay->firmwareVersion;
-        module.staged = bootsStagedImage(bay);
-        module.stagedUnknown = !module.staged && bay->applyUnconfirmed && !bay->rebooted.load();
-        modules.push_back(std::move(module));
-        bays.push_back(bay);
+        NextBootReading reading;
+        if (readNextBootVersions(toAsk[i].address, toAsk[i].password, reading) != 0) {
+            modules[i].stagedUnknown = true;
+            continue;
+        }
+        modules[i].staged = reading.imageInPlace();
     }
     return modules;
 }

@@ -13,6 +13,7 @@
 #include "Update/EngineHooks.h"
 #include "Update/EngineLog.h"
 #include "Update/ModuleThreads.h"
+#include "Update/PairArchiveDecider.h"
 #include "Update/PairModuleState.h"
 #include "Update/PairRoles.h"
 #include "Update/ThreadStop.h"
@@ -361,7 +362,8 @@ void tellCopyNotKept(Run& run)
     run.copyNotKeptTold = true;
     const EnclosureInfo_t& primary = *run.primary;
     std::string version;
-    std::vector<const BayInfo_t*> staged;
+    std::vector<const BayInfo_t*> applied;
+    std::vector<ModuleLogin> logins;
     {
         const auto hold = readBays(primary);
         const BayInfo_t* primaryBay =
@@ -373,14 +375,25 @@ void tellCopyNotKept(Run& run)
         for (const int index : {primary.primaryModuleIndex, primary.backupModuleIndex}) {
             const BayInfo_t* bay =
                 index >= 0 ? bayAt(primary, BayPosition::fromIndex(index)) : nullptr;
-            if (bay != nullptr && bootsStagedImage(bay)) {
-                staged.push_back(bay);
+            if (bay != nullptr && bay->imageApplied) {
+                applied.push_back(bay);
+                logins.push_back(loginOf(*bay));
             }
         }
     }
-    for (const BayInfo_t* bay : staged) {
+    for (std::size_t i = 0; i < applied.size(); ++i) {
+        const BayInfo_t* bay = applied[i];
+        // Whether its next reset activates the image is what the module
+        // says now: a restart it answered may not have been taken.
+        NextBootReading reading;
+        const int said = readNextBootVersions(logins[i].address, logins[i].password, reading);
+        if (said == 0 && !reading.imageInPlace()) {
+            continue;
+        }
+        // One that cannot say is told as one whose copy could not be read:
+        // the line does not claim what it keeps.
         bool keeps = false;
-        const int read = keepsRollbackCopyFor(*bay, version, keeps);
+        const int read = said == 0 ? keepsRollbackCopyFor(*bay, version, keeps) : said;
         if (read == 0 && keeps) {
             continue;
         }

@@ -606,6 +606,15 @@ TEST_F(ConfigRollbackLab, RestoreUndoneLeavesBothModulesAsBefore)
     }
 }
 
+// What the farm's module at `index` has staged for its next reset ("" none).
+void setStaged(int index, const std::string& version)
+{
+    farmControl(
+        {{"command", "set"},
+         {"pointer", "/enclosures/0/modules/" + std::to_string(index) + "/cli/stagedVersion"},
+         {"value", version}});
+}
+
 // A rollback that stops before the lowest bay's restart leaves each module
 // of the pair the active archive of the firmware it boots next: the copy
 // kept for the staged older image where one is staged (the archive from
@@ -657,8 +666,14 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
             roles.undoAfterRestart();
         }
         bay(1).imageApplied = c.higherStaged;
+        // What the modules say of their next reset: the lower one's restart
+        // took its image up.
+        setStaged(0, c.lowerStaged && !c.lowerRestarted ? "4.30" : "");
+        setStaged(1, c.higherStaged ? "4.30" : "");
 
         EXPECT_EQ(roles.takeBack(false), 0) << log_->text();
+        setStaged(0, "");
+        setStaged(1, "");
 
         const bool kept1 = c.lowerStaged && !c.lowerRestarted;
         // The higher module boots the older image at its next reset, however
@@ -967,7 +982,7 @@ TEST_F(ConfigRollbackLab, ArchiveLeftAsideIsPutBackAtTheNextUpdatesStart)
     farmControl({{"command", "clearModuleFaults"}});
     freshLog();
 
-    EXPECT_TRUE(putBackAsideArchives(enclosure()).empty());
+    EXPECT_TRUE(settlePairArchivesAtStart(enclosure()).empty());
     EXPECT_EQ(log_->count("The old configuration archive is back as "
                           "/images/archives/zvmConfig.tgz on 127.0.10.11"),
               1)
@@ -979,55 +994,83 @@ TEST_F(ConfigRollbackLab, ArchiveLeftAsideIsPutBackAtTheNextUpdatesStart)
     EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)), backupActive);
 }
 
+// What the farm's primary module (bay 1) runs, has staged for its next
+// reset and shows as its alternate image.
+void setPrimaryFirmware(const std::string& runs, const std::string& staged,
+                        const std::string& alternate)
+{
+    const std::string module = "/enclosures/0/modules/0";
+    farmControl({{"command", "set"}, {"pointer", module + "/firmwareVersion"}, {"value", runs}});
+    farmControl(
+        {{"command", "set"}, {"pointer", module + "/cli/stagedVersion"}, {"value", staged}});
+    farmControl({{"command", "set"},
+                 {"pointer", module + "/cli/altFirmwareVersion"},
+                 {"value", alternate}});
+}
+
 // What the start of an update does with an archive aside on either module
 // of the pair: it goes back where the module has no active archive; beside
 // one, a copy of the active archive or of a kept copy goes, and any other
 // stays (it may be the only configuration from before a rollback that
 // stopped), which the operator is told and a rollback is refused for,
-// unless the module has an update that did not finish and its active
-// archive is its copy kept for its alternate image (what a stopped
-// rollback leaves for the reset that boots it); a module that does not
-// take part is not touched.
+// unless the module says an image is in place for its next reset and its
+// active archive is its copy kept for that image (what a stopped rollback
+// leaves for the reset that boots it). A module that boots next the
+// firmware it runs on its copy kept for other firmware gets the aside
+// archive back. Its alternate image and markers say nothing of its next
+// reset. A module that does not take part is not touched.
 TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
 {
     // What the aside copy holds beside the active archive; with
     // `activeKept`, the active archive holds the bytes of the copy kept for
     // 4.30.
     enum class Aside { alone, own, sameAsActive, sameAsKept };
+    // What becomes of the aside archive beside the active one.
+    enum class Then { stays, removed, putBack, known };
     struct Case {
         const char* name;
         const char* address;
         Aside aside;
         int backupPower;
-        bool putBack;
+        Then then;
         bool activeKept = false;
-        // The firmware the module runs now.
+        // What the module says it runs and has in place for its next
+        // reset (primary only), its alternate image, and whether an update
+        // marker stands.
         const char* runs = "4.45";
-        bool asideRemoved = false;
-        // Its alternate image, and whether an update marker stands.
+        const char* staged = "";
         const char* alternate = "";
         bool marked = false;
     };
     const Case cases[] = {
-        {"aside on the backup, no active archive", backupAddress, Aside::alone, 2, true},
-        {"aside beside an active archive", primaryAddress, Aside::own, 2, false},
-        {"aside the same as the active archive", primaryAddress, Aside::sameAsActive, 2, false},
-        {"aside the same as a kept copy", backupAddress, Aside::sameAsKept, 2, false},
-        {"aside on a backup powered off", backupAddress, Aside::alone, 3, false},
+        {"aside on the backup, no active archive", backupAddress, Aside::alone, 2, Then::putBack},
+        {"aside beside an active archive", primaryAddress, Aside::own, 2, Then::stays},
+        {"aside the same as the active archive", primaryAddress, Aside::sameAsActive, 2,
+         Then::removed},
+        {"aside the same as a kept copy", backupAddress, Aside::sameAsKept, 2, Then::removed},
+        {"aside on a backup powered off", backupAddress, Aside::alone, 3, Then::stays},
         // A rollback that stopped before the module's restart left the copy
         // kept for 4.30 active for it; the module now runs 4.30.
         {"the module runs the firmware whose kept copy is active", primaryAddress, Aside::own, 2,
-         false, true, "4.30", true},
+         Then::removed, true, "4.30"},
+        // ... and with 4.45 in place for its next reset the aside archive
+        // may be the configuration that reset boots.
+        {"the module runs 4.30 on its copy, 4.45 staged", primaryAddress, Aside::own, 2,
+         Then::stays, true, "4.30", "4.45"},
+        // It boots 4.45 next on the copy kept for 4.30: whatever its
+        // alternate image and markers, the archive of 4.45 goes back.
         {"the active archive is the copy kept for another firmware", primaryAddress, Aside::own, 2,
-         false, true, "4.45", false},
+         Then::putBack, true},
+        {"the copy kept for the alternate image active, an update marker, nothing staged",
+         primaryAddress, Aside::own, 2, Then::putBack, true, "4.45", "", "4.30", true},
         // A rollback that stopped after the lowest bay's restart left the
         // copy kept for 4.30 active on the partner with 4.30 staged.
-        {"the copy kept for the staged image active, its update not finished", primaryAddress,
-         Aside::own, 2, false, true, "4.45", false, "4.30", true},
-        {"the copy kept for the alternate image active, no update marker", primaryAddress,
-         Aside::own, 2, false, true, "4.45", false, "4.30", false},
-        {"an update not finished, the copy kept for another image active", primaryAddress,
-         Aside::own, 2, false, true, "4.45", false, "4.31", true},
+        {"the copy kept for the staged image active", primaryAddress, Aside::own, 2, Then::known,
+         true, "4.45", "4.30", "4.30", true},
+        {"the copy kept for the staged image active, the alternate image another", primaryAddress,
+         Aside::own, 2, Then::known, true, "4.45", "4.30", "4.40", false},
+        {"the copy kept for another image than the staged one active", primaryAddress, Aside::own,
+         2, Then::stays, true, "4.45", "4.31", "4.31", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1038,6 +1081,7 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
         enclosure().serialNumber = "ABC1234";
         bay(0).firmwareRevision = c.runs;
         bay(0).altFirmwareRevision = c.alternate;
+        setPrimaryFirmware(c.runs, c.staged, c.alternate);
         const std::string marker = farmTreeFile(c.address, "/tmp/fwupdate-staged");
         if (c.marked) {
             writeBytes(marker, std::vector<char>(256, 0));
@@ -1058,45 +1102,37 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
         } else {
             writeBytes(archiveFile(c.address, asideName), aside);
         }
-        const bool duplicate =
-            c.aside == Aside::sameAsActive || c.aside == Aside::sameAsKept || c.asideRemoved;
 
         const NoticeCapture notices;
-        const std::vector<std::string> unsettled = putBackAsideArchives(enclosure());
-        EXPECT_EQ(readBytes(farmTreeFile(c.address, activePath)), c.putBack ? aside : active)
+        const std::vector<std::string> unsettled = settlePairArchivesAtStart(enclosure());
+        const bool putBack = c.then == Then::putBack;
+        EXPECT_EQ(readBytes(farmTreeFile(c.address, activePath)), putBack ? aside : active)
             << log_->text();
         EXPECT_EQ(readBytes(archiveFile(c.address, asideName)),
-                  c.putBack || duplicate ? std::vector<char>{} : aside)
+                  putBack || c.then == Then::removed ? std::vector<char>{} : aside)
             << log_->text();
         EXPECT_EQ(readBytes(archiveFile(c.address, keptName)), kept);
-        const bool own = c.aside == Aside::own && !c.asideRemoved;
-        EXPECT_EQ(notices.lines(),
-                  own ? std::vector<
-                            std::string>{"WARNING: The module 127.0.10.11 keeps the configuration "
-                                         "archive it had before a rollback that did not finish as "
-                                         "/images/archives/rollback_aside.tgz beside its active "
-                                         "archive; both are kept."}
-                      : std::vector<std::string>{});
-        const bool knownStaged = own && c.marked && std::string(c.alternate) == "4.30";
-        EXPECT_EQ(unsettled, own && !knownStaged ? std::vector<std::string>{c.address}
-                                                 : std::vector<std::string>{});
+        const bool told = c.aside == Aside::own && (c.then == Then::stays || c.then == Then::known);
+        std::vector<std::string> expected;
+        if (told) {
+            expected = {"WARNING: The module 127.0.10.11 keeps the configuration archive it had "
+                        "before a rollback that did not finish as "
+                        "/images/archives/rollback_aside.tgz beside its active archive; both are "
+                        "kept."};
+        } else if (putBack && c.aside == Aside::own) {
+            expected = {"WARNING: The module 127.0.10.11 runs 4.45, which its next reset boots, "
+                        "and its active archive was its copy kept for 4.30: its archive from "
+                        "before the rollback that did not finish is its active archive again, "
+                        "and the copy stays as /images/archives/" +
+                        std::string(keptName) + "."};
+        }
+        EXPECT_EQ(notices.lines(), expected);
+        EXPECT_EQ(unsettled, told && c.then == Then::stays ? std::vector<std::string>{c.address}
+                                                           : std::vector<std::string>{});
         std::error_code ignored;
         fs::remove(marker, ignored);
     }
-}
-
-// What the farm's primary module (bay 1) runs, has staged for its next
-// reset and shows as its alternate image.
-void setPrimaryFirmware(const std::string& runs, const std::string& staged,
-                        const std::string& alternate)
-{
-    const std::string module = "/enclosures/0/modules/0";
-    farmControl({{"command", "set"}, {"pointer", module + "/firmwareVersion"}, {"value", runs}});
-    farmControl(
-        {{"command", "set"}, {"pointer", module + "/cli/stagedVersion"}, {"value", staged}});
-    farmControl({{"command", "set"},
-                 {"pointer", module + "/cli/altFirmwareVersion"},
-                 {"value", alternate}});
+    setPrimaryFirmware("4.45", "", "");
 }
 
 // A rollback that stopped while the lower module could not make its copy
@@ -1184,7 +1220,7 @@ TEST_F(ConfigRollbackLab, UpdatesStartMakesTheCopyKeptForAStagedOlderImageActive
         }
 
         const NoticeCapture notices;
-        activateKeptForStagedImages(enclosure());
+        (void)settlePairArchivesAtStart(enclosure());
         farmControl({{"command", "clearModuleFaults"}});
         EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), c.made ? keptBytes : active)
             << log_->text();
@@ -1251,9 +1287,7 @@ TEST_F(ConfigRollbackLab, UpdatesStartGivesBackTheArchiveOfTheFirmwareTheModuleB
         const std::vector<char> aside = plantArchive(primaryAddress, asideName);
 
         const NoticeCapture notices;
-        putBackArchiveOfFirmwareItBoots(enclosure());
-        const std::vector<std::string> unsettled = putBackAsideArchives(enclosure());
-        activateKeptForStagedImages(enclosure());
+        const std::vector<std::string> unsettled = settlePairArchivesAtStart(enclosure());
 
         EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)),
                   c.putBack ? aside : keptBytes)
@@ -1606,7 +1640,7 @@ TEST_F(ConfigRollbackLab, AHeldArchiveThatStaysIsToldByWhatItsNameShows)
         plantArchive(backupAddress, "rollback_held_4.45_active.tgz");
     bay(1).firmwareRevision = "4.40";
     const NoticeCapture notices;
-    (void)putBackAsideArchives(enclosure());
+    (void)settlePairArchivesAtStart(enclosure());
     EXPECT_EQ(readBytes(farmTreeFile(backupAddress, held)), heldBytes);
     EXPECT_EQ(notices.lines(),
               std::vector<std::string>{"WARNING: The module 127.0.10.12 keeps " + held +

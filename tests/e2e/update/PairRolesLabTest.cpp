@@ -359,6 +359,8 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
                 bay(2).rebooted = true;
                 break;
             default:
+                // Never asked to restart: 4.40 stays staged, as it says.
+                setState("/enclosures/0/modules/1/cli/stagedVersion", "4.40");
                 bay(2).imageApplied = true;
                 bay(2).rebooted = false;
                 break;
@@ -397,6 +399,7 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
             EXPECT_EQ(errors[0], each.error);
             EXPECT_EQ(roles.runErrorResult(), 123);
         }
+        setState("/enclosures/0/modules/1/cli/stagedVersion", "");
         // The bay's record as the run read it at its start, for the next
         // case.
         const auto fresh = makeEnclosure();
@@ -431,6 +434,8 @@ TEST_F(PairRolesLab, AHigherModuleThatRefusesTheMoveAsideIsNamedWithItsFilesInAn
                  {"count", 100}});
         bay(2).imageApplied = each.staged;
         bay(2).firmwareVersion = "4.40 B4.40";
+        // What its next reset boots is what the module says.
+        setState("/enclosures/0/modules/1/cli/stagedVersion", each.staged ? "4.40" : "");
         RestoredArchive restored;
         restored.enclosure = enclosure_.get();
         restored.lower = &bay(1);
@@ -456,6 +461,7 @@ TEST_F(PairRolesLab, AHigherModuleThatRefusesTheMoveAsideIsNamedWithItsFilesInAn
         EXPECT_EQ(roles.runErrorResult(), 123);
         EXPECT_TRUE(roles.runWarnings().empty());
         control({{"command", "clearModuleFaults"}});
+        setState("/enclosures/0/modules/1/cli/stagedVersion", "");
         bay(2).imageApplied = false;
     }
 }
@@ -463,7 +469,8 @@ TEST_F(PairRolesLab, AHigherModuleThatRefusesTheMoveAsideIsNamedWithItsFilesInAn
 // A rollback stopped before the lowest bay's restart, both modules of the
 // pair with the older image staged and neither answering a handshake: the
 // moves that would leave each its kept copy active hold the take-back no
-// longer than the undo's limit, and what they could not do is told.
+// longer than the undo's limit. Neither can say what its next reset boots:
+// nothing is moved, and the account says what could not be confirmed.
 TEST_F(PairRolesLab, AStoppedRollbacksMovesOnSilentModulesHoldTheTakeBackNoLongerThanItsLimit)
 {
     for (const int number : {1, 2}) {
@@ -495,10 +502,12 @@ TEST_F(PairRolesLab, AStoppedRollbacksMovesOnSilentModulesHoldTheTakeBackNoLonge
     const std::vector<std::string> errors = roles.runErrors();
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_NE(errors[0].find("SIM10ENC:2 runs"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("4.40 staged, but it keeps archives that could not be listed: its "
-                             "kept configuration could not be made active"),
-              std::string::npos)
-        << errors[0];
+    // Both modules' lines, and no step that resets either.
+    const std::string unknown = "; whether 4.40 is staged could not be confirmed\n";
+    const std::size_t first = errors[0].find(unknown);
+    ASSERT_NE(first, std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(unknown, first + 1), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find("Reset "), std::string::npos) << errors[0];
     control({{"command", "clearModuleFaults"}});
     for (const int number : {1, 2}) {
         bay(number).imageApplied = false;
@@ -712,6 +721,11 @@ TEST_F(PairRolesLab, AStoppedRollbacksAccountNamesEveryModuleWhoseNextResetBoots
         bay(each).imageApplied = each != 5;
         bay(each).rebooted = each == 5;
     }
+    // What the pair's modules say of their next reset.
+    for (const int each : {1, 2}) {
+        setState("/enclosures/0/modules/" + std::to_string(each - 1) + "/cli/stagedVersion",
+                 "4.40");
+    }
     PairRoles roles;
     roles.rollbackRoad(*enclosure_, 0, 1, "4.40");
     roles.rollbackReached("the activation of the odd-side modules");
@@ -734,7 +748,84 @@ TEST_F(PairRolesLab, AStoppedRollbacksAccountNamesEveryModuleWhoseNextResetBoots
         bay(each).rebooted = false;
     }
     for (const int each : {1, 2}) {
+        setState("/enclosures/0/modules/" + std::to_string(each - 1) + "/cli/stagedVersion", "");
         std::filesystem::remove_all(treePath(each, "/images/archives"));
+    }
+}
+
+// A rollback stopped before the lowest bay's restart, with 4.40 applied on
+// both modules of the pair and bay 2's restart answered: what bay 2 boots
+// next is what it says. Still staged (the restart was not taken), its copy
+// kept for 4.40 is made active for that reset and the account says so;
+// gone (the restart took it up), nothing is staged; a module that cannot
+// say has nothing moved and the account says what could not be confirmed.
+TEST_F(PairRolesLab, AStoppedRollbacksPairModuleWhoseRestartWasAnsweredIsJudgedByWhatItSays)
+{
+    const std::string active = "/images/archives/zvmConfig.tgz";
+    const std::string kept = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
+    enum class Bay2 { stillStaged, tookItUp, cannotSay };
+    struct Case {
+        const char* name;
+        Bay2 bay2;
+        const char* line;  // bay 2's line of the account
+        const char* reset; // the account's last line
+    };
+    const Case cases[] = {
+        {"the restart answered, not taken", Bay2::stillStaged,
+         "SIM10ENC:2 runs 4.45; 4.40 staged, its kept configuration active",
+         "Reset SIM10ENC:1 and SIM10ENC:2, then run the update to 4.40 again."},
+        {"the restart taken", Bay2::tookItUp, "SIM10ENC:2 runs 4.45; nothing staged",
+         "Reset SIM10ENC:1, then run the update to 4.40 again."},
+        {"the module cannot say", Bay2::cannotSay,
+         "SIM10ENC:2 runs 4.45; whether 4.40 is staged could not be confirmed",
+         "Reset SIM10ENC:1, then run the update to 4.40 again."},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::string preRun[3];
+        std::string keptBytes[3];
+        for (const int number : {1, 2}) {
+            std::filesystem::remove_all(treePath(number, "/images/archives"));
+            preRun[number] = plantWholeArchive(number, active, "the domain on 4.45");
+            keptBytes[number] = plantWholeArchive(number, kept, "kept for 4.40");
+            bay(number).imageApplied = true;
+            bay(number).rebooted = number == 2;
+        }
+        setState("/enclosures/0/modules/0/cli/stagedVersion", "4.40");
+        setState("/enclosures/0/modules/1/cli/stagedVersion",
+                 each.bay2 == Bay2::tookItUp ? "" : "4.40");
+        if (each.bay2 == Bay2::cannotSay) {
+            control({{"command", "moduleFault"},
+                     {"kind", "refuseLogin"},
+                     {"address", moduleAddress(2)},
+                     {"count", 100}});
+        }
+        PairRoles roles;
+        roles.rollbackRoad(*enclosure_, 0, 1, "4.40");
+        roles.rollbackReached("the activation of the odd-side modules");
+
+        EXPECT_EQ(roles.takeBack(false), 0);
+        control({{"command", "clearModuleFaults"}});
+
+        const std::vector<std::string> errors = roles.runErrors();
+        ASSERT_EQ(errors.size(), 1U);
+        EXPECT_EQ(errors[0],
+                  std::string("The rollback to 4.40 stopped at the activation of the odd-side "
+                              "modules, before the restart of SIM10ENC:1:\n"
+                              "SIM10ENC:1 runs 4.45; 4.40 staged, its kept configuration "
+                              "active\n") +
+                      each.line + "\n" + each.reset);
+        EXPECT_EQ(fileText(treePath(1, active)), keptBytes[1]);
+        EXPECT_EQ(fileText(treePath(2, active)),
+                  each.bay2 == Bay2::stillStaged ? keptBytes[2] : preRun[2]);
+        EXPECT_EQ(fileText(treePath(2, kept)), keptBytes[2]);
+        for (const int number : {1, 2}) {
+            bay(number).imageApplied = false;
+            bay(number).rebooted = false;
+            setState("/enclosures/0/modules/" + std::to_string(number - 1) + "/cli/stagedVersion",
+                     "");
+            std::filesystem::remove_all(treePath(number, "/images/archives"));
+        }
     }
 }
 

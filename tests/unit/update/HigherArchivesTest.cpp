@@ -58,6 +58,16 @@ TEST(HigherArchives, NamesTheModuleItsFilesAndWhatItsNextResetBoots)
          "/images/archives/rollback_held_4.45_active.tgz, /images/archives/zvmConfig-4.40-ENC1.tgz "
          "as /images/archives/rollback_held_4.45_kept-4.40-ENC1.tgz. Its next reset boots the "
          "4.40 image staged on it."},
+        // The module could not be asked what its next reset boots: the
+        // line says so rather than guessing from its restart.
+        {"all aside, its next reset not read",
+         {"ENC1:2", "127.0.10.12", Seen::asideNotRestarted, "", "", "4.45 2026-01-05", heldActive,
+          true},
+         "The configuration archives of ENC1:2 (127.0.10.12) were set aside for its restart "
+         "into the restored configuration, but the run did not see that restart end: none was "
+         "removed. It holds aside /images/archives/zvmConfig.tgz as "
+         "/images/archives/rollback_held_4.45_active.tgz. What its next reset boots could not "
+         "be read from it."},
         {"not listed, restarted but not read",
          {"ENC1:2", "127.0.10.12", Seen::notListed, "", "", "", ""},
          "The configuration archives of ENC1:2 (127.0.10.12) could not be listed before its "
