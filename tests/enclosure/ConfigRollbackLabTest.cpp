@@ -13,6 +13,8 @@
 #include "ModuleAccess/ModuleSftpSession.h"
 #include "ModuleAccess/OutputBuffer.h"
 #include "ModuleAccess/TavuSsh.h"
+#include "ModuleAccess/TavuSftp.h"
+#include "Operations/DomainInformation.h"
 #include "Operations/ModuleUpdateInfo.h"
 #include "Platform/Clock.h"
 #include "SshLab.h"
@@ -1613,4 +1615,61 @@ TEST_F(ConfigRollbackLab, AHeldArchiveThatStaysIsToldByWhatItsNameShows)
                                        ", its /images/archives/zvmConfig.tgz set aside while it "
                                        "ran 4.45, beside its archives; it stays."});
     EXPECT_TRUE(work_.leftovers().empty());
+}
+
+// The rollback copy's name is read from the module of the pair that keeps
+// one, whichever role it has: after a rollback the lower module's copy became
+// its active archive, and the copy left (the way back the domain still has)
+// is on its partner. Where both keep one, the module the roles name first
+// (the backup when the primary is not in the lower bay) is read.
+TEST_F(ConfigRollbackLab, TheRollbackCopyIsReadFromTheModuleThatKeepsIt)
+{
+    constexpr const char* olderKept = "zvmConfig-4.20-ABC1234.tgz";
+    struct Case {
+        const char* name;
+        int primaryIndex;
+        const char* lowerKept; // bay 1; null: none
+        const char* higherKept; // bay 2; null: none
+        bool higherPowered;
+        int result;
+        const char* version;
+    };
+    const Case cases[] = {
+        {"bay 2 primary, the copy on bay 2 alone", 1, nullptr, keptName, true, 0, "4.30"},
+        {"bay 1 primary, the copy on bay 2 alone", 0, nullptr, keptName, true, 0, "4.30"},
+        {"bay 2 primary, copies on both: bay 1's", 1, keptName, olderKept, true, 0, "4.30"},
+        {"bay 1 primary, copies on both: bay 1's", 0, keptName, olderKept, true, 0, "4.30"},
+        {"bay 1 primary, the copy on bay 1 alone", 0, keptName, nullptr, true, 0, "4.30"},
+        {"no copy on either", 1, nullptr, nullptr, true, TavuSftp::nothingMatched, ""},
+        {"the copy on bay 2 powered off", 0, nullptr, keptName, false, TavuSftp::nothingMatched,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        for (const auto& [address, name] :
+             {std::pair{primaryAddress, c.lowerKept}, std::pair{backupAddress, c.higherKept}}) {
+            (void)plantArchive(address, "zvmConfig.tgz");
+            if (name != nullptr) {
+                (void)plantArchive(address, name);
+            }
+        }
+        enclosure().primaryModuleIndex = c.primaryIndex;
+        enclosure().backupModuleIndex = 1 - c.primaryIndex;
+        bay(0).moduleInfoAvailable = 1;
+        bay(1).moduleInfoAvailable = 1;
+        bay(1).powerState = c.higherPowered ? powerOn : 1;
+        const auto lowerBefore = archiveNames(primaryAddress);
+        const auto higherBefore = archiveNames(backupAddress);
+        std::string version = "stale";
+        std::string serial = "stale";
+        std::string third = "stale";
+        EXPECT_EQ(readPairRollbackCopy(enclosure(), version, serial, third), c.result)
+            << log_->text();
+        EXPECT_EQ(version, c.version);
+        EXPECT_EQ(serial, c.result == 0 ? "ABC1234" : "");
+        EXPECT_EQ(archiveNames(primaryAddress), lowerBefore);
+        EXPECT_EQ(archiveNames(backupAddress), higherBefore);
+    }
 }
