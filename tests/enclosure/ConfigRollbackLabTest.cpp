@@ -101,6 +101,16 @@ void setTime(const std::string& path, std::int64_t seconds)
     fs::last_write_time(path, std::chrono::file_clock::from_sys(stamp));
 }
 
+// A row of a split proof's table: what is changed from the state the run
+// left, and what the proof then says (`line` logged once, when given).
+template <typename Change>
+struct SplitCase {
+    const char* name;
+    Change change;
+    bool proven;
+    const char* line;
+};
+
 class ConfigRollbackLab : public ::testing::Test {
 protected:
     void SetUp() override { clearArchives(); }
@@ -167,6 +177,24 @@ protected:
         EXPECT_EQ(archiveNames(primaryAddress), before);
         EXPECT_EQ(archiveNames(backupAddress), backupBefore);
         EXPECT_TRUE(work_.leftovers().empty());
+    }
+    // Each row on a pair planted anew by `plant` (the state the run left),
+    // then changed by `apply`, and the proof of `split` read.
+    template <typename Change, std::size_t count, typename Plant, typename Apply>
+    void expectSplitCases(PairSplit split, const SplitCase<Change> (&cases)[count],
+                          const Plant& plant, const Apply& apply)
+    {
+        for (const SplitCase<Change>& c : cases) {
+            SCOPED_TRACE(c.name);
+            clearArchives();
+            freshLog();
+            plant();
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+            apply(c.change);
+            expectSplitProof(split, c.proven, c.line);
+        }
     }
 
     WorkDirectory work_;
@@ -1322,13 +1350,7 @@ TEST_F(ConfigRollbackLab, AnUpgradesSplitIsShownOnlyByWhatItsStoreLeft)
         primaryOnAnotherVersion,
         backupPoweredOff,
     };
-    struct Case {
-        const char* name;
-        Change change;
-        bool proven;
-        const char* line;
-    };
-    const Case cases[] = {
+    const SplitCase<Change> cases[] = {
         {"as the store left it", Change::none, true, "the split of an upgrade from 4.30"},
         {"the backup on an older configuration", Change::backupActiveOlder, false,
          "differ from 127.0.10.11's active archive"},
@@ -1349,18 +1371,18 @@ TEST_F(ConfigRollbackLab, AnUpgradesSplitIsShownOnlyByWhatItsStoreLeft)
          "/images/archives/zvmConfig-4.31-ABC1234.tgz could not be read on 127.0.10.12"},
         {"the backup powered off", Change::backupPoweredOff, false, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        clearArchives();
-        freshLog();
-        const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
+    std::vector<char> active;
+    const auto plant = [this, &active] {
+        active = plantArchive(primaryAddress, "zvmConfig.tgz");
         writeBytes(archiveFile(backupAddress, "zvmConfig.tgz"), active);
         bay(0).firmwareRevision = "4.30";
         bay(1).powerState = powerOn;
         enclosure().serialNumber = "ABC1234";
         ASSERT_EQ(storeRollbackConfig(monitor_, enclosure(), 0, 1), 0) << log_->text();
+    };
+    const auto apply = [this, &active](Change change) {
         std::vector<char> cut(active.begin(), active.begin() + active.size() / 2);
-        switch (c.change) {
+        switch (change) {
         case Change::none:
             break;
         case Change::backupActiveOlder:
@@ -1395,8 +1417,8 @@ TEST_F(ConfigRollbackLab, AnUpgradesSplitIsShownOnlyByWhatItsStoreLeft)
             bay(1).powerState = 1;
             break;
         }
-        expectSplitProof(PairSplit::upgrade, c.proven, c.line);
-    }
+    };
+    expectSplitCases(PairSplit::upgrade, cases, plant, apply);
 }
 
 // An upgrade that stops with the image staged on the backup alone while
@@ -1440,13 +1462,7 @@ TEST_F(ConfigRollbackLab, ARollbacksSplitIsShownOnlyByTheBackupOnTheKeptCopy)
         backupOnAnotherVersion,
         backupPoweredOff,
     };
-    struct Case {
-        const char* name;
-        Change change;
-        bool proven;
-        const char* line;
-    };
-    const Case cases[] = {
+    const SplitCase<Change> cases[] = {
         {"the backup on the kept copy", Change::none, true, "the split of a rollback to 4.30"},
         {"the backup on the primary's archive", Change::backupOnPrimarysArchive, false,
          "The active archive of 127.0.10.12 differs from "
@@ -1460,19 +1476,20 @@ TEST_F(ConfigRollbackLab, ARollbacksSplitIsShownOnlyByTheBackupOnTheKeptCopy)
          "/images/archives/zvmConfig-4.31-ABC1234.tgz could not be read on 127.0.10.11"},
         {"the backup powered off", Change::backupPoweredOff, false, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        clearArchives();
-        freshLog();
-        const std::vector<char> primaryActive = plantArchive(primaryAddress, "zvmConfig.tgz");
-        const std::vector<char> kept = plantArchive(primaryAddress, keptName);
+    std::vector<char> primaryActive;
+    std::vector<char> kept;
+    const auto plant = [this, &primaryActive, &kept] {
+        primaryActive = plantArchive(primaryAddress, "zvmConfig.tgz");
+        kept = plantArchive(primaryAddress, keptName);
         writeBytes(archiveFile(backupAddress, "zvmConfig.tgz"), kept);
         writeBytes(archiveFile(backupAddress, keptName), kept);
         bay(0).firmwareRevision = "4.45";
         bay(1).firmwareRevision = "4.30";
         bay(1).powerState = powerOn;
         enclosure().serialNumber = "ABC1234";
-        switch (c.change) {
+    };
+    const auto apply = [this, &primaryActive, &kept](Change change) {
+        switch (change) {
         case Change::none:
             break;
         case Change::backupOnPrimarysArchive:
@@ -1497,8 +1514,8 @@ TEST_F(ConfigRollbackLab, ARollbacksSplitIsShownOnlyByTheBackupOnTheKeptCopy)
             bay(1).powerState = 1;
             break;
         }
-        expectSplitProof(PairSplit::rollback, c.proven, c.line);
-    }
+    };
+    expectSplitCases(PairSplit::rollback, cases, plant, apply);
 }
 
 // A rollback's kept copies are read whole before any image goes on: a copy

@@ -48,6 +48,21 @@ protected:
                  {"holdMs", 600000},
                  {"count", 100}});
     }
+
+    // A rollback whose lowest bay (bay 1) made its copy kept for 4.40
+    // active, with bay 2 the higher module when `withHigher`, kept for its
+    // undo and committed.
+    void commitRollbackOnBay1(PairRoles& roles, bool withHigher)
+    {
+        RestoredArchive restored;
+        restored.enclosure = enclosure_.get();
+        restored.lower = &bay(1);
+        restored.higher = withHigher ? &bay(2) : nullptr;
+        restored.keptPath = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
+        restored.keptVersion = "4.40";
+        roles.keepRollbackUndo(restored);
+        ASSERT_EQ(roles.commitRollback(), 0);
+    }
 };
 
 TEST_F(PairRolesLab, AModuleThatNeverAnswersHoldsTheTakeBackNoLongerThanItsLimit)
@@ -312,15 +327,8 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
         bay(2).firmwareVersion = "4.45 2026-01-05";
         // The lowest bay is the primary on the restored configuration; its
         // own archives are not the point here (nothing was set aside).
-        RestoredArchive restored;
-        restored.enclosure = enclosure_.get();
-        restored.lower = &bay(1);
-        restored.higher = &bay(2);
-        restored.keptPath = kept;
-        restored.keptVersion = "4.40";
         PairRoles roles;
-        roles.keepRollbackUndo(restored);
-        ASSERT_EQ(roles.commitRollback(), 0);
+        ASSERT_NO_FATAL_FAILURE(commitRollbackOnBay1(roles, true));
         EXPECT_TRUE(existsOnModule(2, active));
         EXPECT_TRUE(existsOnModule(2, kept));
         // Only the higher module's own restart moves them.
@@ -431,15 +439,8 @@ TEST_F(PairRolesLab, AHigherModuleThatRefusesTheMoveAsideIsNamedWithItsFilesInAn
                  {"count", 100}});
         bay(2).imageApplied = each.staged;
         bay(2).firmwareVersion = "4.40 B4.40";
-        RestoredArchive restored;
-        restored.enclosure = enclosure_.get();
-        restored.lower = &bay(1);
-        restored.higher = &bay(2);
-        restored.keptPath = kept;
-        restored.keptVersion = "4.40";
         PairRoles roles;
-        roles.keepRollbackUndo(restored);
-        ASSERT_EQ(roles.commitRollback(), 0);
+        ASSERT_NO_FATAL_FAILURE(commitRollbackOnBay1(roles, true));
         roles.clearBeforeRestart(bay(2));
 
         EXPECT_EQ(roles.takeBack(false), 0);
@@ -659,13 +660,7 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
         }
         PairRoles roles;
         roles.arm(*enclosure_, 2);
-        RestoredArchive restored;
-        restored.enclosure = enclosure_.get();
-        restored.lower = &bay(1);
-        restored.keptPath = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
-        restored.keptVersion = "4.40";
-        roles.keepRollbackUndo(restored);
-        ASSERT_EQ(roles.commitRollback(), 0);
+        ASSERT_NO_FATAL_FAILURE(commitRollbackOnBay1(roles, false));
 
         EXPECT_EQ(roles.takeBack(false), each.result);
 
