@@ -301,6 +301,9 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
     // have come back on the firmware it ran, with the configuration from
     // before the run, and would take the domain onto it.
     const ModuleLogin* keeper = nullptr;
+    // The module on the restored configuration whose firmware could not be
+    // read: not set first, but the operator learns where the domain went.
+    const ModuleLogin* unread = nullptr;
     if (restoredOn && !restoredVersion.empty()) {
         const BayPosition position = BayPosition::fromBayNumber(restoredOn->bayNumber);
         // A module not present when armed is not set at all.
@@ -314,6 +317,9 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
                 first = position;
                 second = position.partner();
             } else {
+                if (read != 0) {
+                    unread = module;
+                }
                 logBay(*enclosure, module->bayNumber,
                        read == 0 ? "The module runs " + running + ", not " + restoredVersion +
                                        ": the pair is set to auto in its usual order"
@@ -352,14 +358,19 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
         }
     }
     if (keeper != nullptr && setFirst != nullptr && setFirst != keeper) {
-        tellDomainNotOnRestored(*enclosure, *keeper, restoredVersion, *setFirst, firstPrimary);
+        tellDomainNotOnRestored(*enclosure, *keeper, true, restoredVersion, *setFirst,
+                                firstPrimary);
+    } else if (unread != nullptr && setFirst != nullptr && setFirst != unread) {
+        tellDomainNotOnRestored(*enclosure, *unread, false, restoredVersion, *setFirst,
+                                firstPrimary);
     }
     return leftInSlave;
 }
 
 void PairRoles::tellDomainNotOnRestored(const EnclosureInfo_t& enclosure,
-                                        const ModuleLogin& restoredOn, const std::string& version,
-                                        const ModuleLogin& partner, bool partnerPrimary)
+                                        const ModuleLogin& restoredOn, bool runsVersion,
+                                        const std::string& version, const ModuleLogin& partner,
+                                        bool partnerPrimary)
 {
     std::string running;
     if (readRunningBy(partner,
@@ -369,11 +380,20 @@ void PairRoles::tellDomainNotOnRestored(const EnclosureInfo_t& enclosure,
     }
     const std::string keeperId = makeModuleId(enclosure.serialNumber, restoredOn.bayNumber);
     const std::string partnerId = makeModuleId(enclosure.serialNumber, partner.bayNumber);
+    // Where the module's firmware could not be read, the step waits for it
+    // to say it runs the version the restored configuration is for.
     const std::string line =
-        keeperId + " runs " + version + " on the configuration the rollback restored, but it " +
-        "could not be set to auto before " + partnerId + ": " + partnerId +
-        (partnerPrimary ? " runs the domain" : " may run the domain") + " on " + running +
-        ", with the configuration it had before the rollback. Set " + keeperId + " to auto, " +
+        (runsVersion ? keeperId + " runs " + version +
+                           " on the configuration the rollback restored, but it could not be "
+                           "set to auto before " + partnerId + ": "
+                     : keeperId + " came up on the configuration the rollback restored for " +
+                           version + ", but its firmware could not be read, so it was not set "
+                           "to auto before " + partnerId + ": ") +
+        partnerId + (partnerPrimary ? " runs the domain" : " may run the domain") + " on " +
+        running + ", with the configuration it had before the rollback. " +
+        (runsVersion ? std::string("Set ")
+                     : "Once " + keeperId + " answers and runs " + version + ", set ") +
+        keeperId + " to auto, " +
         "then " + partnerId + " to slave, so that " + keeperId +
         " takes the domain on the restored configuration; then set " + partnerId +
         " to auto and run the update to " + version + " again.";

@@ -288,11 +288,13 @@ private:
     // Sets the modules to auto; the ModuleIds of those left in slave mode.
     std::vector<std::string> setPairAuto(bool stopping);
     // The module on the restored configuration could not be set to auto
-    // first (`partner` was): the operator is told who may run the domain,
-    // on what, and the step that finishes the rollback.
+    // first (`partner` was), whether it said it runs `version`
+    // (`runsVersion`) or its firmware could not be read: the operator is
+    // told who may run the domain, on what, and the step that finishes the
+    // rollback.
     void tellDomainNotOnRestored(const EnclosureInfo_t& enclosure, const ModuleLogin& restoredOn,
-                                 const std::string& version, const ModuleLogin& partner,
-                                 bool partnerPrimary);
+                                 bool runsVersion, const std::string& version,
+                                 const ModuleLogin& partner, bool partnerPrimary);
     // Tells the operator what the higher module of a committed rollback
     // keeps when the run did not restart it.
     void tellHigherKept();
