@@ -15,11 +15,11 @@ class TavuInterface;
 
 // The name pieces of the rollback copy the domain's pair keeps (version,
 // enclosure serial, third piece): read from the backup when the primary does
-// not sit in a lower bay, else from the primary, and from the partner when
-// that module keeps none; a module not powered on or without information is
-// not read. 0; TavuSftp::nothingMatched when no readable module keeps one, or
-// the partner's copy cannot be read (logged); the first module's failing
-// read's code.
+// not sit in a lower bay, else from the primary, and from its partner when
+// that module says it keeps none; a module not powered on or without
+// information is not read (the first such moves nothing: no rollback). 0;
+// TavuSftp::nothingMatched when no module read keeps one, or the partner's
+// copy cannot be read (logged); the first module's failing read's code.
 [[nodiscard]] int readPairRollbackCopy(EnclosureInfo_t& primary, std::string& version,
                                        std::string& serial, std::string& third);
 

@@ -42,14 +42,13 @@ int readPairRollbackCopy(EnclosureInfo_t& primary, std::string& version, std::st
         first = backupBay;
         partner = primaryBay;
     }
-    int result = TavuSftp::nothingMatched;
-    if (copyReadable(first)) {
-        result = getRollbackConfigFileName(*first, version, serial, third);
-        if (result != TavuSftp::nothingMatched) {
-            return result;
-        }
+    // A module that cannot say what it keeps moves nothing: its partner is
+    // read only once it said that it keeps no copy.
+    if (!copyReadable(first)) {
+        return TavuSftp::nothingMatched;
     }
-    if (partner == first || !copyReadable(partner)) {
+    const int result = getRollbackConfigFileName(*first, version, serial, third);
+    if (result != TavuSftp::nothingMatched || partner == first || !copyReadable(partner)) {
         return result;
     }
     const int partnerResult = getRollbackConfigFileName(*partner, version, serial, third);

@@ -1647,19 +1647,21 @@ TEST_F(ConfigRollbackLab, TheRollbackCopyIsReadFromTheModuleThatKeepsIt)
         int primaryIndex;
         const char* lowerKept; // bay 1; null: none
         const char* higherKept; // bay 2; null: none
-        bool higherPowered;
+        int poweredOff; // the bay whose module is off; 0: none
         int result;
         const char* version;
     };
     const Case cases[] = {
-        {"bay 2 primary, the copy on bay 2 alone", 1, nullptr, keptName, true, 0, "4.30"},
-        {"bay 1 primary, the copy on bay 2 alone", 0, nullptr, keptName, true, 0, "4.30"},
-        {"bay 2 primary, copies on both: bay 1's", 1, keptName, olderKept, true, 0, "4.30"},
-        {"bay 1 primary, copies on both: bay 1's", 0, keptName, olderKept, true, 0, "4.30"},
-        {"bay 1 primary, the copy on bay 1 alone", 0, keptName, nullptr, true, 0, "4.30"},
-        {"no copy on either", 1, nullptr, nullptr, true, TavuSftp::nothingMatched, ""},
-        {"the copy on bay 2 powered off", 0, nullptr, keptName, false, TavuSftp::nothingMatched,
-         ""},
+        {"bay 2 primary, the copy on bay 2 alone", 1, nullptr, keptName, 0, 0, "4.30"},
+        {"bay 1 primary, the copy on bay 2 alone", 0, nullptr, keptName, 0, 0, "4.30"},
+        {"bay 2 primary, copies on both: bay 1's", 1, keptName, olderKept, 0, 0, "4.30"},
+        {"bay 1 primary, copies on both: bay 1's", 0, keptName, olderKept, 0, 0, "4.30"},
+        {"bay 1 primary, the copy on bay 1 alone", 0, keptName, nullptr, 0, 0, "4.30"},
+        {"no copy on either", 1, nullptr, nullptr, 0, TavuSftp::nothingMatched, ""},
+        {"the copy on bay 2 powered off", 0, nullptr, keptName, 2, TavuSftp::nothingMatched, ""},
+        // Bay 1 cannot say that it keeps none: nothing is read of bay 2.
+        {"bay 1 powered off, the copy on bay 2", 1, nullptr, keptName, 1,
+         TavuSftp::nothingMatched, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1676,7 +1678,8 @@ TEST_F(ConfigRollbackLab, TheRollbackCopyIsReadFromTheModuleThatKeepsIt)
         enclosure().backupModuleIndex = 1 - c.primaryIndex;
         bay(0).moduleInfoAvailable = 1;
         bay(1).moduleInfoAvailable = 1;
-        bay(1).powerState = c.higherPowered ? powerOn : 1;
+        bay(0).powerState = c.poweredOff == 1 ? 1 : powerOn;
+        bay(1).powerState = c.poweredOff == 2 ? 1 : powerOn;
         const auto lowerBefore = archiveNames(primaryAddress);
         const auto higherBefore = archiveNames(backupAddress);
         std::string version = "stale";
