@@ -54,8 +54,7 @@ int readPairRollbackCopy(EnclosureInfo_t& primary, std::string& version, std::st
     const int partnerResult = getRollbackConfigFileName(*partner, version, serial, third);
     if (partnerResult != 0 && partnerResult != TavuSftp::nothingMatched) {
         // What the partner keeps could not be read: no rollback rests on it.
-        TAVU_LOG("The rollback copy kept on %s could not be read",
-                 partner->moduleAddress.c_str());
+        TAVU_LOG("The rollback copy kept on %s could not be read", partner->moduleAddress.c_str());
         return TavuSftp::nothingMatched;
     }
     if (partnerResult == 0) {

@@ -382,19 +382,21 @@ void PairRoles::tellDomainNotOnRestored(const EnclosureInfo_t& enclosure,
     const std::string partnerId = makeModuleId(enclosure.serialNumber, partner.bayNumber);
     // Where the module's firmware could not be read, the step waits for it
     // to say it runs the version the restored configuration is for.
+    const std::string why =
+        runsVersion ? " runs " + version +
+                          " on the configuration the rollback restored, but it "
+                          "could not be set to auto before "
+                    : " came up on the configuration the rollback restored for " + version +
+                          ", but its firmware could not be read, so it was not set to auto "
+                          "before ";
+    const std::string firstStep =
+        runsVersion ? std::string("Set ")
+                    : "Once " + keeperId + " answers and runs " + version + ", set ";
     const std::string line =
-        (runsVersion ? keeperId + " runs " + version +
-                           " on the configuration the rollback restored, but it could not be "
-                           "set to auto before " + partnerId + ": "
-                     : keeperId + " came up on the configuration the rollback restored for " +
-                           version + ", but its firmware could not be read, so it was not set "
-                           "to auto before " + partnerId + ": ") +
-        partnerId + (partnerPrimary ? " runs the domain" : " may run the domain") + " on " +
-        running + ", with the configuration it had before the rollback. " +
-        (runsVersion ? std::string("Set ")
-                     : "Once " + keeperId + " answers and runs " + version + ", set ") +
-        keeperId + " to auto, " +
-        "then " + partnerId + " to slave, so that " + keeperId +
+        keeperId + why + partnerId + ": " + partnerId +
+        (partnerPrimary ? " runs the domain" : " may run the domain") + " on " + running +
+        ", with the configuration it had before the rollback. " + firstStep + keeperId +
+        " to auto, then " + partnerId + " to slave, so that " + keeperId +
         " takes the domain on the restored configuration; then set " + partnerId +
         " to auto and run the update to " + version + " again.";
     TAVU_LOG("ERROR: %s", line.c_str());

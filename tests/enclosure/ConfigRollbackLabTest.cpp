@@ -12,8 +12,8 @@
 #include "ModuleAccess/CliCommands.h"
 #include "ModuleAccess/ModuleSftpSession.h"
 #include "ModuleAccess/OutputBuffer.h"
-#include "ModuleAccess/TavuSsh.h"
 #include "ModuleAccess/TavuSftp.h"
+#include "ModuleAccess/TavuSsh.h"
 #include "Operations/DomainInformation.h"
 #include "Operations/ModuleUpdateInfo.h"
 #include "Platform/Clock.h"
@@ -103,8 +103,7 @@ void setTime(const std::string& path, std::int64_t seconds)
 
 // A row of a split proof's table: what is changed from the state the run
 // left, and what the proof then says (`line` logged once, when given).
-template <typename Change>
-struct SplitCase {
+template <typename Change> struct SplitCase {
     const char* name;
     Change change;
     bool proven;
@@ -1645,9 +1644,9 @@ TEST_F(ConfigRollbackLab, TheRollbackCopyIsReadFromTheModuleThatKeepsIt)
     struct Case {
         const char* name;
         int primaryIndex;
-        const char* lowerKept; // bay 1; null: none
+        const char* lowerKept;  // bay 1; null: none
         const char* higherKept; // bay 2; null: none
-        int poweredOff; // the bay whose module is off; 0: none
+        int poweredOff;         // the bay whose module is off; 0: none
         int result;
         const char* version;
     };
@@ -1660,8 +1659,8 @@ TEST_F(ConfigRollbackLab, TheRollbackCopyIsReadFromTheModuleThatKeepsIt)
         {"no copy on either", 1, nullptr, nullptr, 0, TavuSftp::nothingMatched, ""},
         {"the copy on bay 2 powered off", 0, nullptr, keptName, 2, TavuSftp::nothingMatched, ""},
         // Bay 1 cannot say that it keeps none: nothing is read of bay 2.
-        {"bay 1 powered off, the copy on bay 2", 1, nullptr, keptName, 1,
-         TavuSftp::nothingMatched, ""},
+        {"bay 1 powered off, the copy on bay 2", 1, nullptr, keptName, 1, TavuSftp::nothingMatched,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -679,7 +679,7 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
                      {"kind", "exitStatus"},
                      {"address", moduleAddress(1)},
                      {"match", each.lowest == Lowest::refusesAuto ? "config_zvm_mode=auto"
-                                                                   : "composite_fw_version"},
+                                                                  : "composite_fw_version"},
                      {"exitStatus", 1},
                      {"count", 1000}});
         }

@@ -53,7 +53,9 @@ TEST(FileUtilTest, LocalFileRemoverTakesOnlyAWorkFileOfTheCurrentDirectory)
     const ScopedCurrentDirectory inWork(dir.path() / "work");
     for (const char* name : {"sub/kept.tgz", "../outside.tgz", "..", ".", "", "missing.tgz"}) {
         SCOPED_TRACE(name);
-        { const LocalFileRemover remover(name); }
+        {
+            const LocalFileRemover remover(name);
+        }
     }
     EXPECT_TRUE(fs::exists(dir.path() / "work" / "sub" / "kept.tgz"));
     EXPECT_TRUE(fs::exists(dir.path() / "outside.tgz"));
