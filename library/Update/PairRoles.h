@@ -53,8 +53,9 @@
 // it says it runs the firmware of that configuration, is set to auto first
 // (whichever bay was the domain's primary before the run), so that the
 // domain keeps it; otherwise the usual order (autoRoleOrder). When it could
-// not be set first, the operator is told which module may run the domain,
-// on what firmware and configuration, and the step that finishes it.
+// not be set first, or its firmware could not be read and its partner was
+// set first, the operator is told which module may run the domain, on what
+// firmware and configuration, and the step that finishes it.
 //
 // Whom the take-back reaches is fixed when it is armed: the modules of the
 // pair as the run knew them then, with their addresses and credentials. A
