@@ -15,9 +15,10 @@ class TavuInterface;
 
 // The name pieces of the rollback copy the domain's pair keeps (version,
 // enclosure serial, third piece): read from the backup when the primary does
-// not sit in a lower bay, else from the primary, and from its partner when
-// that module says it keeps none; a module not powered on or without
-// information is not read (the first such moves nothing: no rollback). 0;
+// not sit in a lower bay, and then from the primary when the backup says it
+// keeps none; else from the primary alone. A module not powered on or
+// without information is not read (the first such moves nothing: no
+// rollback). 0;
 // TavuSftp::nothingMatched when no module read keeps one, or the partner's
 // copy cannot be read (logged); the first module's failing read's code.
 [[nodiscard]] int readPairRollbackCopy(EnclosureInfo_t& primary, std::string& version,

@@ -32,12 +32,14 @@ int readPairRollbackCopy(EnclosureInfo_t& primary, std::string& version, std::st
     const BayInfo_t* backupBay = backupModuleBay(primary);
     const bool backupPresent = backupBay != nullptr && isModulePresent(backupBay);
     // The backup first when the primary does not sit in a lower bay, else
-    // the primary; its partner when it keeps no copy. The roles say nothing
-    // of where the copy is: after a rollback the lower module's copy became
-    // its active archive, and whichever role it took, the copy left is its
-    // partner's.
+    // the primary. After a rollback whose lower module made its copy active
+    // while the primary stayed in the higher bay (the roles swapped, that
+    // module back on the firmware it ran), the backup keeps no copy any
+    // more and the primary still keeps the one that takes it back: the
+    // primary is read then. A primary in the lower bay that keeps none
+    // needs no copy of its backup's.
     const BayInfo_t* first = primaryBay;
-    const BayInfo_t* partner = backupPresent ? backupBay : nullptr;
+    const BayInfo_t* partner = nullptr;
     if (primary.primaryModuleIndex >= primary.backupModuleIndex && backupPresent) {
         first = backupBay;
         partner = primaryBay;

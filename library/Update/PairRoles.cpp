@@ -19,6 +19,7 @@
 #include "TavuLog.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -177,6 +178,7 @@ int PairRoles::commitRollback()
         const std::lock_guard<std::mutex> hold(mutex_);
         restoredOn_ = std::move(lower);
         restoredVersion_ = restored->keptVersion;
+        restoredCommitted_ = true;
     }
     const int result = dropRestoredAside(*restored);
     // The higher module still runs the firmware its archives belong to; it
@@ -208,6 +210,7 @@ void PairRoles::keepRestoredArchive()
         restoredOn_ = loginOf(*keptAfterRestart_->lower);
         restoredVersion_ = keptAfterRestart_->keptVersion.empty() ? rollbackVersion_
                                                                   : keptAfterRestart_->keptVersion;
+        restoredCommitted_ = false;
     }
     undo_.reset();
     rollbackEnclosure_ = nullptr;
@@ -277,10 +280,12 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
     }
     std::optional<ModuleLogin> restoredOn;
     std::string restoredVersion;
+    bool restoredCommitted = false;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         restoredOn.swap(restoredOn_);
         restoredVersion.swap(restoredVersion_);
+        restoredCommitted = std::exchange(restoredCommitted_, false);
     }
     BayPosition first;
     BayPosition second;
@@ -301,8 +306,10 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
     // have come back on the firmware it ran, with the configuration from
     // before the run, and would take the domain onto it.
     const ModuleLogin* keeper = nullptr;
-    // The module on the restored configuration whose firmware could not be
-    // read: not set first, but the operator learns where the domain went.
+    // The module of a committed rollback whose firmware could not be read:
+    // not set first, but the operator learns where the domain went (a
+    // stopped rollback's account already says what each module runs and
+    // which is set to auto first).
     const ModuleLogin* unread = nullptr;
     if (restoredOn && !restoredVersion.empty()) {
         const BayPosition position = BayPosition::fromBayNumber(restoredOn->bayNumber);
@@ -317,7 +324,7 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
                 first = position;
                 second = position.partner();
             } else {
-                if (read != 0) {
+                if (read != 0 && restoredCommitted) {
                     unread = module;
                 }
                 logBay(*enclosure, module->bayNumber,

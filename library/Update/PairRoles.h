@@ -53,8 +53,8 @@
 // it says it runs the firmware of that configuration, is set to auto first
 // (whichever bay was the domain's primary before the run), so that the
 // domain keeps it; otherwise the usual order (autoRoleOrder). When it could
-// not be set first, or its firmware could not be read and its partner was
-// set first, the operator is told which module may run the domain, on what
+// not be set first, or (the rollback committed) its firmware could not be
+// read and its partner was set first, the operator is told which module may run the domain, on what
 // firmware and configuration, and the step that finishes it.
 //
 // Whom the take-back reaches is fixed when it is armed: the modules of the
@@ -355,6 +355,9 @@ private:
     // firmware.
     std::optional<ModuleLogin> restoredOn_;
     std::string restoredVersion_;
+    // Whether restoredOn_ came from the rollback's commit (its restart
+    // verified), not from a rollback stopped after that restart.
+    bool restoredCommitted_ = false;
     std::optional<StoppedAccount> stopped_;
     // The higher module's archives that clearBeforeRestart set aside, until
     // afterRestart settles them (or, not restarted, takeBack tells them):

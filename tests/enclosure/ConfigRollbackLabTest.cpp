@@ -1633,11 +1633,11 @@ TEST_F(ConfigRollbackLab, AHeldArchiveThatStaysIsToldByWhatItsNameShows)
     EXPECT_TRUE(work_.leftovers().empty());
 }
 
-// The rollback copy's name is read from the module of the pair that keeps
-// one, whichever role it has: after a rollback the lower module's copy became
-// its active archive, and the copy left (the way back the domain still has)
-// is on its partner. Where both keep one, the module the roles name first
-// (the backup when the primary is not in the lower bay) is read.
+// The rollback copy's name is read from the backup when the primary is not
+// in the lower bay, and from the primary when that backup keeps none: after
+// a rollback whose lower module made its copy active while the primary
+// stayed in the higher bay, the primary still keeps the way back. Where both
+// keep one, the backup's is read; a primary in the lower bay is read alone.
 TEST_F(ConfigRollbackLab, TheRollbackCopyIsReadFromTheModuleThatKeepsIt)
 {
     constexpr const char* olderKept = "zvmConfig-4.20-ABC1234.tgz";
@@ -1652,12 +1652,15 @@ TEST_F(ConfigRollbackLab, TheRollbackCopyIsReadFromTheModuleThatKeepsIt)
     };
     const Case cases[] = {
         {"bay 2 primary, the copy on bay 2 alone", 1, nullptr, keptName, 0, 0, "4.30"},
-        {"bay 1 primary, the copy on bay 2 alone", 0, nullptr, keptName, 0, 0, "4.30"},
+        // The primary in the lower bay needs no copy of its backup's.
+        {"bay 1 primary, the copy on bay 2 alone", 0, nullptr, keptName, 0,
+         TavuSftp::nothingMatched, ""},
         {"bay 2 primary, copies on both: bay 1's", 1, keptName, olderKept, 0, 0, "4.30"},
         {"bay 1 primary, copies on both: bay 1's", 0, keptName, olderKept, 0, 0, "4.30"},
         {"bay 1 primary, the copy on bay 1 alone", 0, keptName, nullptr, 0, 0, "4.30"},
         {"no copy on either", 1, nullptr, nullptr, 0, TavuSftp::nothingMatched, ""},
-        {"the copy on bay 2 powered off", 0, nullptr, keptName, 2, TavuSftp::nothingMatched, ""},
+        {"bay 2 primary powered off, the copy on bay 2", 1, nullptr, keptName, 2,
+         TavuSftp::nothingMatched, ""},
         // Bay 1 cannot say that it keeps none: nothing is read of bay 2.
         {"bay 1 powered off, the copy on bay 2", 1, nullptr, keptName, 1, TavuSftp::nothingMatched,
          ""},
