@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace {
 
@@ -36,6 +38,15 @@ void copyLines(std::istream& in, std::ostream& out)
 }
 
 } // namespace
+
+LocalFileRemover::~LocalFileRemover()
+{
+    if (name_.empty() || name_ == "." || name_ == ".." || name_.find('/') != std::string::npos) {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::remove(name_, error);
+}
 
 int listDirectory(const std::string& directory, std::vector<std::string>& directories,
                   std::vector<std::string>& files, bool recursive)

@@ -8,12 +8,29 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Closes a stdio file when its owner goes out of scope. A caller that must
 // know whether the data reached the file releases it and closes it itself.
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Removes a work file of the current directory (a download checked there,
+// a copy on its way to a module) when its owner goes out of scope, on every
+// way out; a file that is not there is no failure. Only a plain file name is
+// removed: a name with a directory part, ".", ".." or an empty one names no
+// work file and is left alone.
+class LocalFileRemover {
+public:
+    explicit LocalFileRemover(std::string name) : name_(std::move(name)) {}
+    ~LocalFileRemover();
+    LocalFileRemover(const LocalFileRemover&) = delete;
+    LocalFileRemover& operator=(const LocalFileRemover&) = delete;
+
+private:
+    std::string name_;
 };
 
 // Lists `directory` (entries whose names begin with '.' are skipped); paths are

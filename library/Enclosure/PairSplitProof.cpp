@@ -3,6 +3,7 @@
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/ZvmConfigArchive.h"
 #include "EnclosureRecords.h"
+#include "FileUtil.h"
 #include "ModuleAccess/ModuleSftpSession.h"
 #include "Package/TarArchive.h"
 #include "TavuLog.h"
@@ -25,24 +26,12 @@ bool splitModuleUp(const BayInfo_t* bay)
     return bay != nullptr && bay->presence == presencePresent && bay->powerState == powerOn;
 }
 
-class LocalCheckRemover {
-public:
-    LocalCheckRemover() = default;
-    ~LocalCheckRemover()
-    {
-        std::error_code error;
-        std::filesystem::remove(proofCheckName, error);
-    }
-    LocalCheckRemover(const LocalCheckRemover&) = delete;
-    LocalCheckRemover& operator=(const LocalCheckRemover&) = delete;
-};
-
 // The bytes of the module's `remotePath` when it is a whole archive; none
 // when it cannot be read or is not whole (logged).
 std::optional<std::string> wholeArchiveBytes(ModuleSftpSession& session, const BayInfo_t& bay,
                                              const std::string& remotePath)
 {
-    const LocalCheckRemover remover;
+    const LocalFileRemover remover(proofCheckName);
     if (session->download(remotePath, proofCheckName) != 0) {
         TAVU_LOG("%s could not be read on %s", remotePath.c_str(), bay.moduleAddress.c_str());
         return std::nullopt;

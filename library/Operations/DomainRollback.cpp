@@ -15,18 +15,57 @@ namespace {
 
 constexpr double rollbackFirmware = 3.7;
 
-// The module the copy is read from: the backup when it is present and the
-// primary does not sit in a lower bay, else the primary.
-const BayInfo_t* rollbackSource(EnclosureInfo_t& primary)
+bool copyReadable(const BayInfo_t* bay)
 {
+    return bay != nullptr && bay->powerState == powerOn && bay->moduleInfoAvailable != 0;
+}
+
+} // namespace
+
+int readPairRollbackCopy(EnclosureInfo_t& primary, std::string& version, std::string& serial,
+                         std::string& third)
+{
+    version.clear();
+    serial.clear();
+    third.clear();
     const BayInfo_t* primaryBay = primaryModuleBay(primary);
     const BayInfo_t* backupBay = backupModuleBay(primary);
     const bool backupPresent = backupBay != nullptr && isModulePresent(backupBay);
+    // The backup first when the primary does not sit in a lower bay, else
+    // the primary. After a rollback whose lower module made its copy active
+    // while the primary stayed in the higher bay (the roles swapped, that
+    // module back on the firmware it ran), the backup keeps no copy any
+    // more and the primary still keeps the one that takes it back: the
+    // primary is read then. A primary in the lower bay that keeps none
+    // needs no copy of its backup's.
+    const BayInfo_t* first = primaryBay;
+    const BayInfo_t* partner = nullptr;
     if (primary.primaryModuleIndex >= primary.backupModuleIndex && backupPresent) {
-        return backupBay;
+        first = backupBay;
+        partner = primaryBay;
     }
-    return primaryBay;
+    // A module that cannot say what it keeps moves nothing: its partner is
+    // read only once it said that it keeps no copy.
+    if (!copyReadable(first)) {
+        return TavuSftp::nothingMatched;
+    }
+    const int result = getRollbackConfigFileName(*first, version, serial, third);
+    if (result != TavuSftp::nothingMatched || partner == first || !copyReadable(partner)) {
+        return result;
+    }
+    const int partnerResult = getRollbackConfigFileName(*partner, version, serial, third);
+    if (partnerResult != 0 && partnerResult != TavuSftp::nothingMatched) {
+        // What the partner keeps could not be read: no rollback rests on it.
+        TAVU_LOG("The rollback copy kept on %s could not be read", partner->moduleAddress.c_str());
+        return TavuSftp::nothingMatched;
+    }
+    if (partnerResult == 0) {
+        TAVU_LOG("The rollback copy is kept on %s", partner->moduleAddress.c_str());
+    }
+    return partnerResult;
 }
+
+namespace {
 
 bool subordinateBelowPrimary(EnclosureInfo_t& primary, int primaryBayNumber)
 {
@@ -79,7 +118,6 @@ void applyRollbackRules(TavuContext& context, EnclosureInfo_t& primary, std::str
 
 int analyseRollback(DomainInfo& info, TavuContext& context, EnclosureInfo_t& primary)
 {
-    const BayInfo_t* source = rollbackSource(primary);
     bool serversOn = false;
     if (const int result = getServerPowerStatus(context, serversOn); result != 0) {
         TAVU_LOG("Error in getting server power status");
@@ -88,18 +126,16 @@ int analyseRollback(DomainInfo& info, TavuContext& context, EnclosureInfo_t& pri
     std::string version;
     std::string serial;
     std::string safeMode;
-    if (source != nullptr && source->powerState == powerOn && source->moduleInfoAvailable != 0) {
-        const int result = getRollbackConfigFileName(*source, version, serial, safeMode);
-        // A module that keeps no copy was never updated: no rollback, no
-        // failure.
-        if (result != 0 && result != TavuSftp::nothingMatched) {
-            TAVU_LOG("Failed to get the Version and Enc serial number from backedup zvmConfig "
-                     "file from Primary Module");
-            return result;
-        }
-        info.rollbackVersion = version;
-        context.rollbackVersion = version;
+    const int result = readPairRollbackCopy(primary, version, serial, safeMode);
+    // A module that keeps no copy was never updated: no rollback, no
+    // failure.
+    if (result != 0 && result != TavuSftp::nothingMatched) {
+        TAVU_LOG("Failed to get the Version and Enc serial number from backedup zvmConfig "
+                 "file from Primary Module");
+        return result;
     }
+    info.rollbackVersion = version;
+    context.rollbackVersion = version;
     if (!version.empty() && serial == primary.serialNumber && equalsIgnoreCase(safeMode, "NO_SAFE") &&
         serversOn) {
         TAVU_LOG("Rollback downgrade will not be supported. Presence of PoweredON servers and "

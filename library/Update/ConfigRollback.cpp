@@ -5,6 +5,7 @@
 #include "Enclosure/UpdateMarkers.h"
 #include "Enclosure/ZvmConfigRepair.h"
 #include "EnclosureRecords.h"
+#include "FileUtil.h"
 #include "ModuleAccess/ModuleCommands.h"
 #include "ModuleAccess/ModuleFiles.h"
 #include "ModuleAccess/ModuleSftpSession.h"
@@ -70,26 +71,6 @@ int renameArchive(const BayInfo_t& bay, const std::string& source)
     return 0;
 }
 
-// Local files of the store and the lookup go on every way out. A name that
-// is not a plain file name was refused by the copies and names no local
-// file.
-class LocalCopyRemover {
-public:
-    explicit LocalCopyRemover(std::string name) : name_(std::move(name)) {}
-    ~LocalCopyRemover()
-    {
-        if (isPlainRemoteName(name_)) {
-            std::error_code error;
-            std::filesystem::remove(name_, error);
-        }
-    }
-    LocalCopyRemover(const LocalCopyRemover&) = delete;
-    LocalCopyRemover& operator=(const LocalCopyRemover&) = delete;
-
-private:
-    std::string name_;
-};
-
 // The archive a module keeps: from `source`'s active archive, through the
 // local file `name`, onto `destination` under the same name.
 int keepCopy(const BayInfo_t& source, const BayInfo_t& destination, const std::string& name)
@@ -139,7 +120,7 @@ int locateKeptArchive(const BayInfo_t& lower, std::string& path, std::string* ke
     if (keptVersion != nullptr) {
         *keptVersion = version;
     }
-    const LocalCopyRemover remover(keptCheckName);
+    const LocalFileRemover remover(keptCheckName);
     if (const int result = fetchWholeArchive(lower, path, keptCheckName); result != 0) {
         TAVU_LOG("Kept archive %s not found whole on %s", path.c_str(),
                  lower.moduleAddress.c_str());
@@ -188,7 +169,7 @@ int storeRollbackConfig(const UpdateMonitorContext& monitor, EnclosureInfo_t& en
     const BayInfo_t* primary = bayAt(enclosure, BayPosition::fromIndex(primaryPosition));
     TAVU_ASSERT(primary != nullptr);
     const std::string name = rollbackConfigName(primary->firmwareRevision, enclosure.serialNumber);
-    const LocalCopyRemover remover(name);
+    const LocalFileRemover remover(name);
     if (const int result = keepCopy(*primary, *primary, name); result != 0) {
         return result;
     }
@@ -213,7 +194,7 @@ int keepOwnRollbackCopy(EnclosureInfo_t& enclosure, int primaryPosition, int pos
         return invalidBayResult;
     }
     const std::string name = rollbackConfigName(primary->firmwareRevision, enclosure.serialNumber);
-    const LocalCopyRemover remover(name);
+    const LocalFileRemover remover(name);
     return keepCopy(*module, *module, name);
 }
 
@@ -257,7 +238,7 @@ int restoreRollbackConfig(EnclosureInfo_t& enclosure, int primaryPosition, int p
 int keepRestoredCopy(const BayInfo_t& bay, const std::string& keptPath)
 {
     const std::string name = std::filesystem::path(keptPath).filename().string();
-    const LocalCopyRemover remover(name);
+    const LocalFileRemover remover(name);
     const int result = copyRemoteFileOnModule(zvmConfigArchivePath, zvmArchivesDirectory, name,
                                               bay.moduleAddress, bay.modulePassword);
     if (result != 0) {

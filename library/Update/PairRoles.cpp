@@ -20,6 +20,7 @@
 #include "Update/PairArchiveDecider.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -208,6 +209,7 @@ int PairRoles::commitRollback()
         const std::lock_guard<std::mutex> hold(mutex_);
         restoredOn_ = std::move(lower);
         restoredVersion_ = restored->keptVersion;
+        restoredCommitted_ = true;
     }
     const int result = dropRestoredAside(*restored);
     // The higher module still runs the firmware its archives belong to; it
@@ -239,6 +241,7 @@ void PairRoles::keepRestoredArchive()
         restoredOn_ = loginOf(*keptAfterRestart_->lower);
         restoredVersion_ = keptAfterRestart_->keptVersion.empty() ? rollbackVersion_
                                                                   : keptAfterRestart_->keptVersion;
+        restoredCommitted_ = false;
     }
     undo_.reset();
     rollbackEnclosure_ = nullptr;
@@ -308,10 +311,12 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
     }
     std::optional<ModuleLogin> restoredOn;
     std::string restoredVersion;
+    bool restoredCommitted = false;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         restoredOn.swap(restoredOn_);
         restoredVersion.swap(restoredVersion_);
+        restoredCommitted = std::exchange(restoredCommitted_, false);
     }
     BayPosition first;
     BayPosition second;
@@ -332,6 +337,11 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
     // have come back on the firmware it ran, with the configuration from
     // before the run, and would take the domain onto it.
     const ModuleLogin* keeper = nullptr;
+    // The module of a committed rollback whose firmware could not be read:
+    // not set first, but the operator learns where the domain went (a
+    // stopped rollback's account already says what each module runs and
+    // which is set to auto first).
+    const ModuleLogin* unread = nullptr;
     if (restoredOn && !restoredVersion.empty()) {
         const BayPosition position = BayPosition::fromBayNumber(restoredOn->bayNumber);
         // A module not present when armed is not set at all.
@@ -345,6 +355,9 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
                 first = position;
                 second = position.partner();
             } else {
+                if (read != 0 && restoredCommitted) {
+                    unread = module;
+                }
                 logBay(*enclosure, module->bayNumber,
                        read == 0 ? "The module runs " + running + ", not " + restoredVersion +
                                        ": the pair is set to auto in its usual order"
@@ -383,14 +396,19 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
         }
     }
     if (keeper != nullptr && setFirst != nullptr && setFirst != keeper) {
-        tellDomainNotOnRestored(*enclosure, *keeper, restoredVersion, *setFirst, firstPrimary);
+        tellDomainNotOnRestored(*enclosure, *keeper, true, restoredVersion, *setFirst,
+                                firstPrimary);
+    } else if (unread != nullptr && setFirst != nullptr && setFirst != unread) {
+        tellDomainNotOnRestored(*enclosure, *unread, false, restoredVersion, *setFirst,
+                                firstPrimary);
     }
     return leftInSlave;
 }
 
 void PairRoles::tellDomainNotOnRestored(const EnclosureInfo_t& enclosure,
-                                        const ModuleLogin& restoredOn, const std::string& version,
-                                        const ModuleLogin& partner, bool partnerPrimary)
+                                        const ModuleLogin& restoredOn, bool runsVersion,
+                                        const std::string& version, const ModuleLogin& partner,
+                                        bool partnerPrimary)
 {
     std::string running;
     if (readRunningBy(partner,
@@ -400,12 +418,23 @@ void PairRoles::tellDomainNotOnRestored(const EnclosureInfo_t& enclosure,
     }
     const std::string keeperId = makeModuleId(enclosure.serialNumber, restoredOn.bayNumber);
     const std::string partnerId = makeModuleId(enclosure.serialNumber, partner.bayNumber);
+    // Where the module's firmware could not be read, the step waits for it
+    // to say it runs the version the restored configuration is for.
+    const std::string why =
+        runsVersion ? " runs " + version +
+                          " on the configuration the rollback restored, but it "
+                          "could not be set to auto before "
+                    : " came up on the configuration the rollback restored for " + version +
+                          ", but its firmware could not be read, so it was not set to auto "
+                          "before ";
+    const std::string firstStep =
+        runsVersion ? std::string("Set ")
+                    : "Once " + keeperId + " answers and runs " + version + ", set ";
     const std::string line =
-        keeperId + " runs " + version + " on the configuration the rollback restored, but it " +
-        "could not be set to auto before " + partnerId + ": " + partnerId +
+        keeperId + why + partnerId + ": " + partnerId +
         (partnerPrimary ? " runs the domain" : " may run the domain") + " on " + running +
-        ", with the configuration it had before the rollback. Set " + keeperId + " to auto, " +
-        "then " + partnerId + " to slave, so that " + keeperId +
+        ", with the configuration it had before the rollback. " + firstStep + keeperId +
+        " to auto, then " + partnerId + " to slave, so that " + keeperId +
         " takes the domain on the restored configuration; then set " + partnerId +
         " to auto and run the update to " + version + " again.";
     TAVU_LOG("ERROR: %s", line.c_str());

@@ -53,8 +53,9 @@
 // it says it runs the firmware of that configuration, is set to auto first
 // (whichever bay was the domain's primary before the run), so that the
 // domain keeps it; otherwise the usual order (autoRoleOrder). When it could
-// not be set first, the operator is told which module may run the domain,
-// on what firmware and configuration, and the step that finishes it.
+// not be set first, or (the rollback committed) its firmware could not be
+// read and its partner was set first, the operator is told which module may run the domain, on what
+// firmware and configuration, and the step that finishes it.
 //
 // Whom the take-back reaches is fixed when it is armed: the modules of the
 // pair as the run knew them then, with their addresses and credentials. A
@@ -293,11 +294,13 @@ private:
     // Sets the modules to auto; the ModuleIds of those left in slave mode.
     std::vector<std::string> setPairAuto(bool stopping);
     // The module on the restored configuration could not be set to auto
-    // first (`partner` was): the operator is told who may run the domain,
-    // on what, and the step that finishes the rollback.
+    // first (`partner` was), whether it said it runs `version`
+    // (`runsVersion`) or its firmware could not be read: the operator is
+    // told who may run the domain, on what, and the step that finishes the
+    // rollback.
     void tellDomainNotOnRestored(const EnclosureInfo_t& enclosure, const ModuleLogin& restoredOn,
-                                 const std::string& version, const ModuleLogin& partner,
-                                 bool partnerPrimary);
+                                 bool runsVersion, const std::string& version,
+                                 const ModuleLogin& partner, bool partnerPrimary);
     // Tells the operator what the higher module of a committed rollback
     // keeps when the run did not restart it.
     void tellHigherKept();
@@ -357,6 +360,9 @@ private:
     // firmware.
     std::optional<ModuleLogin> restoredOn_;
     std::string restoredVersion_;
+    // Whether restoredOn_ came from the rollback's commit (its restart
+    // verified), not from a rollback stopped after that restart.
+    bool restoredCommitted_ = false;
     std::optional<StoppedAccount> stopped_;
     // The higher module's archives that clearBeforeRestart set aside, until
     // afterRestart settles them (or, not restarted, takeBack tells them):

@@ -5,6 +5,7 @@
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/ZvmConfigRepair.h"
 #include "EnclosureRecords.h"
+#include "FileUtil.h"
 #include "ModuleAccess/ModuleSftpSession.h"
 #include "ModuleAccess/TavuSftp.h"
 #include "Package/TarArchive.h"
@@ -30,23 +31,11 @@ struct PairCopy {
     CopyState state = CopyState::none;
 };
 
-class LocalCheckRemover {
-public:
-    LocalCheckRemover() = default;
-    ~LocalCheckRemover()
-    {
-        std::error_code error;
-        std::filesystem::remove(copyCheckName, error);
-    }
-    LocalCheckRemover(const LocalCheckRemover&) = delete;
-    LocalCheckRemover& operator=(const LocalCheckRemover&) = delete;
-};
-
 // Whole, not whole, or not read: a download that fails says nothing of the
 // bytes on the module.
 CopyState readWhole(const BayInfo_t& bay, const std::string& path)
 {
-    const LocalCheckRemover remover;
+    const LocalFileRemover remover(copyCheckName);
     ModuleSftpSession session;
     if (session.open(bay.moduleAddress, bay.modulePassword) != 0 ||
         session->download(path, copyCheckName) != 0) {

@@ -12,7 +12,9 @@
 #include "ModuleAccess/CliCommands.h"
 #include "ModuleAccess/ModuleSftpSession.h"
 #include "ModuleAccess/OutputBuffer.h"
+#include "ModuleAccess/TavuSftp.h"
 #include "ModuleAccess/TavuSsh.h"
+#include "Operations/DomainInformation.h"
 #include "Operations/ModuleUpdateInfo.h"
 #include "Platform/Clock.h"
 #include "SshLab.h"
@@ -99,6 +101,15 @@ void setTime(const std::string& path, std::int64_t seconds)
     fs::last_write_time(path, std::chrono::file_clock::from_sys(stamp));
 }
 
+// A row of a split proof's table: what is changed from the state the run
+// left, and what the proof then says (`line` logged once, when given).
+template <typename Change> struct SplitCase {
+    const char* name;
+    Change change;
+    bool proven;
+    const char* line;
+};
+
 class ConfigRollbackLab : public ::testing::Test {
 protected:
     void SetUp() override { clearArchives(); }
@@ -165,6 +176,24 @@ protected:
         EXPECT_EQ(archiveNames(primaryAddress), before);
         EXPECT_EQ(archiveNames(backupAddress), backupBefore);
         EXPECT_TRUE(work_.leftovers().empty());
+    }
+    // Each row on a pair planted anew by `plant` (the state the run left),
+    // then changed by `apply`, and the proof of `split` read.
+    template <typename Change, std::size_t count, typename Plant, typename Apply>
+    void expectSplitCases(PairSplit split, const SplitCase<Change> (&cases)[count],
+                          const Plant& plant, const Apply& apply)
+    {
+        for (const SplitCase<Change>& c : cases) {
+            SCOPED_TRACE(c.name);
+            clearArchives();
+            freshLog();
+            plant();
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+            apply(c.change);
+            expectSplitProof(split, c.proven, c.line);
+        }
     }
 
     WorkDirectory work_;
@@ -1354,13 +1383,7 @@ TEST_F(ConfigRollbackLab, AnUpgradesSplitIsShownOnlyByWhatItsStoreLeft)
         primaryOnAnotherVersion,
         backupPoweredOff,
     };
-    struct Case {
-        const char* name;
-        Change change;
-        bool proven;
-        const char* line;
-    };
-    const Case cases[] = {
+    const SplitCase<Change> cases[] = {
         {"as the store left it", Change::none, true, "the split of an upgrade from 4.30"},
         {"the backup on an older configuration", Change::backupActiveOlder, false,
          "differ from 127.0.10.11's active archive"},
@@ -1381,18 +1404,18 @@ TEST_F(ConfigRollbackLab, AnUpgradesSplitIsShownOnlyByWhatItsStoreLeft)
          "/images/archives/zvmConfig-4.31-ABC1234.tgz could not be read on 127.0.10.12"},
         {"the backup powered off", Change::backupPoweredOff, false, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        clearArchives();
-        freshLog();
-        const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
+    std::vector<char> active;
+    const auto plant = [this, &active] {
+        active = plantArchive(primaryAddress, "zvmConfig.tgz");
         writeBytes(archiveFile(backupAddress, "zvmConfig.tgz"), active);
         bay(0).firmwareRevision = "4.30";
         bay(1).powerState = powerOn;
         enclosure().serialNumber = "ABC1234";
         ASSERT_EQ(storeRollbackConfig(monitor_, enclosure(), 0, 1), 0) << log_->text();
+    };
+    const auto apply = [this, &active](Change change) {
         std::vector<char> cut(active.begin(), active.begin() + active.size() / 2);
-        switch (c.change) {
+        switch (change) {
         case Change::none:
             break;
         case Change::backupActiveOlder:
@@ -1427,8 +1450,8 @@ TEST_F(ConfigRollbackLab, AnUpgradesSplitIsShownOnlyByWhatItsStoreLeft)
             bay(1).powerState = 1;
             break;
         }
-        expectSplitProof(PairSplit::upgrade, c.proven, c.line);
-    }
+    };
+    expectSplitCases(PairSplit::upgrade, cases, plant, apply);
 }
 
 // An upgrade that stops with the image staged on the backup alone while
@@ -1472,13 +1495,7 @@ TEST_F(ConfigRollbackLab, ARollbacksSplitIsShownOnlyByTheBackupOnTheKeptCopy)
         backupOnAnotherVersion,
         backupPoweredOff,
     };
-    struct Case {
-        const char* name;
-        Change change;
-        bool proven;
-        const char* line;
-    };
-    const Case cases[] = {
+    const SplitCase<Change> cases[] = {
         {"the backup on the kept copy", Change::none, true, "the split of a rollback to 4.30"},
         {"the backup on the primary's archive", Change::backupOnPrimarysArchive, false,
          "The active archive of 127.0.10.12 differs from "
@@ -1492,19 +1509,20 @@ TEST_F(ConfigRollbackLab, ARollbacksSplitIsShownOnlyByTheBackupOnTheKeptCopy)
          "/images/archives/zvmConfig-4.31-ABC1234.tgz could not be read on 127.0.10.11"},
         {"the backup powered off", Change::backupPoweredOff, false, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        clearArchives();
-        freshLog();
-        const std::vector<char> primaryActive = plantArchive(primaryAddress, "zvmConfig.tgz");
-        const std::vector<char> kept = plantArchive(primaryAddress, keptName);
+    std::vector<char> primaryActive;
+    std::vector<char> kept;
+    const auto plant = [this, &primaryActive, &kept] {
+        primaryActive = plantArchive(primaryAddress, "zvmConfig.tgz");
+        kept = plantArchive(primaryAddress, keptName);
         writeBytes(archiveFile(backupAddress, "zvmConfig.tgz"), kept);
         writeBytes(archiveFile(backupAddress, keptName), kept);
         bay(0).firmwareRevision = "4.45";
         bay(1).firmwareRevision = "4.30";
         bay(1).powerState = powerOn;
         enclosure().serialNumber = "ABC1234";
-        switch (c.change) {
+    };
+    const auto apply = [this, &primaryActive, &kept](Change change) {
+        switch (change) {
         case Change::none:
             break;
         case Change::backupOnPrimarysArchive:
@@ -1529,8 +1547,8 @@ TEST_F(ConfigRollbackLab, ARollbacksSplitIsShownOnlyByTheBackupOnTheKeptCopy)
             bay(1).powerState = 1;
             break;
         }
-        expectSplitProof(PairSplit::rollback, c.proven, c.line);
-    }
+    };
+    expectSplitCases(PairSplit::rollback, cases, plant, apply);
 }
 
 // A rollback's kept copies are read whole before any image goes on: a copy
@@ -1647,4 +1665,67 @@ TEST_F(ConfigRollbackLab, AHeldArchiveThatStaysIsToldByWhatItsNameShows)
                                        ", its /images/archives/zvmConfig.tgz set aside while it "
                                        "ran 4.45, beside its archives; it stays."});
     EXPECT_TRUE(work_.leftovers().empty());
+}
+
+// The rollback copy's name is read from the backup when the primary is not
+// in the lower bay, and from the primary when that backup keeps none: after
+// a rollback whose lower module made its copy active while the primary
+// stayed in the higher bay, the primary still keeps the way back. Where both
+// keep one, the backup's is read; a primary in the lower bay is read alone.
+TEST_F(ConfigRollbackLab, TheRollbackCopyIsReadFromTheModuleThatKeepsIt)
+{
+    constexpr const char* olderKept = "zvmConfig-4.20-ABC1234.tgz";
+    struct Case {
+        const char* name;
+        int primaryIndex;
+        const char* lowerKept;  // bay 1; null: none
+        const char* higherKept; // bay 2; null: none
+        int poweredOff;         // the bay whose module is off; 0: none
+        int result;
+        const char* version;
+    };
+    const Case cases[] = {
+        {"bay 2 primary, the copy on bay 2 alone", 1, nullptr, keptName, 0, 0, "4.30"},
+        // The primary in the lower bay needs no copy of its backup's.
+        {"bay 1 primary, the copy on bay 2 alone", 0, nullptr, keptName, 0,
+         TavuSftp::nothingMatched, ""},
+        {"bay 2 primary, copies on both: bay 1's", 1, keptName, olderKept, 0, 0, "4.30"},
+        {"bay 1 primary, copies on both: bay 1's", 0, keptName, olderKept, 0, 0, "4.30"},
+        {"bay 1 primary, the copy on bay 1 alone", 0, keptName, nullptr, 0, 0, "4.30"},
+        {"no copy on either", 1, nullptr, nullptr, 0, TavuSftp::nothingMatched, ""},
+        {"bay 2 primary powered off, the copy on bay 2", 1, nullptr, keptName, 2,
+         TavuSftp::nothingMatched, ""},
+        // Bay 1 cannot say that it keeps none: nothing is read of bay 2.
+        {"bay 1 powered off, the copy on bay 2", 1, nullptr, keptName, 1, TavuSftp::nothingMatched,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        for (const auto& [address, name] :
+             {std::pair{primaryAddress, c.lowerKept}, std::pair{backupAddress, c.higherKept}}) {
+            (void)plantArchive(address, "zvmConfig.tgz");
+            if (name != nullptr) {
+                (void)plantArchive(address, name);
+            }
+        }
+        enclosure().primaryModuleIndex = c.primaryIndex;
+        enclosure().backupModuleIndex = 1 - c.primaryIndex;
+        bay(0).moduleInfoAvailable = 1;
+        bay(1).moduleInfoAvailable = 1;
+        bay(0).powerState = c.poweredOff == 1 ? 1 : powerOn;
+        bay(1).powerState = c.poweredOff == 2 ? 1 : powerOn;
+        const auto lowerBefore = archiveNames(primaryAddress);
+        const auto higherBefore = archiveNames(backupAddress);
+        std::string version = "stale";
+        std::string serial = "stale";
+        std::string third = "stale";
+        EXPECT_EQ(readPairRollbackCopy(enclosure(), version, serial, third), c.result)
+            << log_->text();
+        EXPECT_EQ(version, c.version);
+        EXPECT_EQ(serial, c.result == 0 ? "ABC1234" : "");
+        EXPECT_EQ(archiveNames(primaryAddress), lowerBefore);
+        EXPECT_EQ(archiveNames(backupAddress), higherBefore);
+    }
 }

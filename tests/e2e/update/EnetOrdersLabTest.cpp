@@ -137,6 +137,23 @@ const std::set<std::string> kDomainModules = {"SIM10ENC:1", "SIM10ENC:2", "SIM10
 const std::vector<std::vector<std::string>> kOddEvenSteps = {
     {"SIM10ENC:2"}, {"failover SIM10ENC:1"}, {"SIM10ENC:1"}, {"SIM10ENC:5"}, {"SIM10ENC:6"}};
 
+// Serial and parallel orders restart the lowest bay first on a rollback: a
+// rollback stopped there is told as stopped at that step, in either order.
+OrderCase rollbackStoppedAtTheLowestBay(const char* name, int enetOrderOption)
+{
+    return {.name = name,
+            .enetOrderOption = enetOrderOption,
+            .fault = Fault::lowestRestartNotDone,
+            .rollback = true,
+            .archives = Archives::keptActiveForStagedImage,
+            .steps = {{"SIM10ENC:1"}},
+            .fcActivated = true,
+            .lines = {"Restoring the config info for Rollback Activation",
+                      "stopped at the lowest bay's activation, before the restart of SIM10ENC:1",
+                      kRunFailed},
+            .absent = {"stopped at the preparation of the activations"}};
+}
+
 const OrderCase kCases[] = {
     {.name = "OddEvenKeepsTheDomainUp",
      .steps = kOddEvenSteps,
@@ -254,30 +271,8 @@ const OrderCase kCases[] = {
      .lines = {"Restoring the config info for Rollback Activation",
                "Odd-Even activation successfully completed for Rollback Downgrade", kRunSucceeded},
      .absent = {"Error in Restroing", "Force failover started"}},
-    // Serial and parallel orders restart the lowest bay first on a
-    // rollback: a rollback stopped there is told as stopped at that step.
-    {.name = "RollbackSerialStoppedAtTheLowestBay",
-     .enetOrderOption = 2,
-     .fault = Fault::lowestRestartNotDone,
-     .rollback = true,
-     .archives = Archives::keptActiveForStagedImage,
-     .steps = {{"SIM10ENC:1"}},
-     .fcActivated = true,
-     .lines = {"Restoring the config info for Rollback Activation",
-               "stopped at the lowest bay's activation, before the restart of SIM10ENC:1",
-               kRunFailed},
-     .absent = {"stopped at the preparation of the activations"}},
-    {.name = "RollbackParallelStoppedAtTheLowestBay",
-     .enetOrderOption = 1,
-     .fault = Fault::lowestRestartNotDone,
-     .rollback = true,
-     .archives = Archives::keptActiveForStagedImage,
-     .steps = {{"SIM10ENC:1"}},
-     .fcActivated = true,
-     .lines = {"Restoring the config info for Rollback Activation",
-               "stopped at the lowest bay's activation, before the restart of SIM10ENC:1",
-               kRunFailed},
-     .absent = {"stopped at the preparation of the activations"}},
+    rollbackStoppedAtTheLowestBay("RollbackSerialStoppedAtTheLowestBay", 2),
+    rollbackStoppedAtTheLowestBay("RollbackParallelStoppedAtTheLowestBay", 1),
     // A rollback that ends before the activation, with the older image
     // staged on both modules of the pair: each gets its copy kept for that
     // image active for the reset that boots it, and the console says where

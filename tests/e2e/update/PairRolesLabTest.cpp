@@ -48,6 +48,21 @@ protected:
                  {"holdMs", 600000},
                  {"count", 100}});
     }
+
+    // A rollback whose lowest bay (bay 1) made its copy kept for 4.40
+    // active, with bay 2 the higher module when `withHigher`, kept for its
+    // undo and committed.
+    void commitRollbackOnBay1(PairRoles& roles, bool withHigher)
+    {
+        RestoredArchive restored;
+        restored.enclosure = enclosure_.get();
+        restored.lower = &bay(1);
+        restored.higher = withHigher ? &bay(2) : nullptr;
+        restored.keptPath = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
+        restored.keptVersion = "4.40";
+        roles.keepRollbackUndo(restored);
+        ASSERT_EQ(roles.commitRollback(), 0);
+    }
 };
 
 TEST_F(PairRolesLab, AModuleThatNeverAnswersHoldsTheTakeBackNoLongerThanItsLimit)
@@ -312,15 +327,8 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
         bay(2).firmwareVersion = "4.45 2026-01-05";
         // The lowest bay is the primary on the restored configuration; its
         // own archives are not the point here (nothing was set aside).
-        RestoredArchive restored;
-        restored.enclosure = enclosure_.get();
-        restored.lower = &bay(1);
-        restored.higher = &bay(2);
-        restored.keptPath = kept;
-        restored.keptVersion = "4.40";
         PairRoles roles;
-        roles.keepRollbackUndo(restored);
-        ASSERT_EQ(roles.commitRollback(), 0);
+        ASSERT_NO_FATAL_FAILURE(commitRollbackOnBay1(roles, true));
         EXPECT_TRUE(existsOnModule(2, active));
         EXPECT_TRUE(existsOnModule(2, kept));
         // Only the higher module's own restart moves them.
@@ -436,15 +444,8 @@ TEST_F(PairRolesLab, AHigherModuleThatRefusesTheMoveAsideIsNamedWithItsFilesInAn
         bay(2).firmwareVersion = "4.40 B4.40";
         // What its next reset boots is what the module says.
         setState("/enclosures/0/modules/1/cli/stagedVersion", each.staged ? "4.40" : "");
-        RestoredArchive restored;
-        restored.enclosure = enclosure_.get();
-        restored.lower = &bay(1);
-        restored.higher = &bay(2);
-        restored.keptPath = kept;
-        restored.keptVersion = "4.40";
         PairRoles roles;
-        roles.keepRollbackUndo(restored);
-        ASSERT_EQ(roles.commitRollback(), 0);
+        ASSERT_NO_FATAL_FAILURE(commitRollbackOnBay1(roles, true));
         roles.clearBeforeRestart(bay(2));
 
         EXPECT_EQ(roles.takeBack(false), 0);
@@ -632,18 +633,42 @@ TEST_F(PairRolesLab, APairModuleRestartedIntoTheFirmwareOfItsKeptCopyBootsOnThat
 // the firmware it ran. Set first, bay 2 would take the domain onto 4.45 and
 // the configuration from before the run; the take-back sets bay 1 first, as
 // its firmware says. Where bay 1 cannot be set, the error says who runs the
-// domain, on what, and the step that finishes the rollback.
+// domain, on what, and the step that finishes the rollback; so does it where
+// bay 1's firmware could not be read and bay 2 was set first.
 TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAutoFirst)
 {
+    enum class Lowest { answers, refusesAuto, firmwareUnread };
+    const std::string refusedText =
+        "SIM10ENC:1 runs 4.40 on the configuration the rollback restored, but it could not be "
+        "set to auto before SIM10ENC:2: SIM10ENC:2 runs the domain on 4.45 2026-01-05, with the "
+        "configuration it had before the rollback. Set SIM10ENC:1 to auto, then SIM10ENC:2 to "
+        "slave, so that SIM10ENC:1 takes the domain on the restored configuration; then set "
+        "SIM10ENC:2 to auto and run the update to 4.40 again.";
+    const std::string unreadText =
+        "SIM10ENC:1 came up on the configuration the rollback restored for 4.40, but its "
+        "firmware could not be read, so it was not set to auto before SIM10ENC:2: SIM10ENC:2 "
+        "runs the domain on 4.45 2026-01-05, with the configuration it had before the rollback. "
+        "Once SIM10ENC:1 answers and runs 4.40, set SIM10ENC:1 to auto, then SIM10ENC:2 to "
+        "slave, so that SIM10ENC:1 takes the domain on the restored configuration; then set "
+        "SIM10ENC:2 to auto and run the update to 4.40 again.";
     struct Case {
         const char* name;
-        bool lowestRefusesAuto;
+        Lowest lowest;
         int result;
         int primaryBay; // the domain's primary afterwards
+        std::vector<std::string> errors;
     };
     const Case cases[] = {
-        {"bay 1 answers", false, 0, 1},
-        {"bay 1 refuses the auto role", true, 139, 2},
+        {"bay 1 answers", Lowest::answers, 0, 1, {}},
+        {"bay 1 refuses the auto role",
+         Lowest::refusesAuto,
+         139,
+         2,
+         {refusedText, "Failed to restore the ZVM mode of primary or slave module",
+          "Modules left in slave mode: SIM10ENC:1"}},
+        // Bay 1 is set after bay 2, in the usual order: the console still
+        // says where the domain went and the step that finishes it.
+        {"bay 1's firmware not read", Lowest::firmwareUnread, 0, 2, {unreadText}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -658,43 +683,27 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
         setState("/enclosures/0/modules/0/cli/build", "B4.40");
         bay(1).firmwareRevision = "4.40";
         bay(2).firmwareRevision = "4.45";
-        if (each.lowestRefusesAuto) {
+        if (each.lowest != Lowest::answers) {
             control({{"command", "moduleFault"},
                      {"kind", "exitStatus"},
                      {"address", moduleAddress(1)},
-                     {"match", "config_zvm_mode=auto"},
+                     {"match", each.lowest == Lowest::refusesAuto ? "config_zvm_mode=auto"
+                                                                  : "composite_fw_version"},
                      {"exitStatus", 1},
                      {"count", 1000}});
         }
         PairRoles roles;
         roles.arm(*enclosure_, 2);
-        RestoredArchive restored;
-        restored.enclosure = enclosure_.get();
-        restored.lower = &bay(1);
-        restored.keptPath = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
-        restored.keptVersion = "4.40";
-        roles.keepRollbackUndo(restored);
-        ASSERT_EQ(roles.commitRollback(), 0);
+        ASSERT_NO_FATAL_FAILURE(commitRollbackOnBay1(roles, false));
 
         EXPECT_EQ(roles.takeBack(false), each.result);
 
         EXPECT_EQ(farmState()["domain"]["primary"]["bay"], each.primaryBay);
         EXPECT_EQ(moduleCli(2)["configZvmMode"], "auto");
-        const std::vector<std::string> errors = roles.runErrors();
-        if (!each.lowestRefusesAuto) {
-            EXPECT_EQ(moduleCli(1)["configZvmMode"], "auto");
-            EXPECT_TRUE(errors.empty());
-        } else {
-            ASSERT_FALSE(errors.empty());
-            EXPECT_EQ(errors[0],
-                      "SIM10ENC:1 runs 4.40 on the configuration the rollback restored, but it "
-                      "could not be set to auto before SIM10ENC:2: SIM10ENC:2 runs the domain on "
-                      "4.45 2026-01-05, with the configuration it had before the rollback. Set "
-                      "SIM10ENC:1 to auto, then SIM10ENC:2 to slave, so that SIM10ENC:1 takes "
-                      "the domain on the restored configuration; then set SIM10ENC:2 to auto "
-                      "and run the update to 4.40 again.");
-            EXPECT_EQ(errors.back(), "Modules left in slave mode: SIM10ENC:1");
-        }
+        EXPECT_EQ(moduleCli(1)["configZvmMode"],
+                  each.lowest == Lowest::refusesAuto ? "slave" : "auto");
+        EXPECT_EQ(roles.runErrors(), each.errors);
+        EXPECT_EQ(roles.runErrorResult(), each.errors.empty() ? 0 : 139);
         control({{"command", "clearModuleFaults"}});
     }
     // The pair as the scenario has it, for the cases after this one.

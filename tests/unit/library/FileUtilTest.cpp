@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +38,34 @@ std::vector<std::string> sorted(std::vector<std::string> paths)
 {
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+// A work file goes on every way out of its owner's scope, and a missing one
+// is no failure; a name with a directory part (or "." and "..") names no work
+// file, and what it would reach outside the current directory stays.
+TEST(FileUtilTest, LocalFileRemoverTakesOnlyAWorkFileOfTheCurrentDirectory)
+{
+    TempDir dir;
+    fs::create_directories(dir.path() / "work" / "sub");
+    writeFile(dir.file("work/check.tgz"), "work");
+    writeFile(dir.file("work/sub/kept.tgz"), "kept");
+    writeFile(dir.file("outside.tgz"), "outside");
+    const ScopedCurrentDirectory inWork(dir.path() / "work");
+    for (const char* name : {"sub/kept.tgz", "../outside.tgz", "..", ".", "", "missing.tgz"}) {
+        SCOPED_TRACE(name);
+        {
+            const LocalFileRemover remover(name);
+        }
+    }
+    EXPECT_TRUE(fs::exists(dir.path() / "work" / "sub" / "kept.tgz"));
+    EXPECT_TRUE(fs::exists(dir.path() / "outside.tgz"));
+    EXPECT_TRUE(fs::exists(dir.path() / "work"));
+    try {
+        const LocalFileRemover remover("check.tgz");
+        throw std::runtime_error("a way out by an exception");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "work" / "check.tgz"));
 }
 
 TEST(FileUtilTest, ListDirectorySkipsDotNamesAndNeverFollowsLinks)
