@@ -621,10 +621,19 @@ def check_archive_for_next_boot(run, failures):
         failures.append("bay %s boots %s next (%s), but its active archive is %s, not %s, and no "
                         "ERROR line names it" % (
                             place_text(place), boots, "staged" if staged else "running",
-                            "gone" if now is None else
-                            "its archive from before the run" if now == earlier["active"] else
-                            "a kept copy" if now in lab.earlier_kept(earlier).values() else
-                            "another archive", what))
+                            what_active_is(lab, earlier, now), what))
+
+
+def what_active_is(lab, earlier, now):
+    """The active archive `now`, said against the module's files before the
+    run (`earlier`)."""
+    if now is None:
+        return "gone"
+    if now == earlier["active"]:
+        return "its archive from before the run"
+    if now in lab.earlier_kept(earlier).values():
+        return "a kept copy"
+    return "another archive"
 
 
 # The faults that leave a module the program cannot read or write at the
@@ -729,10 +738,7 @@ def check_archive_right_after(run, failures):
         failures.append("right after the run, bay %s boots %s next (%s), but its active archive "
                         "is %s, not %s" % (
                             place_text(place), boots, "staged" if staged else "running",
-                            "gone" if now is None else
-                            "its archive from before the run" if now == earlier["active"] else
-                            "a kept copy" if now in lab.earlier_kept(earlier).values() else
-                            "another archive", what))
+                            what_active_is(lab, earlier, now), what))
 
 
 def primary_archive_fault():
