@@ -281,10 +281,15 @@ private:
         std::size_t slot = 0;
         // The run's other Ethernet modules with the older image staged.
         std::vector<StoppedPairModule> others;
+        // The records of `modules` (the same order) and the enclosure's
+        // serial: a module that could not say is asked again at the tell.
+        std::vector<const BayInfo_t*> bays;
+        std::string serial;
     };
     void accountStopped(std::string headline, std::string version,
                         std::vector<StoppedPairModule> modules,
-                        std::vector<StoppedPairModule> others);
+                        std::vector<StoppedPairModule> others,
+                        std::vector<const BayInfo_t*> bays, std::string serial);
     void tellStopped(const std::vector<std::string>& leftInSlave);
     void addError(int code, std::string line);
     struct KeptForRestart;

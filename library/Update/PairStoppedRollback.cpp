@@ -33,6 +33,94 @@ void logLines(const char* prefix, const std::string& text)
     }
 }
 
+// The first word of a version as a record or a module shows it.
+std::string versionWord(const std::string& shown)
+{
+    return shown.substr(0, shown.find(' '));
+}
+
+// A module the run applied the older image to that runs other firmware
+// than its record says, with nothing staged, and that the run did not
+// restart: a reset of its own booted that image, on the archive it had
+// before the rollback unless its copy kept for that firmware was active
+// already. It boots that firmware next, so that copy becomes its active
+// archive (the earlier one set aside); its domain manager runs what it
+// booted until its next reset, which the operator is told.
+void settleBootedOnItsOwn(const BayInfo_t& bay, const std::string& serial,
+                          StoppedPairModule& module)
+{
+    NextBootReading reading;
+    if (readNextBoot(bay, serial, reading) != 0) {
+        module.stagedUnknown = true;
+        return;
+    }
+    module.ranBefore = versionWord(module.running);
+    module.running = reading.runs;
+    module.staged = reading.imageInPlace();
+    // Only the older firmware the rollback staged has a copy kept for it:
+    // another version is not the image the run staged (a record that shows
+    // the version otherwise), and nothing of it is moved.
+    if (module.staged || reading.activeIsKept || reading.keptVersion != reading.runs) {
+        module.keptActive = reading.activeIsKept;
+        return;
+    }
+    TAVU_LOG("%s runs %s, which it booted without the run's restart, on the archive it had "
+             "before the rollback",
+             bay.moduleAddress.c_str(), reading.runs.c_str());
+    module.bootedOnPreRun = true;
+    std::string version = reading.runs;
+    module.keptActive = makeKeptActive(bay, version) == 0;
+    module.keeps = module.keptActive
+                       ? keptCopyPath(reading.keptVersion, reading.keptSerial, reading.keptThird)
+                       : listConfigArchives(loginOf(bay), true);
+}
+
+// What a module of the pair says now about its next reset (`module`
+// filled); one that booted the staged image by a reset of its own is
+// settled by settleBootedOnItsOwn.
+void readStoppedModule(const ModuleLogin& login, const BayInfo_t& bay, const std::string& serial,
+                       bool restartedByRun, StoppedPairModule& module)
+{
+    NextBootReading reading;
+    if (readNextBootVersions(login.address, login.password, reading) != 0) {
+        module.stagedUnknown = true;
+        return;
+    }
+    module.stagedUnknown = false;
+    module.staged = reading.imageInPlace();
+    if (!module.staged && !restartedByRun && !module.running.empty() &&
+        reading.runs != versionWord(module.running)) {
+        settleBootedOnItsOwn(bay, serial, module);
+    }
+}
+
+// A module that could not say when the rollback stopped, asked again once
+// the take-back reached the pair: back from a hang, it may have booted the
+// staged image meanwhile (settleBootedOnItsOwn), or have it staged still,
+// when its copy kept for that image becomes its active archive unless it
+// is already.
+void askAgain(const BayInfo_t& bay, const std::string& serial, StoppedPairModule& module)
+{
+    readStoppedModule(loginOf(bay), bay, serial, bay.rebooted.load(), module);
+    if (!module.staged || module.keptActive) {
+        return;
+    }
+    NextBootReading reading;
+    if (readNextBoot(bay, serial, reading) != 0) {
+        module.staged = false;
+        module.stagedUnknown = true;
+        return;
+    }
+    module.keptActive = reading.activeIsKept && reading.keptVersion == reading.bootsNext;
+    if (!module.keptActive && reading.keptVersion == reading.bootsNext) {
+        std::string version = reading.bootsNext;
+        module.keptActive = makeKeptActive(bay, version) == 0;
+    }
+    if (!module.keptActive) {
+        module.keeps = listConfigArchives(loginOf(bay), true);
+    }
+}
+
 // The pair's modules as the stopped rollback found them, lower first, with
 // their records (`bays`); a module that was not present when last read and
 // that the run did not restart is left out. Whether a module's next reset
@@ -47,6 +135,7 @@ std::vector<StoppedPairModule> stoppedPairModules(const EnclosureInfo_t& enclosu
     std::vector<StoppedPairModule> modules;
     std::vector<ModuleLogin> toAsk;
     std::vector<bool> ask;
+    std::vector<bool> restartedByRun;
     bays.clear();
     {
         const auto hold = readBays(enclosure);
@@ -64,18 +153,14 @@ std::vector<StoppedPairModule> stoppedPairModules(const EnclosureInfo_t& enclosu
             bays.push_back(bay);
             toAsk.push_back(loginOf(*bay));
             ask.push_back(bay->imageApplied || bay->applyUnconfirmed);
+            restartedByRun.push_back(bay->rebooted.load());
         }
     }
     for (std::size_t i = 0; i < modules.size(); ++i) {
-        if (!ask[i]) {
-            continue;
+        if (ask[i]) {
+            readStoppedModule(toAsk[i], *bays[i], enclosure.serialNumber, restartedByRun[i],
+                              modules[i]);
         }
-        NextBootReading reading;
-        if (readNextBootVersions(toAsk[i].address, toAsk[i].password, reading) != 0) {
-            modules[i].stagedUnknown = true;
-            continue;
-        }
-        modules[i].staged = reading.imageInPlace();
     }
     return modules;
 }
@@ -118,7 +203,7 @@ void makeStagedKeptActive(std::vector<StoppedPairModule>& modules,
 {
     for (std::size_t i = 0; i < modules.size(); ++i) {
         StoppedPairModule& module = modules[i];
-        if (!module.staged) {
+        if (!module.staged || module.bootedOnPreRun) {
             continue;
         }
         if (bays[i] == restoredBay) {
@@ -150,7 +235,8 @@ void PairRoles::keepStoppedRestore(const RestoredArchive& restored, const std::s
                        version, step,
                        makeModuleId(restored.enclosure->serialNumber, restored.lower->bayNumber)),
                    version, std::move(modules),
-                   stagedOutsidePair(*restored.enclosure, *restored.lower));
+                   stagedOutsidePair(*restored.enclosure, *restored.lower), std::move(bays),
+                   restored.enclosure->serialNumber);
 }
 
 void PairRoles::settleUnrestored(const std::string& step)
@@ -194,7 +280,8 @@ void PairRoles::settleStaged(const EnclosureInfo_t& enclosure, const BayInfo_t& 
     }
     accountStopped(stoppedBeforeRestartHeadline(
                        version, step, makeModuleId(enclosure.serialNumber, lower.bayNumber)),
-                   version, std::move(modules), stagedOutsidePair(enclosure, lower));
+                   version, std::move(modules), stagedOutsidePair(enclosure, lower),
+                   std::move(bays), enclosure.serialNumber);
 }
 
 void PairRoles::settleAfterRestart(const EnclosureInfo_t& enclosure, const BayInfo_t& lower,
@@ -213,16 +300,19 @@ void PairRoles::settleAfterRestart(const EnclosureInfo_t& enclosure, const BayIn
     }
     accountStopped(stoppedAfterRestartHeadline(
                        makeModuleId(enclosure.serialNumber, lower.bayNumber), backOnPrevious),
-                   version, std::move(modules), stagedOutsidePair(enclosure, lower));
+                   version, std::move(modules), stagedOutsidePair(enclosure, lower),
+                   std::move(bays), enclosure.serialNumber);
 }
 
 void PairRoles::accountStopped(std::string headline, std::string version,
                                std::vector<StoppedPairModule> modules,
-                               std::vector<StoppedPairModule> others)
+                               std::vector<StoppedPairModule> others,
+                               std::vector<const BayInfo_t*> bays, std::string serial)
 {
     const std::lock_guard<std::mutex> hold(mutex_);
     stopped_ = StoppedAccount{std::move(headline), std::move(version), std::move(modules),
-                              errors_.size(), std::move(others)};
+                              errors_.size(), std::move(others), std::move(bays),
+                              std::move(serial)};
 }
 
 void PairRoles::tellStopped(const std::vector<std::string>& leftInSlave)
@@ -234,6 +324,11 @@ void PairRoles::tellStopped(const std::vector<std::string>& leftInSlave)
     }
     if (!account) {
         return;
+    }
+    for (std::size_t i = 0; i < account->modules.size() && i < account->bays.size(); ++i) {
+        if (account->modules[i].stagedUnknown && account->bays[i] != nullptr) {
+            askAgain(*account->bays[i], account->serial, account->modules[i]);
+        }
     }
     const std::string text = stoppedRollbackText(account->headline, account->version,
                                                  account->modules, leftInSlave, account->others);

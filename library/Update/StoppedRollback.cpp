@@ -7,6 +7,20 @@ std::string moduleLine(const std::string& version, const StoppedPairModule& modu
     std::string line =
         module.moduleId + (module.running.empty() ? " runs a version that could not be read"
                                                   : " runs " + module.running);
+    if (module.bootedOnPreRun) {
+        line += ", which it booted without the run's restart on the configuration archive it "
+                "had on " +
+                module.ranBefore +
+                " before the rollback: its domain manager runs that configuration until its "
+                "next reset";
+        if (module.keptActive) {
+            return line + "; its copy kept for " + version + ", " + module.keeps +
+                   ", is now its active archive";
+        }
+        return line + "; it keeps " +
+               (module.keeps.empty() ? "no configuration archive" : module.keeps) +
+               ": its kept configuration could not be made active";
+    }
     if (!module.staged) {
         return line + (module.stagedUnknown
                            ? "; whether " + version + " is staged could not be confirmed"
@@ -62,7 +76,7 @@ std::string stoppedRollbackText(const std::string& headline, const std::string& 
     std::vector<std::string> notYet;
     for (const StoppedPairModule& module : modules) {
         text += "\n" + moduleLine(version, module);
-        if (module.staged) {
+        if (module.staged || module.bootedOnPreRun) {
             // A reset before its kept configuration is active would boot
             // the older firmware on the newer configuration.
             (module.keptActive ? reset : notYet).push_back(module.moduleId);

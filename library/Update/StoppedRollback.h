@@ -29,6 +29,14 @@ struct StoppedPairModule {
     // Nothing known staged, but the answer of its apply was lost and the
     // module could not tell whether it applied the image.
     bool stagedUnknown = false;
+    // It booted the older image the run staged on it without the run's
+    // restart (a reset of its own), on the archive it had before the
+    // rollback: its domain manager runs that configuration until its next
+    // reset. `keptActive` says whether its copy kept for that image is its
+    // active archive now, `keeps` that copy's path (or, when it could not
+    // be made active, what it keeps); `ranBefore` the firmware it ran.
+    bool bootedOnPreRun = false;
+    std::string ranBefore{};
 };
 
 // The first line of the account of a rollback to `version` that stopped at

@@ -1164,6 +1164,83 @@ TEST_F(ConfigRollbackLab, UpdatesStartPutsBackOnlyAnArchiveMissingItsPlace)
     setPrimaryFirmware("4.45", "", "");
 }
 
+// A module of the pair that a reset of its own (a hang that ended so) booted
+// into the older image the stopped rollback staged on it, before the run
+// restarted it, runs that firmware on the archive it had before the
+// rollback. Whether it says so at the stop, or could not be reached then and
+// says so once the take-back reached the pair, its copy kept for that
+// firmware becomes its active archive for its next reset (the earlier one
+// aside), and the account says what it runs on which configuration, the
+// copy, and that its reset finishes it.
+TEST_F(ConfigRollbackLab, AModuleThatBootedTheStagedImageOnItsOwnGetsItsKeptCopyAndIsTold)
+{
+    struct Case {
+        const char* name;
+        bool unreadAtTheStop;
+    };
+    const Case cases[] = {
+        {"it says so at the stop", false},
+        {"it could not be reached at the stop", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArchives();
+        freshLog();
+        context_ = makeDomainContext();
+        enclosure().serialNumber = "ABC1234";
+        const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
+        const std::vector<char> kept = plantArchive(primaryAddress, keptName);
+        const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
+        const std::vector<char> backupKept = plantArchive(backupAddress, keptName);
+        PairRoles roles;
+        roles.rollbackRoad(enclosure(), 0, 1, "4.30");
+        // The records as the run read them; the lower module now runs the
+        // image the run applied to it, with nothing staged.
+        bay(0).firmwareVersion = "4.45 2026-01-05";
+        bay(0).imageApplied = true;
+        bay(1).imageApplied = true;
+        setPrimaryFirmware("4.30", "", "4.45");
+        setStaged(1, "4.30");
+        if (c.unreadAtTheStop) {
+            // The stop's reading, and no later login (a refused login is
+            // not tried again).
+            farmControl({{"command", "moduleFault"},
+                         {"kind", "refuseLogin"},
+                         {"address", primaryAddress},
+                         {"count", 1}});
+        }
+
+        EXPECT_EQ(roles.takeBack(false), 0) << log_->text();
+        farmControl({{"command", "clearModuleFaults"}});
+        setPrimaryFirmware("4.45", "", "");
+        setStaged(1, "");
+
+        // The fault acted: the stop could not read the module.
+        EXPECT_EQ(log_->text().find("127.0.10.11: the module could not be reached") !=
+                      std::string::npos,
+                  c.unreadAtTheStop);
+        EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept) << log_->text();
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
+        EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)), active);
+        EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)), backupKept);
+        EXPECT_EQ(readBytes(archiveFile(backupAddress, asideName)), backupActive);
+        const std::vector<std::string> errors = roles.runErrors();
+        ASSERT_EQ(errors.size(), 1U);
+        // The fixture's backup record shows no version.
+        ASSERT_TRUE(bay(1).firmwareVersion.empty() && bay(1).firmwareRevision.empty());
+        EXPECT_EQ(errors[0],
+                  "The rollback to 4.30 stopped at the preparation of the activations, before the "
+                  "restart of ABC1234:1:\n"
+                  "ABC1234:1 runs 4.30, which it booted without the run's restart on the "
+                  "configuration archive it had on 4.45 before the rollback: its domain manager "
+                  "runs that configuration until its next reset; its copy kept for 4.30, "
+                  "/images/archives/zvmConfig-4.30-ABC1234.tgz, is now its active archive\n"
+                  "ABC1234:2 runs a version that could not be read; 4.30 staged, its kept "
+                  "configuration active\n"
+                  "Reset ABC1234:1 and ABC1234:2, then run the update to 4.30 again.");
+    }
+}
+
 // A rollback that stopped while the lower module could not make its copy
 // kept for the staged older image active (away, or refusing, then) leaves
 // it to boot that image on the newer configuration at the reset the

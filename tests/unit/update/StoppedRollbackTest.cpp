@@ -70,6 +70,23 @@ TEST(StoppedRollback, TellsEachModuleAndWhomToReset)
          "ENC1:1 runs 4.45 2026-01-05; nothing staged\n"
          "ENC1:2 runs 4.45 2026-01-05; 4.40 staged, its kept configuration active\n"
          "Reset ENC1:2, then run the update to 4.40 again."},
+        // A reset of its own booted the staged image on the archive from
+        // before the rollback, and its copy could not be made active: the
+        // operator makes it so before the reset that loads it.
+        {"the lower module booted 4.40 on its own, its copy not made active",
+         {{"ENC1:1", "4.40", false, false,
+           "/images/archives/zvmConfig-4.40-ENC1.tgz, /images/archives/zvmConfig.tgz", false, true,
+           "4.45"},
+          {"ENC1:2", "4.45 2026-01-05", true, true, ""}},
+         "The rollback to 4.40 stopped at the activation of the odd-side modules, before the "
+         "restart of ENC1:1:\n"
+         "ENC1:1 runs 4.40, which it booted without the run's restart on the configuration "
+         "archive it had on 4.45 before the rollback: its domain manager runs that configuration "
+         "until its next reset; it keeps /images/archives/zvmConfig-4.40-ENC1.tgz, "
+         "/images/archives/zvmConfig.tgz: its kept configuration could not be made active\n"
+         "ENC1:2 runs 4.45 2026-01-05; 4.40 staged, its kept configuration active\n"
+         "Before ENC1:1 is reset, make its copy kept for 4.40 its active archive.\n"
+         "Reset ENC1:2 and ENC1:1, then run the update to 4.40 again."},
     };
     for (const StoppedCase& each : cases) {
         SCOPED_TRACE(each.name);
