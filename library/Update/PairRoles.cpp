@@ -427,14 +427,17 @@ void PairRoles::tellDomainNotOnRestored(const EnclosureInfo_t& enclosure,
                     : " came up on the configuration the rollback restored for " + version +
                           ", but its firmware could not be read, so it was not set to auto "
                           "before ";
+    // A module set to auto takes the primary role only while its partner is
+    // configured slave (a primary set to slave keeps managing the domain):
+    // the partner goes to slave first.
     const std::string firstStep =
         runsVersion ? std::string("Set ")
                     : "Once " + keeperId + " answers and runs " + version + ", set ";
     const std::string line =
         keeperId + why + partnerId + ": " + partnerId +
         (partnerPrimary ? " runs the domain" : " may run the domain") + " on " + running +
-        ", with the configuration it had before the rollback. " + firstStep + keeperId +
-        " to auto, then " + partnerId + " to slave, so that " + keeperId +
+        ", with the configuration it had before the rollback. " + firstStep + partnerId +
+        " to slave, then " + keeperId + " to auto, so that " + keeperId +
         " takes the domain on the restored configuration; then set " + partnerId +
         " to auto and run the update to " + version + " again.";
     TAVU_LOG("ERROR: %s", line.c_str());

@@ -10,6 +10,7 @@
 // in an error; the moves of a
 // stopped rollback end within the undo's limit.
 #include "EnetLab.h"
+#include "ModuleAccess/CliCommands.h"
 #include "PeerTimeouts.h"
 #include "Update/PairRoles.h"
 
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@ protected:
         enclosure_->bwSession = std::move(openEnclosure()->bwSession);
         ASSERT_NE(enclosure_->bwSession, nullptr);
     }
+
+    void followRoleSteps(const std::string& text);
 
     // The pair as an update left it, both configured slave; bay 1 then
     // takes every connection and says nothing.
@@ -627,6 +631,24 @@ TEST_F(PairRolesLab, APairModuleRestartedIntoTheFirmwareOfItsKeptCopyBootsOnThat
     }
 }
 
+// Does each set of a module's role that `text` gives ("Set SIM10ENC:2 to
+// slave, then SIM10ENC:1 to auto ...; then set SIM10ENC:2 to auto"), in its
+// order, at the module's command line (each set returns once the role it
+// changes has settled).
+void PairRolesLab::followRoleSteps(const std::string& text)
+{
+    static const std::regex step(R"((?:[Ss]et|then) SIM10ENC:(\d) to (auto|slave)\b)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), step);
+         it != std::sregex_iterator(); ++it) {
+        const int number = std::stoi((*it)[1].str());
+        SCOPED_TRACE(it->str());
+        ASSERT_EQ((*it)[2].str() == "auto"
+                      ? fw_set_auto_mode(moduleAddress(number), bay(number).modulePassword)
+                      : fw_set_slave_mode(moduleAddress(number), bay(number).modulePassword),
+                  0);
+    }
+}
+
 // The roles swapped before the run (bay 2 the domain's primary, armed by
 // it): the lowest bay came up as the primary on the configuration the
 // rollback restored for 4.40, and bay 2 came back from its restart on 4.45,
@@ -641,15 +663,15 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
     const std::string refusedText =
         "SIM10ENC:1 runs 4.40 on the configuration the rollback restored, but it could not be "
         "set to auto before SIM10ENC:2: SIM10ENC:2 runs the domain on 4.45 2026-01-05, with the "
-        "configuration it had before the rollback. Set SIM10ENC:1 to auto, then SIM10ENC:2 to "
-        "slave, so that SIM10ENC:1 takes the domain on the restored configuration; then set "
+        "configuration it had before the rollback. Set SIM10ENC:2 to slave, then SIM10ENC:1 to "
+        "auto, so that SIM10ENC:1 takes the domain on the restored configuration; then set "
         "SIM10ENC:2 to auto and run the update to 4.40 again.";
     const std::string unreadText =
         "SIM10ENC:1 came up on the configuration the rollback restored for 4.40, but its "
         "firmware could not be read, so it was not set to auto before SIM10ENC:2: SIM10ENC:2 "
         "runs the domain on 4.45 2026-01-05, with the configuration it had before the rollback. "
-        "Once SIM10ENC:1 answers and runs 4.40, set SIM10ENC:1 to auto, then SIM10ENC:2 to "
-        "slave, so that SIM10ENC:1 takes the domain on the restored configuration; then set "
+        "Once SIM10ENC:1 answers and runs 4.40, set SIM10ENC:2 to slave, then SIM10ENC:1 to "
+        "auto, so that SIM10ENC:1 takes the domain on the restored configuration; then set "
         "SIM10ENC:2 to auto and run the update to 4.40 again.";
     struct Case {
         const char* name;
@@ -705,6 +727,12 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
         EXPECT_EQ(roles.runErrors(), each.errors);
         EXPECT_EQ(roles.runErrorResult(), each.errors.empty() ? 0 : 139);
         control({{"command", "clearModuleFaults"}});
+        if (!each.errors.empty()) {
+            // The operator's way on, each set the error gives in its order:
+            // bay 1 then runs the domain on the restored configuration.
+            followRoleSteps(roles.runErrors().front());
+            EXPECT_EQ(farmState()["domain"]["primary"]["bay"], 1);
+        }
     }
     // The pair as the scenario has it, for the cases after this one.
     setState("/enclosures/0/modules/0/firmwareVersion", "4.45");

@@ -4,7 +4,8 @@ domain primary's archive (campaign_checks.check_primary_archive), and each
 pair module's archive against what it boots next right after a run
 (campaign_checks.check_archive_right_after). Each row plants the archives,
 roles and staged images that a run could leave and says whether the check
-must fail.
+must fail. Beside them, the operator's steps that campaign_rerun reads from
+a console's ERROR lines, in the order given (console_steps).
 """
 import os
 import shutil
@@ -13,6 +14,7 @@ import tempfile
 
 import update_lab as lab
 from campaign_checks import check_archive_right_after, check_primary_archive
+from campaign_rerun import console_steps
 from campaign_ssh import module_command
 
 OLDER = "4.40"
@@ -188,10 +190,42 @@ def restore(saved):
     lab.set_state("", state)
 
 
+def step_rows(serial):
+    """Console texts with the operator's steps they give, in their order."""
+    return (
+        ("the take-back could not set the module on the restored configuration first",
+         "ERROR: %(s)s:1 runs 4.40 on the configuration the rollback restored, but it\n"
+         "could not be set to auto before %(s)s:2: %(s)s:2 runs the domain on 4.40\n"
+         "B4.40, with the configuration it had before the rollback. Set %(s)s:2 to\n"
+         "slave, then %(s)s:1 to auto, so that %(s)s:1 takes the domain on the\n"
+         "restored configuration; then set %(s)s:2 to auto and run the update to 4.40\n"
+         "again.\n"
+         "ERROR: Failed to restore the ZVM mode of primary or slave module\n"
+         "ERROR: Modules left in slave mode: %(s)s:1\n" % {"s": serial},
+         [("slave", [(0, 2)]), ("auto", [(0, 1)]), ("auto", [(0, 2)]), ("auto", [(0, 1)])]),
+        ("a stopped rollback: auto first, then the resets",
+         "ERROR: The rollback to 4.40 stopped at the switch-off of the FTP services,\n"
+         "before the restart of %(s)s:1:\n"
+         "%(s)s:1 runs 4.45 2026-01-05; 4.40 staged, its kept configuration active\n"
+         "%(s)s:2 runs 4.45 2026-01-05; 4.40 staged, its kept configuration active\n"
+         "%(s)s:5 runs 4.45 2026-01-05; 4.40 staged\n"
+         "Set %(s)s:2 to auto first.\n"
+         "Reset %(s)s:1 and %(s)s:2 and %(s)s:5, then run the\n"
+         "update to 4.40 again.\n" % {"s": serial},
+         [("auto", [(0, 2)]), ("reset", [(0, 1), (0, 2), (0, 5)])]),
+        ("a module that could not be set to auto is not a step",
+         "ERROR: %(s)s:1 could not be set to auto before %(s)s:2.\n" % {"s": serial}, []),
+    )
+
+
 def main():
+    failures = []
+    for name, output, wanted in step_rows(lab.state()["enclosures"][0]["serialNumber"]):
+        found = console_steps(output)
+        if found != wanted:
+            failures.append("console steps: %s: %s, not %s" % (name, found, wanted))
     lab.kept_archive(OLDER)()
     saved = snapshot()
-    failures = []
     for name, steps, fails in ROWS:
         for step in steps:
             step()

@@ -2,9 +2,13 @@
 (fault_campaign.py), the most common one there is: the fault is over, and
 the operator runs the same update again.
 
-First the operator does what the faulted run's console asked: a module
-it names "left in slave mode" (the run could not set it back to automatic
-roles, as when the fault kept it down) is set to auto at its command line.
+First the operator does what the faulted run's console asked, every step
+its ERROR lines give, in their order (console_steps): a module set to auto
+or to slave at its command line (one it names "left in slave mode", which
+the run could not set back to automatic roles, as when the fault kept it
+down, is set to auto; one set to slave so that its partner takes the
+domain is waited for until it did), and the modules it asks to reset,
+reset before the run again.
 The program refuses an update while a module keeps the markers of an
 update that did not finish (a restart, as a reset, clears them): its
 console then lists the module among those that "will NOT be updated" with
@@ -23,6 +27,7 @@ automatic roles again. Every run of the operator's is judged as the
 campaign judges any run (campaign_checks.check_run), without a fault.
 """
 import os
+import re
 import time
 
 import update_lab as lab
@@ -70,6 +75,54 @@ def set_auto(run, place, failures):
         failures.append("the operator could not set bay %s to auto" % place_text(place))
 
 
+def set_slave(run, place, failures):
+    """The operator sets the module at `place` to slave mode at its command
+    line, so that its partner takes the domain, and waits until the domain's
+    primary is another module (the role moves as the simulator settles)."""
+    if module_command(run.scratch, place, 'cli "set /vwc config_zvm_mode=slave"',
+                      run.limit) != 0:
+        failures.append("the operator could not set bay %s to slave" % place_text(place))
+        return
+    deadline = time.monotonic() + SETTLE_SECONDS
+    while time.monotonic() < deadline:
+        primary = (lab.state().get("domain") or {}).get("primary")
+        if primary and (primary["enclosure"], primary["bay"]) != tuple(place):
+            return
+        time.sleep(0.1)
+    failures.append("bay %s kept the domain's primary role %d s after the operator set it to "
+                    "slave" % (place_text(place), SETTLE_SECONDS))
+
+
+# The steps of the operator's that the console's ERROR lines ask for, in the
+# words they use: a module (or several) set to auto or to slave ("Set A to
+# auto first.", "Set A to auto, then B to slave, ...; then set B to auto"),
+# the resets before the next run ("Reset A and B, then run the update ...")
+# and the modules "left in slave mode".
+MODULE_IDS = r"((?:[A-Za-z0-9]+:\d+)(?:(?:, | and )[A-Za-z0-9]+:\d+)*)"
+CONSOLE_STEPS = (
+    (re.compile(r"(?:\b[Ss]et|\bthen) " + MODULE_IDS + r" to (auto|slave)\b"), None),
+    (re.compile(r"\bReset " + MODULE_IDS + r", then run the update"), "reset"),
+    (re.compile(r"ERROR: Modules left in slave mode: " + MODULE_IDS), "auto"),
+)
+
+
+def console_steps(output):
+    """The operator's steps that the console gives, in the order it gives
+    them: (action, places) with the action "auto", "slave" or "reset"."""
+    serials = {enclosure["serialNumber"]: e for e, enclosure in enumerate(lab.state()["enclosures"])}
+    shown = re.sub(r"\s+", " ", " ".join(lab.shown_lines(output)))
+    found = []
+    for pattern, action in CONSOLE_STEPS:
+        for match in pattern.finditer(shown):
+            places = []
+            for name in re.split(r", | and ", match.group(1)):
+                serial, bay = name.rsplit(":", 1)
+                if serial in serials:
+                    places.append((serials[serial], int(bay)))
+            found.append((match.start(), action or match.group(2), places))
+    return [(action, places) for _, action, places in sorted(found, key=lambda step: step[0])]
+
+
 def reset_module(run, place, failures):
     """The operator resets the Ethernet module at `place` and waits until
     it is back (its /tmp emptied by the restart, its SSH port open)."""
@@ -104,14 +157,24 @@ def recover(first, make_rerun):
     makes the run of the operator's (a fault_campaign.Run without a fault).
     Its failures go to the first run's; the answer says what happened."""
     failures = first.failures
-    outcome = {"resets": [], "refused": None, "setAuto": []}
+    outcome = {"resets": [], "refused": None, "setAuto": [], "steps": []}
     first.end_fault()
-    slave = left_in_slave(first.output)
-    if slave:
-        outcome["setAuto"] = [place_text(place) for place in slave]
-        for place in slave:
-            set_auto(first, place, failures)
-        check_domain_manager(first, failures, "after the operator set modules to auto")
+    steps = console_steps(first.output)
+    # Every module the console names left in slave mode is among them.
+    for place in left_in_slave(first.output):
+        if not any(action == "auto" and place in places for action, places in steps):
+            steps.append(("auto", [place]))
+    acts = {"auto": set_auto, "slave": set_slave, "reset": reset_module}
+    for action, places in steps:
+        for place in places:
+            if action == "reset" and not is_enet(first.plan, place):
+                continue
+            acts[action](first, place, failures)
+            outcome["steps"].append("%s %s" % (action, place_text(place)))
+            if action == "auto":
+                outcome["setAuto"].append(place_text(place))
+    if steps:
+        check_domain_manager(first, failures, "after the operator's steps the console gave")
     def run_again(what):
         rerun = make_rerun()
         first.reruns.append(rerun)

@@ -789,7 +789,7 @@ def sweep(options):
             rerun = outcome.get("rerun") or {}
             print("%s %s: %s in %.0f s (exit %s; operator: %s%s%s) %s" % (
                 step["id"], fault, text, seconds, outcome.get("exit"),
-                "auto %s, " % ",".join(rerun["setAuto"]) if rerun.get("setAuto") else "",
+                "%s, " % ", ".join(rerun["steps"]) if rerun.get("steps") else "",
                 "reset %s, " % ",".join(rerun["resets"]) if rerun.get("resets") else "",
                 "exit %s" % rerun.get("exit") if not rerun.get("refused") else
                 "refused (%s)" % rerun["refused"], step["label"]), flush=True)
