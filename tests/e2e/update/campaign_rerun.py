@@ -6,9 +6,8 @@ First the operator does what the faulted run's console asked, every step
 its ERROR lines give, in their order (console_steps): a module set to auto
 or to slave at its command line (one it names "left in slave mode", which
 the run could not set back to automatic roles, as when the fault kept it
-down, is set to auto; one set to slave so that its partner takes the
-domain is waited for until it did), and the modules it asks to reset,
-reset before the run again.
+down, is set to auto), and the modules it asks to reset, reset before the
+run again.
 The program refuses an update while a module keeps the markers of an
 update that did not finish (a restart, as a reset, clears them): its
 console then lists the module among those that "will NOT be updated" with
@@ -77,20 +76,11 @@ def set_auto(run, place, failures):
 
 def set_slave(run, place, failures):
     """The operator sets the module at `place` to slave mode at its command
-    line, so that its partner takes the domain, and waits until the domain's
-    primary is another module (the role moves as the simulator settles)."""
+    line (a primary set so keeps the domain until its partner is set to
+    auto)."""
     if module_command(run.scratch, place, 'cli "set /vwc config_zvm_mode=slave"',
                       run.limit) != 0:
         failures.append("the operator could not set bay %s to slave" % place_text(place))
-        return
-    deadline = time.monotonic() + SETTLE_SECONDS
-    while time.monotonic() < deadline:
-        primary = (lab.state().get("domain") or {}).get("primary")
-        if primary and (primary["enclosure"], primary["bay"]) != tuple(place):
-            return
-        time.sleep(0.1)
-    failures.append("bay %s kept the domain's primary role %d s after the operator set it to "
-                    "slave" % (place_text(place), SETTLE_SECONDS))
 
 
 # The steps of the operator's that the console's ERROR lines ask for, in the
