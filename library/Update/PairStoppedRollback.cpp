@@ -6,6 +6,7 @@
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleIdentity.h"
 #include "EnclosureRecords.h"
+#include "ModuleAccess/TavuSsh.h"
 #include "PairModuleState.h"
 #include "PairRoles.h"
 #include "StoppedRollback.h"
@@ -325,9 +326,15 @@ void PairRoles::tellStopped(const std::vector<std::string>& leftInSlave)
     if (!account) {
         return;
     }
-    for (std::size_t i = 0; i < account->modules.size() && i < account->bays.size(); ++i) {
-        if (account->modules[i].stagedUnknown && account->bays[i] != nullptr) {
-            askAgain(*account->bays[i], account->serial, account->modules[i]);
+    {
+        // Within the undo's limit again, whatever the modules do: one that
+        // still cannot say is told so.
+        const TavuSsh::ThreadDeadline asking(tavu::platform::clock().now() +
+                                             tavu::platform::peerLimit(undoLimit_));
+        for (std::size_t i = 0; i < account->modules.size() && i < account->bays.size(); ++i) {
+            if (account->modules[i].stagedUnknown && account->bays[i] != nullptr) {
+                askAgain(*account->bays[i], account->serial, account->modules[i]);
+            }
         }
     }
     const std::string text = stoppedRollbackText(account->headline, account->version,
