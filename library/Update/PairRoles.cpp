@@ -448,6 +448,7 @@ int PairRoles::takeBack(bool stopping)
     bool undoAfterRestart = false;
     std::string step;
     bool armed = false;
+    std::vector<ExitReading> atExit;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         restored.swap(undo_);
@@ -500,8 +501,9 @@ int PairRoles::takeBack(bool stopping)
             settleUnrestored(step);
         }
         tellHigherKept();
+        atExit = settleArchivesAtExit();
     }
-    tellHigherLeft();
+    tellHigherLeft(atExit);
     // A restart whose end no activation saw (its thread was given up).
     std::vector<KeptForRestart> unsettled;
     {

@@ -37,7 +37,10 @@
 // (HeldArchives.h) right before that restart, go once it is verified on
 // the older firmware, come back under their names when it came back on the
 // firmware it ran or its firmware cannot be read, and stay (the operator
-// is told) when the run does not restart it. Once one of them could not be
+// is told) when the run does not restart it; a module left so with the
+// older image staged gets a copy of its held copy kept for that image as
+// its active archive at the run's end (settleArchivesAtExit), so that the
+// reset that boots the image has its configuration. Once one of them could not be
 // set aside, or its move was never answered, the rest stay too: an error
 // of the run names the module, the files it keeps (or may keep) and what
 // its next reset boots.
@@ -70,6 +73,7 @@
 
 #include "ConfigRollback.h"
 #include "HigherArchives.h"
+#include "PairArchiveDecider.h"
 #include "Platform/Clock.h"
 #include "StoppedRollback.h"
 
@@ -216,7 +220,9 @@ public:
     // rollback whose higher module the run did not restart leaves its
     // archives as they are, and the operator is told which they are; what
     // clearBeforeRestart could not set aside, or holds aside for a restart
-    // the run did not see end, is told as an error of the run.
+    // the run did not see end, is told as an error of the run. Before that
+    // is told, each module of the pair the run may have moved archives on
+    // is read once and gets the move decideAtExit gives for what it says.
     // All of that ends within the undo's limit (pairUndoLimit). Then,
     // when armed, each module of the pair that was present and powered on
     // when it was armed is set to auto on its own, at the address and with
@@ -304,9 +310,24 @@ private:
     // Tells the operator what the higher module of a committed rollback
     // keeps when the run did not restart it.
     void tellHigherKept();
+    // A module of the pair as the run's end read it, and the archive move
+    // made for it.
+    struct ExitReading {
+        std::string address;
+        NextBootReading reading;
+        PairArchiveMove move = PairArchiveMove::none;
+        // The move was made.
+        bool moved = false;
+    };
+    // The one decision at the run's end (PairExitArchives.cpp): each module
+    // of the pair the run may have moved archives on (none when it moved
+    // none) is read once (readNextBoot) and gets what decideAtExit says.
+    // The readings, for the lines that tell the operator.
+    std::vector<ExitReading> settleArchivesAtExit();
     // Tells the operator what clearBeforeRestart could not set aside, and
-    // what stays aside from a restart the run did not see end.
-    void tellHigherLeft();
+    // what stays aside from a restart the run did not see end, from the
+    // modules' `readings` at the end.
+    void tellHigherLeft(const std::vector<ExitReading>& readings);
     struct HeldForRestart;
     // The restart that clearBeforeRestart set `held` aside for ended
     // (afterRestart): as afterRestart says.
