@@ -50,7 +50,7 @@ struct HigherArchivesLeft {
     // The held copy kept for the image staged on it, which the run's end
     // copied in as its active archive (it had none), or tried to
     // (`activeMade` false); empty when none was.
-    std::string activeFrom;
+    std::string activeFrom{};
     bool activeMade = false;
 };
 

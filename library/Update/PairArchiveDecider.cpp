@@ -89,6 +89,12 @@ int readNextBoot(const BayInfo_t& bay, const std::string& serial, NextBootReadin
         TAVU_LOG("%s: %s", bay.moduleAddress.c_str(), reading.unread.c_str());
         return result;
     }
+    return readNextBootArchives(bay, serial, reading);
+}
+
+int readNextBootArchives(const BayInfo_t& bay, const std::string& serial,
+                         NextBootReading& reading)
+{
     std::string version;
     std::string keptSerial;
     std::string third;

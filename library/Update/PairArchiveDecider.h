@@ -57,6 +57,12 @@ struct NextBootReading {
 [[nodiscard]] int readNextBoot(const BayInfo_t& bay, const std::string& serial,
                                NextBootReading& reading);
 
+// The rest of a reading whose versions were read (readNextBootVersions):
+// its kept copy, active, aside and held archives. 0, or the failing step's
+// code with `reading.unread` set.
+[[nodiscard]] int readNextBootArchives(const BayInfo_t& bay, const std::string& serial,
+                                       NextBootReading& reading);
+
 // Only the versions of the reading (`runs`, `bootsNext`), over one command
 // session: for an exit that asks whether a restart the module answered was
 // taken. 0, or the failing step's code with `reading.unread` set.

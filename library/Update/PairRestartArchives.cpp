@@ -235,7 +235,7 @@ void PairRoles::settleHeldAfterRestart(HeldForRestart& held, bool verified)
     addError(TAVU_CHECKPOINT_RENAME_FAILED, text);
 }
 
-void PairRoles::tellHigherLeft(const std::vector<ExitReading>& readings)
+void PairRoles::tellHigherLeft(ExitReadings& readings)
 {
     std::optional<HigherLeft> left;
     std::optional<HeldForRestart> held;
@@ -285,24 +285,18 @@ void PairRoles::tellHigherLeft(const std::vector<ExitReading>& readings)
             login.password.assign(held->login.password.c_str());
         }
     }
-    const auto atExit =
-        std::find_if(readings.begin(), readings.end(),
-                     [&login](const ExitReading& each) { return each.address == login.address; });
-    NextBootReading reading;
-    if (atExit != readings.end()) {
-        reading = atExit->reading;
-    } else {
-        (void)readNextBootVersions(login.address, login.password, reading);
-    }
+    // Read by the end already when it settled its archives (settleArchivesAtExit).
+    const ExitReading& atExit = readAtExit(readings, login, true);
+    const NextBootReading& reading = atExit.reading;
     // The versions may have been read where the archives could not.
     if (reading.bootsNext.empty()) {
         left->told.nextBootUnread = true;
     } else if (reading.bootsNext != reading.runs) {
         left->told.stagedVersion = reading.bootsNext;
     }
-    if (atExit != readings.end() && atExit->move == PairArchiveMove::copyHeldKeptActive) {
-        left->told.activeFrom = atExit->reading.heldKeptPath;
-        left->told.activeMade = atExit->moved;
+    if (atExit.move == PairArchiveMove::copyHeldKeptActive) {
+        left->told.activeFrom = reading.heldKeptPath;
+        left->told.activeMade = atExit.moved;
     }
     const std::string text = higherArchivesText(left->told);
     TAVU_LOG("ERROR: %s", text.c_str());

@@ -78,6 +78,7 @@
 #include "StoppedRollback.h"
 
 #include <chrono>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -251,11 +252,25 @@ public:
     [[nodiscard]] std::vector<std::string> runWarnings() const;
 
 private:
+    // A module of the pair as the run's end read it, and the archive move
+    // made for it.
+    struct ExitReading {
+        std::string address;
+        BayInfo_t reach;
+        NextBootReading reading;
+        PairArchiveMove move = PairArchiveMove::none;
+        // The move was made.
+        bool moved = false;
+        // readNextBootArchives was asked.
+        bool archivesRead = false;
+    };
+    // A deque: a reading stays where it is while others are added.
+    using ExitReadings = std::deque<ExitReading>;
     // What the lower module of a restore says its next reset boots.
     enum class NextBoot { itRuns, image, cannotSay };
     // Asked of the module itself when this run applied an image to it
     // (itRuns otherwise); one that cannot say is told among the warnings.
-    NextBoot lowerNextBoot(const RestoredArchive& restored);
+    NextBoot lowerNextBoot(const RestoredArchive& restored, ExitReadings& readings);
     // 0 when the restore was undone, else the undo's code (told).
     int undoRollback(const RestoredArchive& restored);
     // A rollback stopped before the lowest bay's restart with the older
@@ -310,24 +325,24 @@ private:
     // Tells the operator what the higher module of a committed rollback
     // keeps when the run did not restart it.
     void tellHigherKept();
-    // A module of the pair as the run's end read it, and the archive move
-    // made for it.
-    struct ExitReading {
-        std::string address;
-        NextBootReading reading;
-        PairArchiveMove move = PairArchiveMove::none;
-        // The move was made.
-        bool moved = false;
-    };
-    // The one decision at the run's end (PairExitArchives.cpp): each module
-    // of the pair the run may have moved archives on (none when it moved
-    // none) is read once (readNextBoot) and gets what decideAtExit says.
-    // The readings, for the lines that tell the operator.
-    std::vector<ExitReading> settleArchivesAtExit();
+    // The reading of `login`'s module at the run's end, made now when
+    // `readings` has none of it yet: each module is read once, its versions
+    // (readNextBootVersions) first, its archives (readNextBootArchives) once
+    // a step needs them (not with `versionsOnly`).
+    ExitReading& readAtExit(ExitReadings& readings, const ModuleLogin& login,
+                            bool versionsOnly);
+    // The one decision at the run's end (PairExitArchives.cpp): once a
+    // module's archives were set aside for a restart, each module of the
+    // pair is read (readAtExit) and gets what decideAtExit says. Made after
+    // every other move of the take-back; the lower module's reading may
+    // come from before its restore was settled, but the only move decided
+    // here is on held files, which only the higher module has, and a
+    // rename never overwrites.
+    void settleArchivesAtExit(ExitReadings& readings);
     // Tells the operator what clearBeforeRestart could not set aside, and
     // what stays aside from a restart the run did not see end, from the
     // modules' `readings` at the end.
-    void tellHigherLeft(const std::vector<ExitReading>& readings);
+    void tellHigherLeft(ExitReadings& readings);
     struct HeldForRestart;
     // The restart that clearBeforeRestart set `held` aside for ended
     // (afterRestart): as afterRestart says.
