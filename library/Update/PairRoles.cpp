@@ -123,7 +123,8 @@ bool bootsStagedImage(const BayInfo_t* bay)
     return bay != nullptr && bay->imageApplied && !bay->rebooted.load();
 }
 
-PairRoles::NextBoot PairRoles::lowerNextBoot(const RestoredArchive& restored)
+PairRoles::NextBoot PairRoles::lowerNextBoot(const RestoredArchive& restored,
+                                             ExitReadings& readings)
 {
     if (restored.enclosure == nullptr || restored.lower == nullptr) {
         return NextBoot::itRuns;
@@ -140,8 +141,10 @@ PairRoles::NextBoot PairRoles::lowerNextBoot(const RestoredArchive& restored)
     if (!applied) {
         return NextBoot::itRuns;
     }
-    NextBootReading reading;
-    if (readNextBootVersions(login.address, login.password, reading) != 0) {
+    // Read once for the whole take-back; its versions decide, whatever
+    // else of it could be read.
+    const NextBootReading& reading = readAtExit(readings, login, true).reading;
+    if (reading.bootsNext.empty()) {
         BayInfo_t reach;
         reach.moduleAddress = login.address;
         const std::string line = unreadNotice(reach, reading);
@@ -150,7 +153,7 @@ PairRoles::NextBoot PairRoles::lowerNextBoot(const RestoredArchive& restored)
         warnings_.push_back(line.substr(line.find(' ') + 1));
         return NextBoot::cannotSay;
     }
-    return reading.imageInPlace() ? NextBoot::image : NextBoot::itRuns;
+    return reading.bootsNext != reading.runs ? NextBoot::image : NextBoot::itRuns;
 }
 
 void PairRoles::arm(EnclosureInfo_t& enclosure, int bayNumber)
@@ -448,6 +451,7 @@ int PairRoles::takeBack(bool stopping)
     bool undoAfterRestart = false;
     std::string step;
     bool armed = false;
+    ExitReadings atExit;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         restored.swap(undo_);
@@ -464,7 +468,7 @@ int PairRoles::takeBack(bool stopping)
         // done by then stays as it stands, and is told so.
         const TavuSsh::ThreadDeadline settling(tavu::platform::clock().now() +
                                                tavu::platform::peerLimit(undoLimit_));
-        const NextBoot lower = restored ? lowerNextBoot(*restored) : NextBoot::itRuns;
+        const NextBoot lower = restored ? lowerNextBoot(*restored, atExit) : NextBoot::itRuns;
         if (restored && lower == NextBoot::cannotSay) {
             // Nothing is moved on a module that cannot say what its next
             // reset boots; the account tells what each module of the pair
@@ -500,8 +504,9 @@ int PairRoles::takeBack(bool stopping)
             settleUnrestored(step);
         }
         tellHigherKept();
+        settleArchivesAtExit(atExit);
     }
-    tellHigherLeft();
+    tellHigherLeft(atExit);
     // A restart whose end no activation saw (its thread was given up).
     std::vector<KeptForRestart> unsettled;
     {

@@ -252,12 +252,31 @@ TEST_F(PairRolesLab, EveryModuleArmedIsTriedWhateverALaterReadingOfItsBayStored)
     }
 }
 
+// A whole configuration archive (the only kind the program moves) with one
+// record holding `text`, put on the module in `bay` at `remotePath`; its
+// bytes are answered.
+std::string plantWholeArchive(int bay, const std::string& remotePath, const std::string& text)
+{
+    const std::filesystem::path tree = treePath(bay, "/tmp/archive-tree");
+    std::filesystem::remove_all(tree);
+    std::filesystem::create_directories(tree / "ZvDomain");
+    std::ofstream(tree / "ZvDomain" / "record.dat") << text << "\n";
+    const std::filesystem::path path = treePath(bay, remotePath);
+    std::filesystem::create_directories(path.parent_path());
+    const std::string command = "tar -czf '" + path.string() + "' -C '" + tree.string() + "' .";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::filesystem::remove_all(tree);
+    return fileText(path.string());
+}
+
 // The higher module of a committed rollback holds its archives aside for
 // its restart into the restored configuration: they go only once it is
 // verified there, come back under their names when it came back on the
 // firmware it ran (or its firmware was not read), and stay aside, named,
 // when the restart was not made, also when it was answered and not taken
-// (the module still has the older image staged for its next reset).
+// (the module still has the older image staged for its next reset): that
+// reset boots the older image, so a copy of the held copy kept for it
+// becomes the active archive.
 TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlderFirmware)
 {
     const std::string active = "/images/archives/zvmConfig.tgz";
@@ -281,6 +300,9 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
         bool heldThere;           // both aside afterwards
         std::string error;        // the run's error ("" none)
         std::string warning = ""; // the run's warning after a restart ("" none)
+        // What its active archive holds afterwards, when not under its name:
+        // none, or a copy of the one kept for 4.40.
+        enum { absent, keptCopy } activeNow = absent;
     };
     const Case cases[] = {
         {"not restarted", Restart::none, true, false, ""},
@@ -310,19 +332,23 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
              " were set aside for its restart into the restored configuration, but the run did "
              "not see that restart end: none was removed. It holds aside " +
              active + " as " + heldActive + ", " + kept + " as " + heldKept +
-             ". Its next reset boots the 4.40 image staged on it."},
+             ". Its next reset boots the 4.40 image staged on it, on a copy of " + heldKept +
+             ", now its active archive " + active + ".",
+         "", Case::keptCopy},
         {"restart answered, not taken", Restart::notTaken, false, true,
          "The configuration archives of " + module +
              " were set aside for its restart into the restored configuration, but the run did "
              "not see that restart end: none was removed. It holds aside " +
              active + " as " + heldActive + ", " + kept + " as " + heldKept +
-             ". Its next reset boots the 4.40 image staged on it."},
+             ". Its next reset boots the 4.40 image staged on it, on a copy of " + heldKept +
+             ", now its active archive " + active + ".",
+         "", Case::keptCopy},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         std::filesystem::remove_all(treePath(2, "/images/archives"));
-        plantFile(2, active, "pre-run archive");
-        plantFile(2, kept, "kept for 4.40");
+        const std::string activeBytes = plantWholeArchive(2, active, "pre-run archive");
+        const std::string keptBytes = plantWholeArchive(2, kept, "kept for 4.40");
         bay(2).firmwareRevision = "4.45";
         bay(2).firmwareVersion = "4.45 2026-01-05";
         // The lowest bay is the primary on the restored configuration; its
@@ -338,8 +364,8 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
             roles.clearBeforeRestart(bay(2));
             EXPECT_FALSE(existsOnModule(2, active));
             EXPECT_FALSE(existsOnModule(2, kept));
-            EXPECT_EQ(fileText(treePath(2, heldActive)), "pre-run archive");
-            EXPECT_EQ(fileText(treePath(2, heldKept)), "kept for 4.40");
+            EXPECT_EQ(fileText(treePath(2, heldActive)), activeBytes);
+            EXPECT_EQ(fileText(treePath(2, heldKept)), keptBytes);
             switch (each.restart) {
             case Restart::verifiedRemovalRefused:
                 control({{"command", "moduleFault"},
@@ -380,14 +406,22 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
         EXPECT_EQ(roles.takeBack(false), 0);
         control({{"command", "clearModuleFaults"}});
 
-        EXPECT_EQ(existsOnModule(2, active), each.archivesThere);
+        EXPECT_EQ(existsOnModule(2, active), each.archivesThere || each.activeNow == Case::keptCopy);
         EXPECT_EQ(existsOnModule(2, kept), each.archivesThere);
         if (each.archivesThere) {
-            EXPECT_EQ(fileText(treePath(2, active)), "pre-run archive");
-            EXPECT_EQ(fileText(treePath(2, kept)), "kept for 4.40");
+            EXPECT_EQ(fileText(treePath(2, active)), activeBytes);
+            EXPECT_EQ(fileText(treePath(2, kept)), keptBytes);
+        } else if (each.activeNow == Case::keptCopy) {
+            EXPECT_EQ(fileText(treePath(2, active)), keptBytes);
         }
         EXPECT_EQ(existsOnModule(2, heldActive), each.heldThere);
         EXPECT_EQ(existsOnModule(2, heldKept), each.heldThere);
+        if (each.heldThere) {
+            // Nothing removed: the held files are as they were set aside.
+            EXPECT_EQ(fileText(treePath(2, heldActive)), activeBytes);
+            EXPECT_EQ(fileText(treePath(2, heldKept)), keptBytes);
+        }
+        EXPECT_FALSE(existsOnModule(2, "/images/archives/rollback_incoming.tgz"));
         const std::vector<std::string> warnings = roles.runWarnings();
         if (each.restart == Restart::none) {
             ASSERT_EQ(warnings.size(), 1U);
@@ -513,23 +547,6 @@ TEST_F(PairRolesLab, AStoppedRollbacksMovesOnSilentModulesHoldTheTakeBackNoLonge
     for (const int number : {1, 2}) {
         bay(number).imageApplied = false;
     }
-}
-
-// A whole configuration archive (the only kind the program moves) with one
-// record holding `text`, put on the module in `bay` at `remotePath`; its
-// bytes are answered.
-std::string plantWholeArchive(int bay, const std::string& remotePath, const std::string& text)
-{
-    const std::filesystem::path tree = treePath(bay, "/tmp/archive-tree");
-    std::filesystem::remove_all(tree);
-    std::filesystem::create_directories(tree / "ZvDomain");
-    std::ofstream(tree / "ZvDomain" / "record.dat") << text << "\n";
-    const std::filesystem::path path = treePath(bay, remotePath);
-    std::filesystem::create_directories(path.parent_path());
-    const std::string command = "tar -czf '" + path.string() + "' -C '" + tree.string() + "' .";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::filesystem::remove_all(tree);
-    return fileText(path.string());
 }
 
 // An operator's run after a rollback that left bay 2 on 4.45 restarts it
