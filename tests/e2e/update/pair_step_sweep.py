@@ -369,7 +369,11 @@ def sweep_plan(road, name, layout, fault=None, step=None):
             "place": tuple(step["place"]) if step else PAIR[0],
             "event": step["label"] if step else "none", "nth": 1, "afterKiB": 16, "count": 1,
             "refusals": 1, "sessionsEnd": False, "secondAddress": lab.BAYWARD, "hang": "moment",
-            "step": step}
+            "step": step,
+            # The campaign's own setup makes the layout's start from these.
+            "primaryBay": PAIR[1][1] if layout["roles"] == "swapped" else PAIR[0][1],
+            "start": "upgradedOnce" if (layout["start"] == "previous-upgrade" or
+                                        road == "rollback") else "fresh"}
     assert all(is_enet(plan, place) for place in BAYS)
     return plan
 
@@ -413,20 +417,12 @@ class SweepRun(Run):
         self.versions = {kind: version for kind, (version, _) in self.images.items()}
 
     def setup(self):
-        """The campaign's lab, then the layout's start: a copy kept for
-        4.40 (the alternate image) as a previous upgrade left it, the
-        domain's primary in bay 2."""
+        """The campaign's lab in the layout's start (the plan's
+        "primaryBay" and "start"), which this checks for the roles."""
         super().setup()
-        layout = self.plan["layout"]
-        if layout["start"] == "previous-upgrade" and self.plan["road"] != "rollback":
-            lab.kept_archive(ROLLBACK_VERSION)()
-        if layout["roles"] == "swapped":
-            domain = lab.state()["domain"]
-            if domain["primary"]["bay"] != PAIR[1][1]:
-                lab.set_state("/domain/primary", domain["backup"])
-                lab.set_state("/domain/backup", domain["primary"])
-            if lab.state()["domain"]["primary"]["bay"] != PAIR[1][1]:
-                raise RuntimeError("bay 2 did not become the domain's primary")
+        if (self.plan["layout"]["roles"] == "swapped" and
+                lab.state()["domain"]["primary"]["bay"] != PAIR[1][1]):
+            raise RuntimeError("bay 2 did not become the domain's primary")
 
     def anchor(self):
         """What the fault waits for before it is planted: the module's
