@@ -267,10 +267,20 @@ def step_name(key):
     return key.split(" ", 1)[0]
 
 
+def threads_start(entries):
+    """The seq of the program's last act before it starts its update
+    threads (the domain's support file it saves), or None: a step that
+    first came before it is taken by the start's own reads, with nothing
+    else of the program talking to the module."""
+    saved = [entry["seq"] for entry in entries if entry.get("operation") == "dump_zv_info.cgi"]
+    return saved[0] if saved else None
+
+
 def steps_of(entries, road):
     """The steps of the pair's modules in a run's journal `entries`, in the
     order each first came."""
     steps = []
+    started = threads_start(entries)
     for place in PAIR:
         address = lab.address(*place)
         phases = Phases(address)
@@ -290,6 +300,7 @@ def steps_of(entries, road):
             empty = entry.get("operation") == "write" and not entry.get("bytes")
             step = {"id": "%s:b%d.%02d" % (road, place[1], number), "place": list(place),
                     "phase": phase, "key": key,
+                    "atStart": started is not None and entry["seq"] < started,
                     "label": "bay %d%s, %s: %s%s" % (
                         place[1], " after its restart" if phase else "", step_name(key),
                         " ".join(key.split()), " (opened, nothing written)" if empty else "")}
@@ -338,7 +349,8 @@ def waits_alone(step):
     activation's start, or the take-back) and the restart come after every
     update thread has ended, and every step after the module's restart is
     taken by the one thread that activates it or takes the roles back,
-    while the monitor only waits for that thread. Only the module's own
+    while the monitor only waits for that thread; the start's reads come
+    before any thread of the run is there. Only the module's own
     end of the hang (it comes back, as from a restart, and the hung
     connection is cut) lets the program go on, and a hang of any length
     looks the same to it; so a hang for a moment ends at the hung command
@@ -346,8 +358,8 @@ def waits_alone(step):
     come would leave the program on its own bound for that read (an hour).
     Elsewhere the monitor polls the module while its update thread runs,
     and the count holds."""
-    return step["phase"] == 1 or any(command in step["command"]
-                                     for command in ALONE_COMMANDS)
+    return step["phase"] == 1 or step.get("atStart", False) or any(
+        command in step["command"] for command in ALONE_COMMANDS)
 
 
 def requests_of(step):
