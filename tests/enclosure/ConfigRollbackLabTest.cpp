@@ -651,7 +651,9 @@ void setStaged(int index, const std::string& version)
 // Only a lower module without the older image staged gets its archive from
 // before back. A road that stopped before any restore (it failed, or was
 // never tried) makes each staged module's kept copy active the same way.
-// Every stopped rollback is told, one with nothing staged too.
+// Every stopped rollback is told, one with nothing staged too. A lower
+// module that cannot say what it boots next has nothing moved: after its
+// restart it keeps the restored configuration, and is told so.
 TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBootsNext)
 {
     struct Case {
@@ -660,12 +662,15 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         bool lowerRestarted; // and back on the firmware it ran before
         bool higherStaged;
         bool restored = true;
+        bool lowerUnread = false; // the lower module refuses every login at the end
     };
     const Case cases[] = {
         {"both modules have the older image staged", true, false, true},
         {"only the lower module has it staged", true, false, false},
         {"the lower module's image did not apply", false, false, true},
         {"the lower module came back on its previous image", true, true, true},
+        {"the lower module came back and cannot say what it boots next", true, true, true, true,
+         true},
         {"no restore, both modules staged", true, false, true, false},
         // The next run's start check knows the archive set aside on the
         // higher module from its unfinished update.
@@ -699,19 +704,39 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         // took its image up.
         setStaged(0, c.lowerStaged && !c.lowerRestarted ? "4.30" : "");
         setStaged(1, c.higherStaged ? "4.30" : "");
+        const auto refusedLogins = [] {
+            return farmSshEvents(primaryAddress, {{"event", "login"}, {"outcome", "refused"}})
+                .size();
+        };
+        const std::size_t refusedBefore = refusedLogins();
+        if (c.lowerUnread) {
+            farmControl({{"command", "moduleFault"},
+                         {"kind", "refuseLogin"},
+                         {"address", primaryAddress},
+                         {"count", 100}});
+        }
 
         EXPECT_EQ(roles.takeBack(false), 0) << log_->text();
+        farmControl({{"command", "clearModuleFaults"}});
         setStaged(0, "");
         setStaged(1, "");
+        EXPECT_EQ(refusedLogins() > refusedBefore, c.lowerUnread);
 
         const bool kept1 = c.lowerStaged && !c.lowerRestarted;
         // The higher module boots the older image at its next reset, however
         // the lower one ends.
         const bool kept2 = c.higherStaged;
-        EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept1 ? kept : active);
-        EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
-        EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)),
-                  kept1 ? active : std::vector<char>{});
+        if (c.lowerUnread) {
+            // Nothing moved: the restored copy stays active, the archive
+            // from before the rollback aside.
+            EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept);
+            EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)), active);
+        } else {
+            EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept1 ? kept : active);
+            EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
+            EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)),
+                      kept1 ? active : std::vector<char>{});
+        }
         EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)),
                   kept2 ? backupKept : backupActive);
         EXPECT_EQ(readBytes(archiveFile(backupAddress, keptName)), backupKept);
@@ -726,7 +751,10 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
             return version.empty() ? std::string(" runs a version that could not be read")
                                    : " runs " + version;
         };
-        const auto told = [](bool keptActive) {
+        const auto told = [](bool keptActive, bool unread = false) {
+            if (unread) {
+                return "; whether 4.30 is staged could not be confirmed";
+            }
             return keptActive ? "; 4.30 staged, its kept configuration active" : "; nothing staged";
         };
         std::string reset = kept1 ? "ABC1234:1" : "";
@@ -735,7 +763,7 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         }
         const std::string headline =
             c.lowerRestarted
-                ? stoppedAfterRestartHeadline("ABC1234:1", true)
+                ? stoppedAfterRestartHeadline("ABC1234:1", !c.lowerUnread)
                 : "The rollback to 4.30 stopped at the preparation of the activations, before the "
                   "restart of ABC1234:1:";
         // With nothing staged there is no one to reset: the run again is
@@ -743,8 +771,8 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         const std::string next = reset.empty()
                                      ? "\nRun the update to 4.30 again."
                                      : "\nReset " + reset + ", then run the update to 4.30 again.";
-        EXPECT_EQ(errors[0], headline + "\nABC1234:1" + runs(bay(0)) + told(kept1) + "\nABC1234:2" +
-                                 runs(bay(1)) + told(kept2) + next);
+        EXPECT_EQ(errors[0], headline + "\nABC1234:1" + runs(bay(0)) + told(kept1, c.lowerUnread) +
+                                 "\nABC1234:2" + runs(bay(1)) + told(kept2) + next);
     }
 }
 
