@@ -160,6 +160,11 @@ protected:
 
     EnclosureInfo_t& enclosure() { return *context_->enclosures[0]; }
     BayInfo_t& bay(int position) { return *enclosure().bays[static_cast<std::size_t>(position)]; }
+    // A case of an update's start afresh: no archives, a new log and
+    // context, and the primary's module (bay 1) running `runs` with
+    // `staged` in place for its next reset and `alternate` its alternate
+    // image, which the bay record has as the start read it.
+    void startWithPrimaryOn(const char* runs, const char* staged, const char* alternate);
 
     // Reads the pair's proof of `split`: `proven` as expected, `line` (when
     // given) logged once, and the proof only reads: both modules keep what
@@ -1065,6 +1070,18 @@ void setPrimaryFirmware(const std::string& runs, const std::string& staged,
                  {"value", alternate}});
 }
 
+void ConfigRollbackLab::startWithPrimaryOn(const char* runs, const char* staged,
+                                           const char* alternate)
+{
+    clearArchives();
+    freshLog();
+    context_ = makeDomainContext();
+    enclosure().serialNumber = "ABC1234";
+    bay(0).firmwareRevision = runs;
+    bay(0).altFirmwareRevision = alternate;
+    setPrimaryFirmware(runs, staged, alternate);
+}
+
 // What the start of an update does with an archive aside on either module
 // of the pair: it goes back where the module has no active archive; beside
 // one, a copy of the active archive or of a kept copy goes, and any other
@@ -1248,14 +1265,7 @@ TEST_F(ConfigRollbackLab, UpdatesStartMakesTheCopyKeptForAStagedOlderImageActive
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearArchives();
-        freshLog();
-        context_ = makeDomainContext();
-        enclosure().serialNumber = "ABC1234";
-        // The bay record as the start read it; the module says the rest.
-        bay(0).firmwareRevision = c.runs;
-        bay(0).altFirmwareRevision = c.alternate;
-        setPrimaryFirmware(c.runs, c.staged, c.alternate);
+        startWithPrimaryOn(c.runs, c.staged, c.alternate);
         const std::string marker = farmTreeFile(
             primaryAddress, "/tmp/fwupdate-" + std::string(c.marker ? c.marker : "none"));
         if (c.marker != nullptr) {
@@ -1328,13 +1338,7 @@ TEST_F(ConfigRollbackLab, UpdatesStartGivesBackTheArchiveOfTheFirmwareTheModuleB
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearArchives();
-        freshLog();
-        context_ = makeDomainContext();
-        enclosure().serialNumber = "ABC1234";
-        bay(0).firmwareRevision = c.runs;
-        bay(0).altFirmwareRevision = "4.40";
-        setPrimaryFirmware(c.runs, c.staged, "4.40");
+        startWithPrimaryOn(c.runs, c.staged, "4.40");
         const std::string marker = farmTreeFile(primaryAddress, "/tmp/fwupdate-updated");
         if (*c.staged != '\0') {
             writeBytes(marker, std::vector<char>(256, 0));
