@@ -372,6 +372,7 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
     const int tries = stopping ? 1 : pairAutoTries;
     std::vector<std::string> leftInSlave;
     const ModuleLogin* setFirst = nullptr;
+    const ModuleLogin* setAfter = nullptr;
     // Each module on its own: one that does not answer does not keep the
     // other in slave mode.
     for (const BayPosition position : {first, second}) {
@@ -383,11 +384,15 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
             leftInSlave.push_back(makeModuleId(enclosure->serialNumber, module->bayNumber));
         } else if (setFirst == nullptr) {
             setFirst = module;
+        } else {
+            setAfter = module;
         }
     }
     // The domain has its manager again once one of the two is primary.
+    bool waited = false;
     bool firstPrimary = false;
     if (!stopping && setFirst != nullptr && enclosure->zvMode == 1) {
+        waited = true;
         TAVU_LOG("Waiting for the module to become primary");
         if (waitForPrimaryWithin(*enclosure, *setFirst, roleWaitLimit_) != 0) {
             logBay(*enclosure, setFirst->bayNumber,
@@ -399,17 +404,33 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
         }
     }
     if (keeper != nullptr && setFirst != nullptr && setFirst != keeper) {
-        tellDomainNotOnRestored(*enclosure, *keeper, true, restoredVersion, *setFirst,
-                                firstPrimary);
+        tellDomainNotOnRestored(*enclosure, *keeper, NotOnRestored::notSetFirst, restoredVersion,
+                                *setFirst, firstPrimary);
     } else if (unread != nullptr && setFirst != nullptr && setFirst != unread) {
-        tellDomainNotOnRestored(*enclosure, *unread, false, restoredVersion, *setFirst,
-                                firstPrimary);
+        tellDomainNotOnRestored(*enclosure, *unread, NotOnRestored::firmwareUnread, restoredVersion,
+                                *setFirst, firstPrimary);
+    } else if (keeper != nullptr && setFirst == keeper && waited && !firstPrimary &&
+               setAfter != nullptr) {
+        // Set first, but not primary within the wait, while its partner was
+        // set to auto right after it: the domain may have gone to the
+        // partner, on the configuration from before the rollback. What the
+        // modules say now decides, not what the wait last saw.
+        const tavu::platform::Clock::TimePoint by =
+            tavu::platform::clock().now() + tavu::platform::peerLimit(moduleLimit_);
+        int mode = -1;
+        if (readRoleBy(*keeper, by, mode) != 0 || mode != ZVM_MODE_PRIMARY) {
+            int partnerMode = -1;
+            const bool partnerPrimary =
+                readRoleBy(*setAfter, by, partnerMode) == 0 && partnerMode == ZVM_MODE_PRIMARY;
+            tellDomainNotOnRestored(*enclosure, *keeper, NotOnRestored::notPrimary, restoredVersion,
+                                    *setAfter, partnerPrimary);
+        }
     }
     return leftInSlave;
 }
 
 void PairRoles::tellDomainNotOnRestored(const EnclosureInfo_t& enclosure,
-                                        const ModuleLogin& restoredOn, bool runsVersion,
+                                        const ModuleLogin& restoredOn, NotOnRestored why,
                                         const std::string& version, const ModuleLogin& partner,
                                         bool partnerPrimary)
 {
@@ -421,20 +442,33 @@ void PairRoles::tellDomainNotOnRestored(const EnclosureInfo_t& enclosure,
     }
     const std::string keeperId = makeModuleId(enclosure.serialNumber, restoredOn.bayNumber);
     const std::string partnerId = makeModuleId(enclosure.serialNumber, partner.bayNumber);
+    std::string what;
+    switch (why) {
+    case NotOnRestored::notSetFirst:
+        what = " runs " + version +
+               " on the configuration the rollback restored, but it could not be set to auto "
+               "before " +
+               partnerId;
+        break;
+    case NotOnRestored::firmwareUnread:
+        what = " came up on the configuration the rollback restored for " + version +
+               ", but its firmware could not be read, so it was not set to auto before " +
+               partnerId;
+        break;
+    case NotOnRestored::notPrimary:
+        what = " runs " + version +
+               " on the configuration the rollback restored and was set to auto before " +
+               partnerId + ", but it did not become primary";
+        break;
+    }
     // Where the module's firmware could not be read, the step waits for it
     // to say it runs the version the restored configuration is for.
-    const std::string why =
-        runsVersion ? " runs " + version +
-                          " on the configuration the rollback restored, but it "
-                          "could not be set to auto before "
-                    : " came up on the configuration the rollback restored for " + version +
-                          ", but its firmware could not be read, so it was not set to auto "
-                          "before ";
     const std::string firstStep =
-        runsVersion ? std::string("Set ")
-                    : "Once " + keeperId + " answers and runs " + version + ", set ";
+        why != NotOnRestored::firmwareUnread
+            ? std::string("Set ")
+            : "Once " + keeperId + " answers and runs " + version + ", set ";
     const std::string line =
-        keeperId + why + partnerId + ": " + partnerId +
+        keeperId + what + ": " + partnerId +
         (partnerPrimary ? " runs the domain" : " may run the domain") + " on " + running +
         ", with the configuration it had before the rollback. " + firstStep + keeperId +
         " to auto, then " + partnerId + " to slave, so that " + keeperId +

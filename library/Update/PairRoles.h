@@ -102,8 +102,10 @@ inline constexpr std::chrono::minutes pairRoleWaitLimit{5};
 // real time (and one of the moves' pauses), whatever the modules do: the
 // undo of a rollback restore that the run did not take up, or the moves
 // that leave a stopped rollback's kept copies active, with the listings
-// told to the operator. The whole take-back thus ends within this, twice
-// pairAutoLimit and pairRoleWaitLimit.
+// told to the operator. The whole take-back thus ends within this,
+// pairRoleWaitLimit and five pairAutoLimit (the two sets to auto, the
+// reading of the restored module's firmware, and after the wait the
+// readings of the roles and of the partner's firmware).
 inline constexpr std::chrono::minutes pairUndoLimit{4};
 
 class PairRoles {
@@ -314,13 +316,17 @@ private:
     void tellUnconfirmed(const KeptForRestart& kept);
     // Sets the modules to auto; the ModuleIds of those left in slave mode.
     std::vector<std::string> setPairAuto(bool stopping);
-    // The module on the restored configuration could not be set to auto
-    // first (`partner` was), whether it said it runs `version`
-    // (`runsVersion`) or its firmware could not be read: the operator is
-    // told who may run the domain, on what, and the step that finishes the
-    // rollback.
+    // Why the domain may not be on the module of the restored configuration.
+    enum class NotOnRestored {
+        notSetFirst,    // it runs the version, but could not be set to auto first
+        firmwareUnread, // its firmware could not be read, so it was not set first
+        notPrimary,     // set first, it did not become primary
+    };
+    // The domain may run on `partner` rather than on the module of the
+    // restored configuration (`why`): the operator is told who may run the
+    // domain, on what, and the step that finishes the rollback.
     void tellDomainNotOnRestored(const EnclosureInfo_t& enclosure, const ModuleLogin& restoredOn,
-                                 bool runsVersion, const std::string& version,
+                                 NotOnRestored why, const std::string& version,
                                  const ModuleLogin& partner, bool partnerPrimary);
     // Tells the operator what the higher module of a committed rollback
     // keeps when the run did not restart it.

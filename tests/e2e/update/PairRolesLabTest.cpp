@@ -651,10 +651,12 @@ TEST_F(PairRolesLab, APairModuleRestartedIntoTheFirmwareOfItsKeptCopyBootsOnThat
 // the configuration from before the run; the take-back sets bay 1 first, as
 // its firmware says. Where bay 1 cannot be set, the error says who runs the
 // domain, on what, and the step that finishes the rollback; so does it where
-// bay 1's firmware could not be read and bay 2 was set first.
+// bay 1's firmware could not be read and bay 2 was set first, and where bay 1,
+// set first, did not become primary while bay 2 kept the domain (a failover
+// had left it there).
 TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAutoFirst)
 {
-    enum class Lowest { answers, refusesAuto, firmwareUnread };
+    enum class Lowest { answers, refusesAuto, firmwareUnread, notPrimary };
     const std::string refusedText =
         "SIM10ENC:1 runs 4.40 on the configuration the rollback restored, but it could not be "
         "set to auto before SIM10ENC:2: SIM10ENC:2 runs the domain on 4.45 2026-01-05, with the "
@@ -668,6 +670,12 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
         "Once SIM10ENC:1 answers and runs 4.40, set SIM10ENC:1 to auto, then SIM10ENC:2 to "
         "slave, so that SIM10ENC:1 takes the domain on the restored configuration; then set "
         "SIM10ENC:2 to auto and run the update to 4.40 again.";
+    const std::string notPrimaryText =
+        "SIM10ENC:1 runs 4.40 on the configuration the rollback restored and was set to auto "
+        "before SIM10ENC:2, but it did not become primary: SIM10ENC:2 runs the domain on 4.45 "
+        "2026-01-05, with the configuration it had before the rollback. Set SIM10ENC:1 to auto, "
+        "then SIM10ENC:2 to slave, so that SIM10ENC:1 takes the domain on the restored "
+        "configuration; then set SIM10ENC:2 to auto and run the update to 4.40 again.";
     struct Case {
         const char* name;
         Lowest lowest;
@@ -686,12 +694,16 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
         // Bay 1 is set after bay 2, in the usual order: the console still
         // says where the domain went and the step that finishes it.
         {"bay 1's firmware not read", Lowest::firmwareUnread, 0, 2, {unreadText}},
+        // Bay 1 is set first, but keeps the backup role: bay 2, set right
+        // after it, keeps the domain on the configuration from before.
+        {"bay 1 set first, not primary", Lowest::notPrimary, 0, 2, {notPrimaryText}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         control({{"command", "clearModuleFaults"}});
-        setState("/domain/primary", {{"enclosure", 0}, {"bay", 1}});
-        setState("/domain/backup", {{"enclosure", 0}, {"bay", 2}});
+        const int primary = each.lowest == Lowest::notPrimary ? 2 : 1;
+        setState("/domain/primary", {{"enclosure", 0}, {"bay", primary}});
+        setState("/domain/backup", {{"enclosure", 0}, {"bay", 3 - primary}});
         for (const int index : {0, 1}) {
             setState("/enclosures/0/modules/" + std::to_string(index) + "/cli/configZvmMode",
                      "slave");
@@ -700,7 +712,7 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
         setState("/enclosures/0/modules/0/cli/build", "B4.40");
         bay(1).firmwareRevision = "4.40";
         bay(2).firmwareRevision = "4.45";
-        if (each.lowest != Lowest::answers) {
+        if (each.lowest == Lowest::refusesAuto || each.lowest == Lowest::firmwareUnread) {
             control({{"command", "moduleFault"},
                      {"kind", "exitStatus"},
                      {"address", moduleAddress(1)},
@@ -709,11 +721,26 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
                      {"exitStatus", 1},
                      {"count", 1000}});
         }
-        PairRoles roles;
+        if (each.lowest == Lowest::notPrimary) {
+            control({{"command", "moduleFault"},
+                     {"kind", "staysSlave"},
+                     {"address", moduleAddress(1)}});
+        }
+        const std::size_t keptOutBefore =
+            farmSshEvents(moduleAddress(1), {{"event", "staysSlave"}}).size();
+        // The wait for bay 1 as the primary is cut short: it never comes.
+        PairRoles roles(pairAutoLimit, each.lowest == Lowest::notPrimary
+                                           ? std::chrono::seconds(3)
+                                           : std::chrono::seconds(pairRoleWaitLimit));
         roles.arm(*enclosure_, 2);
         ASSERT_NO_FATAL_FAILURE(commitRollbackOnBay1(roles, false));
 
         EXPECT_EQ(roles.takeBack(false), each.result);
+
+        // The fault acted: bay 1's set to auto found bay 2 configured
+        // slave and was kept from the primary role.
+        EXPECT_EQ(farmSshEvents(moduleAddress(1), {{"event", "staysSlave"}}).size(),
+                  keptOutBefore + (each.lowest == Lowest::notPrimary ? 1 : 0));
 
         EXPECT_EQ(farmState()["domain"]["primary"]["bay"], each.primaryBay);
         EXPECT_EQ(moduleCli(2)["configZvmMode"], "auto");
@@ -724,6 +751,8 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
         control({{"command", "clearModuleFaults"}});
     }
     // The pair as the scenario has it, for the cases after this one.
+    setState("/domain/primary", {{"enclosure", 0}, {"bay", 1}});
+    setState("/domain/backup", {{"enclosure", 0}, {"bay", 2}});
     setState("/enclosures/0/modules/0/firmwareVersion", "4.45");
     setState("/enclosures/0/modules/0/cli/build", "2026-01-05");
     bay(1).firmwareRevision = "4.45";
