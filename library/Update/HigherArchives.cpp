@@ -1,5 +1,7 @@
 #include "HigherArchives.h"
 
+#include "Enclosure/ZvmConfigArchive.h"
+
 namespace {
 
 std::string nextBoot(const HigherArchivesLeft& left)
@@ -75,5 +77,14 @@ std::string higherArchivesText(const HigherArchivesLeft& left)
     if (left.nextBootUnread) {
         return text + " What its next reset boots could not be read from it.";
     }
-    return text + " Its next reset boots " + nextBoot(left) + ".";
+    text += " Its next reset boots " + nextBoot(left);
+    if (left.activeFrom.empty()) {
+        return text + ".";
+    }
+    if (left.activeMade) {
+        return text + ", on a copy of " + left.activeFrom + ", now its active archive " +
+               zvmConfigArchivePath + ".";
+    }
+    return text + ", with no active archive: a copy of " + left.activeFrom +
+           " could not be made its " + zvmConfigArchivePath + "; make one before that reset.";
 }

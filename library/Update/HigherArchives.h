@@ -47,6 +47,11 @@ struct HigherArchivesLeft {
     std::string aside;
     // The module could not say what its next reset boots.
     bool nextBootUnread = false;
+    // The held copy kept for the image staged on it, which the run's end
+    // copied in as its active archive (it had none), or tried to
+    // (`activeMade` false); empty when none was.
+    std::string activeFrom{};
+    bool activeMade = false;
 };
 
 // The ERROR text (without its "ERROR: " prefix), one console line: the

@@ -1,6 +1,7 @@
 #include "KeptArchive.h"
 
 #include "EnclosureRecords.h"
+#include "FileUtil.h"
 #include "ModuleAccess/ModuleSftpSession.h"
 #include "Package/TarArchive.h"
 #include "TavuLog.h"
@@ -190,4 +191,31 @@ int installKeptCopy(const BayInfo_t& bay, const std::string& localName, const st
         return result;
     }
     return removeOlderCopies(link, replacedPath, keptName);
+}
+
+int copyIntoActive(const BayInfo_t& bay, const std::string& sourcePath)
+{
+    const std::string localName = sourcePath.substr(sourcePath.rfind('/') + 1);
+    const LocalFileRemover remover(localName);
+    if (const int result = fetchWholeArchive(bay, sourcePath, localName); result != 0) {
+        return result;
+    }
+    ModuleSftpLink link(bay);
+    if (const int result = link.open(); result != 0) {
+        return result;
+    }
+    if (const int result = uploadIncoming(link.sftp(), localName); result != 0) {
+        bool left = true;
+        if ((link->lookUpFile(incomingKeptPath, left) != 0 || left) && link.reopen() == 0) {
+            discardIncoming(link);
+        }
+        return result;
+    }
+    // A rename never overwrites: an active archive that came meanwhile
+    // stays, and the copy goes.
+    if (renameLooked(link, incomingKeptPath, zvmConfigArchivePath) != 0) {
+        discardIncoming(link);
+        return keptRenameFailed;
+    }
+    return 0;
 }

@@ -34,3 +34,10 @@ struct BayInfo_t;
 // copy could not be removed, or a move's outcome could not be told.
 [[nodiscard]] int installKeptCopy(const BayInfo_t& bay, const std::string& localName,
                                   const std::string& keptName);
+
+// Puts a copy of the module's `sourcePath` (a whole configuration archive;
+// one that is not is not copied) in as its active archive, through
+// incomingKeptPath, for a module that has none; `sourcePath` stays. 0; the
+// session's, download's or upload's code; 1 not whole; 49 the uploaded size
+// differs; 123 not renamed into place (an active archive stands there).
+[[nodiscard]] int copyIntoActive(const BayInfo_t& bay, const std::string& sourcePath);

@@ -1,6 +1,7 @@
 #include "PairArchiveDecider.h"
 
 #include "Enclosure/ArchiveMoves.h"
+#include "Enclosure/HeldArchives.h"
 #include "Enclosure/ZvmConfigRepair.h"
 #include "ModuleAccess/CliCommands.h"
 #include "ModuleAccess/ModuleSftpSession.h"
@@ -44,6 +45,41 @@ int readVersions(const BayInfo_t& bay, NextBootReading& reading)
     return reading.read() ? 0 : (result != 0 ? result : 1);
 }
 
+// The version of a kept copy's name ("zvmConfig-" version "-" ...), empty
+// when `path` is none.
+std::string keptNameVersion(const std::string& path)
+{
+    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string prefix = keptArchivePrefix;
+    if (name.rfind(prefix, 0) != 0) {
+        return std::string();
+    }
+    const std::string rest = name.substr(prefix.size());
+    return rest.substr(0, rest.find('-'));
+}
+
+// Whether it has an active archive, and the copy it keeps that is held
+// aside for a restart (the first, as the kept-copy lookup takes the first
+// kept name). 0, or 1 with nothing filled.
+int readActiveAndHeld(TavuSftp& sftp, NextBootReading& reading)
+{
+    std::vector<std::string> names;
+    if (sftp.lookUpFile(zvmConfigArchivePath, reading.activeStands) != 0 ||
+        sftp.listNamesStarting(names, zvmArchivesDirectory, heldArchivePrefix) != 0) {
+        return 1;
+    }
+    for (const std::string& name : names) {
+        std::string origin;
+        std::string version;
+        if (heldArchiveOrigin(name, origin, version) && !keptNameVersion(origin).empty()) {
+            reading.heldKeptPath = zvmArchivesDirectory + name;
+            reading.heldKeptVersion = keptNameVersion(origin);
+            break;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int readNextBoot(const BayInfo_t& bay, const std::string& serial, NextBootReading& reading)
@@ -53,6 +89,12 @@ int readNextBoot(const BayInfo_t& bay, const std::string& serial, NextBootReadin
         TAVU_LOG("%s: %s", bay.moduleAddress.c_str(), reading.unread.c_str());
         return result;
     }
+    return readNextBootArchives(bay, serial, reading);
+}
+
+int readNextBootArchives(const BayInfo_t& bay, const std::string& serial,
+                         NextBootReading& reading)
+{
     std::string version;
     std::string keptSerial;
     std::string third;
@@ -68,7 +110,8 @@ int readNextBoot(const BayInfo_t& bay, const std::string& serial, NextBootReadin
     reading.activeIsKept = !version.empty() && activeIsKeptCopy(bay, version, serial);
     ModuleSftpSession session;
     if (const int result = session.open(bay.moduleAddress, bay.modulePassword);
-        result != 0 || session->lookUpFile(asideArchivePath, reading.asideStands) != 0) {
+        result != 0 || session->lookUpFile(asideArchivePath, reading.asideStands) != 0 ||
+        readActiveAndHeld(session.sftp(), reading) != 0) {
         reading.unread = "whether it keeps an archive set aside could not be read";
         TAVU_LOG("%s: %s", bay.moduleAddress.c_str(), reading.unread.c_str());
         return result != 0 ? result : 1;
@@ -110,6 +153,15 @@ PairArchiveMove decideAtStart(const NextBootReading& reading)
         return PairArchiveMove::none;
     }
     return PairArchiveMove::makeKeptActive;
+}
+
+PairArchiveMove decideAtExit(const NextBootReading& reading)
+{
+    if (reading.imageInPlace() && !reading.activeStands &&
+        reading.heldKeptVersion == reading.bootsNext) {
+        return PairArchiveMove::copyHeldKeptActive;
+    }
+    return PairArchiveMove::none;
 }
 
 std::string unreadNotice(const BayInfo_t& bay, const NextBootReading& reading)

@@ -34,6 +34,13 @@ struct NextBootReading {
     bool activeIsKept = false;
     // An archive a rollback set aside (asideArchivePath) stands beside it.
     bool asideStands = false;
+    // It has an active archive.
+    bool activeStands = false;
+    // A copy it keeps that a rollback holds aside for the restart of the
+    // higher module (HeldArchives.h): its held path, and the version of the
+    // copy (its kept name's); empty when it holds none.
+    std::string heldKeptPath;
+    std::string heldKeptVersion;
     // Empty when the module answered; else what could not be read, for the
     // console (the decision then moves nothing).
     std::string unread;
@@ -49,6 +56,12 @@ struct NextBootReading {
 // failing step's code, with `reading.unread` saying what could not be read.
 [[nodiscard]] int readNextBoot(const BayInfo_t& bay, const std::string& serial,
                                NextBootReading& reading);
+
+// The rest of a reading whose versions were read (readNextBootVersions):
+// its kept copy, active, aside and held archives. 0, or the failing step's
+// code with `reading.unread` set.
+[[nodiscard]] int readNextBootArchives(const BayInfo_t& bay, const std::string& serial,
+                                       NextBootReading& reading);
 
 // Only the versions of the reading (`runs`, `bootsNext`), over one command
 // session: for an exit that asks whether a restart the module answered was
@@ -71,6 +84,11 @@ enum class PairArchiveMove {
     // stands beside it: that archive, from before the rollback, becomes
     // its active one again (the copy stays kept under its name).
     putAsideBack,
+    // It has no active archive, and the copy kept for the older firmware
+    // its next reset boots is held aside (the higher module of a committed
+    // rollback whose restart did not take that image up): a copy of it
+    // becomes its active archive; the held files stay.
+    copyHeldKeptActive,
 };
 
 // The decision at the start of an update, from the reading alone. Only a
@@ -84,6 +102,13 @@ enum class PairArchiveMove {
 // rollback aside (a stopped rollback whose staged image a reset did not
 // boot), gets that archive back: putAsideBack.
 [[nodiscard]] PairArchiveMove decideAtStart(const NextBootReading& reading);
+
+// The decision at an end of an update (completed, failed, stopped, taken
+// back), from a reading made then. A module with no active archive whose
+// next reset boots an image for which it holds a copy aside gets a copy of
+// it as its active archive: copyHeldKeptActive. Nothing else is moved here
+// yet (none): the moves around a module's own restart settle the rest.
+[[nodiscard]] PairArchiveMove decideAtExit(const NextBootReading& reading);
 
 // The console line for a module whose reading failed: what could not be
 // read and that its archives are left as they are.

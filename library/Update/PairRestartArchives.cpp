@@ -235,7 +235,7 @@ void PairRoles::settleHeldAfterRestart(HeldForRestart& held, bool verified)
     addError(TAVU_CHECKPOINT_RENAME_FAILED, text);
 }
 
-void PairRoles::tellHigherLeft()
+void PairRoles::tellHigherLeft(ExitReadings& readings)
 {
     std::optional<HigherLeft> left;
     std::optional<HeldForRestart> held;
@@ -285,11 +285,18 @@ void PairRoles::tellHigherLeft()
             login.password.assign(held->login.password.c_str());
         }
     }
-    NextBootReading reading;
-    if (readNextBootVersions(login.address, login.password, reading) != 0) {
+    // Read by the end already when it settled its archives (settleArchivesAtExit).
+    const ExitReading& atExit = readAtExit(readings, login, true);
+    const NextBootReading& reading = atExit.reading;
+    // The versions may have been read where the archives could not.
+    if (reading.bootsNext.empty()) {
         left->told.nextBootUnread = true;
-    } else if (reading.imageInPlace()) {
+    } else if (reading.bootsNext != reading.runs) {
         left->told.stagedVersion = reading.bootsNext;
+    }
+    if (atExit.move == PairArchiveMove::copyHeldKeptActive) {
+        left->told.activeFrom = reading.heldKeptPath;
+        left->told.activeMade = atExit.moved;
     }
     const std::string text = higherArchivesText(left->told);
     TAVU_LOG("ERROR: %s", text.c_str());

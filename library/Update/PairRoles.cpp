@@ -123,7 +123,8 @@ bool bootsStagedImage(const BayInfo_t* bay)
     return bay != nullptr && bay->imageApplied && !bay->rebooted.load();
 }
 
-PairRoles::NextBoot PairRoles::lowerNextBoot(const RestoredArchive& restored)
+PairRoles::NextBoot PairRoles::lowerNextBoot(const RestoredArchive& restored,
+                                             ExitReadings& readings)
 {
     if (restored.enclosure == nullptr || restored.lower == nullptr) {
         return NextBoot::itRuns;
@@ -140,8 +141,10 @@ PairRoles::NextBoot PairRoles::lowerNextBoot(const RestoredArchive& restored)
     if (!applied) {
         return NextBoot::itRuns;
     }
-    NextBootReading reading;
-    if (readNextBootVersions(login.address, login.password, reading) != 0) {
+    // Read once for the whole take-back; its versions decide, whatever
+    // else of it could be read.
+    const NextBootReading& reading = readAtExit(readings, login, true).reading;
+    if (reading.bootsNext.empty()) {
         BayInfo_t reach;
         reach.moduleAddress = login.address;
         const std::string line = unreadNotice(reach, reading);
@@ -150,7 +153,7 @@ PairRoles::NextBoot PairRoles::lowerNextBoot(const RestoredArchive& restored)
         warnings_.push_back(line.substr(line.find(' ') + 1));
         return NextBoot::cannotSay;
     }
-    return reading.imageInPlace() ? NextBoot::image : NextBoot::itRuns;
+    return reading.bootsNext != reading.runs ? NextBoot::image : NextBoot::itRuns;
 }
 
 void PairRoles::arm(EnclosureInfo_t& enclosure, int bayNumber)
@@ -369,6 +372,7 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
     const int tries = stopping ? 1 : pairAutoTries;
     std::vector<std::string> leftInSlave;
     const ModuleLogin* setFirst = nullptr;
+    const ModuleLogin* setAfter = nullptr;
     // Each module on its own: one that does not answer does not keep the
     // other in slave mode.
     for (const BayPosition position : {first, second}) {
@@ -380,11 +384,15 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
             leftInSlave.push_back(makeModuleId(enclosure->serialNumber, module->bayNumber));
         } else if (setFirst == nullptr) {
             setFirst = module;
+        } else {
+            setAfter = module;
         }
     }
     // The domain has its manager again once one of the two is primary.
+    bool waited = false;
     bool firstPrimary = false;
     if (!stopping && setFirst != nullptr && enclosure->zvMode == 1) {
+        waited = true;
         TAVU_LOG("Waiting for the module to become primary");
         if (waitForPrimaryWithin(*enclosure, *setFirst, roleWaitLimit_) != 0) {
             logBay(*enclosure, setFirst->bayNumber,
@@ -396,17 +404,33 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
         }
     }
     if (keeper != nullptr && setFirst != nullptr && setFirst != keeper) {
-        tellDomainNotOnRestored(*enclosure, *keeper, true, restoredVersion, *setFirst,
-                                firstPrimary);
+        tellDomainNotOnRestored(*enclosure, *keeper, NotOnRestored::notSetFirst, restoredVersion,
+                                *setFirst, firstPrimary);
     } else if (unread != nullptr && setFirst != nullptr && setFirst != unread) {
-        tellDomainNotOnRestored(*enclosure, *unread, false, restoredVersion, *setFirst,
-                                firstPrimary);
+        tellDomainNotOnRestored(*enclosure, *unread, NotOnRestored::firmwareUnread, restoredVersion,
+                                *setFirst, firstPrimary);
+    } else if (keeper != nullptr && setFirst == keeper && waited && !firstPrimary &&
+               setAfter != nullptr) {
+        // Set first, but not primary within the wait, while its partner was
+        // set to auto right after it: the domain may have gone to the
+        // partner, on the configuration from before the rollback. What the
+        // modules say now decides, not what the wait last saw.
+        const tavu::platform::Clock::TimePoint by =
+            tavu::platform::clock().now() + tavu::platform::peerLimit(moduleLimit_);
+        int mode = -1;
+        if (readRoleBy(*keeper, by, mode) != 0 || mode != ZVM_MODE_PRIMARY) {
+            int partnerMode = -1;
+            const bool partnerPrimary =
+                readRoleBy(*setAfter, by, partnerMode) == 0 && partnerMode == ZVM_MODE_PRIMARY;
+            tellDomainNotOnRestored(*enclosure, *keeper, NotOnRestored::notPrimary, restoredVersion,
+                                    *setAfter, partnerPrimary);
+        }
     }
     return leftInSlave;
 }
 
 void PairRoles::tellDomainNotOnRestored(const EnclosureInfo_t& enclosure,
-                                        const ModuleLogin& restoredOn, bool runsVersion,
+                                        const ModuleLogin& restoredOn, NotOnRestored why,
                                         const std::string& version, const ModuleLogin& partner,
                                         bool partnerPrimary)
 {
@@ -418,23 +442,36 @@ void PairRoles::tellDomainNotOnRestored(const EnclosureInfo_t& enclosure,
     }
     const std::string keeperId = makeModuleId(enclosure.serialNumber, restoredOn.bayNumber);
     const std::string partnerId = makeModuleId(enclosure.serialNumber, partner.bayNumber);
+    std::string what;
+    switch (why) {
+    case NotOnRestored::notSetFirst:
+        what = " runs " + version +
+               " on the configuration the rollback restored, but it could not be set to auto "
+               "before " +
+               partnerId;
+        break;
+    case NotOnRestored::firmwareUnread:
+        what = " came up on the configuration the rollback restored for " + version +
+               ", but its firmware could not be read, so it was not set to auto before " +
+               partnerId;
+        break;
+    case NotOnRestored::notPrimary:
+        what = " runs " + version +
+               " on the configuration the rollback restored and was set to auto before " +
+               partnerId + ", but it did not become primary";
+        break;
+    }
     // Where the module's firmware could not be read, the step waits for it
     // to say it runs the version the restored configuration is for.
-    const std::string why =
-        runsVersion ? " runs " + version +
-                          " on the configuration the rollback restored, but it "
-                          "could not be set to auto before "
-                    : " came up on the configuration the rollback restored for " + version +
-                          ", but its firmware could not be read, so it was not set to auto "
-                          "before ";
     // A module set to auto takes the primary role only while its partner is
     // configured slave (a primary set to slave keeps managing the domain):
     // the partner goes to slave first.
     const std::string firstStep =
-        runsVersion ? std::string("Set ")
-                    : "Once " + keeperId + " answers and runs " + version + ", set ";
+        why != NotOnRestored::firmwareUnread
+            ? std::string("Set ")
+            : "Once " + keeperId + " answers and runs " + version + ", set ";
     const std::string line =
-        keeperId + why + partnerId + ": " + partnerId +
+        keeperId + what + ": " + partnerId +
         (partnerPrimary ? " runs the domain" : " may run the domain") + " on " + running +
         ", with the configuration it had before the rollback. " + firstStep + partnerId +
         " to slave, then " + keeperId + " to auto, so that " + keeperId +
@@ -451,6 +488,7 @@ int PairRoles::takeBack(bool stopping)
     bool undoAfterRestart = false;
     std::string step;
     bool armed = false;
+    ExitReadings atExit;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         restored.swap(undo_);
@@ -467,7 +505,7 @@ int PairRoles::takeBack(bool stopping)
         // done by then stays as it stands, and is told so.
         const TavuSsh::ThreadDeadline settling(tavu::platform::clock().now() +
                                                tavu::platform::peerLimit(undoLimit_));
-        const NextBoot lower = restored ? lowerNextBoot(*restored) : NextBoot::itRuns;
+        const NextBoot lower = restored ? lowerNextBoot(*restored, atExit) : NextBoot::itRuns;
         if (restored && lower == NextBoot::cannotSay) {
             // Nothing is moved on a module that cannot say what its next
             // reset boots; the account tells what each module of the pair
@@ -503,8 +541,9 @@ int PairRoles::takeBack(bool stopping)
             settleUnrestored(step);
         }
         tellHigherKept();
+        settleArchivesAtExit(atExit);
     }
-    tellHigherLeft();
+    tellHigherLeft(atExit);
     // A restart whose end no activation saw (its thread was given up).
     std::vector<KeptForRestart> unsettled;
     {

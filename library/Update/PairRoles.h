@@ -37,7 +37,10 @@
 // (HeldArchives.h) right before that restart, go once it is verified on
 // the older firmware, come back under their names when it came back on the
 // firmware it ran or its firmware cannot be read, and stay (the operator
-// is told) when the run does not restart it. Once one of them could not be
+// is told) when the run does not restart it; a module left so with the
+// older image staged gets a copy of its held copy kept for that image as
+// its active archive at the run's end (settleArchivesAtExit), so that the
+// reset that boots the image has its configuration. Once one of them could not be
 // set aside, or its move was never answered, the rest stay too: an error
 // of the run names the module, the files it keeps (or may keep) and what
 // its next reset boots.
@@ -70,10 +73,12 @@
 
 #include "ConfigRollback.h"
 #include "HigherArchives.h"
+#include "PairArchiveDecider.h"
 #include "Platform/Clock.h"
 #include "StoppedRollback.h"
 
 #include <chrono>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -97,8 +102,10 @@ inline constexpr std::chrono::minutes pairRoleWaitLimit{5};
 // real time (and one of the moves' pauses), whatever the modules do: the
 // undo of a rollback restore that the run did not take up, or the moves
 // that leave a stopped rollback's kept copies active, with the listings
-// told to the operator. The whole take-back thus ends within this, twice
-// pairAutoLimit and pairRoleWaitLimit.
+// told to the operator. The whole take-back thus ends within this,
+// pairRoleWaitLimit and five pairAutoLimit (the two sets to auto, the
+// reading of the restored module's firmware, and after the wait the
+// readings of the roles and of the partner's firmware).
 inline constexpr std::chrono::minutes pairUndoLimit{4};
 
 class PairRoles {
@@ -216,7 +223,9 @@ public:
     // rollback whose higher module the run did not restart leaves its
     // archives as they are, and the operator is told which they are; what
     // clearBeforeRestart could not set aside, or holds aside for a restart
-    // the run did not see end, is told as an error of the run.
+    // the run did not see end, is told as an error of the run. Before that
+    // is told, each module of the pair the run may have moved archives on
+    // is read once and gets the move decideAtExit gives for what it says.
     // All of that ends within the undo's limit (pairUndoLimit). Then,
     // when armed, each module of the pair that was present and powered on
     // when it was armed is set to auto on its own, at the address and with
@@ -245,11 +254,25 @@ public:
     [[nodiscard]] std::vector<std::string> runWarnings() const;
 
 private:
+    // A module of the pair as the run's end read it, and the archive move
+    // made for it.
+    struct ExitReading {
+        std::string address;
+        BayInfo_t reach;
+        NextBootReading reading;
+        PairArchiveMove move = PairArchiveMove::none;
+        // The move was made.
+        bool moved = false;
+        // readNextBootArchives was asked.
+        bool archivesRead = false;
+    };
+    // A deque: a reading stays where it is while others are added.
+    using ExitReadings = std::deque<ExitReading>;
     // What the lower module of a restore says its next reset boots.
     enum class NextBoot { itRuns, image, cannotSay };
     // Asked of the module itself when this run applied an image to it
     // (itRuns otherwise); one that cannot say is told among the warnings.
-    NextBoot lowerNextBoot(const RestoredArchive& restored);
+    NextBoot lowerNextBoot(const RestoredArchive& restored, ExitReadings& readings);
     // 0 when the restore was undone, else the undo's code (told).
     int undoRollback(const RestoredArchive& restored);
     // A rollback stopped before the lowest bay's restart with the older
@@ -298,20 +321,39 @@ private:
     void tellUnconfirmed(const KeptForRestart& kept);
     // Sets the modules to auto; the ModuleIds of those left in slave mode.
     std::vector<std::string> setPairAuto(bool stopping);
-    // The module on the restored configuration could not be set to auto
-    // first (`partner` was), whether it said it runs `version`
-    // (`runsVersion`) or its firmware could not be read: the operator is
-    // told who may run the domain, on what, and the step that finishes the
-    // rollback.
+    // Why the domain may not be on the module of the restored configuration.
+    enum class NotOnRestored {
+        notSetFirst,    // it runs the version, but could not be set to auto first
+        firmwareUnread, // its firmware could not be read, so it was not set first
+        notPrimary,     // set first, it did not become primary
+    };
+    // The domain may run on `partner` rather than on the module of the
+    // restored configuration (`why`): the operator is told who may run the
+    // domain, on what, and the step that finishes the rollback.
     void tellDomainNotOnRestored(const EnclosureInfo_t& enclosure, const ModuleLogin& restoredOn,
-                                 bool runsVersion, const std::string& version,
+                                 NotOnRestored why, const std::string& version,
                                  const ModuleLogin& partner, bool partnerPrimary);
     // Tells the operator what the higher module of a committed rollback
     // keeps when the run did not restart it.
     void tellHigherKept();
+    // The reading of `login`'s module at the run's end, made now when
+    // `readings` has none of it yet: each module is read once, its versions
+    // (readNextBootVersions) first, its archives (readNextBootArchives) once
+    // a step needs them (not with `versionsOnly`).
+    ExitReading& readAtExit(ExitReadings& readings, const ModuleLogin& login,
+                            bool versionsOnly);
+    // The one decision at the run's end (PairExitArchives.cpp): once a
+    // module's archives were set aside for a restart, each module of the
+    // pair is read (readAtExit) and gets what decideAtExit says. Made after
+    // every other move of the take-back; the lower module's reading may
+    // come from before its restore was settled, but the only move decided
+    // here is on held files, which only the higher module has, and a
+    // rename never overwrites.
+    void settleArchivesAtExit(ExitReadings& readings);
     // Tells the operator what clearBeforeRestart could not set aside, and
-    // what stays aside from a restart the run did not see end.
-    void tellHigherLeft();
+    // what stays aside from a restart the run did not see end, from the
+    // modules' `readings` at the end.
+    void tellHigherLeft(ExitReadings& readings);
     struct HeldForRestart;
     // The restart that clearBeforeRestart set `held` aside for ended
     // (afterRestart): as afterRestart says.

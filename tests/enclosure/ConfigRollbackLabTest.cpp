@@ -160,6 +160,11 @@ protected:
 
     EnclosureInfo_t& enclosure() { return *context_->enclosures[0]; }
     BayInfo_t& bay(int position) { return *enclosure().bays[static_cast<std::size_t>(position)]; }
+    // A case of an update's start afresh: no archives, a new log and
+    // context, and the primary's module (bay 1) running `runs` with
+    // `staged` in place for its next reset and `alternate` its alternate
+    // image, which the bay record has as the start read it.
+    void startWithPrimaryOn(const char* runs, const char* staged, const char* alternate);
 
     // Reads the pair's proof of `split`: `proven` as expected, `line` (when
     // given) logged once, and the proof only reads: both modules keep what
@@ -651,7 +656,9 @@ void setStaged(int index, const std::string& version)
 // Only a lower module without the older image staged gets its archive from
 // before back. A road that stopped before any restore (it failed, or was
 // never tried) makes each staged module's kept copy active the same way.
-// Every stopped rollback is told, one with nothing staged too.
+// Every stopped rollback is told, one with nothing staged too. A lower
+// module that cannot say what it boots next has nothing moved: after its
+// restart it keeps the restored configuration, and is told so.
 TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBootsNext)
 {
     struct Case {
@@ -660,12 +667,15 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         bool lowerRestarted; // and back on the firmware it ran before
         bool higherStaged;
         bool restored = true;
+        bool lowerUnread = false; // the lower module refuses every login at the end
     };
     const Case cases[] = {
         {"both modules have the older image staged", true, false, true},
         {"only the lower module has it staged", true, false, false},
         {"the lower module's image did not apply", false, false, true},
         {"the lower module came back on its previous image", true, true, true},
+        {"the lower module came back and cannot say what it boots next", true, true, true, true,
+         true},
         {"no restore, both modules staged", true, false, true, false},
         // The next run's start check knows the archive set aside on the
         // higher module from its unfinished update.
@@ -699,19 +709,39 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         // took its image up.
         setStaged(0, c.lowerStaged && !c.lowerRestarted ? "4.30" : "");
         setStaged(1, c.higherStaged ? "4.30" : "");
+        const auto refusedLogins = [] {
+            return farmSshEvents(primaryAddress, {{"event", "login"}, {"outcome", "refused"}})
+                .size();
+        };
+        const std::size_t refusedBefore = refusedLogins();
+        if (c.lowerUnread) {
+            farmControl({{"command", "moduleFault"},
+                         {"kind", "refuseLogin"},
+                         {"address", primaryAddress},
+                         {"count", 100}});
+        }
 
         EXPECT_EQ(roles.takeBack(false), 0) << log_->text();
+        farmControl({{"command", "clearModuleFaults"}});
         setStaged(0, "");
         setStaged(1, "");
+        EXPECT_EQ(refusedLogins() > refusedBefore, c.lowerUnread);
 
         const bool kept1 = c.lowerStaged && !c.lowerRestarted;
         // The higher module boots the older image at its next reset, however
         // the lower one ends.
         const bool kept2 = c.higherStaged;
-        EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept1 ? kept : active);
-        EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
-        EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)),
-                  kept1 ? active : std::vector<char>{});
+        if (c.lowerUnread) {
+            // Nothing moved: the restored copy stays active, the archive
+            // from before the rollback aside.
+            EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept);
+            EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)), active);
+        } else {
+            EXPECT_EQ(readBytes(farmTreeFile(primaryAddress, activePath)), kept1 ? kept : active);
+            EXPECT_EQ(readBytes(archiveFile(primaryAddress, keptName)), kept);
+            EXPECT_EQ(readBytes(archiveFile(primaryAddress, asideName)),
+                      kept1 ? active : std::vector<char>{});
+        }
         EXPECT_EQ(readBytes(farmTreeFile(backupAddress, activePath)),
                   kept2 ? backupKept : backupActive);
         EXPECT_EQ(readBytes(archiveFile(backupAddress, keptName)), backupKept);
@@ -726,7 +756,10 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
             return version.empty() ? std::string(" runs a version that could not be read")
                                    : " runs " + version;
         };
-        const auto told = [](bool keptActive) {
+        const auto told = [](bool keptActive, bool unread = false) {
+            if (unread) {
+                return "; whether 4.30 is staged could not be confirmed";
+            }
             return keptActive ? "; 4.30 staged, its kept configuration active" : "; nothing staged";
         };
         std::string reset = kept1 ? "ABC1234:1" : "";
@@ -735,7 +768,7 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         }
         const std::string headline =
             c.lowerRestarted
-                ? stoppedAfterRestartHeadline("ABC1234:1", true)
+                ? stoppedAfterRestartHeadline("ABC1234:1", !c.lowerUnread)
                 : "The rollback to 4.30 stopped at the preparation of the activations, before the "
                   "restart of ABC1234:1:";
         // With nothing staged there is no one to reset: the run again is
@@ -743,8 +776,8 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         const std::string next = reset.empty()
                                      ? "\nRun the update to 4.30 again."
                                      : "\nReset " + reset + ", then run the update to 4.30 again.";
-        EXPECT_EQ(errors[0], headline + "\nABC1234:1" + runs(bay(0)) + told(kept1) + "\nABC1234:2" +
-                                 runs(bay(1)) + told(kept2) + next);
+        EXPECT_EQ(errors[0], headline + "\nABC1234:1" + runs(bay(0)) + told(kept1, c.lowerUnread) +
+                                 "\nABC1234:2" + runs(bay(1)) + told(kept2) + next);
     }
 }
 
@@ -1037,6 +1070,18 @@ void setPrimaryFirmware(const std::string& runs, const std::string& staged,
                  {"value", alternate}});
 }
 
+void ConfigRollbackLab::startWithPrimaryOn(const char* runs, const char* staged,
+                                           const char* alternate)
+{
+    clearArchives();
+    freshLog();
+    context_ = makeDomainContext();
+    enclosure().serialNumber = "ABC1234";
+    bay(0).firmwareRevision = runs;
+    bay(0).altFirmwareRevision = alternate;
+    setPrimaryFirmware(runs, staged, alternate);
+}
+
 // What the start of an update does with an archive aside on either module
 // of the pair: it goes back where the module has no active archive; beside
 // one, a copy of the active archive or of a kept copy goes, and any other
@@ -1297,14 +1342,7 @@ TEST_F(ConfigRollbackLab, UpdatesStartMakesTheCopyKeptForAStagedOlderImageActive
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearArchives();
-        freshLog();
-        context_ = makeDomainContext();
-        enclosure().serialNumber = "ABC1234";
-        // The bay record as the start read it; the module says the rest.
-        bay(0).firmwareRevision = c.runs;
-        bay(0).altFirmwareRevision = c.alternate;
-        setPrimaryFirmware(c.runs, c.staged, c.alternate);
+        startWithPrimaryOn(c.runs, c.staged, c.alternate);
         const std::string marker = farmTreeFile(
             primaryAddress, "/tmp/fwupdate-" + std::string(c.marker ? c.marker : "none"));
         if (c.marker != nullptr) {
@@ -1377,13 +1415,7 @@ TEST_F(ConfigRollbackLab, UpdatesStartGivesBackTheArchiveOfTheFirmwareTheModuleB
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearArchives();
-        freshLog();
-        context_ = makeDomainContext();
-        enclosure().serialNumber = "ABC1234";
-        bay(0).firmwareRevision = c.runs;
-        bay(0).altFirmwareRevision = "4.40";
-        setPrimaryFirmware(c.runs, c.staged, "4.40");
+        startWithPrimaryOn(c.runs, c.staged, "4.40");
         const std::string marker = farmTreeFile(primaryAddress, "/tmp/fwupdate-updated");
         if (*c.staged != '\0') {
             writeBytes(marker, std::vector<char>(256, 0));

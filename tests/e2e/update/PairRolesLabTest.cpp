@@ -256,12 +256,31 @@ TEST_F(PairRolesLab, EveryModuleArmedIsTriedWhateverALaterReadingOfItsBayStored)
     }
 }
 
+// A whole configuration archive (the only kind the program moves) with one
+// record holding `text`, put on the module in `bay` at `remotePath`; its
+// bytes are answered.
+std::string plantWholeArchive(int bay, const std::string& remotePath, const std::string& text)
+{
+    const std::filesystem::path tree = treePath(bay, "/tmp/archive-tree");
+    std::filesystem::remove_all(tree);
+    std::filesystem::create_directories(tree / "ZvDomain");
+    std::ofstream(tree / "ZvDomain" / "record.dat") << text << "\n";
+    const std::filesystem::path path = treePath(bay, remotePath);
+    std::filesystem::create_directories(path.parent_path());
+    const std::string command = "tar -czf '" + path.string() + "' -C '" + tree.string() + "' .";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::filesystem::remove_all(tree);
+    return fileText(path.string());
+}
+
 // The higher module of a committed rollback holds its archives aside for
 // its restart into the restored configuration: they go only once it is
 // verified there, come back under their names when it came back on the
 // firmware it ran (or its firmware was not read), and stay aside, named,
 // when the restart was not made, also when it was answered and not taken
-// (the module still has the older image staged for its next reset).
+// (the module still has the older image staged for its next reset): that
+// reset boots the older image, so a copy of the held copy kept for it
+// becomes the active archive.
 TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlderFirmware)
 {
     const std::string active = "/images/archives/zvmConfig.tgz";
@@ -285,6 +304,9 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
         bool heldThere;           // both aside afterwards
         std::string error;        // the run's error ("" none)
         std::string warning = ""; // the run's warning after a restart ("" none)
+        // What its active archive holds afterwards, when not under its name:
+        // none, or a copy of the one kept for 4.40.
+        enum { absent, keptCopy } activeNow = absent;
     };
     const Case cases[] = {
         {"not restarted", Restart::none, true, false, ""},
@@ -314,19 +336,23 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
              " were set aside for its restart into the restored configuration, but the run did "
              "not see that restart end: none was removed. It holds aside " +
              active + " as " + heldActive + ", " + kept + " as " + heldKept +
-             ". Its next reset boots the 4.40 image staged on it."},
+             ". Its next reset boots the 4.40 image staged on it, on a copy of " + heldKept +
+             ", now its active archive " + active + ".",
+         "", Case::keptCopy},
         {"restart answered, not taken", Restart::notTaken, false, true,
          "The configuration archives of " + module +
              " were set aside for its restart into the restored configuration, but the run did "
              "not see that restart end: none was removed. It holds aside " +
              active + " as " + heldActive + ", " + kept + " as " + heldKept +
-             ". Its next reset boots the 4.40 image staged on it."},
+             ". Its next reset boots the 4.40 image staged on it, on a copy of " + heldKept +
+             ", now its active archive " + active + ".",
+         "", Case::keptCopy},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         std::filesystem::remove_all(treePath(2, "/images/archives"));
-        plantFile(2, active, "pre-run archive");
-        plantFile(2, kept, "kept for 4.40");
+        const std::string activeBytes = plantWholeArchive(2, active, "pre-run archive");
+        const std::string keptBytes = plantWholeArchive(2, kept, "kept for 4.40");
         bay(2).firmwareRevision = "4.45";
         bay(2).firmwareVersion = "4.45 2026-01-05";
         // The lowest bay is the primary on the restored configuration; its
@@ -342,8 +368,8 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
             roles.clearBeforeRestart(bay(2));
             EXPECT_FALSE(existsOnModule(2, active));
             EXPECT_FALSE(existsOnModule(2, kept));
-            EXPECT_EQ(fileText(treePath(2, heldActive)), "pre-run archive");
-            EXPECT_EQ(fileText(treePath(2, heldKept)), "kept for 4.40");
+            EXPECT_EQ(fileText(treePath(2, heldActive)), activeBytes);
+            EXPECT_EQ(fileText(treePath(2, heldKept)), keptBytes);
             switch (each.restart) {
             case Restart::verifiedRemovalRefused:
                 control({{"command", "moduleFault"},
@@ -384,14 +410,22 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
         EXPECT_EQ(roles.takeBack(false), 0);
         control({{"command", "clearModuleFaults"}});
 
-        EXPECT_EQ(existsOnModule(2, active), each.archivesThere);
+        EXPECT_EQ(existsOnModule(2, active), each.archivesThere || each.activeNow == Case::keptCopy);
         EXPECT_EQ(existsOnModule(2, kept), each.archivesThere);
         if (each.archivesThere) {
-            EXPECT_EQ(fileText(treePath(2, active)), "pre-run archive");
-            EXPECT_EQ(fileText(treePath(2, kept)), "kept for 4.40");
+            EXPECT_EQ(fileText(treePath(2, active)), activeBytes);
+            EXPECT_EQ(fileText(treePath(2, kept)), keptBytes);
+        } else if (each.activeNow == Case::keptCopy) {
+            EXPECT_EQ(fileText(treePath(2, active)), keptBytes);
         }
         EXPECT_EQ(existsOnModule(2, heldActive), each.heldThere);
         EXPECT_EQ(existsOnModule(2, heldKept), each.heldThere);
+        if (each.heldThere) {
+            // Nothing removed: the held files are as they were set aside.
+            EXPECT_EQ(fileText(treePath(2, heldActive)), activeBytes);
+            EXPECT_EQ(fileText(treePath(2, heldKept)), keptBytes);
+        }
+        EXPECT_FALSE(existsOnModule(2, "/images/archives/rollback_incoming.tgz"));
         const std::vector<std::string> warnings = roles.runWarnings();
         if (each.restart == Restart::none) {
             ASSERT_EQ(warnings.size(), 1U);
@@ -519,23 +553,6 @@ TEST_F(PairRolesLab, AStoppedRollbacksMovesOnSilentModulesHoldTheTakeBackNoLonge
     }
 }
 
-// A whole configuration archive (the only kind the program moves) with one
-// record holding `text`, put on the module in `bay` at `remotePath`; its
-// bytes are answered.
-std::string plantWholeArchive(int bay, const std::string& remotePath, const std::string& text)
-{
-    const std::filesystem::path tree = treePath(bay, "/tmp/archive-tree");
-    std::filesystem::remove_all(tree);
-    std::filesystem::create_directories(tree / "ZvDomain");
-    std::ofstream(tree / "ZvDomain" / "record.dat") << text << "\n";
-    const std::filesystem::path path = treePath(bay, remotePath);
-    std::filesystem::create_directories(path.parent_path());
-    const std::string command = "tar -czf '" + path.string() + "' -C '" + tree.string() + "' .";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::filesystem::remove_all(tree);
-    return fileText(path.string());
-}
-
 // An operator's run after a rollback that left bay 2 on 4.45 restarts it
 // into 4.40, for which it keeps a copy: the copy is made active before the
 // restart, and how the restart ended, as the module says it, settles what
@@ -656,10 +673,12 @@ void PairRolesLab::followRoleSteps(const std::string& text)
 // the configuration from before the run; the take-back sets bay 1 first, as
 // its firmware says. Where bay 1 cannot be set, the error says who runs the
 // domain, on what, and the step that finishes the rollback; so does it where
-// bay 1's firmware could not be read and bay 2 was set first.
+// bay 1's firmware could not be read and bay 2 was set first, and where bay 1,
+// set first, did not become primary while bay 2 kept the domain (a failover
+// had left it there).
 TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAutoFirst)
 {
-    enum class Lowest { answers, refusesAuto, firmwareUnread };
+    enum class Lowest { answers, refusesAuto, firmwareUnread, notPrimary };
     const std::string refusedText =
         "SIM10ENC:1 runs 4.40 on the configuration the rollback restored, but it could not be "
         "set to auto before SIM10ENC:2: SIM10ENC:2 runs the domain on 4.45 2026-01-05, with the "
@@ -673,6 +692,12 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
         "Once SIM10ENC:1 answers and runs 4.40, set SIM10ENC:2 to slave, then SIM10ENC:1 to "
         "auto, so that SIM10ENC:1 takes the domain on the restored configuration; then set "
         "SIM10ENC:2 to auto and run the update to 4.40 again.";
+    const std::string notPrimaryText =
+        "SIM10ENC:1 runs 4.40 on the configuration the rollback restored and was set to auto "
+        "before SIM10ENC:2, but it did not become primary: SIM10ENC:2 runs the domain on 4.45 "
+        "2026-01-05, with the configuration it had before the rollback. Set SIM10ENC:2 to "
+        "slave, then SIM10ENC:1 to auto, so that SIM10ENC:1 takes the domain on the restored "
+        "configuration; then set SIM10ENC:2 to auto and run the update to 4.40 again.";
     struct Case {
         const char* name;
         Lowest lowest;
@@ -691,12 +716,16 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
         // Bay 1 is set after bay 2, in the usual order: the console still
         // says where the domain went and the step that finishes it.
         {"bay 1's firmware not read", Lowest::firmwareUnread, 0, 2, {unreadText}},
+        // Bay 1 is set first, but keeps the backup role: bay 2, set right
+        // after it, keeps the domain on the configuration from before.
+        {"bay 1 set first, not primary", Lowest::notPrimary, 0, 2, {notPrimaryText}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         control({{"command", "clearModuleFaults"}});
-        setState("/domain/primary", {{"enclosure", 0}, {"bay", 1}});
-        setState("/domain/backup", {{"enclosure", 0}, {"bay", 2}});
+        const int primary = each.lowest == Lowest::notPrimary ? 2 : 1;
+        setState("/domain/primary", {{"enclosure", 0}, {"bay", primary}});
+        setState("/domain/backup", {{"enclosure", 0}, {"bay", 3 - primary}});
         for (const int index : {0, 1}) {
             setState("/enclosures/0/modules/" + std::to_string(index) + "/cli/configZvmMode",
                      "slave");
@@ -705,7 +734,7 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
         setState("/enclosures/0/modules/0/cli/build", "B4.40");
         bay(1).firmwareRevision = "4.40";
         bay(2).firmwareRevision = "4.45";
-        if (each.lowest != Lowest::answers) {
+        if (each.lowest == Lowest::refusesAuto || each.lowest == Lowest::firmwareUnread) {
             control({{"command", "moduleFault"},
                      {"kind", "exitStatus"},
                      {"address", moduleAddress(1)},
@@ -714,11 +743,26 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
                      {"exitStatus", 1},
                      {"count", 1000}});
         }
-        PairRoles roles;
+        if (each.lowest == Lowest::notPrimary) {
+            control({{"command", "moduleFault"},
+                     {"kind", "staysSlave"},
+                     {"address", moduleAddress(1)}});
+        }
+        const std::size_t keptOutBefore =
+            farmSshEvents(moduleAddress(1), {{"event", "staysSlave"}}).size();
+        // The wait for bay 1 as the primary is cut short: it never comes.
+        PairRoles roles(pairAutoLimit, each.lowest == Lowest::notPrimary
+                                           ? std::chrono::seconds(3)
+                                           : std::chrono::seconds(pairRoleWaitLimit));
         roles.arm(*enclosure_, 2);
         ASSERT_NO_FATAL_FAILURE(commitRollbackOnBay1(roles, false));
 
         EXPECT_EQ(roles.takeBack(false), each.result);
+
+        // The fault acted: bay 1's set to auto found bay 2 configured
+        // slave and was kept from the primary role.
+        EXPECT_EQ(farmSshEvents(moduleAddress(1), {{"event", "staysSlave"}}).size(),
+                  keptOutBefore + (each.lowest == Lowest::notPrimary ? 1 : 0));
 
         EXPECT_EQ(farmState()["domain"]["primary"]["bay"], each.primaryBay);
         EXPECT_EQ(moduleCli(2)["configZvmMode"], "auto");
@@ -735,6 +779,8 @@ TEST_F(PairRolesLab, AfterARollbackTheModuleOnTheRestoredConfigurationIsSetToAut
         }
     }
     // The pair as the scenario has it, for the cases after this one.
+    setState("/domain/primary", {{"enclosure", 0}, {"bay", 1}});
+    setState("/domain/backup", {{"enclosure", 0}, {"bay", 2}});
     setState("/enclosures/0/modules/0/firmwareVersion", "4.45");
     setState("/enclosures/0/modules/0/cli/build", "2026-01-05");
     bay(1).firmwareRevision = "4.45";

@@ -85,7 +85,7 @@ def set_slave(run, place, failures):
 
 # The steps of the operator's that the console's ERROR lines ask for, in the
 # words they use: a module (or several) set to auto or to slave ("Set A to
-# auto first.", "Set A to auto, then B to slave, ...; then set B to auto"),
+# auto first.", "Set B to slave, then A to auto, ...; then set B to auto"),
 # the resets before the next run ("Reset A and B, then run the update ...")
 # and the modules "left in slave mode".
 MODULE_IDS = r"((?:[A-Za-z0-9]+:\d+)(?:(?:, | and )[A-Za-z0-9]+:\d+)*)"

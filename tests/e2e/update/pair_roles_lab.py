@@ -83,7 +83,8 @@ step:
   the restart does not reach it, and an ERROR line names bay 2, what it
   holds aside and the 4.40 image its next reset boots, with the file it
   may still keep when the move's answer was lost (the moment decides
-  which; either console passes);
+  which; either console passes), and the copy of its held copy kept for
+  4.40 that the run's end made its active archive for that reset;
 - "rollback-higher-boots-previous-image": on the rollback road bay 2,
   holding the active archive too, comes back on its previous image (4.45)
   from its restart into the restored configuration: the archives it held

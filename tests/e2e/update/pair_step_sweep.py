@@ -23,7 +23,9 @@ The faults, each at a step where it can act:
   restart (the simulator's hang ends so), for a moment (once it refused the
   program's next connection, for the one after it: counted in the
   program's connections, not in time, so that a late timer on a busy
-  machine cannot change the cell's verdict) or long (LONG_HANG_MS of its
+  machine cannot change the cell's verdict; at a step the program takes
+  while nothing else of it talks to the module, as soon as the hang is
+  journalled, see waits_alone) or long (LONG_HANG_MS of its
   time: where another module's thread holds a connection to it open, only
   the hang's end or the program's own bound on that read, an hour, frees
   that thread, so the hang's length is what this fault tests);
@@ -193,6 +195,9 @@ SILENT_CONNECTIONS = {"silentMoment": MOMENT_CONNECTIONS}
 LONG_HANG_MS = 600000
 SILENT = ("silentMoment", "silentLong")
 RESTART = "restart_system"
+# The commands the program sends a module of the pair only once every
+# update thread has ended (waits_alone).
+ALONE_COMMANDS = (RESTART, "ftpctl -d", "config_zvm_mode=auto")
 # The SFTP server's requests that refuse each file operation of the journal
 # (a file opened and closed with nothing written is journalled as a write of
 # 0 bytes: its open is refused).
@@ -262,10 +267,20 @@ def step_name(key):
     return key.split(" ", 1)[0]
 
 
+def threads_start(entries):
+    """The seq of the program's last act before it starts its update
+    threads (the domain's support file it saves), or None: a step that
+    first came before it is taken by the start's own reads, with nothing
+    else of the program talking to the module."""
+    saved = [entry["seq"] for entry in entries if entry.get("operation") == "dump_zv_info.cgi"]
+    return saved[0] if saved else None
+
+
 def steps_of(entries, road):
     """The steps of the pair's modules in a run's journal `entries`, in the
     order each first came."""
     steps = []
+    started = threads_start(entries)
     for place in PAIR:
         address = lab.address(*place)
         phases = Phases(address)
@@ -285,6 +300,7 @@ def steps_of(entries, road):
             empty = entry.get("operation") == "write" and not entry.get("bytes")
             step = {"id": "%s:b%d.%02d" % (road, place[1], number), "place": list(place),
                     "phase": phase, "key": key,
+                    "atStart": started is not None and entry["seq"] < started,
                     "label": "bay %d%s, %s: %s%s" % (
                         place[1], " after its restart" if phase else "", step_name(key),
                         " ".join(key.split()), " (opened, nothing written)" if empty else "")}
@@ -324,6 +340,26 @@ def start_steps(road, layout):
              "label": "bay %d, before the run: its copy kept for %s" % (place[1],
                                                                       ROLLBACK_VERSION)}
             for place in PAIR]
+
+
+def waits_alone(step):
+    """Whether the program, hung on the step's command, waits for its answer
+    with nothing else of it talking to the module: the switch-off of the
+    FTP services, the set of the pair to automatic roles (at the
+    activation's start, or the take-back) and the restart come after every
+    update thread has ended, and every step after the module's restart is
+    taken by the one thread that activates it or takes the roles back,
+    while the monitor only waits for that thread; the start's reads come
+    before any thread of the run is there. Only the module's own
+    end of the hang (it comes back, as from a restart, and the hung
+    connection is cut) lets the program go on, and a hang of any length
+    looks the same to it; so a hang for a moment ends at the hung command
+    itself, the step the lab sees, where counting connections that never
+    come would leave the program on its own bound for that read (an hour).
+    Elsewhere the monitor polls the module while its update thread runs,
+    and the count holds."""
+    return step["phase"] == 1 or step.get("atStart", False) or any(
+        command in step["command"] for command in ALONE_COMMANDS)
 
 
 def requests_of(step):
@@ -370,13 +406,13 @@ def sweep_plan(road, name, layout, fault=None, step=None):
             "event": step["label"] if step else "none", "nth": 1, "afterKiB": 16, "count": 1,
             "refusals": 1, "sessionsEnd": False, "secondAddress": lab.BAYWARD, "hang": "moment",
             "step": step,
-            # The layout's start, which the campaign's lab sets up: the
+            # The campaign's lab makes the layout's start from these: the
             # domain's primary in bay 2 with the roles swapped, and the copy
-            # kept for 4.40 (the alternate image) on the rollback road or
-            # after a previous upgrade.
+            # kept for 4.40 (its alternate image) on the rollback road and
+            # from a previous upgrade.
             "primaryBay": PAIR[1][1] if layout["roles"] == "swapped" else PAIR[0][1],
             "start": "upgradedOnce" if road == "rollback" or
-            layout["start"] == "previous-upgrade" else "fresh"}
+                     layout["start"] == "previous-upgrade" else "fresh"}
     assert all(is_enet(plan, place) for place in BAYS)
     return plan
 
@@ -420,11 +456,12 @@ class SweepRun(Run):
         self.versions = {kind: version for kind, (version, _) in self.images.items()}
 
     def setup(self):
-        """The campaign's lab, in the layout's start (the plan says it)."""
+        """The campaign's lab, in the layout's start (sweep_plan)."""
         super().setup()
-        if self.plan["layout"]["roles"] == "swapped" and \
-                lab.state()["domain"]["primary"]["bay"] != PAIR[1][1]:
-            raise RuntimeError("bay 2 did not become the domain's primary")
+        primary = lab.state()["domain"]["primary"]["bay"]
+        if primary != self.plan["primaryBay"]:
+            raise RuntimeError("bay %d is the domain's primary, not bay %d" %
+                               (primary, self.plan["primaryBay"]))
 
     def anchor(self):
         """What the fault waits for before it is planted: the module's
@@ -467,7 +504,7 @@ class SweepRun(Run):
             self.process.send_signal(signal.SIGINT)
         elif kind in SILENT:
             counted = {"awayConnections": SILENT_CONNECTIONS[kind]} \
-                if kind in SILENT_CONNECTIONS else {}
+                if kind in SILENT_CONNECTIONS and not waits_alone(step) else {}
             self.module_fault(kind="silent", match=step["command"], **counted)
             self.play(self.back_after_the_silence)
         elif kind == "refuses" and step["kind"] == "command":
@@ -522,10 +559,12 @@ class SweepRun(Run):
 
     def back_after_the_silence(self):
         """Once the module hangs on the step's command: a long hang ends
-        LONG_HANG_MS of its time later; once the program has ended, the
-        operator brings back a module that still hangs (a hang for a moment
-        ends at the program's next connection to it, which may never come).
-        Either way it came back as from a restart."""
+        LONG_HANG_MS of its time later; a hang for a moment where the
+        program waits for that answer alone (waits_alone) at once; once the
+        program has ended, the operator brings back a module that still
+        hangs (a hang for a moment elsewhere ends at the program's next
+        connection to it, which may never come). Either way it came back as
+        from a restart."""
         address = self.address(self.plan["place"])
         command = self.step()["command"]
 
@@ -543,6 +582,10 @@ class SweepRun(Run):
             return
         if self.plan["fault"] == "silentLong":
             time.sleep(LONG_HANG_MS / 1000.0 / float(os.environ.get("TAVU_TEST_TIME_SCALE", "1")))
+            self.fault_restarts.add(self.plan["place"])
+            lab.control({"command": "moduleBack", "address": address})
+        elif waits_alone(self.step()):
+            # silentMoment where nothing else of the program meets the module.
             self.fault_restarts.add(self.plan["place"])
             lab.control({"command": "moduleBack", "address": address})
         while self.process.poll() is None:

@@ -58,6 +58,32 @@ TEST(HigherArchives, NamesTheModuleItsFilesAndWhatItsNextResetBoots)
          "/images/archives/rollback_held_4.45_active.tgz, /images/archives/zvmConfig-4.40-ENC1.tgz "
          "as /images/archives/rollback_held_4.45_kept-4.40-ENC1.tgz. Its next reset boots the "
          "4.40 image staged on it."},
+        // Its next reset boots 4.40 and it had no active archive: the
+        // run's end copied the held copy kept for 4.40 in.
+        {"all aside, not restarted, the kept copy made active",
+         {"ENC1:2", "127.0.10.12", Seen::asideNotRestarted, "", "4.40", "4.45 2026-01-05",
+          heldBoth, false, "/images/archives/rollback_held_4.45_kept-4.40-ENC1.tgz", true},
+         "The configuration archives of ENC1:2 (127.0.10.12) were set aside for its restart "
+         "into the restored configuration, but the run did not see that restart end: none was "
+         "removed. It holds aside /images/archives/zvmConfig.tgz as "
+         "/images/archives/rollback_held_4.45_active.tgz, /images/archives/zvmConfig-4.40-ENC1.tgz "
+         "as /images/archives/rollback_held_4.45_kept-4.40-ENC1.tgz. Its next reset boots the "
+         "4.40 image staged on it, on a copy of "
+         "/images/archives/rollback_held_4.45_kept-4.40-ENC1.tgz, now its active archive "
+         "/images/archives/zvmConfig.tgz."},
+        // The copy could not be made: the line does not claim a
+        // configuration for that reset, and says what to do before it.
+        {"all aside, not restarted, the kept copy not made active",
+         {"ENC1:2", "127.0.10.12", Seen::asideNotRestarted, "", "4.40", "4.45 2026-01-05",
+          heldBoth, false, "/images/archives/rollback_held_4.45_kept-4.40-ENC1.tgz", false},
+         "The configuration archives of ENC1:2 (127.0.10.12) were set aside for its restart "
+         "into the restored configuration, but the run did not see that restart end: none was "
+         "removed. It holds aside /images/archives/zvmConfig.tgz as "
+         "/images/archives/rollback_held_4.45_active.tgz, /images/archives/zvmConfig-4.40-ENC1.tgz "
+         "as /images/archives/rollback_held_4.45_kept-4.40-ENC1.tgz. Its next reset boots the "
+         "4.40 image staged on it, with no active archive: a copy of "
+         "/images/archives/rollback_held_4.45_kept-4.40-ENC1.tgz could not be made its "
+         "/images/archives/zvmConfig.tgz; make one before that reset."},
         // The module could not be asked what its next reset boots: the
         // line says so rather than guessing from its restart.
         {"all aside, its next reset not read",

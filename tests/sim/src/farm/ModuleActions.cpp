@@ -176,6 +176,7 @@ CliReply ModuleCli::setRole(const std::string& address, const std::string& value
     // The configured role shows at once; the role itself follows later.
     scheduler_.after(delayMs, [this, address, value] {
         bool moved = false;
+        bool keptOut = false; // a "staysSlave" fault kept it from the primary role
         {
             const std::lock_guard<std::mutex> hold(state_.mutex);
             int enclosure = 0;
@@ -183,11 +184,15 @@ CliReply ModuleCli::setRole(const std::string& address, const std::string& value
             if (Module* module = findModule(state_.scenario, address, enclosure, bay);
                 module != nullptr && module->cli.configZvmMode == value) {
                 module->cli.zvmMode = value == "slave" ? "slave" : "";
-                moved = value == "auto" && takePrimaryFromSlavePartner({enclosure, bay});
+                moved = value == "auto" &&
+                        takePrimaryFromSlavePartner(address, {enclosure, bay}, keptOut);
             }
         }
         if (moved) {
             state_.changed();
+        }
+        if (keptOut) {
+            journal_.record({{"service", "ssh"}, {"address", address}, {"event", "staysSlave"}});
         }
     });
     return {};
@@ -196,8 +201,9 @@ CliReply ModuleCli::setRole(const std::string& address, const std::string& value
 // A module of the domain pair that takes automatic roles while the other one
 // is configured slave becomes the primary: the domain manager moves to it,
 // as at a failover. True when the roles swapped. Called under the state
-// lock.
-bool ModuleCli::takePrimaryFromSlavePartner(const ModuleRef& module)
+// lock. A "staysSlave" fault keeps it the backup (`keptOut`).
+bool ModuleCli::takePrimaryFromSlavePartner(const std::string& address, const ModuleRef& module,
+                                            bool& keptOut)
 {
     auto& domain = state_.scenario.domain;
     if (!domain || !domain->backup || !sameModule(*domain->backup, module)) {
@@ -205,6 +211,10 @@ bool ModuleCli::takePrimaryFromSlavePartner(const ModuleRef& module)
     }
     const Module* primary = moduleAt(state_.scenario, domain->primary);
     if (primary == nullptr || primary->cli.configZvmMode != "slave") {
+        return false;
+    }
+    if (faults_.take(ModuleFaultKind::StaysSlave, address)) {
+        keptOut = true;
         return false;
     }
     std::swap(domain->primary, *domain->backup);

@@ -103,7 +103,8 @@ private:
     CliReply set(const std::string& address, const std::string& target, const std::string& value);
     CliReply setRole(const std::string& address, const std::string& value);
     CliReply failover(const std::string& address, const std::string& value);
-    [[nodiscard]] bool takePrimaryFromSlavePartner(const ModuleRef& module);
+    [[nodiscard]] bool takePrimaryFromSlavePartner(const std::string& address,
+                                                   const ModuleRef& module, bool& keptOut);
     // The domain's primary goes down for a restart: a backup in automatic
     // roles takes the primary role over. True when the roles swapped.
     // Called under the state lock.

@@ -555,6 +555,23 @@ class Failover(unittest.TestCase):
         wait_for(lambda: show(PRIMARY, "/vwc zvm_mode") == "zvm_mode=backup\n", "the backup role")
         domain = control({"command": "state"})["state"]["domain"]
         self.assertEqual((domain["primary"]["bay"], domain["backup"]["bay"]), (2, 1))
+        # A "staysSlave" fault keeps the backup out of the primary role that
+        # its set to auto would give it.
+        self.assertEqual(ssh(BACKUP, 'cli "set /vwc config_zvm_mode=slave"\n')[0], 0)
+        wait_for(lambda: show(BACKUP, "/vwc zvm_mode") == "zvm_mode=slave\n", "the slave role")
+        def kept_out():
+            return [e for e in journal() if e.get("service") == "ssh" and
+                    e.get("address") == PRIMARY and e.get("event") == "staysSlave"]
+
+        before = len(kept_out())
+        control({"command": "moduleFault", "kind": "staysSlave", "address": PRIMARY})
+        self.assertEqual(ssh(PRIMARY, 'cli "set /vwc config_zvm_mode=auto"\n')[0], 0)
+        wait_for(lambda: len(kept_out()) > before, "the fault kept the module out")
+        self.assertEqual(show(PRIMARY, "/vwc zvm_mode"), "zvm_mode=backup\n")
+        domain = control({"command": "state"})["state"]["domain"]
+        self.assertEqual((domain["primary"]["bay"], domain["backup"]["bay"]), (2, 1))
+        self.assertEqual(ssh(BACKUP, 'cli "set /vwc config_zvm_mode=auto"\n')[0], 0)
+        wait_for(lambda: show(BACKUP, "/vwc zvm_mode") == "zvm_mode=primary\n", "the role back")
         # The way back, for the tests after this one.
         self.assertEqual(ssh(BACKUP, 'cli "set /vwc zvm_failover_force=yes"\n')[0], 0)
         wait_for(lambda: show(PRIMARY, "/vwc zvm_mode") == "zvm_mode=primary\n", "the way back")
