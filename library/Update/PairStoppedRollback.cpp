@@ -125,17 +125,17 @@ void askAgain(const BayInfo_t& bay, const std::string& serial, StoppedPairModule
 // The pair's modules as the stopped rollback found them, lower first, with
 // their records (`bays`); a module that was not present when last read and
 // that the run did not restart is left out. Whether a module's next reset
-// boots an image is what the module says now: one this run applied an
-// image to (or whose apply was not confirmed) is asked, whether or not its
-// restart was answered (a restart answered is not a restart taken); one
-// that cannot say is told as such and counts as staged for nothing.
+// boots an image is what the module says now: each is asked, whatever the
+// run made of its apply (an apply the run took for failed may have put the
+// image in place) and whether or not its restart was answered (a restart
+// answered is not a restart taken); one that cannot say is told as such
+// and counts as staged for nothing.
 std::vector<StoppedPairModule> stoppedPairModules(const EnclosureInfo_t& enclosure,
                                                   const BayInfo_t& lowerBay,
                                                   std::vector<const BayInfo_t*>& bays)
 {
     std::vector<StoppedPairModule> modules;
     std::vector<ModuleLogin> toAsk;
-    std::vector<bool> ask;
     std::vector<bool> restartedByRun;
     bays.clear();
     {
@@ -153,15 +153,12 @@ std::vector<StoppedPairModule> stoppedPairModules(const EnclosureInfo_t& enclosu
             modules.push_back(std::move(module));
             bays.push_back(bay);
             toAsk.push_back(loginOf(*bay));
-            ask.push_back(bay->imageApplied || bay->applyUnconfirmed);
             restartedByRun.push_back(bay->rebooted.load());
         }
     }
     for (std::size_t i = 0; i < modules.size(); ++i) {
-        if (ask[i]) {
-            readStoppedModule(toAsk[i], *bays[i], enclosure.serialNumber, restartedByRun[i],
-                              modules[i]);
-        }
+        readStoppedModule(toAsk[i], *bays[i], enclosure.serialNumber, restartedByRun[i],
+                          modules[i]);
     }
     return modules;
 }

@@ -668,6 +668,9 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         bool higherStaged;
         bool restored = true;
         bool lowerUnread = false; // the lower module refuses every login at the end
+        // The run took both applies for failed (a progress read wrong), but
+        // the modules have the image in place: what they say decides.
+        bool appliesTakenForFailed = false;
     };
     const Case cases[] = {
         {"both modules have the older image staged", true, false, true},
@@ -681,6 +684,8 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         // higher module from its unfinished update.
         {"no restore, only the higher module staged", false, false, true, false},
         {"no restore, nothing staged", false, false, false, false},
+        {"both applies taken for failed, both modules staged", true, false, true, true, false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -699,12 +704,12 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
             ASSERT_EQ(restoreRollbackConfig(enclosure(), 0, 1, restored), 0) << log_->text();
             roles.keepRollbackUndo(restored);
         }
-        bay(0).imageApplied = c.lowerStaged;
+        bay(0).imageApplied = c.lowerStaged && !c.appliesTakenForFailed;
         bay(0).rebooted = c.lowerRestarted;
         if (c.lowerRestarted) {
             roles.undoAfterRestart();
         }
-        bay(1).imageApplied = c.higherStaged;
+        bay(1).imageApplied = c.higherStaged && !c.appliesTakenForFailed;
         // What the modules say of their next reset: the lower one's restart
         // took its image up.
         setStaged(0, c.lowerStaged && !c.lowerRestarted ? "4.30" : "");
