@@ -165,6 +165,28 @@ protected:
     // `staged` in place for its next reset and `alternate` its alternate
     // image, which the bay record has as the start read it.
     void startWithPrimaryOn(const char* runs, const char* staged, const char* alternate);
+    // What each module of the pair holds at a rollback's case afresh (no
+    // other archives, a new log and context): its active archive and its
+    // copy kept for the older firmware.
+    struct PairArchives {
+        std::vector<char> active;
+        std::vector<char> kept;
+        std::vector<char> backupActive;
+        std::vector<char> backupKept;
+    };
+    PairArchives startWithPairArchives()
+    {
+        clearArchives();
+        freshLog();
+        context_ = makeDomainContext();
+        enclosure().serialNumber = "ABC1234";
+        PairArchives planted;
+        planted.active = plantArchive(primaryAddress, "zvmConfig.tgz");
+        planted.kept = plantArchive(primaryAddress, keptName);
+        planted.backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
+        planted.backupKept = plantArchive(backupAddress, keptName);
+        return planted;
+    }
 
     // Reads the pair's proof of `split`: `proven` as expected, `line` (when
     // given) logged once, and the proof only reads: both modules keep what
@@ -689,14 +711,11 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearArchives();
-        freshLog();
-        context_ = makeDomainContext();
-        enclosure().serialNumber = "ABC1234";
-        const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
-        const std::vector<char> kept = plantArchive(primaryAddress, keptName);
-        const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
-        const std::vector<char> backupKept = plantArchive(backupAddress, keptName);
+        const PairArchives planted = startWithPairArchives();
+        const std::vector<char>& active = planted.active;
+        const std::vector<char>& kept = planted.kept;
+        const std::vector<char>& backupActive = planted.backupActive;
+        const std::vector<char>& backupKept = planted.backupKept;
         PairRoles roles;
         roles.rollbackRoad(enclosure(), 0, 1, "4.30");
         if (c.restored) {
@@ -1234,14 +1253,11 @@ TEST_F(ConfigRollbackLab, AModuleThatBootedTheStagedImageOnItsOwnGetsItsKeptCopy
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearArchives();
-        freshLog();
-        context_ = makeDomainContext();
-        enclosure().serialNumber = "ABC1234";
-        const std::vector<char> active = plantArchive(primaryAddress, "zvmConfig.tgz");
-        const std::vector<char> kept = plantArchive(primaryAddress, keptName);
-        const std::vector<char> backupActive = plantArchive(backupAddress, "zvmConfig.tgz");
-        const std::vector<char> backupKept = plantArchive(backupAddress, keptName);
+        const PairArchives planted = startWithPairArchives();
+        const std::vector<char>& active = planted.active;
+        const std::vector<char>& kept = planted.kept;
+        const std::vector<char>& backupActive = planted.backupActive;
+        const std::vector<char>& backupKept = planted.backupKept;
         PairRoles roles;
         roles.rollbackRoad(enclosure(), 0, 1, "4.30");
         // The records as the run read them; the lower module now runs the
