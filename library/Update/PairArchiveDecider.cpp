@@ -15,12 +15,6 @@ namespace {
 constexpr int propertyFirmwareVersion = 1;
 constexpr int propertyIntendedVersion = 3;
 
-// A version as the module shows it: the text before its first blank.
-std::string versionOf(const std::string& shown)
-{
-    return shown.substr(0, shown.find(' '));
-}
-
 int readVersions(const BayInfo_t& bay, NextBootReading& reading)
 {
     TavuSsh ssh;
@@ -81,6 +75,11 @@ int readActiveAndHeld(TavuSftp& sftp, NextBootReading& reading)
 }
 
 } // namespace
+
+std::string versionOf(const std::string& shown)
+{
+    return shown.substr(0, shown.find(' '));
+}
 
 int readNextBoot(const BayInfo_t& bay, const std::string& serial, NextBootReading& reading)
 {

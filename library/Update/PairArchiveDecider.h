@@ -113,3 +113,7 @@ enum class PairArchiveMove {
 // The console line for a module whose reading failed: what could not be
 // read and that its archives are left as they are.
 [[nodiscard]] std::string unreadNotice(const BayInfo_t& bay, const NextBootReading& reading);
+
+// A version as a module or a record shows it ("4.40 B4.40"): the text
+// before its first blank, as the reading compares versions.
+[[nodiscard]] std::string versionOf(const std::string& shown);

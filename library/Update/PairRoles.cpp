@@ -110,12 +110,6 @@ int readRunningBy(const ModuleLogin& module, Clock::TimePoint deadline, std::str
     return result;
 }
 
-// The version number of a firmware text: what stands before its first blank.
-std::string versionPart(const std::string& running)
-{
-    return running.substr(0, running.find(' '));
-}
-
 } // namespace
 
 bool bootsStagedImage(const BayInfo_t* bay)
@@ -353,7 +347,7 @@ std::vector<std::string> PairRoles::setPairAuto(bool stopping)
             const int read = readRunningBy(
                 *module, tavu::platform::clock().now() + tavu::platform::peerLimit(moduleLimit_),
                 running);
-            if (read == 0 && versionPart(running) == restoredVersion) {
+            if (read == 0 && versionOf(running) == restoredVersion) {
                 keeper = module;
                 first = position;
                 second = position.partner();

@@ -34,12 +34,6 @@ void logLines(const char* prefix, const std::string& text)
     }
 }
 
-// The first word of a version as a record or a module shows it.
-std::string versionWord(const std::string& shown)
-{
-    return shown.substr(0, shown.find(' '));
-}
-
 // A module the run applied the older image to that runs other firmware
 // than its record says, with nothing staged, and that the run did not
 // restart: a reset of its own booted that image, on the archive it had
@@ -47,15 +41,15 @@ std::string versionWord(const std::string& shown)
 // already. It boots that firmware next, so that copy becomes its active
 // archive (the earlier one set aside); its domain manager runs what it
 // booted until its next reset, which the operator is told.
+// `reading` holds the module's versions; its archives are read here.
 void settleBootedOnItsOwn(const BayInfo_t& bay, const std::string& serial,
-                          StoppedPairModule& module)
+                          NextBootReading& reading, StoppedPairModule& module)
 {
-    NextBootReading reading;
-    if (readNextBoot(bay, serial, reading) != 0) {
+    if (readNextBootArchives(bay, serial, reading) != 0) {
         module.stagedUnknown = true;
         return;
     }
-    module.ranBefore = versionWord(module.running);
+    module.ranBefore = versionOf(module.running);
     module.running = reading.runs;
     module.staged = reading.imageInPlace();
     // Only the older firmware the rollback staged has a copy kept for it:
@@ -77,12 +71,11 @@ void settleBootedOnItsOwn(const BayInfo_t& bay, const std::string& serial,
 }
 
 // What a module of the pair says now about its next reset (`module`
-// filled); one that booted the staged image by a reset of its own is
-// settled by settleBootedOnItsOwn.
+// filled, `reading` with its versions); one that booted the staged image by
+// a reset of its own is settled by settleBootedOnItsOwn.
 void readStoppedModule(const ModuleLogin& login, const BayInfo_t& bay, const std::string& serial,
-                       bool restartedByRun, StoppedPairModule& module)
+                       bool restartedByRun, NextBootReading& reading, StoppedPairModule& module)
 {
-    NextBootReading reading;
     if (readNextBootVersions(login.address, login.password, reading) != 0) {
         module.stagedUnknown = true;
         return;
@@ -90,8 +83,8 @@ void readStoppedModule(const ModuleLogin& login, const BayInfo_t& bay, const std
     module.stagedUnknown = false;
     module.staged = reading.imageInPlace();
     if (!module.staged && !restartedByRun && !module.running.empty() &&
-        reading.runs != versionWord(module.running)) {
-        settleBootedOnItsOwn(bay, serial, module);
+        reading.runs != versionOf(module.running)) {
+        settleBootedOnItsOwn(bay, serial, reading, module);
     }
 }
 
@@ -102,12 +95,12 @@ void readStoppedModule(const ModuleLogin& login, const BayInfo_t& bay, const std
 // is already.
 void askAgain(const BayInfo_t& bay, const std::string& serial, StoppedPairModule& module)
 {
-    readStoppedModule(loginOf(bay), bay, serial, bay.rebooted.load(), module);
+    NextBootReading reading;
+    readStoppedModule(loginOf(bay), bay, serial, bay.rebooted.load(), reading, module);
     if (!module.staged || module.keptActive) {
         return;
     }
-    NextBootReading reading;
-    if (readNextBoot(bay, serial, reading) != 0) {
+    if (readNextBootArchives(bay, serial, reading) != 0) {
         module.staged = false;
         module.stagedUnknown = true;
         return;
@@ -157,7 +150,8 @@ std::vector<StoppedPairModule> stoppedPairModules(const EnclosureInfo_t& enclosu
         }
     }
     for (std::size_t i = 0; i < modules.size(); ++i) {
-        readStoppedModule(toAsk[i], *bays[i], enclosure.serialNumber, restartedByRun[i],
+        NextBootReading reading;
+        readStoppedModule(toAsk[i], *bays[i], enclosure.serialNumber, restartedByRun[i], reading,
                           modules[i]);
     }
     return modules;
