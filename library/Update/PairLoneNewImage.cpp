@@ -1,0 +1,179 @@
+#include "Update/PairLoneNewImage.h"
+
+#include "Enclosure/ZvmConfigRepair.h"
+#include "Platform/Clock.h"
+#include "TavuLog.h"
+#include "Update/UpdateContext.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// A module that hung comes back as from a restart; the pause lets a module
+// that refused the first try answer the next, and the tries bound the wait
+// for one that stays away.
+constexpr int exitReadTries = 3;
+constexpr std::uint32_t exitReadPauseMs = 5000;
+
+std::string idList(const std::vector<std::string>& ids)
+{
+    std::string text;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        text += (i == 0 ? "" : (i + 1 == ids.size() ? " and " : ", ")) + ids[i];
+    }
+    return text;
+}
+
+bool runsOlderFirmware(const PairModuleAtExit& module, const std::string& older)
+{
+    return module.said == 0 && module.reading.runs == older;
+}
+
+bool bootedOnItsOwn(const PairModuleAtExit& module, const std::string& older)
+{
+    return module.said == 0 && !module.restartedByRun && !module.reading.runs.empty() &&
+           module.reading.runs != older;
+}
+
+// Whether the module keeps a copy for `older`: 1 yes, 0 no, -1 it could
+// not be read.
+int keepsCopyFor(const PairModuleAtExit& module, const std::string& older)
+{
+    bool keeps = false;
+    if (keepsRollbackCopyFor(*module.bay, older, keeps) != 0) {
+        return -1;
+    }
+    return keeps ? 1 : 0;
+}
+
+} // namespace
+
+void readPairAtExit(std::vector<PairModuleAtExit>& modules)
+{
+    for (PairModuleAtExit& module : modules) {
+        for (int tries = 0; tries < exitReadTries; ++tries) {
+            if (tries > 0) {
+                tavu::platform::sleepMs(exitReadPauseMs);
+            }
+            module.reading = NextBootReading{};
+            module.said =
+                readNextBootVersions(module.login.address, module.login.password, module.reading);
+            if (module.said == 0) {
+                break;
+            }
+        }
+    }
+}
+
+bool tellPairBootedOnItsOwn(const UpdateMonitorContext& monitor, EnclosureInfo_t& primary,
+                            const std::string& olderVersion,
+                            const std::vector<PairModuleAtExit>& modules, std::string& told)
+{
+    const std::string older = versionOf(olderVersion);
+    const PairModuleAtExit* ahead = nullptr;
+    for (const PairModuleAtExit& module : modules) {
+        if (bootedOnItsOwn(module, older)) {
+            ahead = &module;
+            break;
+        }
+    }
+    if (ahead == nullptr) {
+        return false;
+    }
+    const std::string newer = ahead->reading.runs;
+    TAVU_LOG("%s runs %s without a restart by the run: the pair is split", ahead->moduleId.c_str(),
+             newer.c_str());
+    // The configuration the domain ran is kept from the module that still
+    // runs it, unless a copy for that firmware is kept already: on it and,
+    // where it answers, on the partner, as the store before the restarts
+    // keeps it.
+    const PairModuleAtExit* behind = nullptr;
+    for (const PairModuleAtExit& module : modules) {
+        if (runsOlderFirmware(module, older)) {
+            behind = &module;
+            break;
+        }
+    }
+    if (behind != nullptr && keepsCopyFor(*behind, older) == 0) {
+        TAVU_LOG("Keeping the configuration of the domain for a rollback to %s from %s",
+                 older.c_str(), behind->moduleId.c_str());
+        if (storeRollbackConfig(monitor, primary, behind->index, ahead->index) != 0) {
+            TAVU_LOG("Error in Storing zvmConfig for Rollback");
+        }
+    }
+
+    // The module that runs the new firmware first, then the others by bay.
+    std::vector<const PairModuleAtExit*> toldOrder{ahead};
+    for (const PairModuleAtExit& module : modules) {
+        if (&module != ahead) {
+            toldOrder.push_back(&module);
+        }
+    }
+    std::stable_sort(toldOrder.begin() + 1, toldOrder.end(),
+                     [](const PairModuleAtExit* a, const PairModuleAtExit* b) {
+                         return a->index < b->index;
+                     });
+    std::vector<std::string> lines;
+    std::vector<const PairModuleAtExit*> keep;
+    std::vector<std::string> unknownCopy;
+    std::vector<std::string> reset;
+    for (const PairModuleAtExit* each : toldOrder) {
+        const PairModuleAtExit& module = *each;
+        if (module.said != 0) {
+            lines.push_back("What " + module.moduleId +
+                            " runs and boots at its next reset could not be read (" +
+                            module.reading.unread + ").");
+            unknownCopy.push_back(module.moduleId);
+            continue;
+        }
+        const NextBootReading& reading = module.reading;
+        if (&module == ahead) {
+            lines.push_back(module.moduleId + " runs " + newer +
+                            ", which it booted by itself from the image staged on it, without a "
+                            "restart by the run.");
+        } else if (reading.bootsNext == newer && reading.runs != newer) {
+            lines.push_back(module.moduleId + " runs " + reading.runs + " and boots " + newer +
+                            " at its next reset, which brings the pair in sync on " + newer + ".");
+            reset.push_back(module.moduleId);
+        } else {
+            lines.push_back(module.moduleId + " runs " + reading.runs + " and boots " +
+                            reading.bootsNext + " at its next reset.");
+        }
+        const int keeps = keepsCopyFor(module, older);
+        if (keeps == 1) {
+            keep.push_back(&module);
+        } else if (keeps < 0) {
+            unknownCopy.push_back(module.moduleId);
+        }
+    }
+    if (!keep.empty()) {
+        std::stable_sort(keep.begin(), keep.end(),
+                         [](const PairModuleAtExit* a, const PairModuleAtExit* b) {
+                             return a->index < b->index;
+                         });
+        std::vector<std::string> keepIds;
+        for (const PairModuleAtExit* module : keep) {
+            keepIds.push_back(module->moduleId);
+        }
+        lines.push_back("The configuration of the domain is kept for a rollback to " + older +
+                        " on " + idList(keepIds) + ".");
+    } else if (unknownCopy.empty()) {
+        lines.push_back("No copy of the configuration of the domain for " + older +
+                        " could be kept on either module: the program has no way back to " +
+                        older + " for the domain.");
+    }
+    if (keep.empty() && !unknownCopy.empty()) {
+        lines.push_back("Whether " + idList(unknownCopy) +
+                        " keeps a copy of the configuration of the domain for " + older +
+                        " could not be read.");
+    }
+    if (!reset.empty()) {
+        lines.push_back("Reset " + idList(reset) + ", then run the update again.");
+    }
+    told.clear();
+    for (const std::string& line : lines) {
+        told += (told.empty() ? "" : "\n") + line;
+    }
+    return true;
+}
