@@ -47,6 +47,74 @@ int keepsCopyFor(const PairModuleAtExit& module, const std::string& older)
     return keeps ? 1 : 0;
 }
 
+// The configuration the domain ran is kept from the module that still
+// runs it, unless a copy for that firmware is kept already: on it and,
+// where it answers, on the partner, as the store before the restarts
+// keeps it.
+void keepFromOlder(const UpdateMonitorContext& monitor, EnclosureInfo_t& primary,
+                   const std::string& older, const PairModuleAtExit& ahead,
+                   const std::vector<PairModuleAtExit>& modules)
+{
+    for (const PairModuleAtExit& module : modules) {
+        if (!runsOlderFirmware(module, older) || keepsCopyFor(module, older) != 0) {
+            continue;
+        }
+        TAVU_LOG("Keeping the configuration of the domain for a rollback to %s from %s",
+                 older.c_str(), module.moduleId.c_str());
+        if (storeRollbackConfig(monitor, primary, module.index, ahead.index) != 0) {
+            TAVU_LOG("Error in Storing zvmConfig for Rollback");
+        }
+        return;
+    }
+}
+
+bool byBay(const PairModuleAtExit* a, const PairModuleAtExit* b)
+{
+    return a->index < b->index;
+}
+
+// What the account says of the modules, the module that runs the new
+// firmware first, then the others by bay.
+struct AccountParts {
+    std::vector<std::string> lines;
+    std::vector<const PairModuleAtExit*> keep;
+    std::vector<std::string> unknownCopy;
+    std::vector<std::string> reset;
+};
+
+void tellModule(const PairModuleAtExit& module, const PairModuleAtExit& ahead,
+                const std::string& older, AccountParts& parts)
+{
+    const std::string& newer = ahead.reading.runs;
+    if (module.said != 0) {
+        parts.lines.push_back("What " + module.moduleId +
+                              " runs and boots at its next reset could not be read (" +
+                              module.reading.unread + ").");
+        parts.unknownCopy.push_back(module.moduleId);
+        return;
+    }
+    const NextBootReading& reading = module.reading;
+    if (&module == &ahead) {
+        parts.lines.push_back(module.moduleId + " runs " + newer +
+                              ", which it booted by itself from the image staged on it, "
+                              "without a restart by the run.");
+    } else if (reading.bootsNext == newer && reading.runs != newer) {
+        parts.lines.push_back(module.moduleId + " runs " + reading.runs + " and boots " + newer +
+                              " at its next reset, which brings the pair in sync on " + newer +
+                              ".");
+        parts.reset.push_back(module.moduleId);
+    } else {
+        parts.lines.push_back(module.moduleId + " runs " + reading.runs + " and boots " +
+                              reading.bootsNext + " at its next reset.");
+    }
+    const int keeps = keepsCopyFor(module, older);
+    if (keeps == 1) {
+        parts.keep.push_back(&module);
+    } else if (keeps < 0) {
+        parts.unknownCopy.push_back(module.moduleId);
+    }
+}
+
 } // namespace
 
 void readPairAtExit(std::vector<PairModuleAtExit>& modules)
@@ -62,6 +130,11 @@ void readPairAtExit(std::vector<PairModuleAtExit>& modules)
             if (module.said == 0) {
                 break;
             }
+        }
+        if (module.said != 0) {
+            TAVU_LOG("%s could not say what it runs and boots next in %d tries, %u ms apart",
+                     module.moduleId.c_str(), exitReadTries,
+                     static_cast<unsigned>(exitReadPauseMs));
         }
     }
 }
@@ -81,98 +154,44 @@ bool tellPairBootedOnItsOwn(const UpdateMonitorContext& monitor, EnclosureInfo_t
     if (ahead == nullptr) {
         return false;
     }
-    const std::string newer = ahead->reading.runs;
     TAVU_LOG("%s runs %s without a restart by the run: the pair is split", ahead->moduleId.c_str(),
-             newer.c_str());
-    // The configuration the domain ran is kept from the module that still
-    // runs it, unless a copy for that firmware is kept already: on it and,
-    // where it answers, on the partner, as the store before the restarts
-    // keeps it.
-    const PairModuleAtExit* behind = nullptr;
-    for (const PairModuleAtExit& module : modules) {
-        if (runsOlderFirmware(module, older)) {
-            behind = &module;
-            break;
-        }
-    }
-    if (behind != nullptr && keepsCopyFor(*behind, older) == 0) {
-        TAVU_LOG("Keeping the configuration of the domain for a rollback to %s from %s",
-                 older.c_str(), behind->moduleId.c_str());
-        if (storeRollbackConfig(monitor, primary, behind->index, ahead->index) != 0) {
-            TAVU_LOG("Error in Storing zvmConfig for Rollback");
-        }
-    }
+             ahead->reading.runs.c_str());
+    keepFromOlder(monitor, primary, older, *ahead, modules);
 
-    // The module that runs the new firmware first, then the others by bay.
-    std::vector<const PairModuleAtExit*> toldOrder{ahead};
+    std::vector<const PairModuleAtExit*> order;
     for (const PairModuleAtExit& module : modules) {
         if (&module != ahead) {
-            toldOrder.push_back(&module);
+            order.push_back(&module);
         }
     }
-    std::stable_sort(toldOrder.begin() + 1, toldOrder.end(),
-                     [](const PairModuleAtExit* a, const PairModuleAtExit* b) {
-                         return a->index < b->index;
-                     });
-    std::vector<std::string> lines;
-    std::vector<const PairModuleAtExit*> keep;
-    std::vector<std::string> unknownCopy;
-    std::vector<std::string> reset;
-    for (const PairModuleAtExit* each : toldOrder) {
-        const PairModuleAtExit& module = *each;
-        if (module.said != 0) {
-            lines.push_back("What " + module.moduleId +
-                            " runs and boots at its next reset could not be read (" +
-                            module.reading.unread + ").");
-            unknownCopy.push_back(module.moduleId);
-            continue;
-        }
-        const NextBootReading& reading = module.reading;
-        if (&module == ahead) {
-            lines.push_back(module.moduleId + " runs " + newer +
-                            ", which it booted by itself from the image staged on it, without a "
-                            "restart by the run.");
-        } else if (reading.bootsNext == newer && reading.runs != newer) {
-            lines.push_back(module.moduleId + " runs " + reading.runs + " and boots " + newer +
-                            " at its next reset, which brings the pair in sync on " + newer + ".");
-            reset.push_back(module.moduleId);
-        } else {
-            lines.push_back(module.moduleId + " runs " + reading.runs + " and boots " +
-                            reading.bootsNext + " at its next reset.");
-        }
-        const int keeps = keepsCopyFor(module, older);
-        if (keeps == 1) {
-            keep.push_back(&module);
-        } else if (keeps < 0) {
-            unknownCopy.push_back(module.moduleId);
-        }
+    std::stable_sort(order.begin(), order.end(), byBay);
+    order.insert(order.begin(), ahead);
+    AccountParts parts;
+    for (const PairModuleAtExit* module : order) {
+        tellModule(*module, *ahead, older, parts);
     }
-    if (!keep.empty()) {
-        std::stable_sort(keep.begin(), keep.end(),
-                         [](const PairModuleAtExit* a, const PairModuleAtExit* b) {
-                             return a->index < b->index;
-                         });
-        std::vector<std::string> keepIds;
-        for (const PairModuleAtExit* module : keep) {
-            keepIds.push_back(module->moduleId);
+    if (!parts.keep.empty()) {
+        std::stable_sort(parts.keep.begin(), parts.keep.end(), byBay);
+        std::vector<std::string> ids;
+        for (const PairModuleAtExit* module : parts.keep) {
+            ids.push_back(module->moduleId);
         }
-        lines.push_back("The configuration of the domain is kept for a rollback to " + older +
-                        " on " + idList(keepIds) + ".");
-    } else if (unknownCopy.empty()) {
-        lines.push_back("No copy of the configuration of the domain for " + older +
-                        " could be kept on either module: the program has no way back to " +
-                        older + " for the domain.");
+        parts.lines.push_back("The configuration of the domain is kept for a rollback to " + older +
+                              " on " + idList(ids) + ".");
+    } else if (parts.unknownCopy.empty()) {
+        parts.lines.push_back("No copy of the configuration of the domain for " + older +
+                              " could be kept on either module: the program has no way back to " +
+                              older + " for the domain.");
+    } else {
+        parts.lines.push_back("Whether " + idList(parts.unknownCopy) +
+                              " keeps a copy of the configuration of the domain for " + older +
+                              " could not be read.");
     }
-    if (keep.empty() && !unknownCopy.empty()) {
-        lines.push_back("Whether " + idList(unknownCopy) +
-                        " keeps a copy of the configuration of the domain for " + older +
-                        " could not be read.");
-    }
-    if (!reset.empty()) {
-        lines.push_back("Reset " + idList(reset) + ", then run the update again.");
+    if (!parts.reset.empty()) {
+        parts.lines.push_back("Reset " + idList(parts.reset) + ", then run the update again.");
     }
     told.clear();
-    for (const std::string& line : lines) {
+    for (const std::string& line : parts.lines) {
         told += (told.empty() ? "" : "\n") + line;
     }
     return true;
