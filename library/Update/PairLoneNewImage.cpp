@@ -30,10 +30,12 @@ bool runsOlderFirmware(const PairModuleAtExit& module, const std::string& older)
     return module.said == 0 && module.reading.runs == older;
 }
 
-bool bootedOnItsOwn(const PairModuleAtExit& module, const std::string& older)
+// A pair that ran two versions before the run is no module booting
+// anything by itself: each is compared with what it ran itself.
+bool bootedOnItsOwn(const PairModuleAtExit& module)
 {
     return module.said == 0 && !module.restartedByRun && !module.reading.runs.empty() &&
-           module.reading.runs != older;
+           !module.ranBefore.empty() && module.reading.runs != versionOf(module.ranBefore);
 }
 
 // Whether the module keeps a copy for `older`: 1 yes, 0 no, -1 it could
@@ -146,7 +148,7 @@ bool tellPairBootedOnItsOwn(const UpdateMonitorContext& monitor, EnclosureInfo_t
     const std::string older = versionOf(olderVersion);
     const PairModuleAtExit* ahead = nullptr;
     for (const PairModuleAtExit& module : modules) {
-        if (bootedOnItsOwn(module, older)) {
+        if (bootedOnItsOwn(module)) {
             ahead = &module;
             break;
         }
@@ -184,7 +186,8 @@ bool tellPairBootedOnItsOwn(const UpdateMonitorContext& monitor, EnclosureInfo_t
                               older + " for the domain.");
     } else {
         parts.lines.push_back("Whether " + idList(parts.unknownCopy) +
-                              " keeps a copy of the configuration of the domain for " + older +
+                              (parts.unknownCopy.size() == 1 ? " keeps" : " keep") +
+                              " a copy of the configuration of the domain for " + older +
                               " could not be read.");
     }
     if (!parts.reset.empty()) {

@@ -24,6 +24,8 @@ struct PairModuleAtExit {
     const BayInfo_t* bay = nullptr;
     std::string moduleId;
     ModuleLogin login;
+    // The firmware it ran when the run read it before its steps.
+    std::string ranBefore;
     // The run restarted it (its restart was asked and answered).
     bool restartedByRun = false;
     // The run took its image for applied.
@@ -39,8 +41,8 @@ struct PairModuleAtExit {
 // keeps its failure in `said` and `reading.unread`.
 void readPairAtExit(std::vector<PairModuleAtExit>& modules);
 
-// When a module of `modules` runs other firmware than `olderVersion`
-// without a restart by the run, `told` is the operator's ERROR text
+// When a module of `modules` runs other firmware than it ran before the
+// run (`ranBefore`) without a restart by the run, `told` is the operator's ERROR text
 // (without its "ERROR: " prefix, a console line each, "\n" between them):
 // what each module runs and boots next, whether a copy of the
 // configuration for `olderVersion` is kept and where, and the reset that

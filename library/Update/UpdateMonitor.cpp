@@ -387,6 +387,7 @@ void tellCopyNotKept(Run& run)
             module.bay = bay;
             module.moduleId = makeModuleId(primary.serialNumber, bay->bayNumber);
             module.login = loginOf(*bay);
+            module.ranBefore = bay->firmwareRevision;
             module.restartedByRun = bay->rebooted.load();
             module.applied = bay->imageApplied;
             modules.push_back(std::move(module));
