@@ -14,6 +14,7 @@
 #include "Update/EngineLog.h"
 #include "Update/ModuleThreads.h"
 #include "Update/PairArchiveDecider.h"
+#include "Update/PairLoneNewImage.h"
 #include "Update/PairModuleState.h"
 #include "Update/PairRoles.h"
 #include "Update/ThreadStop.h"
@@ -350,20 +351,23 @@ void rollbackReached(const Run& run, const char* step)
 // An upgrade that was to keep the configuration for a rollback and did not:
 // each module of the pair with the new image staged that keeps no copy for
 // the firmware the pair runs, as the module says now, is named to the
-// operator, since its next reset leaves the domain no way back.
+// operator, since its next reset leaves the domain no way back. A module
+// that already runs the new firmware by itself (a hang that ended as a
+// restart) makes a split the next run refuses: then the account says what
+// each module runs and boots next and which reset finishes it
+// (PairLoneNewImage.h).
 void tellCopyNotKept(Run& run)
 {
-    const UpdateMonitorContext& monitor = run.monitor;
+    UpdateMonitorContext& monitor = run.monitor;
     if (run.copyNotKeptTold || run.primary == nullptr || !monitor.zvDomain ||
         !monitor.storeForRollback || monitor.rollbackDowngrade || monitor.rollbackCopyKept ||
         monitor.run == nullptr || monitor.run->pairRoles == nullptr) {
         return;
     }
     run.copyNotKeptTold = true;
-    const EnclosureInfo_t& primary = *run.primary;
+    EnclosureInfo_t& primary = *run.primary;
     std::string version;
-    std::vector<const BayInfo_t*> applied;
-    std::vector<ModuleLogin> logins;
+    std::vector<PairModuleAtExit> modules;
     {
         const auto hold = readBays(primary);
         const BayInfo_t* primaryBay =
@@ -375,29 +379,41 @@ void tellCopyNotKept(Run& run)
         for (const int index : {primary.primaryModuleIndex, primary.backupModuleIndex}) {
             const BayInfo_t* bay =
                 index >= 0 ? bayAt(primary, BayPosition::fromIndex(index)) : nullptr;
-            if (bay != nullptr && bay->imageApplied) {
-                applied.push_back(bay);
-                logins.push_back(loginOf(*bay));
+            if (bay == nullptr || bay->presence != presencePresent) {
+                continue;
             }
+            PairModuleAtExit module;
+            module.index = index;
+            module.bay = bay;
+            module.moduleId = makeModuleId(primary.serialNumber, bay->bayNumber);
+            module.login = loginOf(*bay);
+            module.ranBefore = bay->firmwareRevision;
+            module.restartedByRun = bay->rebooted.load();
+            module.applied = bay->imageApplied;
+            modules.push_back(std::move(module));
         }
     }
-    for (std::size_t i = 0; i < applied.size(); ++i) {
-        const BayInfo_t* bay = applied[i];
+    readPairAtExit(modules);
+    if (std::string told; tellPairBootedOnItsOwn(monitor, primary, version, modules, told)) {
+        TAVU_LOG("ERROR: %s", told.c_str());
+        monitor.run->pairRoles->tellError(TAVU_CHECKPOINT_RENAME_FAILED, told);
+        return;
+    }
+    for (const PairModuleAtExit& module : modules) {
         // Whether its next reset activates the image is what the module
         // says now: a restart it answered may not have been taken.
-        NextBootReading reading;
-        const int said = readNextBootVersions(logins[i].address, logins[i].password, reading);
-        if (said == 0 && !reading.imageInPlace()) {
+        if (!module.applied || (module.said == 0 && !module.reading.imageInPlace())) {
             continue;
         }
         // One that cannot say is told as one whose copy could not be read:
         // the line does not claim what it keeps.
         bool keeps = false;
-        const int read = said == 0 ? keepsRollbackCopyFor(*bay, version, keeps) : said;
+        const int read =
+            module.said == 0 ? keepsRollbackCopyFor(*module.bay, version, keeps) : module.said;
         if (read == 0 && keeps) {
             continue;
         }
-        const std::string id = makeModuleId(primary.serialNumber, bay->bayNumber);
+        const std::string& id = module.moduleId;
         const std::string line =
             "The configuration of the domain could not be kept for a rollback to " + version +
             (read == 0 ? ": " + id +

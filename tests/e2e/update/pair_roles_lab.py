@@ -9,6 +9,13 @@ step:
 - "staging-ftp-off-fails": the primary stages a Fibre Channel image and
   its "ftpctl -d" fails once the transfers ended: the run ends before any
   activation;
+- "staging-ftp-off-hangs-primary-boots-staged": the same step, but the
+  primary hangs on "ftpctl -d" and the hang ends as a restart that boots
+  the image staged on it (4.50) while bay 2 still runs 4.45 with 4.50
+  staged: the run ends before any activation, keeps the configuration for
+  a rollback to 4.45 from bay 2 on both modules, and the console says what
+  each module runs and boots next and that bay 2's reset brings the pair
+  in sync;
 - "rollback-odd-module-boots-previous-image": on the rollback road back to
   4.40 (odd-even), the odd-side module of bay 5 boots its previous image:
   the order stops before the lowest bay restarts, with the kept
@@ -428,6 +435,15 @@ def rename_refused_on(bay):
                           lab.sftp_refused(bay, "posix-rename")(entry))
 
 
+def back_from_ftp_off_hang(process, since):
+    """A player of the run: bay 1 hangs on "ftpctl -d", which the program
+    sends it alone, so only the hang's end frees the program; the hang ends
+    as a restart does, on the image staged on the module."""
+    if lab.await_journal(matrix.command_on(1, "ftpctl -d", outcome="silent"), since,
+                         process) is not None:
+        lab.control({"command": "moduleBack", "address": lab.address(0, 1)})
+
+
 def away_at_store(process, since):
     """A player of the run: once bay 1 was set to slave, the next read of
     its active archive is the store's, after the module applied its image;
@@ -437,14 +453,15 @@ def away_at_store(process, since):
     loaded machine still plants it in time (the reads before the slave step
     are the run's checks). The moment is counted in the program's
     connections to bay 1, not in time: the store's own look again after
-    the cut and the first two of the ten tries of the set to auto are
-    refused, the third gets through."""
+    the cut, the run's end's tries to read what bay 1 boots next (two more
+    than its first) and the first of the ten tries of the set to auto are
+    refused, a later one gets through."""
     if lab.await_journal(matrix.command_on(1, "config_zvm_mode=slave"), since,
                          process) is not None:
         lab.control({"command": "moduleFault", "address": lab.address(0, 1),
                      "kind": "afterSftp", "operation": "read",
                      "match": "/images/archives/zvmConfig.tgz", "then": "away",
-                     "awayConnections": 3})
+                     "awayConnections": 5})
 
 
 def primary_refuses_writes(process, since):
@@ -565,6 +582,23 @@ def keeps_own_copy(bay, version):
     return check
 
 
+def copy_kept_from(bay, version):
+    """Both modules of the pair keep the active archive of the module in
+    `bay`, byte for byte, as the copy for `version`, and every active
+    archive is as it was before the run."""
+    def check(before, start, failures):
+        serial = lab.state()["enclosures"][0]["serialNumber"]
+        name = "zvmConfig-%s-%s.tgz" % (version, serial)
+        source = EARLIER.files[bay].get(lab.ACTIVE_ARCHIVE)
+        for each in PAIR:
+            files = archive_files(each)
+            if files.get(name) is None or files.get(name) != source:
+                failures.append("bay %d does not keep bay %d's archive as %s" % (each, bay, name))
+            if files.get(lab.ACTIVE_ARCHIVE) != EARLIER.files[each].get(lab.ACTIVE_ARCHIVE):
+                failures.append("the active archive of bay %d changed" % each)
+    return check
+
+
 def read_on(bay, path):
     """A journal predicate: the bay's module was read the file `path`."""
     return lambda entry: (entry.get("address") == lab.address(0, bay) and
@@ -587,6 +621,20 @@ ROWS = {
         "pending": {(0, 1), (0, 2), (0, staging.ZVFC2_BAY), (0, staging.ZVFC_BAY)},
         "fired": [matrix.journal_shows("a failed \"ftpctl -d\" on bay 1",
                                        matrix.command_on(1, "ftpctl -d", exitStatus=1))] + CHECKS,
+    },
+    # The hang ends as the module's restart, on the image staged on it: the
+    # pair is split before any activation, and bay 2's reset joins it.
+    "staging-ftp-off-hangs-primary-boots-staged": {
+        "setup": staging.SETUP + [lab.module_fault(1, kind="silent", match="ftpctl -d"),
+                                  EARLIER.take],
+        "during": [back_from_ftp_off_hang],
+        "images": lab.DOMAIN_IMAGES, "args": lab.update(["-q"]),
+        "golden": "update-staging-ftp-off-primary-booted-staged", "exit": 1, "restarts": [],
+        "versions": lab.updated("4.50", 1),
+        "pending": {(0, 2), (0, staging.ZVFC2_BAY), (0, staging.ZVFC_BAY)},
+        "fired": [matrix.journal_shows("bay 1 silent on \"ftpctl -d\"",
+                                       matrix.command_on(1, "ftpctl -d", outcome="silent")),
+                  pair_back_in_auto, version_works, copy_kept_from(2, "4.45")],
     },
     "rollback-odd-module-boots-previous-image": {
         "setup": ROLLBACK + [lab.module_fault(5, kind="previousImage"), EARLIER.take],
@@ -756,8 +804,8 @@ ROWS = {
         "pending": ALL_PENDING,
         "fired": [matrix.journal_shows("bay 1 taken away after the store's read",
                                        lab.fault_acted_on(1, "away")),
-                  matrix.journal_shows("bay 1 back after refusing three connections",
-                                       lab.back_after_refusals(1, 3)),
+                  matrix.journal_shows("bay 1 back after refusing five connections",
+                                       lab.back_after_refusals(1, 5)),
                   auto_refused_on(1)] + CHECKS,
     },
     # Bay 1 refuses the auto role on every try: bay 2 is set back all the
