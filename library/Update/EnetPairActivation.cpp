@@ -235,10 +235,10 @@ bool partnerRunsTheRestoredDomain(EnclosureInfo_t& enclosure, BayPosition lowest
         !reading.activeIsKept || reading.keptVersion != reading.runs) {
         return false;
     }
+    const std::string& version = reading.runs;
     logBay(enclosure, partner.bayNumber(),
-           "The module is the domain's primary on " + reading.runs + " with its copy kept for " +
-               reading.runs + " active: the lowest bay is to come back from its restart as its "
-                              "backup");
+           "The module is the domain's primary on " + version + " with its copy kept for " +
+               version + " active: the lowest bay is to come back from its restart as its backup");
     return true;
 }
 

@@ -726,7 +726,7 @@ protected:
         UpdateEngineHooks& hooks = updateEngineHooks();
         plugEnetUpdateSteps(hooks);
         hooks.zvenetUpdateFwThread = [this, rollback, slave](ModuleUpdateContext& module,
-                                                      const platform::WorkerThread&) {
+                                                             const platform::WorkerThread&) {
             const std::string id = makeModuleId(module.enclosure->serialNumber, module.bayNumber);
             setState(modulePointer(id) + "/cli/stagedVersion", kNewVersion);
             setState(modulePointer(id) + "/cli/stagedBuild", kNewBuild);
