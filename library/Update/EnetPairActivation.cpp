@@ -6,6 +6,7 @@
 #include "Enclosure/Checkpoints.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleIdentity.h"
+#include "Enclosure/ModuleInformation.h"
 #include "Enclosure/ModuleRoles.h"
 #include "EnclosureRecords.h"
 #include "EnetOrderSteps.h"
@@ -179,6 +180,93 @@ BayPosition lowestEnetBay(const EnclosureInfo_t& enclosure)
     return {};
 }
 
+// Whether the lowest bay's partner already runs the domain on what the
+// rollback restores: it is the domain's primary, runs the firmware the
+// lowest bay's restart boots (nothing else staged), and its active archive
+// is its copy kept for that firmware. So it stands after a stopped rollback
+// whose lowest bay was reset by the operator: the partner, already on the
+// older firmware and configuration, took the primary role, and the run
+// after rolls the lowest bay back alone. Its restart then brings the lowest
+// bay back as that primary's backup: the module that holds the
+// configuration the domain must keep stays primary, and nothing moves the
+// role to the lowest bay. Read from both modules right before that
+// restart; anything not read is no.
+bool partnerRunsTheRestoredDomain(EnclosureInfo_t& enclosure, BayPosition lowest)
+{
+    const BayPosition partner = lowest.partner();
+    BayInfo_t* partnerBay = nullptr;
+    ModuleLogin lowestLogin;
+    {
+        const auto hold = readBays(enclosure);
+        const BayInfo_t* lowestBay = bayAt(enclosure, lowest);
+        partnerBay = bayAt(enclosure, partner);
+        if (lowestBay == nullptr || partnerBay == nullptr ||
+            partnerBay->presence != presencePresent || !isEnetModuleType(partnerBay->moduleType)) {
+            return false;
+        }
+        lowestLogin = loginOf(*lowestBay);
+    }
+    NextBootReading lowestReading;
+    if (readNextBootVersions(lowestLogin.address, lowestLogin.password, lowestReading) != 0 ||
+        !lowestReading.imageInPlace()) {
+        return false;
+    }
+    // Its firmware first: on the usual rollback the partner still runs the
+    // newer one, and its record is left as it is.
+    NextBootReading reading;
+    if (readNextBootVersions(*partnerBay, reading) != 0 || reading.imageInPlace() ||
+        reading.runs != lowestReading.bootsNext) {
+        return false;
+    }
+    if (refreshBay(enclosure, *partnerBay, [&enclosure](BayInfo_t& local) {
+            return fillEnetTrayInfo(enclosure, local, false);
+        }) != 0) {
+        return false;
+    }
+    int role = 0;
+    {
+        const auto hold = readBays(enclosure);
+        role = partnerBay->zvmMode;
+    }
+    if (role != ZVM_MODE_PRIMARY) {
+        return false;
+    }
+    if (readNextBootArchives(*partnerBay, enclosure.serialNumber, reading) != 0 ||
+        !reading.activeIsKept || reading.keptVersion != reading.runs) {
+        return false;
+    }
+    const std::string& version = reading.runs;
+    logBay(enclosure, partner.bayNumber(),
+           "The module is the domain's primary on " + version + " with its copy kept for " +
+               version + " active: the lowest bay is to come back from its restart as its backup");
+    return true;
+}
+
+// After the lowest bay's restart beside a partner that runs the restored
+// domain: the lowest bay is that primary's backup (or the primary itself,
+// should the partner have handed the role on meanwhile), and the partner
+// still holds the role when the lowest bay is the backup.
+int waitBesideRestoredPrimary(EnclosureInfo_t& enclosure, BayPosition lowest)
+{
+    int result = waitForModuleState(enclosure, lowest.index(), ZVM_MODE_BACKUP);
+    if (result != 0) {
+        const auto hold = readBays(enclosure);
+        const BayInfo_t* bay = bayAt(enclosure, lowest);
+        if (bay != nullptr && bay->zvmMode == ZVM_MODE_PRIMARY) {
+            return 0;
+        }
+    }
+    if (result == 0) {
+        result = waitForModuleState(enclosure, lowest.partner().index(), ZVM_MODE_PRIMARY);
+    }
+    if (result != 0) {
+        logBay(enclosure, lowest.bayNumber(),
+               "The module did not come up as the backup of the domain's primary in bay " +
+                   std::to_string(lowest.partner().bayNumber()));
+    }
+    return result;
+}
+
 } // namespace
 
 int activatePrimaryAndBackup(EnclosureInfo_t& enclosure, UpdateMonitorContext& monitor)
@@ -258,9 +346,16 @@ int activateLowestEnetBay(EnclosureInfo_t& enclosure)
         const auto hold = readBays(enclosure);
         pending = isPendingEnet(bayAt(enclosure, lowest));
     }
+    // A partner that runs the domain on what the rollback restores keeps
+    // the primary role: the lowest bay need not take it over.
+    const bool besideRestoredPrimary =
+        enclosure.zvMode == 1 && pending && partnerRunsTheRestoredDomain(enclosure, lowest);
     if (pending && activateEnetDirectly(enclosure, lowest) != 0) {
         logBay(enclosure, lowest.bayNumber(), "Failed to activate the module");
         return 1;
+    }
+    if (besideRestoredPrimary) {
+        return waitBesideRestoredPrimary(enclosure, lowest);
     }
     if (enclosure.zvMode == 1) {
         if (const int result = waitForModuleState(enclosure, lowest.index(), ZVM_MODE_PRIMARY);

@@ -5,7 +5,9 @@
 #include "Enclosure/BayPosition.h"
 #include "Enclosure/EnclosureLookup.h"
 #include "Enclosure/ModuleIdentity.h"
+#include "Enclosure/UpdateMarkers.h"
 #include "EnclosureRecords.h"
+#include "ModuleAccess/ModuleSftpSession.h"
 #include "ModuleAccess/TavuSsh.h"
 #include "PairModuleState.h"
 #include "PairRoles.h"
@@ -16,6 +18,7 @@
 #include "Update/PairArchiveDecider.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -70,9 +73,33 @@ void settleBootedOnItsOwn(const BayInfo_t& bay, const std::string& serial,
                        : listConfigArchives(loginOf(bay), true);
 }
 
+// Whether the module still holds a mark of an unfinished update, which the
+// next run's check refuses it for until a reset clears it. A look the
+// module does not answer counts as none: the account then asks nothing of
+// it that the marks alone would need.
+bool holdsUnfinishedMarks(const ModuleLogin& login)
+{
+    ModuleSftpSession session;
+    if (session.open(login.address, login.password) != 0) {
+        return false;
+    }
+    for (const std::string_view word : updateMarkerProbeOrder) {
+        bool exists = false;
+        if (lookUpUpdateMarker(session.sftp(), std::string(word), exists) != 0) {
+            return false;
+        }
+        if (exists) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // What a module of the pair says now about its next reset (`module`
 // filled, `reading` with its versions); one that booted the staged image by
-// a reset of its own is settled by settleBootedOnItsOwn.
+// a reset of its own is settled by settleBootedOnItsOwn. One with nothing
+// staged is asked for the marks of an unfinished update: an apply that
+// failed leaves them, and the next run refuses the module for them.
 void readStoppedModule(const ModuleLogin& login, const BayInfo_t& bay, const std::string& serial,
                        bool restartedByRun, NextBootReading& reading, StoppedPairModule& module)
 {
@@ -86,6 +113,7 @@ void readStoppedModule(const ModuleLogin& login, const BayInfo_t& bay, const std
         reading.runs != versionOf(module.running)) {
         settleBootedOnItsOwn(bay, serial, reading, module);
     }
+    module.unfinished = !module.staged && !module.bootedOnPreRun && holdsUnfinishedMarks(login);
 }
 
 // A module that could not say when the rollback stopped, asked again once
@@ -158,29 +186,45 @@ std::vector<StoppedPairModule> stoppedPairModules(const EnclosureInfo_t& enclosu
 }
 
 // The enclosure's Ethernet modules outside the pair of `lowerBay` whose
-// next reset boots the image the run staged on them: the same round of
-// resets finishes them (a later run refuses each whose update was not
-// completed).
+// next reset boots the image the run staged on them, or that the run
+// selected, did not restart and that hold the marks of an unfinished update
+// (an apply that failed): the same round of resets finishes them (a later
+// run refuses each whose update was not completed).
 std::vector<StoppedPairModule> stagedOutsidePair(const EnclosureInfo_t& enclosure,
                                                  const BayInfo_t& lowerBay)
 {
-    std::vector<StoppedPairModule> others;
-    const auto hold = readBays(enclosure);
-    const BayPosition lower = BayPosition::fromBayNumber(lowerBay.bayNumber);
-    const int bayCount = std::min(enclosure.bayCount, maxInterconnectBays);
-    for (int index = 0; index < bayCount; ++index) {
-        const BayPosition position = BayPosition::fromIndex(index);
-        const BayInfo_t* bay = bayAt(enclosure, position);
-        if (position == lower || position == lower.partner() || bay == nullptr ||
-            !isEnetModuleType(bay->moduleType) || !bootsStagedImage(bay)) {
-            continue;
+    std::vector<StoppedPairModule> candidates;
+    std::vector<ModuleLogin> logins;
+    {
+        const auto hold = readBays(enclosure);
+        const BayPosition lower = BayPosition::fromBayNumber(lowerBay.bayNumber);
+        const int bayCount = std::min(enclosure.bayCount, maxInterconnectBays);
+        for (int index = 0; index < bayCount; ++index) {
+            const BayPosition position = BayPosition::fromIndex(index);
+            const BayInfo_t* bay = bayAt(enclosure, position);
+            if (position == lower || position == lower.partner() || bay == nullptr ||
+                !isEnetModuleType(bay->moduleType)) {
+                continue;
+            }
+            const bool staged = bootsStagedImage(bay);
+            if (!staged && (!bay->toBeUpdated || bay->rebooted.load())) {
+                continue;
+            }
+            StoppedPairModule module;
+            module.moduleId = makeModuleId(enclosure.serialNumber, position.bayNumber());
+            module.running =
+                bay->firmwareVersion.empty() ? bay->firmwareRevision : bay->firmwareVersion;
+            module.staged = staged;
+            candidates.push_back(std::move(module));
+            logins.push_back(loginOf(*bay));
         }
-        StoppedPairModule module;
-        module.moduleId = makeModuleId(enclosure.serialNumber, position.bayNumber());
-        module.running =
-            bay->firmwareVersion.empty() ? bay->firmwareRevision : bay->firmwareVersion;
-        module.staged = true;
-        others.push_back(std::move(module));
+    }
+    std::vector<StoppedPairModule> others;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        candidates[i].unfinished = !candidates[i].staged && holdsUnfinishedMarks(logins[i]);
+        if (candidates[i].staged || candidates[i].unfinished) {
+            others.push_back(std::move(candidates[i]));
+        }
     }
     return others;
 }

@@ -22,6 +22,10 @@ std::string moduleLine(const std::string& version, const StoppedPairModule& modu
                ": its kept configuration could not be made active";
     }
     if (!module.staged) {
+        if (module.unfinished) {
+            return line + "; nothing staged, but its update did not complete: the next run "
+                          "refuses it until it is reset";
+        }
         return line + (module.stagedUnknown
                            ? "; whether " + version + " is staged could not be confirmed"
                            : "; nothing staged");
@@ -80,6 +84,9 @@ std::string stoppedRollbackText(const std::string& headline, const std::string& 
             // A reset before its kept configuration is active would boot
             // the older firmware on the newer configuration.
             (module.keptActive ? reset : notYet).push_back(module.moduleId);
+        } else if (module.unfinished) {
+            // Its reset boots the firmware it runs, on the archive it has.
+            reset.push_back(module.moduleId);
         }
     }
     std::vector<std::string> others;
@@ -88,7 +95,10 @@ std::string stoppedRollbackText(const std::string& headline, const std::string& 
         text += "\n" + module.moduleId +
                 (module.running.empty() ? " runs a version that could not be read"
                                         : " runs " + module.running) +
-                "; " + version + " staged";
+                (module.staged ? "; " + version + " staged"
+                               : std::string("; nothing staged, but its update did not "
+                                             "complete: the next run refuses it until it is "
+                                             "reset"));
         others.push_back(module.moduleId);
     }
     if (!leftInSlave.empty()) {

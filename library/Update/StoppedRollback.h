@@ -37,6 +37,10 @@ struct StoppedPairModule {
     // be made active, what it keeps); `ranBefore` the firmware it ran.
     bool bootedOnPreRun = false;
     std::string ranBefore{};
+    // Nothing staged, but its update left the marks of an unfinished update
+    // (its apply failed): the next run refuses it until a reset clears them,
+    // so it is reset in the same round as the rest.
+    bool unfinished = false;
 };
 
 // The first line of the account of a rollback to `version` that stopped at
@@ -60,11 +64,12 @@ struct StoppedPairModule {
 // modules `leftInSlave` (first: a reset of its partner would leave the
 // domain without a manager), reset the modules that have `version` staged
 // (one whose kept configuration could not be made active only once the
-// operator made it so), then run the update to `version` again.
+// operator made it so), and those whose update did not complete
+// (`unfinished`), then run the update to `version` again.
 // `othersStaged`: the run's Ethernet modules outside the pair with `version`
-// staged and not restarted (their `running` filled), told and reset in the
-// same round: a later run refuses every module whose update was not
-// completed.
+// staged and not restarted, or `unfinished` (their `running` filled), told
+// and reset in the same round: a later run refuses every module whose
+// update was not completed.
 [[nodiscard]] std::string
 stoppedRollbackText(const std::string& headline, const std::string& version,
                     const std::vector<StoppedPairModule>& modules,

@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 #include <tuple>
@@ -693,6 +694,11 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         // The run took both applies for failed (a progress read wrong), but
         // the modules have the image in place: what they say decides.
         bool appliesTakenForFailed = false;
+        // The lower module's apply failed and left the marks of its
+        // unfinished update; an odd-side module's the same: the next run
+        // refuses each until it is reset, so the same round resets them.
+        bool lowerMarks = false;
+        bool oddSideMarks = false;
     };
     const Case cases[] = {
         {"both modules have the older image staged", true, false, true},
@@ -708,7 +714,26 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         {"no restore, nothing staged", false, false, false, false},
         {"both applies taken for failed, both modules staged", true, false, true, true, false,
          true},
+        {"the lower module's apply failed and left its marks", false, false, true, true, false,
+         false, true},
+        {"an odd-side module's apply failed and left its marks", true, false, true, true, false,
+         false, false, true},
     };
+    // The marks an apply that failed leaves behind it, on the module at
+    // `address` (the module's own /tmp, which its reset clears).
+    const auto marks = [](const char* address, bool left) {
+        for (const char* word : {"checkpoint", "updating"}) {
+            const std::filesystem::path path =
+                farmTreeFile(address, std::string("/tmp/fwupdate-") + word);
+            if (left) {
+                std::filesystem::create_directories(path.parent_path());
+                std::ofstream(path) << "";
+            } else {
+                std::filesystem::remove(path);
+            }
+        }
+    };
+    const char* oddSideAddress = "127.0.10.15";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const PairArchives planted = startWithPairArchives();
@@ -733,6 +758,10 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         // took its image up.
         setStaged(0, c.lowerStaged && !c.lowerRestarted ? "4.30" : "");
         setStaged(1, c.higherStaged ? "4.30" : "");
+        marks(primaryAddress, c.lowerMarks);
+        marks(oddSideAddress, c.oddSideMarks);
+        // The run selected the odd-side module; its apply failed.
+        enclosure().bays[4]->toBeUpdated = c.oddSideMarks;
         const auto refusedLogins = [] {
             return farmSshEvents(primaryAddress, {{"event", "login"}, {"outcome", "refused"}})
                 .size();
@@ -749,6 +778,8 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         farmControl({{"command", "clearModuleFaults"}});
         setStaged(0, "");
         setStaged(1, "");
+        marks(primaryAddress, false);
+        marks(oddSideAddress, false);
         EXPECT_EQ(refusedLogins() > refusedBefore, c.lowerUnread);
 
         const bool kept1 = c.lowerStaged && !c.lowerRestarted;
@@ -780,15 +811,27 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
             return version.empty() ? std::string(" runs a version that could not be read")
                                    : " runs " + version;
         };
-        const auto told = [](bool keptActive, bool unread = false) {
+        const std::string unfinished =
+            "; nothing staged, but its update did not complete: the next run refuses it until "
+            "it is reset";
+        const auto told = [&unfinished](bool keptActive, bool unread = false,
+                                        bool marked = false) -> std::string {
             if (unread) {
                 return "; whether 4.30 is staged could not be confirmed";
             }
+            if (marked) {
+                return unfinished;
+            }
             return keptActive ? "; 4.30 staged, its kept configuration active" : "; nothing staged";
         };
-        std::string reset = kept1 ? "ABC1234:1" : "";
+        std::string reset = kept1 || c.lowerMarks ? "ABC1234:1" : "";
         if (kept2) {
             reset += (reset.empty() ? "" : " and ") + std::string("ABC1234:2");
+        }
+        std::string oddSide;
+        if (c.oddSideMarks) {
+            oddSide = "\nABC1234:5" + runs(*enclosure().bays[4]) + unfinished;
+            reset += (reset.empty() ? "" : " and ") + std::string("ABC1234:5");
         }
         const std::string headline =
             c.lowerRestarted
@@ -800,8 +843,9 @@ TEST_F(ConfigRollbackLab, AStoppedRollbackLeavesEachModuleTheArchiveOfWhatItBoot
         const std::string next = reset.empty()
                                      ? "\nRun the update to 4.30 again."
                                      : "\nReset " + reset + ", then run the update to 4.30 again.";
-        EXPECT_EQ(errors[0], headline + "\nABC1234:1" + runs(bay(0)) + told(kept1, c.lowerUnread) +
-                                 "\nABC1234:2" + runs(bay(1)) + told(kept2) + next);
+        EXPECT_EQ(errors[0], headline + "\nABC1234:1" + runs(bay(0)) +
+                                 told(kept1, c.lowerUnread, c.lowerMarks) + "\nABC1234:2" +
+                                 runs(bay(1)) + told(kept2) + oddSide + next);
     }
 }
 

@@ -101,6 +101,10 @@ enum class Archives {
     // An active and an old kept archive on both, outside a domain: the kept
     // ones go, the active ones stay.
     oldKeptCleared,
+    // Kept for the package's firmware on both; the higher module's active
+    // archive is that copy (it runs that firmware on it): the lower one's
+    // kept copy becomes its active archive, the higher one keeps both.
+    higherRunsItsKept,
 };
 
 struct OrderCase {
@@ -116,6 +120,10 @@ struct OrderCase {
     // The run repairs the domain's 4.30 archive and saves a new
     // configuration backup, encrypted with the run's -cp password.
     bool repaired = false;
+    // Bay 2 is the domain's primary and already runs the package's
+    // firmware; only bay 1 is updated, and the pair is not set to slave
+    // (its primary takes no image).
+    bool higherPrimaryOnPackage = false;
     // The domain's steps in journal order; the modules of one step restart
     // in any order among themselves. "failover M" is the forced failover of
     // the domain manager on module M.
@@ -286,6 +294,24 @@ const OrderCase kCases[] = {
                "stopped at the switch-off of the FTP services, before the restart of "
                "SIM10ENC:1"},
      .absent = {"Restoring the config info for Rollback Activation"}},
+    // The run after a stopped rollback whose lowest bay the operator reset:
+    // its partner, already on the older firmware and its copy kept for it,
+    // took the primary role. The lowest bay is rolled back alone and comes
+    // back as that primary's backup; the domain stays with the partner.
+    {.name = "RollbackOfTheLowestBayAloneBesideThePrimaryOnTheOlderFirmware",
+     .rollback = true,
+     .archives = Archives::higherRunsItsKept,
+     .higherPrimaryOnPackage = true,
+     .steps = {{"SIM10ENC:1"}},
+     .activated = {"SIM10ENC:1"},
+     .onNewFirmware = {"SIM10ENC:1", "SIM10ENC:2"},
+     .succeeded = true,
+     .fcActivated = true,
+     .lines = {"Restoring the config info for Rollback Activation",
+               "[SIM10ENC:2] The module is the domain's primary on 4.50 with its copy kept for "
+               "4.50 active: the lowest bay is to come back from its restart as its backup",
+               "Odd-Even activation successfully completed for Rollback Downgrade", kRunSucceeded},
+     .absent = {"Lowest Enet bay did not come up as PRIMARY", "Force failover started"}},
     {.name = "RollbackWithoutAKeptArchiveRestartsNothing",
      .rollback = true,
      .archives = Archives::nothingKeptNothingDeleted,
@@ -542,7 +568,8 @@ protected:
             return;
         }
         Pair pair = domainPair();
-        if (archives == Archives::keptActiveForStagedImage) {
+        if (archives == Archives::keptActiveForStagedImage ||
+            archives == Archives::higherRunsItsKept) {
             // Kept for the firmware the rollback stages: the package's.
             const std::string serial = pair.lower.substr(0, pair.lower.find(':'));
             pair.keptPath =
@@ -554,6 +581,13 @@ protected:
             if (archives != Archives::nothingKeptNothingDeleted) {
                 plantArchive(id, pair.keptPath, "kept for rollback");
             }
+        }
+        if (archives == Archives::higherRunsItsKept) {
+            const fs::path address = farmModule(pair.higher).address;
+            fs::copy_file(farmTreeFile(address, pair.keptPath),
+                          farmTreeFile(address, kActiveArchive),
+                          fs::copy_options::overwrite_existing);
+            planted_[pair.higher + kActiveArchive] = planted_.at(pair.higher + pair.keptPath);
         }
     }
 
@@ -576,6 +610,14 @@ protected:
                 EXPECT_EQ(moduleFile(id, kActiveArchive), planted_.at(id + pair.keptPath)) << id;
                 EXPECT_EQ(moduleFile(id, pair.keptPath), planted_.at(id + pair.keptPath)) << id;
             }
+            break;
+        case Archives::higherRunsItsKept:
+            EXPECT_EQ(moduleFile(pair.lower, kActiveArchive),
+                      planted_.at(pair.lower + pair.keptPath));
+            EXPECT_EQ(moduleFile(pair.higher, kActiveArchive),
+                      planted_.at(pair.higher + pair.keptPath));
+            EXPECT_EQ(moduleFile(pair.higher, pair.keptPath),
+                      planted_.at(pair.higher + pair.keptPath));
             break;
         case Archives::nothingKeptNothingDeleted:
         case Archives::oldKeptCleared:
@@ -679,16 +721,16 @@ protected:
     // On the rollback road each module is also left in the slave role that
     // the real thread sets before its transfer, and that the domain's pair
     // keeps through the road's restarts.
-    void plugStagingThreads(bool rollback)
+    void plugStagingThreads(bool rollback, bool slave)
     {
         UpdateEngineHooks& hooks = updateEngineHooks();
         plugEnetUpdateSteps(hooks);
-        hooks.zvenetUpdateFwThread = [this, rollback](ModuleUpdateContext& module,
-                                                      const platform::WorkerThread&) {
+        hooks.zvenetUpdateFwThread = [this, rollback, slave](ModuleUpdateContext& module,
+                                                             const platform::WorkerThread&) {
             const std::string id = makeModuleId(module.enclosure->serialNumber, module.bayNumber);
             setState(modulePointer(id) + "/cli/stagedVersion", kNewVersion);
             setState(modulePointer(id) + "/cli/stagedBuild", kNewBuild);
-            if (rollback) {
+            if (rollback && slave) {
                 setState(modulePointer(id) + "/cli/configZvmMode", "slave");
                 setState(modulePointer(id) + "/cli/zvmMode", "slave");
             }
@@ -790,14 +832,24 @@ TEST_P(EnetOrdersLab, Run)
 {
     const OrderCase& c = GetParam();
     plantBefore(c.fault);
+    if (c.higherPrimaryOnPackage) {
+        const nlohmann::json domain = farmState()["domain"];
+        setState("/domain/primary", domain["backup"]);
+        setState("/domain/backup", domain["primary"]);
+        setState(modulePointer("SIM10ENC:2") + "/firmwareVersion", kNewVersion);
+        setState(modulePointer("SIM10ENC:2") + "/cli/build", kNewBuild);
+    }
     TavuOperations operations;
     operations.adoptContext(prepareContext(c.rollback));
     TavuContext& context = *operations.context();
     plantArchives(c.archives);
-    const std::vector<std::string> ids = selectModules(context);
+    std::vector<std::string> ids = selectModules(context);
+    if (c.higherPrimaryOnPackage) {
+        ids = {"SIM10ENC:1"};
+    }
     context.selectedModuleIds = ids;
     markUpdated_ = c.fault == Fault::lowestRestartNotDone;
-    plugStagingThreads(c.rollback);
+    plugStagingThreads(c.rollback, !c.higherPrimaryOnPackage);
     if (c.ftpOnPrimary) {
         context.ftpOnPrimaryNeeded = true;
         updateEngineHooks().disableEnetFtpServices = disableEnetFtpServices;
