@@ -4,6 +4,7 @@
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/ZvmConfigRepair.h"
 #include "EnclosureRecords.h"
+#include "ModuleAccess/SshSocket.h"
 #include "ModuleModels.h"
 #include "Platform/Clock.h"
 #include "TavuErrors.h"
@@ -19,6 +20,8 @@
 #include "Update/ThreadStop.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,9 @@ struct Run {
     std::vector<ModuleUpdateContext*> taken;
     // The operator was told which pair modules keep no rollback copy.
     bool copyNotKeptTold = false;
+    // The sessions to other modules that the thread of the bay waited for
+    // held open at the last visit (their serials).
+    std::set<std::uint64_t> otherSessionsSeen{};
 };
 
 // The monitor itself is asked to stop when the library ends while the run
@@ -137,38 +143,95 @@ void stopLostModule(Run& run, const EnclosureInfo_t& enclosure, BayInfo_t& bay,
     run.failure = true;
 }
 
-// A module of the pair whose image arrived waits for its partner's before
-// applying it. Bays are waited for one after the other, so while the
-// monitor waits for the one at the gate nothing would poll the partner: a
-// partner that stopped answering would hold both threads until its own
-// session gives up (an hour of channel reads), and a partner that went
-// silent until its next session would never be asked again. So the partner
-// is polled beside the waiting bay, and stopped as any lost module at its
-// sixth failed poll, which lets the waiting module go without its image.
+// The addresses of other modules to which the thread of the bay waited for
+// held a session open at the last visit and still does: a wait on another
+// module across a whole visit (a read of a module answers in well under a
+// second). Sessions to the bay's own module are the bay's own poll's to
+// judge.
+std::vector<std::string> otherModulesRead(Run& run, const BayInfo_t& bay,
+                                          const ModuleUpdateContext& record)
+{
+    std::vector<std::string> addresses;
+    std::set<std::uint64_t> seen;
+    const std::uint32_t owner = record.threadHandle.threadId();
+    if (owner != 0 && record.running == 1) {
+        for (const auto& session : tavu::moduleaccess::openSessionsOf(owner)) {
+            if (session.address == bay.moduleAddress) {
+                continue;
+            }
+            seen.insert(session.serial);
+            if (run.otherSessionsSeen.count(session.serial) != 0) {
+                addresses.push_back(session.address);
+            }
+        }
+    }
+    run.otherSessionsSeen = std::move(seen);
+    return addresses;
+}
+
+// The thread of `bay` waits on a module that no longer answers (its sixth
+// failed poll): its sessions to that module are cut, so that the read fails
+// as one whose module went away and the thread goes on with that failure.
+// The bay itself answers: its own record stays the thread's to write.
+void giveUpOtherModuleRead(const EnclosureInfo_t& enclosure, const BayInfo_t& bay,
+                           const ModuleUpdateContext& record, const BayInfo_t& other)
+{
+    if (tavu::moduleaccess::cutSessions(record.threadHandle.threadId(), other.moduleAddress) ==
+        0) {
+        return;
+    }
+    logBay(enclosure, bay.bayNumber,
+           formatText("Bay %d does not answer: the module's thread no longer waits for its "
+                      "answer",
+                      other.bayNumber));
+}
+
+// Bays are waited for one after the other, so while the monitor waits for
+// one bay nothing would poll another module its thread waits on: a module of
+// the pair whose image arrived waits at the gate for its partner's, and a
+// thread that reads another module (the partner's role, at the set to
+// slave) waits for that module's answer. A module that stopped answering
+// would hold the waiting thread until its own session gives up (an hour of
+// channel reads), and one that went silent until its next session would
+// never be asked again. So each module the waiting thread waits on is polled
+// beside the waiting bay. At its sixth failed poll a module whose own thread
+// still runs is stopped as any lost module (which lets a module at the gate
+// go without its image), and the waiting thread's sessions to it are cut.
 void watchAwaitedPartners(Run& run, EnclosureInfo_t& enclosure, const BayInfo_t& bay,
                           const ModuleUpdateContext& record)
 {
-    if (record.pairImages == nullptr) {
-        return;
-    }
-    const std::vector<std::string> awaited =
-        record.pairImages->awaitedBy(makeModuleId(enclosure.serialNumber, bay.bayNumber));
-    for (const std::string& moduleId : awaited) {
-        for (const auto& slot : enclosure.bays) {
-            BayInfo_t* partner = slot.get();
-            if (partner == nullptr || partner->updateContext == nullptr ||
-                makeModuleId(enclosure.serialNumber, partner->bayNumber) != moduleId) {
-                continue;
-            }
-            ModuleUpdateContext& partnerRecord = *partner->updateContext;
-            if (partnerRecord.running != 1 || partnerRecord.threadHandle.stopRequested() ||
-                partnerRecord.lock.holder() != ModuleLock::Holder::thread) {
-                continue;
-            }
-            pollModule(enclosure, *partner);
-            if (partner->failedAttempts.load() > maxFailedPolls) {
-                stopLostModule(run, enclosure, *partner, partnerRecord);
-            }
+    const std::vector<std::string> atGate =
+        record.pairImages == nullptr
+            ? std::vector<std::string>()
+            : record.pairImages->awaitedBy(makeModuleId(enclosure.serialNumber, bay.bayNumber));
+    const std::vector<std::string> read = otherModulesRead(run, bay, record);
+    for (const auto& slot : enclosure.bays) {
+        BayInfo_t* other = slot.get();
+        if (other == nullptr || other == &bay) {
+            continue;
+        }
+        const bool awaited =
+            std::find(atGate.begin(), atGate.end(),
+                      makeModuleId(enclosure.serialNumber, other->bayNumber)) != atGate.end();
+        const bool reading =
+            !other->moduleAddress.empty() &&
+            std::find(read.begin(), read.end(), other->moduleAddress) != read.end();
+        ModuleUpdateContext* otherRecord = other->updateContext.get();
+        const bool threadRuns = otherRecord != nullptr && otherRecord->running == 1 &&
+                                !otherRecord->threadHandle.stopRequested() &&
+                                otherRecord->lock.holder() == ModuleLock::Holder::thread;
+        if (!reading && !(awaited && threadRuns)) {
+            continue;
+        }
+        pollModule(enclosure, *other);
+        if (other->failedAttempts.load() <= maxFailedPolls) {
+            continue;
+        }
+        if (threadRuns) {
+            stopLostModule(run, enclosure, *other, *otherRecord);
+        }
+        if (reading) {
+            giveUpOtherModuleRead(enclosure, bay, record, *other);
         }
     }
 }
