@@ -80,7 +80,8 @@ void remember(int fd, const std::string& address)
 {
     OpenSockets& sockets = openSockets();
     const std::lock_guard hold(sockets.mutex);
-    sockets.byFd[fd] = OpenSession{++sockets.lastSerial, platform::currentThreadId(), address};
+    sockets.byFd[fd] = OpenSession{++sockets.lastSerial, platform::currentThreadId(), address,
+                                   platform::clock().now()};
     sockets.cut.erase(fd);
 }
 

@@ -35,6 +35,7 @@ struct OpenSession {
     std::uint64_t serial = 0; // unique for the life of the process
     std::uint32_t ownerThread = 0;
     std::string address;
+    platform::Clock::TimePoint openedAt{};
 };
 
 // The sessions that `ownerThread` holds open now.

@@ -6,6 +6,7 @@
 #include "EnclosureRecords.h"
 #include "ModuleAccess/SshSocket.h"
 #include "ModuleModels.h"
+#include "PeerTimeouts.h"
 #include "Platform/Clock.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -65,9 +65,6 @@ struct Run {
     std::vector<ModuleUpdateContext*> taken;
     // The operator was told which pair modules keep no rollback copy.
     bool copyNotKeptTold = false;
-    // The sessions to other modules that the thread of the bay waited for
-    // held open at the last visit (their serials).
-    std::set<std::uint64_t> otherSessionsSeen{};
 };
 
 // The monitor itself is asked to stop when the library ends while the run
@@ -143,29 +140,25 @@ void stopLostModule(Run& run, const EnclosureInfo_t& enclosure, BayInfo_t& bay,
     run.failure = true;
 }
 
-// The addresses of other modules to which the thread of the bay waited for
-// held a session open at the last visit and still does: a wait on another
-// module across a whole visit (a read of a module answers in well under a
-// second). Sessions to the bay's own module are the bay's own poll's to
-// judge.
-std::vector<std::string> otherModulesRead(Run& run, const BayInfo_t& bay,
-                                          const ModuleUpdateContext& record)
+// The addresses of other modules on which the thread of the bay waited for
+// has held a session open for longer than one wait on a module's socket: a
+// module that answers takes well under a second for a read, so the thread is
+// waiting on that module. Sessions to the bay's own module are the bay's own
+// poll's to judge. The age is a peer's time, which no test scale shortens.
+std::vector<std::string> otherModulesRead(const BayInfo_t& bay, const ModuleUpdateContext& record)
 {
     std::vector<std::string> addresses;
-    std::set<std::uint64_t> seen;
     const std::uint32_t owner = record.threadHandle.threadId();
-    if (owner != 0 && record.running == 1) {
-        for (const auto& session : tavu::moduleaccess::openSessionsOf(owner)) {
-            if (session.address == bay.moduleAddress) {
-                continue;
-            }
-            seen.insert(session.serial);
-            if (run.otherSessionsSeen.count(session.serial) != 0) {
-                addresses.push_back(session.address);
-            }
+    if (owner == 0 || record.running != 1) {
+        return addresses;
+    }
+    const auto now = tavu::platform::clock().now();
+    const auto waiting = tavu::platform::peerLimit(peerTimeout(PeerTimeout::SshSocketWait));
+    for (const auto& session : tavu::moduleaccess::openSessionsOf(owner)) {
+        if (session.address != bay.moduleAddress && now - session.openedAt >= waiting) {
+            addresses.push_back(session.address);
         }
     }
-    run.otherSessionsSeen = std::move(seen);
     return addresses;
 }
 
@@ -204,7 +197,7 @@ void watchAwaitedPartners(Run& run, EnclosureInfo_t& enclosure, const BayInfo_t&
         record.pairImages == nullptr
             ? std::vector<std::string>()
             : record.pairImages->awaitedBy(makeModuleId(enclosure.serialNumber, bay.bayNumber));
-    const std::vector<std::string> read = otherModulesRead(run, bay, record);
+    const std::vector<std::string> read = otherModulesRead(bay, record);
     for (const auto& slot : enclosure.bays) {
         BayInfo_t* other = slot.get();
         if (other == nullptr || other == &bay) {

@@ -3,6 +3,7 @@
 // each bay is left with, and which activation runs.
 #include "Enclosure/ModuleIdentity.h"
 #include "ModuleAccess/SshSocket.h"
+#include "PeerTimeouts.h"
 #include "Update/ModuleThreads.h"
 #include "Update/PairImageGate.h"
 #include "UpdateRunFixture.h"
@@ -233,6 +234,10 @@ TEST_F(UpdateRunTest, AThreadReadingAPartnerThatWentSilentIsWatchedThroughThePar
                                      "Killing thread.";
         const std::size_t cutBefore = loggedTimes(cutLine);
         const std::size_t lostBefore = loggedTimes(lostLine);
+        // A session open for longer than one socket wait is a wait on that
+        // module; a short one here, so the watch comes within the test.
+        const ScopedPeerTimeout socketWait(PeerTimeout::SshSocketWait,
+                                           std::chrono::milliseconds(200));
         makeContext({{1}, {2}});
         EnclosureInfo_t& enclosure = *context_->enclosures.front();
         enclosure.zvMode = 1;
