@@ -148,8 +148,9 @@ void stopLostModule(Run& run, const EnclosureInfo_t& enclosure, BayInfo_t& bay,
 std::vector<std::string> otherModulesRead(const BayInfo_t& bay, const ModuleUpdateContext& record)
 {
     std::vector<std::string> addresses;
+    // An ended thread's kernel id may already be another thread's.
     const std::uint32_t owner = record.threadHandle.threadId();
-    if (owner == 0 || record.running != 1) {
+    if (owner == 0 || record.running != 1 || record.threadHandle.finished()) {
         return addresses;
     }
     const auto now = tavu::platform::clock().now();
