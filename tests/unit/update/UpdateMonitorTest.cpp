@@ -255,8 +255,9 @@ TEST_F(UpdateRunTest, AThreadReadingAPartnerThatWentSilentIsWatchedThroughThePar
         std::atomic<bool> connected{false};
         // Bay 2's thread met its module away and ended.
         bodies_[2] = finishing(1);
-        bodies_[1] = [this, &partner, &cut, &connected](ModuleUpdateContext& module,
-                                                        const platform::WorkerThread& self) {
+        const bool answers = c.partnerAnswers;
+        bodies_[1] = [this, &partner, &cut, &connected, answers](
+                         ModuleUpdateContext& module, const platform::WorkerThread& self) {
             const int fd = moduleaccess::connectSocket("127.0.0.1", partner.port().c_str(),
                                                        platform::peerLimit(std::chrono::seconds(5)));
             connected = fd >= 0;
@@ -264,7 +265,8 @@ TEST_F(UpdateRunTest, AThreadReadingAPartnerThatWentSilentIsWatchedThroughThePar
             // The partner that answers its polls is back: the read ends
             // with its answer once the monitor has asked it.
             while (fd >= 0 && !cut.load() && !self.stopRequested() &&
-                   std::chrono::steady_clock::now() < giveUp && countEvents("poll 2") < 3) {
+                   std::chrono::steady_clock::now() < giveUp &&
+                   !(answers && countEvents("poll 2") >= 3)) {
                 if (moduleaccess::waitSocketReady(fd, true, false, std::chrono::milliseconds(50))) {
                     char byte = 0;
                     cut = ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
