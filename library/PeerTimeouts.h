@@ -24,6 +24,7 @@ enum class PeerTimeout : int {
     SftpStart,         // starting the SFTP subsystem on an open session
     SshCleanup,        // closing a handle, a channel or the session
     SshWriteStall,     // an SFTP or SCP write (or SCP's confirmation) without progress
+    ProgressRead,      // the run's progress poll: its reads on an open module session
     FtpControlIdle,    // image FTP server: a control connection without a command
     FtpLogin,          // image FTP server: a control connection not logged in
     FtpDataAccept,     // image FTP server: the module's data connection after PASV
@@ -52,6 +53,7 @@ inline constexpr PeerTimeoutEntry peerTimeouts[] = {
     {PeerTimeout::SftpStart, std::chrono::seconds(30)},
     {PeerTimeout::SshCleanup, std::chrono::seconds(30)},
     {PeerTimeout::SshWriteStall, std::chrono::seconds(120)},
+    {PeerTimeout::ProgressRead, std::chrono::seconds(30)},
     {PeerTimeout::FtpControlIdle, std::chrono::seconds(300)},
     {PeerTimeout::FtpLogin, std::chrono::seconds(30)},
     {PeerTimeout::FtpDataAccept, std::chrono::seconds(60)},

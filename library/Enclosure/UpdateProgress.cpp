@@ -2,6 +2,8 @@
 
 #include "ModuleAccess/CliCommands.h"
 #include "ModuleAccess/TavuSsh.h"
+#include "PeerTimeouts.h"
+#include "Platform/Clock.h"
 #include "StringUtil.h"
 #include "TavuLog.h"
 
@@ -64,6 +66,13 @@ int getModuleUpdateProgress(BayInfo_t& bay, int& progress)
         TAVU_LOG("number of failed attempts for bay %d: %d", bay.bayNumber, attempts);
         return TAVU_NO_SSH_SESSION;
     }
+    // The poll is the run's watch on its modules: a module that goes silent
+    // on it after the login must not hold the watch for the hour that a
+    // command's output may take, while nothing else may be there to end the
+    // silence. Two short reads; a module that answers takes well under a
+    // second for them.
+    ssh.limitTo(tavu::platform::clock().now() +
+                tavu::platform::peerLimit(peerTimeout(PeerTimeout::ProgressRead)));
     const int result = readEnetProgress(ssh, bay, progress);
     (void)ssh.closeSession();
     return result;

@@ -1,12 +1,15 @@
 #include "ModuleAccess/SshSocket.h"
 
+#include "Platform/Thread.h"
 #include "Platform/WorkerThread.h"
 #include "TavuLog.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -55,7 +58,75 @@ bool pollUntil(int fd, short events, Clock::TimePoint deadline)
 
 using AddressList = std::unique_ptr<addrinfo, decltype(&freeaddrinfo)>;
 
+// The sockets connectSocket made and nobody closed yet, by descriptor. A
+// socket is shut only while it is listed, and forgotten before it is
+// closed, both under the one mutex: a cut never reaches a descriptor that
+// was closed and handed out again.
+struct OpenSockets {
+    std::mutex mutex;
+    std::map<int, OpenSession> byFd;
+    // Sockets already shut by a cut: not cut, nor shown, again.
+    std::map<int, bool> cut;
+    std::uint64_t lastSerial = 0;
+};
+
+OpenSockets& openSockets()
+{
+    static OpenSockets sockets;
+    return sockets;
+}
+
+void remember(int fd, const std::string& address)
+{
+    OpenSockets& sockets = openSockets();
+    const std::lock_guard hold(sockets.mutex);
+    sockets.byFd[fd] = OpenSession{++sockets.lastSerial, platform::currentThreadId(), address,
+                                   platform::clock().now()};
+    sockets.cut.erase(fd);
+}
+
 } // namespace
+
+void closeSocket(int fd)
+{
+    if (fd < 0) {
+        return;
+    }
+    OpenSockets& sockets = openSockets();
+    const std::lock_guard hold(sockets.mutex);
+    sockets.byFd.erase(fd);
+    sockets.cut.erase(fd);
+    ::close(fd);
+}
+
+std::vector<OpenSession> openSessionsOf(std::uint32_t ownerThread)
+{
+    OpenSockets& sockets = openSockets();
+    const std::lock_guard hold(sockets.mutex);
+    std::vector<OpenSession> found;
+    for (const auto& [fd, session] : sockets.byFd) {
+        if (session.ownerThread == ownerThread && sockets.cut.count(fd) == 0) {
+            found.push_back(session);
+        }
+    }
+    return found;
+}
+
+int cutSessions(std::uint32_t ownerThread, const std::string& address)
+{
+    OpenSockets& sockets = openSockets();
+    const std::lock_guard hold(sockets.mutex);
+    int cut = 0;
+    for (const auto& [fd, session] : sockets.byFd) {
+        if (session.ownerThread == ownerThread && session.address == address &&
+            sockets.cut.count(fd) == 0) {
+            (void)::shutdown(fd, SHUT_RDWR);
+            sockets.cut[fd] = true;
+            ++cut;
+        }
+    }
+    return cut;
+}
 
 bool waitSocketReady(int fd, bool inbound, bool outbound, Clock::Duration limit)
 {
@@ -116,6 +187,7 @@ int connectSocket(const std::string& address, const char* port, Clock::Duration 
         ::close(fd);
         return -1;
     }
+    remember(fd, address);
     return fd;
 }
 

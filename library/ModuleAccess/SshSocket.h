@@ -5,7 +5,9 @@
 
 #include "Platform/Clock.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tavu::moduleaccess {
 
@@ -20,5 +22,29 @@ namespace tavu::moduleaccess {
 // shows an error, for at most `limit`, and not at all on a worker thread
 // asked to stop. True when it is ready.
 bool waitSocketReady(int fd, bool inbound, bool outbound, platform::Clock::Duration limit);
+
+// Closes a socket that connectSocket made (and forgets it as open).
+void closeSocket(int fd);
+
+// A module session open now: the socket connectSocket made, the address it
+// was asked for and the thread that asked (platform::currentThreadId). A
+// thread waiting on a module that went silent mid-session waits on its own
+// bounds (for command output, an hour); these let the one that watches the
+// run see such a wait and end it.
+struct OpenSession {
+    std::uint64_t serial = 0; // unique for the life of the process
+    std::uint32_t ownerThread = 0;
+    std::string address;
+    platform::Clock::TimePoint openedAt{};
+};
+
+// The sessions that `ownerThread` holds open now.
+[[nodiscard]] std::vector<OpenSession> openSessionsOf(std::uint32_t ownerThread);
+
+// Shuts down, both ways, every socket that `ownerThread` holds open to
+// `address`: the owner's wait on it ends at once and each further call on
+// it fails, so its session fails as one whose module went away; the owner
+// still closes it. Returns how many were cut.
+int cutSessions(std::uint32_t ownerThread, const std::string& address);
 
 } // namespace tavu::moduleaccess

@@ -267,7 +267,7 @@ int TavuSsh::closeSession()
         session_ = nullptr;
     }
     if (socket_ >= 0) {
-        ::close(socket_);
+        limits::closeSocket(socket_);
         socket_ = -1;
     }
     host_.clear();

@@ -4,7 +4,9 @@
 #include "Enclosure/ModuleIdentity.h"
 #include "Enclosure/ZvmConfigRepair.h"
 #include "EnclosureRecords.h"
+#include "ModuleAccess/SshSocket.h"
 #include "ModuleModels.h"
+#include "PeerTimeouts.h"
 #include "Platform/Clock.h"
 #include "TavuErrors.h"
 #include "TavuLog.h"
@@ -20,6 +22,7 @@
 #include "Update/ThreadStop.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -138,38 +141,92 @@ void stopLostModule(Run& run, const EnclosureInfo_t& enclosure, BayInfo_t& bay,
     run.failure = true;
 }
 
-// A module of the pair whose image arrived waits for its partner's before
-// applying it. Bays are waited for one after the other, so while the
-// monitor waits for the one at the gate nothing would poll the partner: a
-// partner that stopped answering would hold both threads until its own
-// session gives up (an hour of channel reads), and a partner that went
-// silent until its next session would never be asked again. So the partner
-// is polled beside the waiting bay, and stopped as any lost module at its
-// sixth failed poll, which lets the waiting module go without its image.
+// The addresses of other modules on which the thread of the bay waited for
+// has held a session open for longer than one wait on a module's socket: a
+// module that answers takes well under a second for a read, so the thread is
+// waiting on that module. Sessions to the bay's own module are the bay's own
+// poll's to judge. The age is a peer's time, which no test scale shortens.
+std::vector<std::string> otherModulesRead(const BayInfo_t& bay, const ModuleUpdateContext& record)
+{
+    std::vector<std::string> addresses;
+    // An ended thread's kernel id may already be another thread's.
+    const std::uint32_t owner = record.threadHandle.threadId();
+    if (owner == 0 || record.running != 1 || record.threadHandle.finished()) {
+        return addresses;
+    }
+    const auto now = tavu::platform::clock().now();
+    const auto waiting = tavu::platform::peerLimit(peerTimeout(PeerTimeout::SshSocketWait));
+    for (const auto& session : tavu::moduleaccess::openSessionsOf(owner)) {
+        if (session.address != bay.moduleAddress && now - session.openedAt >= waiting) {
+            addresses.push_back(session.address);
+        }
+    }
+    return addresses;
+}
+
+// The thread of `bay` waits on a module that no longer answers (its sixth
+// failed poll): its sessions to that module are cut, so that the read fails
+// as one whose module went away and the thread goes on with that failure.
+// The bay itself answers: its own record stays the thread's to write.
+void giveUpOtherModuleRead(const EnclosureInfo_t& enclosure, const BayInfo_t& bay,
+                           const ModuleUpdateContext& record, const BayInfo_t& other)
+{
+    if (tavu::moduleaccess::cutSessions(record.threadHandle.threadId(), other.moduleAddress) ==
+        0) {
+        return;
+    }
+    logBay(enclosure, bay.bayNumber,
+           formatText("Bay %d does not answer: the module's thread no longer waits for its "
+                      "answer",
+                      other.bayNumber));
+}
+
+// Bays are waited for one after the other, so while the monitor waits for
+// one bay nothing would poll another module its thread waits on: a module of
+// the pair whose image arrived waits at the gate for its partner's, and a
+// thread that reads another module (the partner's role, at the set to
+// slave) waits for that module's answer. A module that stopped answering
+// would hold the waiting thread until its own session gives up (an hour of
+// channel reads), and one that went silent until its next session would
+// never be asked again. So each module the waiting thread waits on is polled
+// beside the waiting bay. At its sixth failed poll a module whose own thread
+// still runs is stopped as any lost module (which lets a module at the gate
+// go without its image), and the waiting thread's sessions to it are cut.
 void watchAwaitedPartners(Run& run, EnclosureInfo_t& enclosure, const BayInfo_t& bay,
                           const ModuleUpdateContext& record)
 {
-    if (record.pairImages == nullptr) {
-        return;
-    }
-    const std::vector<std::string> awaited =
-        record.pairImages->awaitedBy(makeModuleId(enclosure.serialNumber, bay.bayNumber));
-    for (const std::string& moduleId : awaited) {
-        for (const auto& slot : enclosure.bays) {
-            BayInfo_t* partner = slot.get();
-            if (partner == nullptr || partner->updateContext == nullptr ||
-                makeModuleId(enclosure.serialNumber, partner->bayNumber) != moduleId) {
-                continue;
-            }
-            ModuleUpdateContext& partnerRecord = *partner->updateContext;
-            if (partnerRecord.running != 1 || partnerRecord.threadHandle.stopRequested() ||
-                partnerRecord.lock.holder() != ModuleLock::Holder::thread) {
-                continue;
-            }
-            pollModule(enclosure, *partner);
-            if (partner->failedAttempts.load() > maxFailedPolls) {
-                stopLostModule(run, enclosure, *partner, partnerRecord);
-            }
+    const std::vector<std::string> atGate =
+        record.pairImages == nullptr
+            ? std::vector<std::string>()
+            : record.pairImages->awaitedBy(makeModuleId(enclosure.serialNumber, bay.bayNumber));
+    const std::vector<std::string> read = otherModulesRead(bay, record);
+    for (const auto& slot : enclosure.bays) {
+        BayInfo_t* other = slot.get();
+        if (other == nullptr || other == &bay) {
+            continue;
+        }
+        const bool awaited =
+            std::find(atGate.begin(), atGate.end(),
+                      makeModuleId(enclosure.serialNumber, other->bayNumber)) != atGate.end();
+        const bool reading =
+            !other->moduleAddress.empty() &&
+            std::find(read.begin(), read.end(), other->moduleAddress) != read.end();
+        ModuleUpdateContext* otherRecord = other->updateContext.get();
+        const bool threadRuns = otherRecord != nullptr && otherRecord->running == 1 &&
+                                !otherRecord->threadHandle.stopRequested() &&
+                                otherRecord->lock.holder() == ModuleLock::Holder::thread;
+        if (!reading && !(awaited && threadRuns)) {
+            continue;
+        }
+        pollModule(enclosure, *other);
+        if (other->failedAttempts.load() <= maxFailedPolls) {
+            continue;
+        }
+        if (threadRuns) {
+            stopLostModule(run, enclosure, *other, *otherRecord);
+        }
+        if (reading) {
+            giveUpOtherModuleRead(enclosure, bay, record, *other);
         }
     }
 }

@@ -1,13 +1,19 @@
-// Update markers, the signature-override file and the module's FTP
-// credentials against the simulator's module farm.
+// Update markers, the signature-override file, the module's FTP
+// credentials and the run's progress poll against the simulator's module
+// farm.
 #include "Enclosure/UpdateMarkers.h"
+#include "Enclosure/UpdateProgress.h"
 #include "FarmControl.h"
 #include "ModuleModels.h"
+#include "PeerTimeouts.h"
 #include "SshLab.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace tavu::test;
@@ -184,4 +190,43 @@ TEST_F(UpdateMarkersLab, FtpCredentials)
     EXPECT_EQ(log_.count("SFTP create failed"), 1);
     EXPECT_EQ(log_.count("zvftp"), 0) << "the user name is never logged";
     EXPECT_EQ(log_.count("ftp-Secret-77"), 0);
+}
+
+// The progress poll is the run's watch on its modules. A module that goes
+// silent on the poll's own read once the poll logged in (after the module's
+// thread ended, nothing else of the run comes to it to end the silence)
+// must not hold that watch for the hour a command's output may take: the
+// poll gives up within its bound, with no reading and no failed connection
+// counted (the login worked).
+TEST_F(UpdateMarkersLab, AProgressPollOnAModuleSilentAfterItsLoginEndsWithinItsBound)
+{
+    const ScopedPeerTimeout bound(PeerTimeout::ProgressRead, std::chrono::seconds(2));
+    bay_.moduleInfoAvailable = 1;
+    bay_.okToUpgrade = 1;
+    bay_.toBeUpdated = true;
+    farmControl({{"command", "moduleFault"},
+                 {"kind", "silent"},
+                 {"address", address},
+                 {"match", "update_state"}});
+    std::atomic<bool> done{false};
+    int progress = 0;
+    int result = 0;
+    std::thread poll([this, &done, &progress, &result] {
+        result = getModuleUpdateProgress(bay_, progress);
+        done = true;
+    });
+    // Far beyond the bound, far short of the hour.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done.load() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const bool endedWithinBound = done.load();
+    // The module back either way, its hung connection cut: the poll ends.
+    farmControl({{"command", "moduleBack"}, {"address", address}});
+    poll.join();
+    EXPECT_TRUE(endedWithinBound);
+    EXPECT_FALSE(farmSshEvents(address, {{"outcome", "silent"}}).empty());
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(progress, -1);
+    EXPECT_EQ(bay_.failedAttempts.load(), 0);
 }

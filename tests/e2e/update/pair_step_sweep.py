@@ -26,9 +26,10 @@ The faults, each at a step where it can act:
   machine cannot change the cell's verdict; at a step the program takes
   while nothing else of it talks to the module, as soon as the hang is
   journalled, see waits_alone) or long (LONG_HANG_MS of its
-  time: where another module's thread holds a connection to it open, only
-  the hang's end or the program's own bound on that read, an hour, frees
-  that thread, so the hang's length is what this fault tests);
+  time: where another module's thread holds a connection to it open, the
+  hang's end or the monitor, which polls the module beside that thread and
+  cuts the thread's sessions to it at its sixth failed poll, frees that
+  thread, so the hang's length is what this fault tests);
 - "away": the module goes away for a moment once it performed the step's
   file operation (it refuses the program's next connection and is back for
   the one after, on the firmware it ran, its files kept; brought back once
@@ -356,8 +357,10 @@ def waits_alone(step):
     looks the same to it; so a hang for a moment ends at the hung command
     itself, the step the lab sees, where counting connections that never
     come would leave the program on its own bound for that read (an hour).
-    Elsewhere the monitor polls the module while its update thread runs,
-    and the count holds."""
+    Elsewhere the monitor polls the module while its update thread runs
+    (or while another module's thread waits on it), and the count holds;
+    a hang that strikes the monitor's own poll gives up within the poll's
+    bound, and the program's next connection to the module counts."""
     return step["phase"] == 1 or step.get("atStart", False) or any(
         command in step["command"] for command in ALONE_COMMANDS)
 

@@ -203,5 +203,5 @@ TEST(RequestSocket, SendsWithoutDelay)
                                           tavu::platform::peerLimit(std::chrono::seconds(5)));
     ASSERT_GE(module, 0);
     EXPECT_TRUE(noDelay(module)) << "module SSH socket";
-    ::close(module);
+    tavu::moduleaccess::closeSocket(module);
 }

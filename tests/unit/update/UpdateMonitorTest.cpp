@@ -2,6 +2,8 @@
 // fake module polls: what is waited for, when a thread is stopped, what
 // each bay is left with, and which activation runs.
 #include "Enclosure/ModuleIdentity.h"
+#include "ModuleAccess/SshSocket.h"
+#include "PeerTimeouts.h"
 #include "Update/ModuleThreads.h"
 #include "Update/PairImageGate.h"
 #include "UpdateRunFixture.h"
@@ -9,7 +11,12 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace tavu::test {
 namespace {
@@ -168,6 +175,119 @@ TEST_F(UpdateRunTest, APartnerThatStopsAnsweringIsStoppedWhileTheOtherWaitsForIt
     EXPECT_EQ(gateAnswer.load(), 0);
     EXPECT_EQ(bay(1).update_result.load(), 1);
     EXPECT_TRUE(logged("Firmware update failed on one or more modules"));
+}
+
+// A loopback listener whose connections the kernel completes and nobody
+// ever writes to: a module that went silent in the middle of a session.
+class SilentModule {
+public:
+    SilentModule()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            ::listen(fd_, 4) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port_ = std::to_string(ntohs(address.sin_port));
+        }
+    }
+    ~SilentModule()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    SilentModule(const SilentModule&) = delete;
+    SilentModule& operator=(const SilentModule&) = delete;
+
+    [[nodiscard]] const std::string& port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    std::string port_;
+};
+
+// Bay 1's thread, setting its partner to slave, reads bay 2 on a session
+// that bay 2 left silent, after bay 2's own thread ended: the monitor waits
+// for bay 1, which answers its polls, so only a poll of bay 2 beside it can
+// see the wait. A partner that answers that poll is back (the silence of a
+// moment ends at the next session), and the read is left to its own end; a
+// partner that fails six polls has the read cut, and bay 1's thread goes on
+// with a failed read, its module not taken for lost. Without the watch the
+// read waits for its session's hour (here: the body's own give-up, 20 s,
+// and the test fails).
+TEST_F(UpdateRunTest, AThreadReadingAPartnerThatWentSilentIsWatchedThroughThePartner)
+{
+    const struct {
+        const char* name;
+        bool partnerAnswers;
+    } cases[] = {{"partner answers", true}, {"partner silent", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearEvents();
+        const std::string cutLine = "[ENC0001:1] Bay 2 does not answer: the module's thread no "
+                                    "longer waits for its answer";
+        const std::string lostLine = "[ENC0001:1] Failed to connect to this bay more than 5 times. "
+                                     "Killing thread.";
+        const std::size_t cutBefore = loggedTimes(cutLine);
+        const std::size_t lostBefore = loggedTimes(lostLine);
+        // A session open for longer than one socket wait is a wait on that
+        // module; a short one here, so the watch comes within the test.
+        const ScopedPeerTimeout socketWait(PeerTimeout::SshSocketWait,
+                                           std::chrono::milliseconds(200));
+        makeContext({{1}, {2}});
+        EnclosureInfo_t& enclosure = *context_->enclosures.front();
+        enclosure.zvMode = 1;
+        enclosure.primaryModuleIndex = 0;
+        enclosure.backupModuleIndex = 1;
+        bay(1).moduleAddress = "127.0.0.2";
+        bay(2).moduleAddress = "127.0.0.1";
+        failingPollBays_.clear();
+        if (!c.partnerAnswers) {
+            failingPollBays_ = {2};
+        }
+        const SilentModule partner;
+        ASSERT_FALSE(partner.port().empty());
+        std::atomic<bool> cut{false};
+        std::atomic<bool> connected{false};
+        // Bay 2's thread met its module away and ended.
+        bodies_[2] = finishing(1);
+        const bool answers = c.partnerAnswers;
+        bodies_[1] = [this, &partner, &cut, &connected, answers](
+                         ModuleUpdateContext& module, const platform::WorkerThread& self) {
+            const int fd = moduleaccess::connectSocket("127.0.0.1", partner.port().c_str(),
+                                                       platform::peerLimit(std::chrono::seconds(5)));
+            connected = fd >= 0;
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            // The partner that answers its polls is back: the read ends
+            // with its answer once the monitor has asked it.
+            while (fd >= 0 && !cut.load() && !self.stopRequested() &&
+                   std::chrono::steady_clock::now() < giveUp &&
+                   !(answers && countEvents("poll 2") >= 3)) {
+                if (moduleaccess::waitSocketReady(fd, true, false, std::chrono::milliseconds(50))) {
+                    char byte = 0;
+                    cut = ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+                }
+            }
+            moduleaccess::closeSocket(fd);
+            finishing(cut.load() ? 1 : 0)(module, self);
+        };
+        ASSERT_EQ(run(ids({1, 2})), 0);
+        EXPECT_TRUE(connected.load());
+        EXPECT_EQ(cut.load(), !c.partnerAnswers);
+        // Polled beside bay 1 while the read waited (after its thread ended,
+        // its own visit polls it once more).
+        EXPECT_GE(countEvents("poll 2"), c.partnerAnswers ? 3U : 6U);
+        EXPECT_EQ(loggedTimes(cutLine) - cutBefore, c.partnerAnswers ? 0U : 1U);
+        // Bay 1 answered throughout: its record is its thread's.
+        EXPECT_GT(countEvents("poll 1"), 0U);
+        EXPECT_NE(bay(1).resultText.get(), "Lost communication with module");
+        EXPECT_EQ(bay(1).update_result.load(), c.partnerAnswers ? 0 : 1);
+        EXPECT_EQ(loggedTimes(lostLine), lostBefore);
+    }
 }
 
 // A stopped thread that does not end in time is left behind: the run goes
