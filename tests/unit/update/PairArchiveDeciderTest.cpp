@@ -125,6 +125,9 @@ TEST(PairArchiveDecider, EachMomentOfTheRunIsOneCaseOfTheOneRule)
         {"start: not read", stagedOlder, unread, at(Moment::start), Move::none},
         {"start: a reset did not boot the staged image", asideBesideKept, same, at(Moment::start),
          Move::putAsideBack},
+        // The copy for the firmware it boots next is the right archive.
+        {"start: the active copy is for what it boots", asideBesideKept,
+         [](NextBootReading& r) { r.keptVersion = "4.45"; }, at(Moment::start), Move::none},
         {"start: nothing aside", asideBesideKept, [](NextBootReading& r) { r.asideStands = false; },
          at(Moment::start), Move::none},
         // The start never copies held files: their settling is its own.
@@ -179,6 +182,13 @@ TEST(PairArchiveDecider, EachMomentOfTheRunIsOneCaseOfTheOneRule)
              r.unread = notRead;
          },
          restoredLower(true), Move::none},
+        // A module that could not be reached says neither version.
+        {"restored lower: unreachable", stagedOlder,
+         [](NextBootReading& r) {
+             r = NextBootReading{};
+             r.unread = "the module could not be reached";
+         },
+         restoredLower(true), Move::none},
         {"restored lower: no image applied", stagedOlder, unread, restoredLower(false),
          Move::putAsideBack},
         // After a restart into held archives.
@@ -186,6 +196,10 @@ TEST(PairArchiveDecider, EachMomentOfTheRunIsOneCaseOfTheOneRule)
          Move::dropHeld},
         {"held restart: seen to come up, not read", heldAside, unread,
          heldRestart(true, false, "4.45"), Move::dropHeld},
+        // The run saw it come up on the older firmware: a stale answer
+        // does not keep what the commit replaced.
+        {"held restart: seen to come up, still stating the image", heldAside, same,
+         heldRestart(true, false, "4.40"), Move::dropHeld},
         {"held restart: answered, older image still staged", heldAside, same,
          heldRestart(false, false, "4.45"), Move::none},
         {"held restart: shown staged, module cannot say", heldAside, unread,
