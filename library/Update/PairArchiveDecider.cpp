@@ -221,9 +221,19 @@ PairArchiveMove decidePairArchives(const NextBootReading& reading, const PairRun
         return facts.moment == Moment::restartEnded ? afterKeptRestart(reading, facts)
                                                     : restoredAtExit(reading, facts);
     }
-    if (facts.moment == Moment::exit && reading.imageInPlace() && !reading.activeStands &&
+    if (facts.moment != Moment::exit) {
+        return PairArchiveMove::none;
+    }
+    if (reading.imageInPlace() && !reading.activeStands &&
         reading.heldKeptVersion == reading.bootsNext) {
         return PairArchiveMove::copyHeldKeptActive;
+    }
+    // A reset of its own, not the run's restart, booted the image it had in
+    // place: its copy kept for that firmware is the archive for it.
+    if (reading.read() && !reading.imageInPlace() && !facts.ranBefore.empty() &&
+        reading.runs != facts.ranBefore && reading.keptVersion == reading.runs &&
+        !reading.activeIsKept) {
+        return PairArchiveMove::makeKeptActive;
     }
     return PairArchiveMove::none;
 }

@@ -130,8 +130,9 @@ struct PairRunFacts {
     // The run saw the restart end on the firmware the module was restarted
     // into (the commit holds).
     bool restartVerified = false;
-    // keptMadeActive: the firmware it ran before the run; empty for a
-    // rollback's restore, whose lower module boots what it runs.
+    // keptMadeActive, or nothing at an exit: the firmware it ran before the
+    // run (as the run last saw it); empty for a rollback's restore, whose
+    // lower module boots what it runs, and where the run did not look.
     std::string ranBefore;
     // keptMadeActive at an exit: the run applied an image to it (one it
     // applied none to boots what it runs).
@@ -159,7 +160,10 @@ struct PairRunFacts {
 //   boot), gets that archive back (putAsideBack).
 // - At an exit, a module with no active archive whose next reset boots an
 //   image for which it holds a copy aside gets a copy of it as its active
-//   archive (copyHeldKeptActive).
+//   archive (copyHeldKeptActive). One that the run did not restart and that
+//   runs, with nothing in place, other firmware than it ran before (a reset
+//   of its own booted the staged image) gets its copy kept for that
+//   firmware made active when it is not (makeKeptActive).
 // - After a restart into a copy made active: dropAside when the run saw it
 //   come up; putAsideBack when the module runs the firmware it ran before
 //   with nothing in place; else none (both stay, and the operator is told).

@@ -59,6 +59,14 @@ PairRunFacts at(Moment moment, Did did = Did::nothing)
     return facts;
 }
 
+// At an exit, a module the run saw on 4.45 and did not restart.
+PairRunFacts bootedOnItsOwn()
+{
+    PairRunFacts facts = at(Moment::exit);
+    facts.ranBefore = "4.45";
+    return facts;
+}
+
 // A restart into the copy kept for 4.40, made active by the run; it ran
 // 4.45.
 PairRunFacts keptRestart(bool verified)
@@ -149,6 +157,32 @@ TEST(PairArchiveDecider, EachMomentOfTheRunIsOneCaseOfTheOneRule)
          at(Moment::exit), Move::none},
         // A guess would move a file on a remembered restart.
         {"exit: not read", heldAside, unread, at(Moment::exit), Move::none},
+        // A module the run did not restart, and a reset of its own booted
+        // the staged 4.40 on the archive it had.
+        {"exit: booted the image on its own", stagedOlder, onOlder, bootedOnItsOwn(),
+         Move::makeKeptActive},
+        {"exit: booted on its own, the copy is active", stagedOlder,
+         [](NextBootReading& r) {
+             r.runs = r.bootsNext = "4.40";
+             r.activeIsKept = true;
+         },
+         bootedOnItsOwn(), Move::none},
+        {"exit: booted other firmware on its own", stagedOlder,
+         [](NextBootReading& r) { r.runs = r.bootsNext = "4.30"; }, bootedOnItsOwn(), Move::none},
+        // Its archive is the one it ran on: a copy for that firmware is not
+        // taken for a newer configuration.
+        {"exit: still runs what it ran, keeps a copy for it", stagedOlder,
+         [](NextBootReading& r) { r.bootsNext = r.keptVersion = "4.45"; }, bootedOnItsOwn(),
+         Move::none},
+        {"exit: booted on its own, not read", stagedOlder,
+         [](NextBootReading& r) {
+             r.runs = r.bootsNext = "4.40";
+             r.unread = "its kept configuration copies could not be listed";
+         },
+         bootedOnItsOwn(), Move::none},
+        // Where the run did not look at what it ran, nothing is inferred.
+        {"exit: on 4.40 with nothing known of before", stagedOlder, onOlder, at(Moment::exit),
+         Move::none},
         // After a restart into a copy the run made active.
         {"kept restart: seen to come up", stagedOlder, onOlder, keptRestart(true), Move::dropAside},
         {"kept restart: back on what it ran, nothing staged", stagedOlder, backOnRan,
