@@ -354,7 +354,9 @@ bool settleModuleAtStart(const BayInfo_t& bay, const std::string& serial)
         tavuNotice(unreadNotice(bay, reading));
         return settleAsideBesideActive(bay, aside, serial);
     }
-    const PairArchiveMove move = decideAtStart(reading);
+    PairRunFacts atStart;
+    atStart.moment = PairRunFacts::Moment::start;
+    const PairArchiveMove move = decidePairArchives(reading, atStart);
     if (move == PairArchiveMove::putAsideBack) {
         putAsideArchiveBack(bay, reading);
     }

@@ -139,7 +139,7 @@ struct ModuleLogin {
 // The start of an update, before anything reads the archive: each module
 // of the domain pair that is present and powered on gets what earlier runs
 // left aside without a decision back (settleLeftAside), is then asked once
-// what its next reset boots (readNextBoot), and decideAtStart maps that
+// what its next reset boots (readNextBoot), and decidePairArchives maps that
 // reading to its move. One that boots next the firmware it runs on its copy
 // kept for other firmware, with the archive a rollback set aside beside it,
 // gets that archive back as its active one (the copy stays kept). An aside

@@ -141,7 +141,9 @@ int readNextBootVersions(const std::string& address, const SecureBuffer& passwor
     return readNextBootVersions(reach, reading);
 }
 
-PairArchiveMove decideAtStart(const NextBootReading& reading)
+namespace {
+
+PairArchiveMove atStart(const NextBootReading& reading)
 {
     if (reading.read() && !reading.imageInPlace() && reading.activeIsKept &&
         reading.keptVersion != reading.bootsNext && reading.asideStands) {
@@ -154,11 +156,84 @@ PairArchiveMove decideAtStart(const NextBootReading& reading)
     return PairArchiveMove::makeKeptActive;
 }
 
-PairArchiveMove decideAtExit(const NextBootReading& reading)
+// Its copy was made active for its restart into the copy's firmware.
+PairArchiveMove afterKeptRestart(const NextBootReading& reading, const PairRunFacts& facts)
 {
+    if (facts.restartVerified) {
+        return PairArchiveMove::dropAside;
+    }
+    // A restart answered, or refused, and not taken leaves the image in
+    // place for the next reset, which boots it on the copy.
+    if (reading.read() && reading.runs == facts.ranBefore && !reading.imageInPlace()) {
+        return PairArchiveMove::putAsideBack;
+    }
+    return PairArchiveMove::none;
+}
+
+// The lower module of a rollback whose archive the run restored, at an
+// exit: the restored archive serves only an image its next reset boots.
+PairArchiveMove restoredAtExit(const NextBootReading& reading, const PairRunFacts& facts)
+{
+    if (!facts.imageApplied) {
+        return PairArchiveMove::putAsideBack;
+    }
+    // The versions decide, whatever else of it could be read.
+    if (reading.bootsNext.empty() || reading.bootsNext != reading.runs) {
+        return PairArchiveMove::none;
+    }
+    return PairArchiveMove::putAsideBack;
+}
+
+// Its archives were held aside for its restart into facts.heldFor.
+PairArchiveMove afterHeldRestart(const NextBootReading& reading, const PairRunFacts& facts)
+{
+    // Not restarted, or not shown to be: its next reset boots the older
+    // image, which takes the restored configuration from its partner.
+    if (facts.shownStaged && (!reading.read() || reading.imageInPlace())) {
+        return PairArchiveMove::none;
+    }
+    // A restart answered is not a restart taken.
+    if (!facts.restartVerified && reading.read() && reading.imageInPlace() &&
+        reading.bootsNext == facts.heldFor) {
+        return PairArchiveMove::none;
+    }
+    if (facts.restartVerified || (!facts.shownRuns.empty() && facts.shownRuns == facts.heldFor)) {
+        return PairArchiveMove::dropHeld;
+    }
+    // Back on the firmware it ran, or not read: what it boots next is not
+    // shown to be the older firmware.
+    return PairArchiveMove::putHeldBack;
+}
+
+} // namespace
+
+PairArchiveMove decidePairArchives(const NextBootReading& reading, const PairRunFacts& facts)
+{
+    using Did = PairRunFacts::Did;
+    using Moment = PairRunFacts::Moment;
+    if (facts.moment == Moment::start) {
+        return atStart(reading);
+    }
+    if (facts.did == Did::archivesHeld) {
+        return afterHeldRestart(reading, facts);
+    }
+    if (facts.did == Did::keptMadeActive) {
+        return facts.moment == Moment::restartEnded ? afterKeptRestart(reading, facts)
+                                                    : restoredAtExit(reading, facts);
+    }
+    if (facts.moment != Moment::exit) {
+        return PairArchiveMove::none;
+    }
     if (reading.imageInPlace() && !reading.activeStands &&
         reading.heldKeptVersion == reading.bootsNext) {
         return PairArchiveMove::copyHeldKeptActive;
+    }
+    // A reset of its own, not the run's restart, booted the image it had in
+    // place: its copy kept for that firmware is the archive for it.
+    if (reading.read() && !reading.imageInPlace() && !facts.ranBefore.empty() &&
+        reading.runs != facts.ranBefore && reading.keptVersion == reading.runs &&
+        !reading.activeIsKept) {
+        return PairArchiveMove::makeKeptActive;
     }
     return PairArchiveMove::none;
 }

@@ -75,6 +75,8 @@ struct NextBootReading {
 // for the firmware it boots next.
 enum class PairArchiveMove {
     // Its archives stay as they are: they fit, or the reading cannot tell.
+    // (Archives the run holds aside for a restart stay aside for the next
+    // reset.)
     none,
     // Its copy kept for the older firmware its next reset boots becomes its
     // active archive (its active one stands aside).
@@ -89,26 +91,91 @@ enum class PairArchiveMove {
     // rollback whose restart did not take that image up): a copy of it
     // becomes its active archive; the held files stay.
     copyHeldKeptActive,
+    // This run restarted it into the firmware of the copy it made active,
+    // and saw it come up there: the archive set aside for that restart goes.
+    dropAside,
+    // This run restarted it into the older firmware its archives were held
+    // aside for, and it runs that firmware: the held archives go.
+    dropHeld,
+    // Its archives were held aside for a restart into older firmware that
+    // it does not boot: they go back under their names.
+    putHeldBack,
 };
 
-// The decision at the start of an update, from the reading alone. Only a
-// module going back to older firmware boots it on a kept copy (versions
-// compared as texts, as the downgrade decision does): with an image in
-// place that is older than the firmware it runs, a copy kept for that very
-// image, and an active archive that is not that copy, the copy is made
-// active. Nothing is removed.
-// A module that boots next the firmware it runs, on an active archive that
-// is its copy kept for other firmware with the archive from before the
-// rollback aside (a stopped rollback whose staged image a reset did not
-// boot), gets that archive back: putAsideBack.
-[[nodiscard]] PairArchiveMove decideAtStart(const NextBootReading& reading);
+// What the run did to a module's archives, and what it saw of its restart:
+// where to look, never what the module boots (that is the reading's).
+struct PairRunFacts {
+    // When the decision is made.
+    enum class Moment {
+        // The run's start, before anything is applied.
+        start,
+        // The run's restart of the module ended (or was given up).
+        restartEnded,
+        // An end of the run: completed, failed, stopped, signalled, taken
+        // back.
+        exit,
+    };
+    Moment moment = Moment::exit;
+    // What this run did to the module's archives.
+    enum class Did {
+        nothing,
+        // Its copy kept for the firmware its restart boots was made its
+        // active archive, the archive it had set aside (before its restart,
+        // or as a rollback's restore of the lower module).
+        keptMadeActive,
+        // Its archives were held aside for its restart into `heldFor`.
+        archivesHeld,
+    };
+    Did did = Did::nothing;
+    // The run saw the restart end on the firmware the module was restarted
+    // into (the commit holds).
+    bool restartVerified = false;
+    // keptMadeActive, or nothing at an exit: the firmware it ran before the
+    // run (as the run last saw it); empty for a rollback's restore, whose
+    // lower module boots what it runs, and where the run did not look.
+    std::string ranBefore;
+    // keptMadeActive at an exit: the run applied an image to it (one it
+    // applied none to boots what it runs).
+    bool imageApplied = true;
+    // archivesHeld: the older firmware its restart was to boot, and what the
+    // enclosure manager shows of it (an image staged, the firmware it runs).
+    std::string heldFor;
+    bool shownStaged = false;
+    std::string shownRuns;
+};
 
-// The decision at an end of an update (completed, failed, stopped, taken
-// back), from a reading made then. A module with no active archive whose
-// next reset boots an image for which it holds a copy aside gets a copy of
-// it as its active archive: copyHeldKeptActive. Nothing else is moved here
-// yet (none): the moves around a module's own restart settle the rest.
-[[nodiscard]] PairArchiveMove decideAtExit(const NextBootReading& reading);
+// The one decision: from what the module says now and what the run did to
+// it, the move that makes its active archive the one for the firmware it
+// boots next. Nothing is removed unless the run restarted that module into
+// its replacement; a module that cannot say gets no copy made active, and
+// only what the run itself set aside for a restart or an image that it is
+// not shown to boot goes back (the cases below).
+// - At the start (nothing done yet): with an image in place that is older
+//   than the firmware it runs (versions compared as texts, as the downgrade
+//   decision does), a copy kept for that very image, and an active archive
+//   that is not that copy, the copy is made active (makeKeptActive). A
+//   module that boots next the firmware it runs, on an active archive that
+//   is its copy kept for other firmware with the archive from before the
+//   rollback aside (a stopped rollback whose staged image a reset did not
+//   boot), gets that archive back (putAsideBack).
+// - At an exit, a module with no active archive whose next reset boots an
+//   image for which it holds a copy aside gets a copy of it as its active
+//   archive (copyHeldKeptActive). One that the run did not restart and that
+//   runs, with nothing in place, other firmware than it ran before (a reset
+//   of its own booted the staged image) gets its copy kept for that
+//   firmware made active when it is not (makeKeptActive).
+// - After a restart into a copy made active: dropAside when the run saw it
+//   come up; putAsideBack when the module runs the firmware it ran before
+//   with nothing in place; else none (both stay, and the operator is told).
+// - At an exit, a rollback's lower module whose archive the run restored:
+//   putAsideBack unless its next reset boots an image (or it cannot say).
+// - After a restart into held archives: none while its next reset boots
+//   the older image (or the module cannot say while the enclosure manager
+//   shows an image staged); dropHeld when the run saw it come up, or the
+//   enclosure manager shows it on the older firmware; putHeldBack
+//   otherwise.
+[[nodiscard]] PairArchiveMove decidePairArchives(const NextBootReading& reading,
+                                                 const PairRunFacts& facts);
 
 // The console line for a module whose reading failed: what could not be
 // read and that its archives are left as they are.

@@ -1,6 +1,6 @@
 // The pair's archives at an end of the run (PairRoles.h): each module of the
 // pair is read at most once there (the first step that needs its answer
-// reads it), and the move decideAtExit gives for that reading is made. What
+// reads it), and the move decidePairArchives gives for that reading is made. What
 // the run remembers only says which modules to read.
 #include "ConfigRollback.h"
 #include "KeptArchive.h"
@@ -84,7 +84,7 @@ void PairRoles::settleArchivesAtExit(ExitReadings& readings)
         if (read.move != PairArchiveMove::none) {
             continue;
         }
-        switch (decideAtExit(read.reading)) {
+        switch (decidePairArchives(read.reading, PairRunFacts{})) {
         case PairArchiveMove::copyHeldKeptActive:
             TAVU_LOG("%s boots %s next with no active archive: a copy of %s becomes its active "
                      "archive",

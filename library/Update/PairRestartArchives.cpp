@@ -134,14 +134,17 @@ void PairRoles::clearBeforeRestart(const BayInfo_t& bay)
 
 void PairRoles::settleHeldAfterRestart(HeldForRestart& held, bool verified)
 {
-    bool staged = false;
-    std::string runs;
+    PairRunFacts facts;
+    facts.moment = PairRunFacts::Moment::restartEnded;
+    facts.did = PairRunFacts::Did::archivesHeld;
+    facts.restartVerified = verified;
+    facts.heldFor = held.olderVersion;
     std::string running;
-    const auto readRecord = [&held, &staged, &runs, &running] {
+    const auto readRecord = [&held, &facts, &running] {
         const BayInfo_t& bay = *held.record;
-        staged = bootsStagedImage(&bay);
+        facts.shownStaged = bootsStagedImage(&bay);
         if (bay.presence == presencePresent) {
-            runs = bay.firmwareRevision;
+            facts.shownRuns = bay.firmwareRevision;
             running = bay.firmwareVersion.empty() ? bay.firmwareRevision : bay.firmwareVersion;
         }
     };
@@ -153,34 +156,28 @@ void PairRoles::settleHeldAfterRestart(HeldForRestart& held, bool verified)
     }
     BayInfo_t reach;
     reachOf(held.login, reach);
-    if (staged) {
-        // Not asked to restart: what its next reset boots is what the
-        // module says; one that cannot say moves nothing.
-        NextBootReading reading;
-        staged = readNextBootVersions(reach, reading) != 0 || reading.imageInPlace();
+    const TavuSsh::ThreadDeadline settling(tavu::platform::clock().now() +
+                                           tavu::platform::peerLimit(undoLimit_));
+    // What its next reset boots is what the module says; a restart the run
+    // saw end needs no asking unless an image is still shown staged.
+    NextBootReading reading;
+    if (facts.shownStaged || !verified) {
+        (void)readNextBootVersions(reach, reading);
     }
-    if (staged) {
+    const PairArchiveMove move = decidePairArchives(reading, facts);
+    if (move == PairArchiveMove::none) {
         // Not restarted: its next reset boots the older image, which takes
         // the restored configuration from its partner; the archives stay
         // aside, and the run's end tells so.
+        if (!facts.shownStaged) {
+            TAVU_LOG("%s answered its restart but still has %s staged: it was not restarted",
+                     held.login.address.c_str(), reading.bootsNext.c_str());
+        }
         const std::lock_guard<std::mutex> hold(mutex_);
         held_ = std::move(held);
         return;
     }
-    const TavuSsh::ThreadDeadline settling(tavu::platform::clock().now() +
-                                           tavu::platform::peerLimit(undoLimit_));
-    // A restart answered is not a restart taken: a module that still states
-    // the older image for its next reset was not restarted, and its
-    // archives stay aside for that reset, as for a restart not made.
-    if (NextBootReading reading; !verified && readNextBootVersions(reach, reading) == 0 &&
-                                 reading.imageInPlace() && reading.bootsNext == held.olderVersion) {
-        TAVU_LOG("%s answered its restart but still has %s staged: it was not restarted",
-                 held.login.address.c_str(), reading.bootsNext.c_str());
-        const std::lock_guard<std::mutex> hold(mutex_);
-        held_ = std::move(held);
-        return;
-    }
-    if (verified || (!runs.empty() && runs == held.olderVersion)) {
+    if (move == PairArchiveMove::dropHeld) {
         // It runs the older firmware on the restored configuration: the
         // archives of the firmware it ran go for good. What the module
         // refuses to remove is told now: a later run sees only the files.
@@ -405,27 +402,38 @@ void PairRoles::afterRestart(const BayInfo_t& bay, bool verified)
     if (!kept) {
         return;
     }
-    if (verified) {
-        // It runs the firmware the copy was kept for, on that copy.
-        (void)dropRestoredAside(kept->moved);
-        return;
-    }
+    PairRunFacts facts;
+    facts.moment = PairRunFacts::Moment::restartEnded;
+    facts.did = PairRunFacts::Did::keptMadeActive;
+    facts.restartVerified = verified;
+    facts.ranBefore = kept->ranBefore;
     // Whether it is back on the firmware it ran with nothing staged is the
     // module's to say: a restart it answered, or refused, and did not take
     // leaves the image staged for its next reset, which boots it on the
     // copy. A module that cannot say keeps what stands.
-    ModuleLogin login;
-    {
-        const auto hold = readBays(*kept->moved.enclosure);
-        if (bay.presence == presencePresent) {
-            login = loginOf(bay);
+    NextBootReading reading;
+    if (!verified) {
+        ModuleLogin login;
+        {
+            const auto hold = readBays(*kept->moved.enclosure);
+            if (bay.presence == presencePresent) {
+                login = loginOf(bay);
+            }
+        }
+        BayInfo_t reach;
+        reachOf(login, reach);
+        if (login.address.empty()) {
+            reading.unread = "the module is not present";
+        } else {
+            (void)readNextBootVersions(reach, reading);
         }
     }
-    BayInfo_t reach;
-    reachOf(login, reach);
-    NextBootReading reading;
-    if (!login.address.empty() && readNextBootVersions(reach, reading) == 0 &&
-        reading.runs == kept->ranBefore && !reading.imageInPlace()) {
+    switch (decidePairArchives(reading, facts)) {
+    case PairArchiveMove::dropAside:
+        // It runs the firmware the copy was kept for, on that copy.
+        (void)dropRestoredAside(kept->moved);
+        return;
+    case PairArchiveMove::putAsideBack: {
         // Back on the firmware it ran: its archive from before the run
         // belongs to it again.
         std::string told;
@@ -434,6 +442,9 @@ void PairRoles::afterRestart(const BayInfo_t& bay, bool verified)
             addError(TAVU_CHECKPOINT_RENAME_FAILED, told);
         }
         return;
+    }
+    default:
+        break;
     }
     tellUnconfirmed(*kept);
 }

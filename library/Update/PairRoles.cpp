@@ -130,14 +130,19 @@ PairRoles::NextBoot PairRoles::lowerNextBoot(const RestoredArchive& restored,
         applied = restored.lower->imageApplied;
         login = loginOf(*restored.lower);
     }
-    // Only a module this run applied an image to may boot one; whether its
-    // restart was answered says nothing of whether it was taken.
-    if (!applied) {
+    PairRunFacts facts;
+    facts.moment = PairRunFacts::Moment::exit;
+    facts.did = PairRunFacts::Did::keptMadeActive;
+    facts.imageApplied = applied;
+    // Only a module this run applied an image to may boot one (it is not
+    // asked); whether its restart was answered says nothing of whether it
+    // was taken. Read once for the whole take-back; its versions decide,
+    // whatever else of it could be read.
+    const NextBootReading notAsked;
+    const NextBootReading& reading = applied ? readAtExit(readings, login, true).reading : notAsked;
+    if (decidePairArchives(reading, facts) == PairArchiveMove::putAsideBack) {
         return NextBoot::itRuns;
     }
-    // Read once for the whole take-back; its versions decide, whatever
-    // else of it could be read.
-    const NextBootReading& reading = readAtExit(readings, login, true).reading;
     if (reading.bootsNext.empty()) {
         BayInfo_t reach;
         reach.moduleAddress = login.address;
@@ -147,7 +152,7 @@ PairRoles::NextBoot PairRoles::lowerNextBoot(const RestoredArchive& restored,
         warnings_.push_back(line.substr(line.find(' ') + 1));
         return NextBoot::cannotSay;
     }
-    return reading.bootsNext != reading.runs ? NextBoot::image : NextBoot::itRuns;
+    return NextBoot::image;
 }
 
 void PairRoles::arm(EnclosureInfo_t& enclosure, int bayNumber)

@@ -225,7 +225,7 @@ public:
     // clearBeforeRestart could not set aside, or holds aside for a restart
     // the run did not see end, is told as an error of the run. Before that
     // is told, each module of the pair the run may have moved archives on
-    // is read once and gets the move decideAtExit gives for what it says.
+    // is read once and gets the move decidePairArchives gives for what it says.
     // All of that ends within the undo's limit (pairUndoLimit). Then,
     // when armed, each module of the pair that was present and powered on
     // when it was armed is set to auto on its own, at the address and with
@@ -344,7 +344,7 @@ private:
                             bool versionsOnly);
     // The one decision at the run's end (PairExitArchives.cpp): once a
     // module's archives were set aside for a restart, each module of the
-    // pair is read (readAtExit) and gets what decideAtExit says. Made after
+    // pair is read (readAtExit) and gets what decidePairArchives says. Made after
     // every other move of the take-back; the lower module's reading may
     // come from before its restore was settled, but the only move decided
     // here is on held files, which only the higher module has, and a

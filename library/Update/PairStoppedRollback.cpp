@@ -55,10 +55,12 @@ void settleBootedOnItsOwn(const BayInfo_t& bay, const std::string& serial,
     module.ranBefore = versionOf(module.running);
     module.running = reading.runs;
     module.staged = reading.imageInPlace();
+    PairRunFacts facts;
+    facts.ranBefore = module.ranBefore;
     // Only the older firmware the rollback staged has a copy kept for it:
     // another version is not the image the run staged (a record that shows
     // the version otherwise), and nothing of it is moved.
-    if (module.staged || reading.activeIsKept || reading.keptVersion != reading.runs) {
+    if (decidePairArchives(reading, facts) != PairArchiveMove::makeKeptActive) {
         module.keptActive = reading.activeIsKept;
         return;
     }
