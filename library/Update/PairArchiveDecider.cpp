@@ -160,6 +160,12 @@ PairArchiveMove decideAtExit(const NextBootReading& reading)
         reading.heldKeptVersion == reading.bootsNext) {
         return PairArchiveMove::copyHeldKeptActive;
     }
+    // The start's rule for an older image in place: an end that leaves it
+    // staged over another archive (its module not restarted) settles it
+    // before the reset that boots it rather than at the next run's start.
+    if (decideAtStart(reading) == PairArchiveMove::makeKeptActive) {
+        return PairArchiveMove::makeKeptActive;
+    }
     return PairArchiveMove::none;
 }
 

@@ -106,8 +106,11 @@ enum class PairArchiveMove {
 // The decision at an end of an update (completed, failed, stopped, taken
 // back), from a reading made then. A module with no active archive whose
 // next reset boots an image for which it holds a copy aside gets a copy of
-// it as its active archive: copyHeldKeptActive. Nothing else is moved here
-// yet (none): the moves around a module's own restart settle the rest.
+// it as its active archive: copyHeldKeptActive. One that has an image older
+// than the firmware it runs in place, keeps a copy for that very image and
+// has another active archive gets that copy made active, as at the start
+// (makeKeptActive). Nothing else is moved here (none): the moves around a
+// module's own restart settle the rest.
 [[nodiscard]] PairArchiveMove decideAtExit(const NextBootReading& reading);
 
 // The console line for a module whose reading failed: what could not be
