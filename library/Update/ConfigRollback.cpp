@@ -315,11 +315,11 @@ void putAsideArchiveBack(const BayInfo_t& bay, const NextBootReading& reading)
                made.keptPath + ".");
 }
 
-// makeKeptActive: an older image is in place for the module's next reset
-// and its copy kept for that image is not yet its active archive.
-void activateKeptForStaged(const BayInfo_t& bay, const NextBootReading& reading)
+} // namespace
+
+bool activateKeptForStaged(const BayInfo_t& bay, const std::string& staged, std::string& told)
 {
-    const std::string& staged = reading.bootsNext;
+    told.clear();
     TAVU_LOG("%s has %s staged by an update that did not finish, and its active archive is "
              "not its copy kept for it",
              bay.moduleAddress.c_str(), staged.c_str());
@@ -329,17 +329,20 @@ void activateKeptForStaged(const BayInfo_t& bay, const NextBootReading& reading)
         if (made.lower == nullptr) {
             TAVU_LOG("The copy kept for %s could not be made the active archive of %s",
                      staged.c_str(), bay.moduleAddress.c_str());
-            return;
+            return false;
         }
         // The swap was made: only the copy back under the kept name
         // failed (logged), and the active archive is the kept one.
     }
-    tavuNotice("WARNING: The module " + bay.moduleAddress + " has " + staged +
-               " staged by an update that did not finish: its copy kept for " + staged +
-               " is now its active archive, for the reset that boots that firmware, and its "
-               "earlier archive stays as " +
-               asideArchivePath + ".");
+    told = "The module " + bay.moduleAddress + " has " + staged +
+           " staged by an update that did not finish: its copy kept for " + staged +
+           " is now its active archive, for the reset that boots that firmware, and its "
+           "earlier archive stays as " +
+           asideArchivePath + ".";
+    return true;
 }
+
+namespace {
 
 // One module of the pair at the start: what earlier runs left aside
 // without a decision goes back, the module is read once, and that reading
@@ -367,8 +370,9 @@ bool settleModuleAtStart(const BayInfo_t& bay, const std::string& serial)
     const bool unsettled = settleAsideBesideActive(bay, aside, serial);
     // After the aside archive is settled: a swap does not go on beside one
     // that stays.
-    if (move == PairArchiveMove::makeKeptActive) {
-        activateKeptForStaged(bay, reading);
+    if (std::string told; move == PairArchiveMove::makeKeptActive &&
+                          activateKeptForStaged(bay, reading.bootsNext, told)) {
+        tavuNotice("WARNING: " + told);
     }
     return unsettled;
 }

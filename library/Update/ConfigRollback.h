@@ -169,6 +169,16 @@ struct ModuleLogin {
 [[nodiscard]] int makeKeptActive(const BayInfo_t& bay, std::string& version,
                                  RestoredArchive* made = nullptr);
 
+// makeKeptActive for a module whose next reset boots the older `staged`
+// image while its active archive is not its copy kept for that image, at
+// the start of an update as at its end: the copy, checked whole, becomes
+// its active archive, its earlier archive stands aside (asideArchivePath),
+// nothing is removed. True with `told`, the line for the operator (without
+// its "WARNING: "), once the copy is active; false when it could not be
+// made active (logged; `told` empty).
+[[nodiscard]] bool activateKeptForStaged(const BayInfo_t& bay, const std::string& staged,
+                                         std::string& told);
+
 // Undoes makeKeptActive (`made`) for a module whose restart came back on
 // the firmware it ran: the copy active goes where a copy stands under the
 // kept name (else it goes back under that name), and the archive aside

@@ -235,6 +235,12 @@ PairArchiveMove decidePairArchives(const NextBootReading& reading, const PairRun
         !reading.activeIsKept) {
         return PairArchiveMove::makeKeptActive;
     }
+    // The start's rule for an older image in place: an end that leaves it
+    // staged over another archive (its module not restarted) settles it
+    // before the reset that boots it rather than at the next run's start.
+    if (atStart(reading) == PairArchiveMove::makeKeptActive) {
+        return PairArchiveMove::makeKeptActive;
+    }
     return PairArchiveMove::none;
 }
 

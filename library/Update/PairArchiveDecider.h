@@ -163,7 +163,11 @@ struct PairRunFacts {
 //   archive (copyHeldKeptActive). One that the run did not restart and that
 //   runs, with nothing in place, other firmware than it ran before (a reset
 //   of its own booted the staged image) gets its copy kept for that
-//   firmware made active when it is not (makeKeptActive).
+//   firmware made active when it is not (makeKeptActive). One that has an
+//   image older than the firmware it runs in place, keeps a copy for that
+//   very image and has another active archive (a rollback's module the run
+//   did not restart) gets that copy made active, as at the start
+//   (makeKeptActive).
 // - After a restart into a copy made active: dropAside when the run saw it
 //   come up; putAsideBack when the module runs the firmware it ran before
 //   with nothing in place; else none (both stay, and the operator is told).

@@ -3,9 +3,11 @@
 // reads it), and the move decidePairArchives gives for that reading is made. What
 // the run remembers only says which modules to read.
 #include "ConfigRollback.h"
+#include "Enclosure/ZvmConfigArchive.h"
 #include "KeptArchive.h"
 #include "PairArchiveDecider.h"
 #include "PairRoles.h"
+#include "TavuErrors.h"
 #include "TavuLog.h"
 
 #include <algorithm>
@@ -51,11 +53,16 @@ PairRoles::ExitReading& PairRoles::readAtExit(ExitReadings& readings, const Modu
 void PairRoles::settleArchivesAtExit(ExitReadings& readings)
 {
     std::vector<ModuleLogin> modules;
+    // The higher module whose archives could not be set aside: its own
+    // error tells the files as they stood and what its next reset boots.
+    std::string toldLeft;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
-        // A run that set no archive of the pair aside has none to settle
-        // here: the moves around a restart and a restore settle theirs.
-        if (!held_ && !higherLeft_) {
+        // A run that set no archive of the pair aside, and left no higher
+        // module of a committed rollback unrestarted (its older image may
+        // stay staged over its archive), has none to settle here: the moves
+        // around a restart and a restore settle theirs.
+        if (!held_ && !higherLeft_ && !higherAwaiting_) {
             return;
         }
         const auto add = [&modules](int bayNumber, const std::string& address,
@@ -71,9 +78,15 @@ void PairRoles::settleArchivesAtExit(ExitReadings& readings)
         if (held_) {
             add(held_->login.bayNumber, held_->login.address, held_->login.password);
         }
+        if (higherLeft_) {
+            toldLeft = higherLeft_->told.address;
+        }
         if (higherLeft_ && higherLeft_->record != nullptr) {
             add(higherLeft_->record->bayNumber, higherLeft_->told.address,
                 higherLeft_->record->modulePassword);
+        }
+        if (higherAwaiting_) {
+            add(higherAwaiting_->bayNumber, higherAwaiting_->address, higherAwaiting_->password);
         }
     }
     for (const ModuleLogin& login : modules) {
@@ -93,8 +106,40 @@ void PairRoles::settleArchivesAtExit(ExitReadings& readings)
             read.move = PairArchiveMove::copyHeldKeptActive;
             read.moved = copyIntoActive(read.reach, read.reading.heldKeptPath) == 0;
             break;
+        case PairArchiveMove::makeKeptActive:
+            if (read.address == toldLeft) {
+                break;
+            }
+            read.move = PairArchiveMove::makeKeptActive;
+            settleStagedOverActive(read, login);
+            break;
         default:
             break;
         }
     }
+}
+
+void PairRoles::settleStagedOverActive(ExitReading& read, const ModuleLogin& login)
+{
+    const std::string& staged = read.reading.bootsNext;
+    std::string told;
+    read.moved = activateKeptForStaged(read.reach, staged, told);
+    if (read.moved) {
+        TAVU_LOG("WARNING: %s", told.c_str());
+        const std::lock_guard<std::mutex> hold(mutex_);
+        warnings_.push_back(std::move(told));
+        return;
+    }
+    // Nothing moved (a copy that is not whole is never made active): its
+    // next reset would boot the older image on the archive of the firmware
+    // it runs.
+    const std::string files = listConfigArchives(login, true);
+    const std::string line =
+        "The module " + read.address + " has " + staged + " staged for its next reset, but " +
+        "its copy kept for " + staged + " could not be made its active archive: it keeps " +
+        (files.empty() ? std::string("no configuration archive") : files) +
+        ". Before that reset, make a whole copy of the configuration kept for " + staged +
+        " its active archive " + zvmConfigArchivePath + ".";
+    TAVU_LOG("ERROR: %s", line.c_str());
+    addError(TAVU_CHECKPOINT_RENAME_FAILED, line);
 }

@@ -539,8 +539,10 @@ int PairRoles::takeBack(bool stopping)
         } else {
             settleUnrestored(step);
         }
-        tellHigherKept();
+        // The higher module not restarted is settled before it is told,
+        // so that the files told are what it keeps after the move.
         settleArchivesAtExit(atExit);
+        tellHigherKept();
     }
     tellHigherLeft(atExit);
     // A restart whose end no activation saw (its thread was given up).

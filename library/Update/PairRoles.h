@@ -343,13 +343,18 @@ private:
     ExitReading& readAtExit(ExitReadings& readings, const ModuleLogin& login,
                             bool versionsOnly);
     // The one decision at the run's end (PairExitArchives.cpp): once a
-    // module's archives were set aside for a restart, each module of the
-    // pair is read (readAtExit) and gets what decidePairArchives says. Made after
-    // every other move of the take-back; the lower module's reading may
-    // come from before its restore was settled, but the only move decided
-    // here is on held files, which only the higher module has, and a
-    // rename never overwrites.
+    // module's archives were set aside for a restart, or the higher module
+    // of a committed rollback was not restarted, each module of the pair is
+    // read (readAtExit) and gets what decidePairArchives says. Made after every
+    // other move of the take-back and before that higher module is told
+    // (tellHigherKept); the lower module's versions may be read before its
+    // restore was settled, but its archives are read here, and a rename
+    // never overwrites.
     void settleArchivesAtExit(ExitReadings& readings);
+    // decidePairArchives' makeKeptActive at an exit for `read` (`login`'s module): the copy
+    // kept for the staged image made active and the operator told, or an
+    // error naming the module and what it keeps.
+    void settleStagedOverActive(ExitReading& read, const ModuleLogin& login);
     // Tells the operator what clearBeforeRestart could not set aside, and
     // what stays aside from a restart the run did not see end, from the
     // modules' `readings` at the end.

@@ -453,6 +453,74 @@ TEST_F(PairRolesLab, TheHigherModuleGivesUpItsArchivesOnlyOnceVerifiedOnTheOlder
     }
 }
 
+// The higher module of a committed rollback that the run never restarted
+// (its apply stopped once the older image was in place) boots that image at
+// its next reset: the end makes its copy kept for it active, the archive it
+// had stays aside and nothing is removed. A copy that is not whole is never
+// made active: nothing moves, and an error names the module and its files.
+TEST_F(PairRolesLab, AHigherModuleNotRestartedWithTheOlderImageStagedGetsItsKeptCopyActive)
+{
+    const std::string active = "/images/archives/zvmConfig.tgz";
+    const std::string kept = "/images/archives/zvmConfig-4.40-SIM10ENC.tgz";
+    const std::string aside = "/images/archives/rollback_aside.tgz";
+    const std::string notRestarted = "The module " + moduleAddress(2) +
+                                     " was not restarted by the rollback and keeps " + kept +
+                                     ", " + active + ".";
+    struct Case {
+        const char* name;
+        bool keptWhole;
+    };
+    for (const Case& each : {Case{"copy whole", true}, Case{"copy cut short", false}}) {
+        SCOPED_TRACE(each.name);
+        std::filesystem::remove_all(treePath(2, "/images/archives"));
+        const std::string activeBytes = plantWholeArchive(2, active, "pre-run archive");
+        std::string keptBytes = plantWholeArchive(2, kept, "kept for 4.40");
+        if (!each.keptWhole) {
+            keptBytes.resize(keptBytes.size() / 2);
+            std::ofstream(treePath(2, kept), std::ios::binary | std::ios::trunc) << keptBytes;
+        }
+        setState("/enclosures/0/modules/1/cli/stagedVersion", "4.40");
+        bay(2).imageApplied = true;
+        PairRoles roles;
+        ASSERT_NO_FATAL_FAILURE(commitRollbackOnBay1(roles, true));
+
+        EXPECT_EQ(roles.takeBack(false), 0);
+
+        EXPECT_EQ(fileText(treePath(2, kept)), keptBytes);
+        const std::vector<std::string> warnings = roles.runWarnings();
+        const std::vector<std::string> errors = roles.runErrors();
+        if (each.keptWhole) {
+            EXPECT_EQ(fileText(treePath(2, active)), keptBytes);
+            EXPECT_EQ(fileText(treePath(2, aside)), activeBytes);
+            EXPECT_EQ(warnings,
+                      (std::vector<std::string>{
+                          "The module " + moduleAddress(2) +
+                              " has 4.40 staged by an update that did not finish: its copy kept "
+                              "for 4.40 is now its active archive, for the reset that boots that "
+                              "firmware, and its earlier archive stays as " +
+                              aside + ".",
+                          notRestarted}));
+            EXPECT_TRUE(errors.empty());
+        } else {
+            EXPECT_EQ(fileText(treePath(2, active)), activeBytes);
+            EXPECT_FALSE(existsOnModule(2, aside));
+            EXPECT_EQ(warnings, std::vector<std::string>{notRestarted});
+            EXPECT_EQ(errors, std::vector<std::string>{
+                                  "The module " + moduleAddress(2) +
+                                  " has 4.40 staged for its next reset, but its copy kept for "
+                                  "4.40 could not be made its active archive: it keeps " +
+                                  kept + ", " + active +
+                                  ". Before that reset, make a whole copy of the configuration "
+                                  "kept for 4.40 its active archive " +
+                                  active + "."});
+            EXPECT_EQ(roles.runErrorResult(), 123);
+        }
+        setState("/enclosures/0/modules/1/cli/stagedVersion", "");
+        const auto fresh = makeEnclosure();
+        static_cast<BayModuleState&>(bay(2)) = static_cast<const BayModuleState&>(*fresh->bays[1]);
+    }
+}
+
 // The higher module of a committed rollback refuses every move aside before
 // its restart: both files stay under their names, and the run's error names the module, the
 // files and what its next reset boots (the staged older image, or the
