@@ -426,15 +426,35 @@ def told_staged(run):
     return places
 
 
+# A Fibre Channel module's failed road, as the log tells it ("[SER:BAY]").
+FIBRE_ROAD_FAILED = re.compile(r"\[(\S+):(\d+)\] ZVFC2? Firmware update failed\.")
+
+
+def fibre_failed_through_bayward(run, not_updated, log):
+    """The Fibre Channel modules of the faulted Bayward's enclosure whose
+    road failed while that Bayward refused or ended the program's session
+    (their commands go through it): the program reports them failed, but an
+    update the module was already running goes on (as with a Fibre Channel
+    fault of its own)."""
+    if run.plan["fault"] not in BAYWARD_KINDS or not run.injected:
+        return []
+    serials = {enclosure["serialNumber"]: e for e, enclosure in enumerate(lab.state()["enclosures"])}
+    enclosure = run.plan.get("baywardEnclosure", 0)
+    failed = {(serials.get(serial), int(bay)) for serial, bay in FIBRE_ROAD_FAILED.findall(log)}
+    return [place for place in not_updated
+            if place in failed and place[0] == enclosure and not is_enet(run.plan, place)]
+
+
 def pending_images(run, tables):
     """Modules reported not updated whose images the run leaves waiting by
     design, as the log or the fault shows: those after the activation
     stopped to keep the domain (they were not restarted: the check exempts
     those that were), one whose progress read 99 after its apply (what it
     staged is unknown to the program, which leaves it alone), and a Fibre
-    Channel module whose command failed or never ended (likewise; the
-    simulated module sets nothing going on such a command, but an update it
-    was already running goes on), and a module of the pair whose restart
+    Channel module whose command failed or never ended, by a fault of its
+    own or of its enclosure's Bayward (likewise; the simulated module sets
+    nothing going on such a command, but an update it was already running
+    goes on), and a module of the pair whose restart
     the run could not make after its archives' removal, its staged image
     announced for its next reset in an ERROR line. A module reported
     updated is judged as updated whatever its fault: its order (none of the
@@ -448,6 +468,7 @@ def pending_images(run, tables):
         pending.append(run.plan["place"])
     if run.plan["fault"] in FIBRE_FAULTS and run.injected:
         pending.append(run.plan["place"])
+    pending += fibre_failed_through_bayward(run, not_updated, log)
     pending += told_staged(run)
     return [place for place in pending if place in not_updated]
 
